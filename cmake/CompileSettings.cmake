@@ -1,0 +1,28 @@
+# One interface target carries the compile settings every Pelorin target shares.
+add_library(pelorin_compile_settings INTERFACE)
+target_compile_features(pelorin_compile_settings INTERFACE cxx_std_23)
+target_compile_options(pelorin_compile_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-qual
+  -Wno-missing-field-initializers)
+target_compile_definitions(pelorin_compile_settings INTERFACE
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CONTEXTLESS_CONNECT
+  QT_NO_URL_CAST_FROM_STRING
+  PELORIN_VERSION="${PROJECT_VERSION}"
+  PELORIN_BUNDLE_ID="${PELORIN_BUNDLE_ID}")
+if(PELORIN_WERROR)
+  target_compile_options(pelorin_compile_settings INTERFACE -Werror)
+endif()
+if(PELORIN_SANITIZE)
+  target_compile_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# pelorin_add_library(NAME SOURCES ... LIBS ...): a static library of one area.
+function(pelorin_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC pelorin_compile_settings ${ARG_LIBS})
+endfunction()

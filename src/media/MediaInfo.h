@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// The media description of one file, as the analysis found it.
+
+struct AudioStreamInfo
+{
+    QString codec = QStringLiteral("?");
+    std::optional<qint64> sampleRate;
+    std::optional<qint64> channels;
+    std::optional<QString> sampleFormat;
+    std::optional<qint64> bitsPerSample;
+
+    // Lossless and deeper than 16 bits; the sample rate plays no part.
+    bool isHighResolution() const;
+
+    friend bool operator==(const AudioStreamInfo &, const AudioStreamInfo &) = default;
+};
+
+// Lossless codecs: "pcm_*", "dsd_*" and a fixed list. Shared with the summary line.
+bool isLosslessAudioCodec(const QString &codec);
+
+struct VideoStreamInfo
+{
+    QString codec = QStringLiteral("?");
+    qint64 width = 0;  // as stored, before rotation
+    qint64 height = 0; // as stored, before rotation
+    std::optional<double> frameRate;
+    qint64 rotation = 0; // degrees, with the tool's sign
+
+    friend bool operator==(const VideoStreamInfo &, const VideoStreamInfo &) = default;
+};
+
+struct MediaInfo
+{
+    std::optional<double> duration; // seconds; absent unless positive
+    std::optional<AudioStreamInfo> audio;
+    std::optional<VideoStreamInfo> video;
+    std::optional<qint64> coverStreamIndex;
+
+    friend bool operator==(const MediaInfo &, const MediaInfo &) = default;
+};
+
+Q_DECLARE_METATYPE(MediaInfo)

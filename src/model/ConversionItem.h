@@ -1,0 +1,67 @@
+#pragma once
+
+#include "media/MediaInfo.h"
+#include "model/ConversionStatus.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+// One source file in the list. Tracked fields notify only on a real change, except
+// `info`, which notifies on every write. Lives and is written on the GUI thread only.
+class ConversionItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QUuid id READ id CONSTANT)
+    Q_PROPERTY(QUrl url READ url CONSTANT)
+    Q_PROPERTY(std::optional<MediaInfo> info READ info NOTIFY infoChanged)
+    Q_PROPERTY(ConversionStatus status READ status NOTIFY statusChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(std::optional<double> speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(std::optional<QUrl> outputURL READ outputURL NOTIFY outputURLChanged)
+    Q_PROPERTY(std::optional<qint64> outputSize READ outputSize NOTIFY outputSizeChanged)
+
+public:
+    ConversionItem(const QUrl &url, const std::optional<QUrl> &baseFolder, QObject *parent = nullptr);
+
+    QUuid id() const { return m_id; }
+    const QUrl &url() const { return m_url; }
+    const std::optional<QUrl> &baseFolder() const { return m_baseFolder; }
+
+    const std::optional<MediaInfo> &info() const { return m_info; }
+    const ConversionStatus &status() const { return m_status; }
+    double progress() const { return m_progress; }
+    std::optional<double> speed() const { return m_speed; }
+    const std::optional<QUrl> &outputURL() const { return m_outputURL; }
+    std::optional<qint64> outputSize() const { return m_outputSize; }
+
+    void setInfo(const std::optional<MediaInfo> &info);
+    void setStatus(const ConversionStatus &status);
+    void setProgress(double progress);
+    void setSpeed(std::optional<double> speed);
+    void setOutputURL(const std::optional<QUrl> &url);
+    void setOutputSize(std::optional<qint64> size);
+
+Q_SIGNALS:
+    void infoChanged();
+    void statusChanged();
+    void progressChanged();
+    void speedChanged();
+    void outputURLChanged();
+    void outputSizeChanged();
+    // Emitted once after any tracked field changed; the list model listens to this one.
+    void changed();
+
+private:
+    const QUuid m_id;
+    const QUrl m_url;
+    const std::optional<QUrl> m_baseFolder;
+    std::optional<MediaInfo> m_info;
+    ConversionStatus m_status;
+    double m_progress = 0;
+    std::optional<double> m_speed;
+    std::optional<QUrl> m_outputURL;
+    std::optional<qint64> m_outputSize;
+};

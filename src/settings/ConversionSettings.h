@@ -1,0 +1,32 @@
+#pragma once
+
+#include "settings/OptionEnums.h"
+#include "settings/OutputFormat.h"
+
+#include <QSet>
+#include <QString>
+
+// The VA-API encoders that really work on this computer, and the render node they use.
+struct HardwareEncoders
+{
+    QSet<QString> encoders; // subset of "h264_vaapi", "hevc_vaapi"
+    QString renderNode;     // for example "/dev/dri/renderD128"; empty when `encoders` is empty
+
+    bool contains(const QString &encoder) const { return encoders.contains(encoder); }
+    friend bool operator==(const HardwareEncoders &, const HardwareEncoders &) = default;
+};
+
+// Everything one batch needs to build its ffmpeg command lines; a value, copied per batch.
+struct ConversionSettings
+{
+    OutputFormat format = OutputFormat::mp3;
+    QString presetID = QStringLiteral("320");
+    VideoResolution resolution = VideoResolution::original;
+    AudioSampleRate sampleRate = AudioSampleRate::original;
+    AudioChannels channels = AudioChannels::original;
+    bool hardwareAcceleration = true;
+    QSet<QString> softwareEncoders; // which of "libx264", "libx265" the located ffmpeg offers
+    HardwareEncoders hardwareEncoders;
+
+    friend bool operator==(const ConversionSettings &, const ConversionSettings &) = default;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The three per-batch options. Raw values are what the preferences store keeps.
+
+enum class VideoResolution { original, p2160, p1440, p1080, p720, p480, p360 };
+enum class AudioSampleRate { original = 0, hz44100 = 44100, hz48000 = 48000, hz96000 = 96000 };
+enum class AudioChannels { original, stereo, mono };
+
+QString rawValue(VideoResolution resolution);
+QString label(VideoResolution resolution);
+// Short-side limit in pixels; absent for `original`.
+std::optional<int> shortSideLimit(VideoResolution resolution);
+std::optional<VideoResolution> videoResolutionFromRawValue(QStringView raw);
+const QList<VideoResolution> &allVideoResolutions();
+
+int rawValue(AudioSampleRate rate);
+QString label(AudioSampleRate rate);
+std::optional<AudioSampleRate> audioSampleRateFromRawValue(qint64 raw);
+const QList<AudioSampleRate> &allAudioSampleRates();
+
+QString rawValue(AudioChannels channels);
+QString label(AudioChannels channels);
+std::optional<AudioChannels> audioChannelsFromRawValue(QStringView raw);
+const QList<AudioChannels> &allAudioChannels();
