@@ -1,0 +1,110 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+#include "settings/OptionEnums.h"
+#include "settings/OutputFormat.h"
+#include "settings/OutputLocation.h"
+
+#include <QMap>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// Every persistent user setting. Reads the store once, writes each value the moment it
+// is set. A write of an equal value is still saved but notifies nobody.
+class Preferences : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(OutputFormat format READ format WRITE setFormat NOTIFY formatChanged)
+    Q_PROPERTY(QString presetID READ presetID WRITE setPresetID NOTIFY presetByFormatChanged)
+    Q_PROPERTY(VideoResolution resolution READ resolution WRITE setResolution NOTIFY resolutionChanged)
+    Q_PROPERTY(AudioSampleRate sampleRate READ sampleRate WRITE setSampleRate NOTIFY sampleRateChanged)
+    Q_PROPERTY(AudioChannels channels READ channels WRITE setChannels NOTIFY channelsChanged)
+    Q_PROPERTY(OutputLocation outputLocation READ outputLocation WRITE setOutputLocation NOTIFY outputLocationChanged)
+    Q_PROPERTY(QString outputFolderPath READ outputFolderPath WRITE setOutputFolderPath NOTIFY outputFolderPathChanged)
+    Q_PROPERTY(bool preserveFolderStructure READ preserveFolderStructure WRITE setPreserveFolderStructure NOTIFY preserveFolderStructureChanged)
+    Q_PROPERTY(int maxConcurrentJobs READ maxConcurrentJobs WRITE setMaxConcurrentJobs NOTIFY maxConcurrentJobsChanged)
+    Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration NOTIFY hardwareAccelerationChanged)
+    Q_PROPERTY(QString customFFmpegPath READ customFFmpegPath WRITE setCustomFFmpegPath NOTIFY customFFmpegPathChanged)
+    Q_PROPERTY(bool playSoundWhenDone READ playSoundWhenDone WRITE setPlaySoundWhenDone NOTIFY playSoundWhenDoneChanged)
+    Q_PROPERTY(bool installUpdatesAutomatically READ installUpdatesAutomatically WRITE setInstallUpdatesAutomatically NOTIFY installUpdatesAutomaticallyChanged)
+
+public:
+    // `defaults` is the store; the preferences do not own it and it must outlive them.
+    // `activeProcessorCount` decides the default concurrency; 0 asks the platform.
+    explicit Preferences(QSettings *defaults, int activeProcessorCount = 0, QObject *parent = nullptr);
+
+    // Half the cores, at least 2 and at most 8; machines below 6 cores get 2.
+    static int defaultConcurrency(int activeProcessorCount);
+
+    OutputFormat format() const { return m_format; }
+    QMap<QString, QString> presetByFormat() const { return m_presetByFormat; }
+    QString presetID() const;
+    VideoResolution resolution() const { return m_resolution; }
+    AudioSampleRate sampleRate() const { return m_sampleRate; }
+    AudioChannels channels() const { return m_channels; }
+    OutputLocation outputLocation() const { return m_outputLocation; }
+    QString outputFolderPath() const { return m_outputFolderPath; }
+    bool preserveFolderStructure() const { return m_preserveFolderStructure; }
+    int maxConcurrentJobs() const { return m_maxConcurrentJobs; }
+    bool hardwareAcceleration() const { return m_hardwareAcceleration; }
+    QString customFFmpegPath() const { return m_customFFmpegPath; }
+    bool playSoundWhenDone() const { return m_playSoundWhenDone; }
+    bool installUpdatesAutomatically() const { return m_installUpdatesAutomatically; }
+
+    // The user's current choices; `softwareEncoders` and `hardwareEncoders` are left empty.
+    ConversionSettings conversionSettings() const;
+    std::optional<QUrl> outputFolderURL() const;
+
+    void setFormat(OutputFormat format);
+    void setPresetID(const QString &presetID);
+    void setResolution(VideoResolution resolution);
+    void setSampleRate(AudioSampleRate sampleRate);
+    void setChannels(AudioChannels channels);
+    void setOutputLocation(OutputLocation location);
+    void setOutputFolderPath(const QString &path);
+    void setPreserveFolderStructure(bool preserve);
+    void setMaxConcurrentJobs(int jobs);
+    void setHardwareAcceleration(bool on);
+    void setCustomFFmpegPath(const QString &path);
+    void setPlaySoundWhenDone(bool on);
+    void setInstallUpdatesAutomatically(bool on);
+
+Q_SIGNALS:
+    void formatChanged();
+    void presetByFormatChanged();
+    void resolutionChanged();
+    void sampleRateChanged();
+    void channelsChanged();
+    void outputLocationChanged();
+    void outputFolderPathChanged();
+    void preserveFolderStructureChanged();
+    void maxConcurrentJobsChanged();
+    void hardwareAccelerationChanged();
+    void customFFmpegPathChanged();
+    void playSoundWhenDoneChanged();
+    void installUpdatesAutomaticallyChanged();
+
+private:
+    void save(const QString &key, const QVariant &value);
+    template<typename T>
+    void store(T &field, const T &value, const QString &key, const QVariant &stored, void (Preferences::*notify)());
+
+    QSettings *m_defaults;
+    OutputFormat m_format = OutputFormat::mp3;
+    QMap<QString, QString> m_presetByFormat;
+    VideoResolution m_resolution = VideoResolution::original;
+    AudioSampleRate m_sampleRate = AudioSampleRate::original;
+    AudioChannels m_channels = AudioChannels::original;
+    OutputLocation m_outputLocation = OutputLocation::sourceFolder;
+    QString m_outputFolderPath;
+    bool m_preserveFolderStructure = true;
+    int m_maxConcurrentJobs = 2;
+    bool m_hardwareAcceleration = true;
+    QString m_customFFmpegPath;
+    bool m_playSoundWhenDone = true;
+    bool m_installUpdatesAutomatically = true;
+};

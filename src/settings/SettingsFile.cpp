@@ -1,0 +1,80 @@
+#include "SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace {
+
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = device.readAll();
+    if (bytes.trimmed().isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    map = document.object().toVariantMap();
+    return true;
+}
+
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Indented);
+    return device.write(bytes) == bytes.size();
+}
+
+bool isReadable(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QSettings::SettingsMap map;
+    return readJson(file, map);
+}
+
+QString freeAsideName(const QString &path)
+{
+    const QString base = path + QStringLiteral(".corrupt");
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = base + QLatin1Char('.') + QString::number(n);
+    return candidate;
+}
+
+} // namespace
+
+namespace SettingsFile {
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+QString defaultPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Pelorin/Pelorin.json"));
+}
+
+std::unique_ptr<QSettings> open(const QString &path, QString *movedAside)
+{
+    if (!isReadable(path)) {
+        const QString aside = freeAsideName(path);
+        if (QFile::rename(path, aside) && movedAside)
+            *movedAside = aside;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto settings = std::make_unique<QSettings>(path, jsonFormat());
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
+} // namespace SettingsFile

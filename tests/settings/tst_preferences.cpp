@@ -1,0 +1,252 @@
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path() const { return m_dir.filePath(QStringLiteral("Pelorin.json")); }
+
+    void writeFile(const QByteArray &bytes)
+    {
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QJsonObject readFile()
+    {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+private Q_SLOTS:
+    void init() { QFile::remove(path()); }
+
+    void freshStoreGivesDefaults()
+    {
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        QCOMPARE(preferences.format(), OutputFormat(OutputFormat::mp3));
+        QCOMPARE(preferences.presetID(), str("320"));
+        QCOMPARE(preferences.resolution(), VideoResolution::original);
+        QCOMPARE(preferences.sampleRate(), AudioSampleRate::original);
+        QCOMPARE(preferences.channels(), AudioChannels::original);
+        QCOMPARE(preferences.outputLocation(), OutputLocation::sourceFolder);
+        QVERIFY(preferences.preserveFolderStructure());
+        QVERIFY(preferences.hardwareAcceleration());
+        QVERIFY(preferences.playSoundWhenDone());
+        QVERIFY(preferences.installUpdatesAutomatically());
+        QCOMPARE(preferences.maxConcurrentJobs(), 2);
+        QVERIFY(!preferences.outputFolderURL());
+        // Loading writes nothing back.
+        QVERIFY(!QFile::exists(path()));
+
+        const ConversionSettings settings = preferences.conversionSettings();
+        QCOMPARE(settings.presetID, str("320"));
+        QVERIFY(settings.softwareEncoders.isEmpty());
+        QVERIFY(settings.hardwareEncoders.encoders.isEmpty());
+    }
+
+    void defaultConcurrency_data()
+    {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("four cores") << 4 << 2;
+        QTest::newRow("five cores") << 5 << 2;
+        QTest::newRow("six cores") << 6 << 3;
+        QTest::newRow("seven cores") << 7 << 3;
+        QTest::newRow("eight cores") << 8 << 4;
+        QTest::newRow("ten cores") << 10 << 5;
+        QTest::newRow("sixteen cores") << 16 << 8;
+        QTest::newRow("twenty cores") << 20 << 8;
+    }
+    void defaultConcurrency()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, jobs);
+        auto store = SettingsFile::open(path());
+        QCOMPARE(Preferences(store.get(), cores).maxConcurrentJobs(), jobs);
+    }
+
+    // Each row is a stored JSON document and what one property reads from it.
+    void loadingRules_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("stored false survives") << QByteArray(R"({"preserveFolders": false})")
+                                               << str("preserveFolderStructure") << QVariant(false);
+        QTest::newRow("text no reads as yes") << QByteArray(R"({"preserveFolders": "no"})")
+                                              << str("preserveFolderStructure") << QVariant(true);
+        QTest::newRow("number is not a boolean") << QByteArray(R"({"playSound": 0})") << str("playSoundWhenDone")
+                                                 << QVariant(true);
+        QTest::newRow("concurrency 40 kept") << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs")
+                                             << QVariant(40);
+        QTest::newRow("concurrency text ignored") << QByteArray(R"({"concurrency": "40"})")
+                                                  << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency fraction ignored") << QByteArray(R"({"concurrency": 2.5})")
+                                                      << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency beyond int ignored") << QByteArray(R"({"concurrency": 99999999999})")
+                                                        << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("unknown format") << QByteArray(R"({"format": "MP3"})") << str("format")
+                                        << QVariant::fromValue(OutputFormat(OutputFormat::mp3));
+        QTest::newRow("known format") << QByteArray(R"({"format": "webm"})") << str("format")
+                                      << QVariant::fromValue(OutputFormat(OutputFormat::webm));
+        QTest::newRow("odd sample rate") << QByteArray(R"({"sampleRate": 22050})") << str("sampleRate")
+                                         << QVariant::fromValue(AudioSampleRate::original);
+        QTest::newRow("sample rate as text") << QByteArray(R"({"sampleRate": "48000"})") << str("sampleRate")
+                                             << QVariant::fromValue(AudioSampleRate::original);
+        QTest::newRow("stored sample rate") << QByteArray(R"({"sampleRate": 96000})") << str("sampleRate")
+                                            << QVariant::fromValue(AudioSampleRate::hz96000);
+        QTest::newRow("custom folder") << QByteArray(R"({"outputLocation": "customFolder", "outputFolder": "/x"})")
+                                       << str("outputLocation") << QVariant::fromValue(OutputLocation::customFolder);
+        QTest::newRow("folder path of wrong type") << QByteArray(R"({"outputFolder": 5})") << str("outputFolderPath")
+                                                   << QVariant(QString());
+        QTest::newRow("stale preset ignored") << QByteArray(R"({"presets": {"mp3": "999"}})") << str("presetID")
+                                              << QVariant(str("320"));
+        QTest::newRow("stored preset used") << QByteArray(R"({"presets": {"mp3": "v2"}})") << str("presetID")
+                                            << QVariant(str("v2"));
+        QTest::newRow("one non-text preset drops all")
+            << QByteArray(R"({"presets": {"mp3": "v2", "aac": 128}})") << str("presetID") << QVariant(str("320"));
+    }
+    void loadingRules()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        writeFile(json);
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        QCOMPARE(preferences.property(qPrintable(property)), expected);
+    }
+
+    void valuesSurviveARelaunchWithTheirTypes()
+    {
+        {
+            auto store = SettingsFile::open(path());
+            Preferences preferences(store.get(), 4);
+            preferences.setFormat(OutputFormat::flac);
+            preferences.setPresetID(str("24"));
+            preferences.setSampleRate(AudioSampleRate::hz96000);
+            preferences.setPreserveFolderStructure(false);
+            preferences.setMaxConcurrentJobs(7);
+            preferences.setOutputLocation(OutputLocation::customFolder);
+            preferences.setOutputFolderPath(str("/tmp/out put"));
+        }
+        const QJsonObject json = readFile();
+        QCOMPARE(json.value(QLatin1String("format")).toString(), str("flac"));
+        QVERIFY(json.value(QLatin1String("preserveFolders")).isBool());
+        QCOMPARE(json.value(QLatin1String("sampleRate")).toInteger(), 96000);
+        QCOMPARE(json.value(QLatin1String("presets")).toObject().value(QLatin1String("flac")).toString(), str("24"));
+
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        QCOMPARE(preferences.format(), OutputFormat(OutputFormat::flac));
+        QCOMPARE(preferences.presetID(), str("24"));
+        QCOMPARE(preferences.sampleRate(), AudioSampleRate::hz96000);
+        QCOMPARE(preferences.preserveFolderStructure(), false);
+        QCOMPARE(preferences.maxConcurrentJobs(), 7);
+        QCOMPARE(preferences.outputFolderURL(), QUrl::fromLocalFile(str("/tmp/out put/")));
+    }
+
+    void everySetSavesButOnlyChangesNotify()
+    {
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        QSignalSpy spy(&preferences, &Preferences::playSoundWhenDoneChanged);
+        preferences.setPlaySoundWhenDone(true); // equal to the default
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(readFile().value(QLatin1String("playSound")).toBool());
+        preferences.setPlaySoundWhenDone(false);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(readFile().value(QLatin1String("playSound")).toBool(true), false);
+    }
+
+    void formatChangeResetsUnofferedSampleRate_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("wav to opus at 96k") << int(OutputFormat::wav) << 96000 << int(OutputFormat::opus) << 0;
+        QTest::newRow("wav to flac keeps 96k") << int(OutputFormat::wav) << 96000 << int(OutputFormat::flac) << 96000;
+        QTest::newRow("wav to mp4 keeps 48k") << int(OutputFormat::wav) << 48000 << int(OutputFormat::mp4) << 48000;
+        QTest::newRow("wav to mp3 drops 96k") << int(OutputFormat::wav) << 96000 << int(OutputFormat::mp3) << 0;
+    }
+    void formatChangeResetsUnofferedSampleRate()
+    {
+        QFETCH(int, from);
+        QFETCH(int, rate);
+        QFETCH(int, to);
+        QFETCH(int, expected);
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        preferences.setFormat(static_cast<OutputFormat::Case>(from));
+        preferences.setSampleRate(*audioSampleRateFromRawValue(rate));
+        preferences.setResolution(VideoResolution::p720);
+        preferences.setFormat(static_cast<OutputFormat::Case>(to));
+        QCOMPARE(rawValue(preferences.sampleRate()), expected);
+        QCOMPARE(preferences.resolution(), VideoResolution::p720);
+        QCOMPARE(readFile().value(QLatin1String("sampleRate")).toInteger(), expected);
+    }
+
+    void eachFormatRemembersItsPreset()
+    {
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        preferences.setPresetID(str("192"));
+        preferences.setFormat(OutputFormat::aac);
+        QCOMPARE(preferences.presetID(), str("256"));
+        preferences.setFormat(OutputFormat::mp3);
+        QCOMPARE(preferences.presetID(), str("192"));
+    }
+
+    void corruptFileIsMovedAsideNotOverwritten_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("broken json") << QByteArray("{\"format\": \"flac\",");
+        QTest::newRow("array instead of object") << QByteArray("[1, 2]");
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe garbage", 12);
+    }
+    void corruptFileIsMovedAsideNotOverwritten()
+    {
+        QFETCH(QByteArray, contents);
+        QFile::remove(path() + str(".corrupt"));
+        writeFile(contents);
+        QString aside;
+        auto store = SettingsFile::open(path(), &aside);
+        QCOMPARE(aside, path() + str(".corrupt"));
+        Preferences preferences(store.get(), 4);
+        QCOMPARE(preferences.format(), OutputFormat(OutputFormat::mp3));
+        preferences.setFormat(OutputFormat::ogg);
+
+        QFile moved(aside);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), contents);
+        QCOMPARE(readFile().value(QLatin1String("format")).toString(), str("ogg"));
+
+        // A second corrupt file does not replace the first one moved aside.
+        writeFile(contents);
+        QString second;
+        SettingsFile::open(path(), &second);
+        QCOMPARE(second, path() + str(".corrupt.1"));
+        QFile::remove(second);
+        QFile::remove(aside);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
