@@ -1,0 +1,542 @@
+#include "core/BundleSeal.h"
+
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
+
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace BundleSeal {
+namespace {
+
+constexpr QByteArrayView header = "pelorin-bundle-seal/1\n";
+constexpr QByteArrayView contentsName = "Contents";
+constexpr QByteArrayView sealFolderName = "_CodeSignature";
+constexpr QByteArrayView sealFolderPath = "Contents/_CodeSignature";
+constexpr QByteArrayView resourcesName = "CodeResources";
+constexpr QByteArrayView signatureName = "CodeSignature";
+constexpr int maximumDepth = 128;
+constexpr int maximumLinkHops = 40;
+constexpr qint64 maximumResourcesSize = 256 * 1024 * 1024;
+constexpr qint64 maximumSignatureSize = 1024;
+constexpr qsizetype readChunkSize = 1024 * 1024;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BundleSeal", text);
+}
+
+std::unexpected<CoreError> failure(const QString &description)
+{
+    return std::unexpected(CoreError{description});
+}
+
+QString shown(QByteArrayView relativePath)
+{
+    return QFile::decodeName(relativePath.toByteArray());
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor &operator=(Descriptor &&) = delete;
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+const char *cName(const QByteArray &name)
+{
+    return name.constData();
+}
+
+Descriptor openFolder(int parentFd, const QByteArray &name)
+{
+    return Descriptor(::openat(parentFd, cName(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// O_NONBLOCK keeps a fifo swapped in after the type check from blocking the open.
+Descriptor openRegularFile(int parentFd, const QByteArray &name)
+{
+    return Descriptor(::openat(parentFd, cName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+bool sameObject(int fd, const struct stat &expected)
+{
+    struct stat actual{};
+    return ::fstat(fd, &actual) == 0 && actual.st_dev == expected.st_dev && actual.st_ino == expected.st_ino
+        && (actual.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
+}
+
+std::expected<Descriptor, CoreError> openBundle(const QString &appPath)
+{
+    QString path = QDir::cleanPath(appPath);
+    Descriptor root(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!root.isValid())
+        return failure(tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
+    return root;
+}
+
+std::expected<QByteArrayList, CoreError> folderNames(int folderFd, QByteArrayView relativePath)
+{
+    // fdopendir takes over the descriptor it is given, so it gets a duplicate.
+    const int duplicate = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    DIR *folder = duplicate >= 0 ? ::fdopendir(duplicate) : nullptr;
+    if (!folder) {
+        const QString reason = systemError();
+        if (duplicate >= 0)
+            ::close(duplicate);
+        return failure(tr("Could not list %1: %2").arg(shown(relativePath), reason));
+    }
+    ::rewinddir(folder);
+    QByteArrayList names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(folder);
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    const int readError = errno;
+    ::closedir(folder);
+    if (readError != 0) {
+        errno = readError;
+        return failure(tr("Could not list %1: %2").arg(shown(relativePath), systemError()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::expected<QByteArray, CoreError> sha256(int fd, QByteArrayView relativePath)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray chunk(readChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk.data(), size_t(chunk.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failure(tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
+        if (count == 0)
+            break;
+        hash.addData(QByteArrayView(chunk.constData(), count));
+    }
+    return hash.result().toHex();
+}
+
+std::expected<QByteArray, CoreError> readAll(int fd, qint64 limit, QByteArrayView relativePath)
+{
+    QByteArray content;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failure(tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
+        if (count == 0)
+            return content;
+        if (content.size() + count > limit)
+            return failure(tr("%1 is too large").arg(shown(relativePath)));
+        content.append(buffer, count);
+    }
+}
+
+// A name may hold any byte but '/' and NUL; escaping keeps every entry on one line.
+QByteArray escaped(QByteArrayView bytes)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte > ' ' && byte < 0x7F && byte != '%') {
+            text.append(c);
+        } else {
+            text.append('%');
+            text.append(hexDigits[byte >> 4]);
+            text.append(hexDigits[byte & 0x0F]);
+        }
+    }
+    return text;
+}
+
+enum class Kind { directory, file, executable, link };
+
+QByteArrayView kindWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::directory:
+        return "dir";
+    case Kind::file:
+        return "file";
+    case Kind::executable:
+        return "exec";
+    case Kind::link:
+        return "link";
+    }
+    return "?";
+}
+
+struct Entry
+{
+    QByteArray path;
+    Kind kind;
+    QByteArray value; // hexadecimal digest of a file, raw target of a link
+};
+
+class BundleWalk
+{
+public:
+    std::expected<void, CoreError> walk(int folderFd, const QByteArray &prefix, int depth)
+    {
+        if (depth > maximumDepth)
+            return failure(tr("%1 is nested too deeply").arg(shown(prefix)));
+        const auto names = folderNames(folderFd, prefix);
+        if (!names)
+            return std::unexpected(names.error());
+        for (const QByteArray &name : *names) {
+            const QByteArray path = prefix.isEmpty() ? name : prefix + '/' + name;
+            if (path == sealFolderPath)
+                continue; // the seal is checked on its own
+            const auto added = add(folderFd, name, path, depth);
+            if (!added)
+                return added;
+        }
+        return {};
+    }
+
+    // Resolves every link the way the kernel would, through other links of the bundle,
+    // and refuses any that climbs above the bundle's folder at some step.
+    std::expected<void, CoreError> checkLinks() const
+    {
+        QHash<QByteArray, QByteArray> targets;
+        for (const Entry &entry : m_entries) {
+            if (entry.kind == Kind::link)
+                targets.insert(entry.path, entry.value);
+        }
+        for (const Entry &entry : m_entries) {
+            if (entry.kind == Kind::link && !staysInside(entry.path, targets))
+                return failure(tr("The link %1 leads out of the bundle").arg(shown(entry.path)));
+        }
+        return {};
+    }
+
+    QByteArray resources()
+    {
+        std::sort(m_entries.begin(), m_entries.end(),
+                  [](const Entry &a, const Entry &b) { return a.path < b.path; });
+        QByteArray text(header.data(), header.size());
+        for (const Entry &entry : m_entries) {
+            text += kindWord(entry.kind);
+            text += ' ';
+            text += escaped(entry.path);
+            if (entry.kind == Kind::file || entry.kind == Kind::executable) {
+                text += ' ';
+                text += entry.value;
+            } else if (entry.kind == Kind::link) {
+                text += ' ';
+                text += escaped(entry.value);
+            }
+            text += '\n';
+        }
+        return text;
+    }
+
+private:
+    std::expected<void, CoreError> add(int folderFd, const QByteArray &name, const QByteArray &path, int depth)
+    {
+        struct stat status{};
+        if (::fstatat(folderFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return failure(tr("Could not examine %1: %2").arg(shown(path), systemError()));
+        const auto changed = [&] { return failure(tr("%1 changed while it was being read").arg(shown(path))); };
+
+        if (S_ISDIR(status.st_mode)) {
+            const Descriptor folder = openFolder(folderFd, name);
+            if (!folder.isValid())
+                return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
+            if (!sameObject(folder.get(), status))
+                return changed();
+            m_entries.push_back({path, Kind::directory, {}});
+            return walk(folder.get(), path, depth + 1);
+        }
+        if (S_ISREG(status.st_mode)) {
+            const Descriptor file = openRegularFile(folderFd, name);
+            if (!file.isValid())
+                return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
+            if (!sameObject(file.get(), status))
+                return changed();
+            const auto digest = sha256(file.get(), path);
+            if (!digest)
+                return std::unexpected(digest.error());
+            const bool executable = (status.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0;
+            m_entries.push_back({path, executable ? Kind::executable : Kind::file, *digest});
+            return {};
+        }
+        if (S_ISLNK(status.st_mode)) {
+            QByteArray target(qsizetype(std::max<off_t>(status.st_size, 0)) + 1, Qt::Uninitialized);
+            const ssize_t length = ::readlinkat(folderFd, cName(name), target.data(), size_t(target.size()));
+            if (length < 0)
+                return failure(tr("Could not read the link %1: %2").arg(shown(path), systemError()));
+            if (length >= target.size())
+                return changed();
+            target.truncate(length);
+            if (target.isEmpty() || target.startsWith('/'))
+                return failure(tr("The link %1 points to an absolute path").arg(shown(path)));
+            m_entries.push_back({path, Kind::link, target});
+            return {};
+        }
+        return failure(tr("%1 is neither a file, a folder nor a link").arg(shown(path)));
+    }
+
+    static bool staysInside(const QByteArray &linkPath, const QHash<QByteArray, QByteArray> &targets)
+    {
+        QByteArrayList position = linkPath.split('/');
+        position.removeLast();
+        QByteArrayList pending = targets.value(linkPath).split('/');
+        int hops = 0;
+        while (!pending.isEmpty()) {
+            const QByteArray step = pending.takeFirst();
+            if (step.isEmpty() || step == ".")
+                continue;
+            if (step == "..") {
+                if (position.isEmpty())
+                    return false;
+                position.removeLast();
+                continue;
+            }
+            position.append(step);
+            const auto link = targets.constFind(position.join('/'));
+            if (link == targets.constEnd())
+                continue;
+            if (++hops > maximumLinkHops)
+                return false;
+            position.removeLast();
+            pending = link->split('/') + pending;
+        }
+        return true;
+    }
+
+    std::vector<Entry> m_entries;
+};
+
+std::expected<QByteArray, CoreError> resourcesOf(int rootFd)
+{
+    BundleWalk walk;
+    if (const auto walked = walk.walk(rootFd, {}, 0); !walked)
+        return std::unexpected(walked.error());
+    if (const auto links = walk.checkLinks(); !links)
+        return std::unexpected(links.error());
+    return walk.resources();
+}
+
+std::expected<Descriptor, CoreError> openContents(int rootFd, const QString &appPath)
+{
+    Descriptor contents = openFolder(rootFd, contentsName.toByteArray());
+    if (!contents.isValid())
+        return failure(tr("%1 is not an application bundle: it has no Contents folder").arg(appPath));
+    return contents;
+}
+
+// The seal folder may hold the two seal files, as regular files, and nothing else.
+std::expected<void, CoreError> checkSealFolder(int sealFd, bool requireBoth)
+{
+    const auto names = folderNames(sealFd, sealFolderPath);
+    if (!names)
+        return std::unexpected(names.error());
+    for (const QByteArray &name : *names) {
+        if (name != resourcesName && name != signatureName)
+            return failure(tr("%1 is not part of the seal").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
+        struct stat status{};
+        if (::fstatat(sealFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            return failure(tr("%1 is not a regular file").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
+    }
+    if (requireBoth && names->size() != 2)
+        return failure(tr("The seal is incomplete"));
+    return {};
+}
+
+std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView name, qint64 limit)
+{
+    const QByteArray path = sealFolderPath.toByteArray() + '/' + name.toByteArray();
+    const Descriptor file = openRegularFile(sealFd, name.toByteArray());
+    struct stat status{};
+    if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return failure(tr("Could not open %1").arg(shown(path)));
+    return readAll(file.get(), limit, path);
+}
+
+std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QByteArrayView content)
+{
+    const Descriptor file(
+        ::openat(sealFd, cName(name.toByteArray()), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.isValid())
+        return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t count = ::write(file.get(), content.data() + written, size_t(content.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+        written += count;
+    }
+    if (::fsync(file.get()) != 0)
+        return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+    return {};
+}
+
+// The first line that differs, in words: what the seal lists but the bundle lacks, or the reverse.
+CoreError difference(const QByteArray &sealed, const QByteArray &current)
+{
+    const QByteArrayList sealedLines = sealed.split('\n');
+    const QByteArrayList currentLines = current.split('\n');
+    const auto pathOf = [](const QByteArray &line) {
+        const QByteArrayList fields = line.split(' ');
+        return fields.size() > 1 ? shown(QByteArray::fromPercentEncoding(fields.at(1))) : shown(line);
+    };
+    for (const QByteArray &line : sealedLines) {
+        if (!currentLines.contains(line))
+            return {tr("%1 is missing or differs from the sealed one").arg(pathOf(line))};
+    }
+    for (const QByteArray &line : currentLines) {
+        if (!sealedLines.contains(line))
+            return {tr("%1 is not part of the seal").arg(pathOf(line))};
+    }
+    return {tr("The bundle does not match its seal")};
+}
+
+} // namespace
+
+std::expected<QByteArray, CoreError> resources(const QString &appPath)
+{
+    const auto root = openBundle(appPath);
+    if (!root)
+        return std::unexpected(root.error());
+    return resourcesOf(root->get());
+}
+
+std::expected<void, CoreError> seal(const QString &appPath, QByteArrayView privateKey)
+{
+    if (privateKey.size() != Ed25519::privateKeySize)
+        return failure(tr("The private key is not a raw Ed25519 key of 32 bytes"));
+    const auto root = openBundle(appPath);
+    if (!root)
+        return std::unexpected(root.error());
+    const auto contents = openContents(root->get(), appPath);
+    if (!contents)
+        return std::unexpected(contents.error());
+
+    bool createdSealFolder = false;
+    if (::mkdirat(contents->get(), sealFolderName.data(), 0755) == 0)
+        createdSealFolder = true;
+    else if (errno != EEXIST)
+        return failure(tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError()));
+    const Descriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
+    if (!sealFolder.isValid())
+        return failure(tr("%1 is not a folder").arg(shown(sealFolderPath)));
+    const auto removeSeal = [&] {
+        ::unlinkat(sealFolder.get(), resourcesName.data(), 0);
+        ::unlinkat(sealFolder.get(), signatureName.data(), 0);
+        if (createdSealFolder)
+            ::unlinkat(contents->get(), sealFolderName.data(), AT_REMOVEDIR);
+    };
+    if (const auto checked = checkSealFolder(sealFolder.get(), false); !checked)
+        return checked;
+
+    const auto listing = resourcesOf(root->get());
+    if (!listing) {
+        if (createdSealFolder)
+            removeSeal();
+        return std::unexpected(listing.error());
+    }
+    const auto signature = Ed25519::sign(*listing, privateKey);
+    if (!signature) {
+        if (createdSealFolder)
+            removeSeal();
+        return std::unexpected(signature.error());
+    }
+    auto written = writeSealFile(sealFolder.get(), resourcesName, *listing);
+    if (written)
+        written = writeSealFile(sealFolder.get(), signatureName, StrictBase64::encode(*signature));
+    if (!written) {
+        removeSeal();
+        return written;
+    }
+    return {};
+}
+
+std::expected<void, CoreError> check(const QString &appPath, QByteArrayView publicKey)
+{
+    const auto root = openBundle(appPath);
+    if (!root)
+        return std::unexpected(root.error());
+    const auto contents = openContents(root->get(), appPath);
+    if (!contents)
+        return std::unexpected(contents.error());
+    const Descriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
+    if (!sealFolder.isValid())
+        return failure(tr("%1 has no seal").arg(appPath));
+    if (const auto checked = checkSealFolder(sealFolder.get(), true); !checked)
+        return checked;
+
+    const auto sealed = readSealFile(sealFolder.get(), resourcesName, maximumResourcesSize);
+    if (!sealed)
+        return std::unexpected(sealed.error());
+    const auto signatureText = readSealFile(sealFolder.get(), signatureName, maximumSignatureSize);
+    if (!signatureText)
+        return std::unexpected(signatureText.error());
+    const auto signature = StrictBase64::decode(*signatureText);
+    if (!signature)
+        return failure(tr("The seal's signature is not base64"));
+    if (!Ed25519::verify(*sealed, *signature, publicKey))
+        return failure(tr("The seal is not signed with this key"));
+
+    const auto current = resourcesOf(root->get());
+    if (!current)
+        return std::unexpected(current.error());
+    if (*current != *sealed)
+        return std::unexpected(difference(*sealed, *current));
+    return {};
+}
+
+bool verify(const QString &appPath, QByteArrayView publicKey)
+{
+    return check(appPath, publicKey).has_value();
+}
+
+} // namespace BundleSeal
