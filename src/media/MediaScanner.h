@@ -1,0 +1,28 @@
+#pragma once
+
+#include "media/ScannedFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// Turns dropped or chosen files and folders into the flat, ordered list of media files.
+// Blocks while it walks the file system: never call it on the GUI thread.
+namespace MediaScanner {
+
+// Given locations in order; folders expand in place to their media files, sorted
+// naturally by whole path. Nonexistent locations and non-media files are left out.
+QList<ScannedFile> collect(const QList<QUrl> &urls);
+
+// True when the name's extension denotes audio or video content.
+bool isMediaFile(const QString &fileName);
+
+// Every media file below `folder`, sorted: hidden entries, symbolic links, package
+// contents and anything that is not a regular file are skipped.
+QStringList filesInFolder(const QString &folder);
+
+// Natural, case-insensitive ascending order of whole paths (digit runs by value).
+void sortNaturally(QStringList &paths);
+
+} // namespace MediaScanner
