@@ -153,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(fd >= 0);
         ::close(fd);
         const QList<ScannedFile> files = MediaScanner::collect({url(str("F"))});
+        ::unlink(latin1.constData());
         QCOMPARE(files.size(), 2);
         for (const ScannedFile &file : files)
             QVERIFY(QFile::exists(file.url.toLocalFile()));
