@@ -1,0 +1,319 @@
+#include "FFmpegCommand.h"
+
+#include <array>
+
+namespace {
+
+using Args = QStringList;
+
+QString s(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+bool isVaapi(EncoderProfile profile)
+{
+    return profile.kind() == EncoderProfile::vaapi;
+}
+
+QString aacEncoder(EncoderProfile profile)
+{
+    return isVaapi(profile) ? s("aac") : s("aac_at");
+}
+
+// ---- Audio formats ----
+
+enum class BitDepth { bits16, bits24 };
+
+BitDepth bitDepth(const QString &presetID, const AudioStreamInfo &audio)
+{
+    if (presetID == QLatin1String("16"))
+        return BitDepth::bits16;
+    if (presetID == QLatin1String("24"))
+        return BitDepth::bits24;
+    return audio.isHighResolution() ? BitDepth::bits24 : BitDepth::bits16;
+}
+
+Args audioEncoderArguments(const ConversionSettings &settings, const AudioStreamInfo &audio, EncoderProfile profile)
+{
+    const QString &p = settings.presetID;
+    const QString kbps = p + QLatin1Char('k');
+    const bool deep = bitDepth(p, audio) == BitDepth::bits24;
+    switch (settings.format.value()) {
+    case OutputFormat::mp3: {
+        Args args{s("-c:a"), s("libmp3lame")};
+        if (p == QLatin1String("v0"))
+            args << s("-q:a") << s("0");
+        else if (p == QLatin1String("v2"))
+            args << s("-q:a") << s("2");
+        else
+            args << s("-b:a") << kbps;
+        return args << s("-id3v2_version") << s("3");
+    }
+    case OutputFormat::aac: return {s("-c:a"), aacEncoder(profile), s("-b:a"), kbps};
+    case OutputFormat::alac: return {s("-c:a"), s("alac"), s("-sample_fmt"), deep ? s("s32p") : s("s16p")};
+    case OutputFormat::flac:
+        if (deep)
+            return {s("-c:a"), s("flac"), s("-sample_fmt"), s("s32"), s("-bits_per_raw_sample"), s("24")};
+        return {s("-c:a"), s("flac"), s("-sample_fmt"), s("s16")};
+    case OutputFormat::wav: return {s("-c:a"), deep ? s("pcm_s24le") : s("pcm_s16le")};
+    case OutputFormat::aiff: return {s("-c:a"), deep ? s("pcm_s24be") : s("pcm_s16be"), s("-write_id3v2"), s("1")};
+    case OutputFormat::ogg: return {s("-c:a"), s("libvorbis"), s("-q:a"), p};
+    case OutputFormat::opus: return {s("-c:a"), s("libopus"), s("-b:a"), kbps};
+    case OutputFormat::wma: return {s("-c:a"), s("wmav2"), s("-b:a"), kbps};
+    case OutputFormat::ac3: return {s("-c:a"), s("ac3"), s("-b:a"), kbps};
+    default: return {};
+    }
+}
+
+bool capsAt48k(OutputFormat format)
+{
+    const auto value = format.value();
+    return value == OutputFormat::mp3 || value == OutputFormat::aac || value == OutputFormat::wma
+        || value == OutputFormat::ac3;
+}
+
+std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const ConversionSettings &settings,
+                                                    EncoderProfile profile)
+{
+    if (!info.audio)
+        return std::unexpected(ConversionError::noAudio);
+    const AudioStreamInfo &audio = *info.audio;
+    const OutputFormat format = settings.format;
+    const bool isM4a = format == OutputFormat::aac || format == OutputFormat::alac;
+
+    Args args{s("-map"), s("0:a:0")};
+    if (format.supportsCoverArt() && info.coverStreamIndex) {
+        args << s("-map") << QStringLiteral("0:%1").arg(*info.coverStreamIndex) << s("-c:v") << s("copy");
+        if (isM4a)
+            args << s("-disposition:v:0") << s("attached_pic");
+    }
+    args << s("-map_metadata") << s("0");
+    args << audioEncoderArguments(settings, audio, profile);
+
+    if (settings.sampleRate != AudioSampleRate::original && format.sampleRateOptions().contains(settings.sampleRate))
+        args << s("-ar") << QString::number(rawValue(settings.sampleRate));
+    else if (capsAt48k(format) && audio.sampleRate && *audio.sampleRate > 48000)
+        args << s("-ar") << s("48000");
+
+    if (settings.channels == AudioChannels::stereo)
+        args << s("-ac") << s("2");
+    else if (settings.channels == AudioChannels::mono)
+        args << s("-ac") << s("1");
+
+    if (isM4a)
+        args << s("-movflags") << s("+faststart");
+    return args;
+}
+
+// ---- Video formats ----
+
+int qualityIndex(const QString &presetID)
+{
+    if (presetID == QLatin1String("high"))
+        return 0;
+    if (presetID == QLatin1String("low"))
+        return 2;
+    return 1;
+}
+
+using Qualities = std::array<const char *, 3>;
+
+enum class VideoEncoder { hardware, software, vaapi };
+
+// The H.264 or HEVC encoder for `mp4`, `mkv` and `hevc`.
+VideoEncoder videoEncoderChoice(const ConversionSettings &settings, EncoderProfile profile)
+{
+    const bool isHevc = settings.format == OutputFormat::hevc;
+    const QString softwareEncoder = isHevc ? s("libx265") : s("libx264");
+    const bool hardwareWanted = settings.hardwareAcceleration || !settings.softwareEncoders.contains(softwareEncoder);
+    if (!isVaapi(profile))
+        return hardwareWanted ? VideoEncoder::hardware : VideoEncoder::software;
+    const QString vaapiEncoder = isHevc ? s("hevc_vaapi") : s("h264_vaapi");
+    return hardwareWanted && settings.hardwareEncoders.contains(vaapiEncoder) ? VideoEncoder::vaapi
+                                                                              : VideoEncoder::software;
+}
+
+bool encodesWithVaapi(const ConversionSettings &settings, EncoderProfile profile)
+{
+    const auto format = settings.format.value();
+    const bool h264OrHevc = format == OutputFormat::mp4 || format == OutputFormat::mkv || format == OutputFormat::hevc;
+    return h264OrHevc && settings.presetID != QLatin1String("copy")
+        && videoEncoderChoice(settings, profile) == VideoEncoder::vaapi;
+}
+
+Args aacAudio(const MediaInfo &info, EncoderProfile profile)
+{
+    Args args{s("-c:a"), aacEncoder(profile), s("-b:a"), s("192k")};
+    if (info.audio && info.audio->sampleRate && *info.audio->sampleRate > 48000)
+        args << s("-ar") << s("48000");
+    return args;
+}
+
+QString gifFilter(const QString &presetID)
+{
+    int width = 480;
+    int fps = 12;
+    if (presetID == QLatin1String("high")) {
+        width = 640;
+        fps = 15;
+    } else if (presetID == QLatin1String("low")) {
+        width = 320;
+        fps = 10;
+    }
+    return QStringLiteral("fps=%1,scale='min(%2,iw)':-2:flags=lanczos,split[a][b];"
+                          "[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:"
+                          "diff_mode=rectangle")
+        .arg(fps)
+        .arg(width);
+}
+
+QStringList filters(const VideoStreamInfo &video, const ConversionSettings &settings)
+{
+    if (settings.format == OutputFormat::gif)
+        return {gifFilter(settings.presetID)};
+    if (const std::optional<int> limit = shortSideLimit(settings.resolution))
+        return {QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,%1)/2)*2)'"
+                               ":h='if(gte(iw,ih),trunc(min(ih,%1)/2)*2,-2)'")
+                    .arg(*limit)};
+    if (video.width % 2 != 0 || video.height % 2 != 0)
+        return {s("scale=trunc(iw/2)*2:trunc(ih/2)*2")};
+    return {};
+}
+
+Args h264Arguments(const ConversionSettings &settings, int q, EncoderProfile profile)
+{
+    switch (videoEncoderChoice(settings, profile)) {
+    case VideoEncoder::hardware:
+        return {s("-c:v"), s("h264_videotoolbox"), s("-q:v"), s(Qualities{"70", "60", "48"}[q]), s("-profile:v"),
+                s("high"), s("-pix_fmt"), s("yuv420p")};
+    case VideoEncoder::software:
+        return {s("-c:v"), s("libx264"), s("-preset"), s("medium"), s("-crf"), s(Qualities{"18", "22", "27"}[q]),
+                s("-pix_fmt"), s("yuv420p")};
+    case VideoEncoder::vaapi:
+        // The frames reach the encoder as VA-API surfaces, so no pixel format is forced here.
+        return {s("-c:v"), s("h264_vaapi"), s("-qp"), s(Qualities{"20", "24", "28"}[q]), s("-profile:v"), s("high")};
+    }
+    return {};
+}
+
+Args hevcArguments(const ConversionSettings &settings, int q, EncoderProfile profile)
+{
+    Args args;
+    switch (videoEncoderChoice(settings, profile)) {
+    case VideoEncoder::hardware:
+        args = {s("-c:v"), s("hevc_videotoolbox"), s("-q:v"), s(Qualities{"68", "58", "46"}[q])};
+        break;
+    case VideoEncoder::software:
+        args = {s("-c:v"),   s("libx265"),  s("-preset"),      s("medium"),
+                s("-crf"),   s(Qualities{"20", "24", "28"}[q]), s("-x265-params"), s("log-level=error")};
+        break;
+    case VideoEncoder::vaapi: args = {s("-c:v"), s("hevc_vaapi"), s("-qp"), s(Qualities{"22", "26", "30"}[q])}; break;
+    }
+    return args << s("-tag:v") << s("hvc1");
+}
+
+Args proresArguments(const ConversionSettings &settings, EncoderProfile profile)
+{
+    if (settings.hardwareAcceleration && !isVaapi(profile))
+        return {s("-c:v"), s("prores_videotoolbox"), s("-profile:v"), settings.presetID, s("-c:a"), s("pcm_s16le")};
+    const QString &p = settings.presetID;
+    const QString profileNumber = p == QLatin1String("proxy") ? s("0")
+        : p == QLatin1String("lt")                            ? s("1")
+        : p == QLatin1String("hq")                            ? s("3")
+                                                              : s("2");
+    return {s("-c:v"),     s("prores_ks"), s("-profile:v"), profileNumber, s("-pix_fmt"),
+            s("yuv422p10le"), s("-vendor"), s("apl0"),       s("-c:a"),     s("pcm_s16le")};
+}
+
+std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const ConversionSettings &settings,
+                                                    EncoderProfile profile)
+{
+    if (!info.video)
+        return std::unexpected(ConversionError::noVideo);
+    const VideoStreamInfo &video = *info.video;
+    const OutputFormat format = settings.format;
+
+    Args args{s("-map"), s("0:V:0")};
+    if (format != OutputFormat::gif)
+        args << s("-map") << s("0:a?");
+    args << s("-map_metadata") << s("0");
+
+    if (settings.presetID == QLatin1String("copy")) {
+        args << s("-c") << s("copy");
+        if (format == OutputFormat::mp4) {
+            if (video.codec == QLatin1String("hevc"))
+                args << s("-tag:v") << s("hvc1");
+            args << s("-movflags") << s("+faststart");
+        }
+        return args;
+    }
+
+    QStringList filterList = filters(video, settings);
+    const int q = qualityIndex(settings.presetID);
+    switch (format.value()) {
+    case OutputFormat::mp4:
+    case OutputFormat::mkv: args << h264Arguments(settings, q, profile) << aacAudio(info, profile); break;
+    case OutputFormat::hevc: args << hevcArguments(settings, q, profile) << aacAudio(info, profile); break;
+    case OutputFormat::prores: args << proresArguments(settings, profile); break;
+    case OutputFormat::webm:
+        args << s("-c:v") << s("libvpx-vp9") << s("-crf") << s(Qualities{"28", "33", "38"}[q]) << s("-b:v") << s("0")
+             << s("-row-mt") << s("1") << s("-deadline") << s("good") << s("-cpu-used") << s("4") << s("-pix_fmt")
+             << s("yuv420p") << s("-c:a") << s("libopus") << s("-b:a") << s("128k");
+        break;
+    case OutputFormat::avi:
+        args << s("-c:v") << s("mpeg4") << s("-vtag") << s("xvid") << s("-q:v") << s(Qualities{"2", "4", "7"}[q])
+             << s("-c:a") << s("libmp3lame") << s("-b:a") << s("192k");
+        break;
+    case OutputFormat::wmv:
+        args << s("-c:v") << s("wmv2") << s("-q:v") << s(Qualities{"2", "4", "7"}[q]) << s("-c:a") << s("wmav2")
+             << s("-b:a") << s("192k");
+        break;
+    case OutputFormat::gif: args << s("-loop") << s("0"); break;
+    default: break;
+    }
+
+    // Software-decoded frames are uploaded to the GPU after scaling.
+    if (encodesWithVaapi(settings, profile))
+        filterList << s("format=nv12,hwupload");
+    if (!filterList.isEmpty())
+        args << s("-vf") << filterList.join(QLatin1Char(','));
+
+    if (format == OutputFormat::mp4 || format == OutputFormat::hevc || format == OutputFormat::prores)
+        args << s("-movflags") << s("+faststart");
+    return args;
+}
+
+} // namespace
+
+namespace FFmpegCommand {
+
+QString pathArgument(const QUrl &file)
+{
+    const QString path = file.toLocalFile();
+    if (path.startsWith(QLatin1Char('/')))
+        return path;
+    return QStringLiteral("file:") + path;
+}
+
+std::expected<QStringList, ConversionError> arguments(const QUrl &input, const QUrl &output, const MediaInfo &info,
+                                                      const ConversionSettings &settings, EncoderProfile profile)
+{
+    const bool isVideo = settings.format.isVideo();
+    const std::expected<Args, ConversionError> middle =
+        isVideo ? videoArguments(info, settings, profile) : audioArguments(info, settings, profile);
+    if (!middle)
+        return std::unexpected(middle.error());
+
+    Args args{s("-hide_banner"), s("-nostdin"), s("-loglevel"), s("error"), s("-nostats"), s("-progress"), s("pipe:1")};
+    if (isVideo && settings.presetID != QLatin1String("copy") && settings.hardwareAcceleration && !isVaapi(profile))
+        args << s("-hwaccel") << s("videotoolbox");
+    if (isVideo && encodesWithVaapi(settings, profile))
+        args << s("-vaapi_device") << settings.hardwareEncoders.renderNode;
+    args << s("-y") << s("-i") << pathArgument(input);
+    args << *middle;
+    args << pathArgument(output);
+    return args;
+}
+
+} // namespace FFmpegCommand

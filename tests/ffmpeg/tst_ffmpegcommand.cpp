@@ -1,0 +1,464 @@
+#include "ffmpeg/FFmpegCommand.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ConversionSettings)
+Q_DECLARE_METATYPE(EncoderProfile)
+
+namespace {
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList result;
+    for (const char *item : items)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+QSet<QString> set(std::initializer_list<const char *> items)
+{
+    QSet<QString> result;
+    for (const char *item : items)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+const QString renderNode = QStringLiteral("/dev/dri/renderD128");
+const QString inputPath = QStringLiteral("/music/in put.flac");
+const QString outputPath = QStringLiteral("/out/result.ext");
+
+const QStringList frameStart = list({"-hide_banner", "-nostdin", "-loglevel", "error", "-nostats", "-progress", "pipe:1"});
+
+struct Settings
+{
+    ConversionSettings value;
+
+    Settings(OutputFormat::Case format, const char *preset)
+    {
+        value.format = format;
+        value.presetID = QString::fromLatin1(preset);
+        value.hardwareAcceleration = true;
+    }
+    Settings &resolution(VideoResolution r) { return value.resolution = r, *this; }
+    Settings &rate(AudioSampleRate r) { return value.sampleRate = r, *this; }
+    Settings &channels(AudioChannels c) { return value.channels = c, *this; }
+    Settings &accelerationOff() { return value.hardwareAcceleration = false, *this; }
+    Settings &software(std::initializer_list<const char *> encoders) { return value.softwareEncoders = set(encoders), *this; }
+    Settings &vaapi(std::initializer_list<const char *> encoders)
+    {
+        value.hardwareEncoders.encoders = set(encoders);
+        value.hardwareEncoders.renderNode = renderNode;
+        return *this;
+    }
+    operator ConversionSettings() const { return value; }
+};
+
+AudioStreamInfo audioStream(const char *codec, qint64 rate, qint64 bits)
+{
+    AudioStreamInfo audio;
+    audio.codec = QString::fromLatin1(codec);
+    audio.sampleRate = rate;
+    audio.channels = 2;
+    audio.bitsPerSample = bits;
+    return audio;
+}
+
+MediaInfo audioFile(const char *codec, qint64 rate, qint64 bits, std::optional<qint64> cover = {})
+{
+    MediaInfo info;
+    info.duration = 1;
+    info.audio = audioStream(codec, rate, bits);
+    info.coverStreamIndex = cover;
+    return info;
+}
+
+MediaInfo videoFile(const char *codec, qint64 width, qint64 height, std::optional<qint64> audioRate = 44100)
+{
+    MediaInfo info;
+    info.duration = 1;
+    VideoStreamInfo video;
+    video.codec = QString::fromLatin1(codec);
+    video.width = width;
+    video.height = height;
+    info.video = video;
+    if (audioRate)
+        info.audio = audioStream("aac", *audioRate, 0);
+    return info;
+}
+
+const MediaInfo hiRes = audioFile("flac", 96000, 24);
+const MediaInfo hiResWithCover = audioFile("flac", 96000, 24, 1);
+const MediaInfo cd = audioFile("flac", 44100, 16);
+const MediaInfo cdWithCover = audioFile("flac", 44100, 16, 1);
+const MediaInfo flac16At96k = audioFile("flac", 96000, 16);
+const MediaInfo fullHD = videoFile("h264", 1920, 1080);
+const MediaInfo hevcSource = videoFile("hevc", 1920, 1080);
+const MediaInfo oddWidth = videoFile("h264", 1919, 1080);
+const MediaInfo portrait = videoFile("h264", 1080, 1920);
+const MediaInfo video96k = videoFile("h264", 1280, 720, 96000);
+
+const QString scale720 = QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,720)/2)*2)':h='if(gte(iw,ih),trunc(min(ih,720)/2)*2,-2)'");
+const QString evenRounding = QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2");
+const QString gifMedium = QStringLiteral("fps=12,scale='min(480,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+const QString gifLow = QStringLiteral("fps=10,scale='min(320,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+const QString gifHigh = QStringLiteral("fps=15,scale='min(640,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+
+std::expected<QStringList, ConversionError> build(const MediaInfo &info, const ConversionSettings &settings,
+                                                  EncoderProfile profile)
+{
+    return FFmpegCommand::arguments(QUrl::fromLocalFile(inputPath), QUrl::fromLocalFile(outputPath), info, settings,
+                                    profile);
+}
+
+} // namespace
+
+class TestFFmpegCommand : public QObject
+{
+    Q_OBJECT
+
+private:
+    void columns()
+    {
+        QTest::addColumn<EncoderProfile>("profile");
+        QTest::addColumn<ConversionSettings>("settings");
+        QTest::addColumn<MediaInfo>("info");
+        QTest::addColumn<QStringList>("expected");
+    }
+
+    static QTestData &row(const char *name, EncoderProfile profile, const Settings &settings, const MediaInfo &info)
+    {
+        return QTest::newRow(name) << profile << settings.value << info;
+    }
+
+private Q_SLOTS:
+    // The arguments between the input path and the output path.
+    void middleArguments_data()
+    {
+        columns();
+        const EncoderProfile vt = EncoderProfile::videoToolbox;
+        const EncoderProfile lx = EncoderProfile::vaapi;
+
+        // Audio formats, VideoToolbox profile.
+        row("mp3 320 from hi-res with cover", vt, Settings(OutputFormat::mp3, "320"), hiResWithCover)
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
+                     "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"});
+        row("mp3 v2 uses quality, no bit rate", vt, Settings(OutputFormat::mp3, "v2"), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-q:a", "2", "-id3v2_version", "3"});
+        row("mp3 v0", vt, Settings(OutputFormat::mp3, "v0"), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-q:a", "0", "-id3v2_version", "3"});
+        row("flac auto from 24-bit", vt, Settings(OutputFormat::flac, "auto"), hiRes)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "flac", "-sample_fmt", "s32",
+                     "-bits_per_raw_sample", "24"});
+        row("flac auto from 16-bit at 96 kHz keeps the rate", vt, Settings(OutputFormat::flac, "auto"), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "flac", "-sample_fmt", "s16"});
+        row("flac keeps the cover", vt, Settings(OutputFormat::flac, "16"), hiResWithCover)
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "flac",
+                     "-sample_fmt", "s16"});
+        row("wav 16 from 24-bit", vt, Settings(OutputFormat::wav, "16"), hiRes)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le"});
+        row("wav 24 from 16-bit", vt, Settings(OutputFormat::wav, "24"), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s24le"});
+        row("wav never carries a cover", vt, Settings(OutputFormat::wav, "auto"), cdWithCover)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le"});
+        row("aiff auto from 24-bit", vt, Settings(OutputFormat::aiff, "auto"), hiRes)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s24be", "-write_id3v2", "1"});
+        row("aac from 96 kHz is limited to 48 kHz", vt, Settings(OutputFormat::aac, "256"), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac_at", "-b:a", "256k", "-ar", "48000",
+                     "-movflags", "+faststart"});
+        row("aac chosen 44.1 kHz replaces the limit", vt, Settings(OutputFormat::aac, "128").rate(AudioSampleRate::hz44100), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac_at", "-b:a", "128k", "-ar", "44100",
+                     "-movflags", "+faststart"});
+        row("aac with cover", vt, Settings(OutputFormat::aac, "256"), cdWithCover)
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-disposition:v:0", "attached_pic",
+                     "-map_metadata", "0", "-c:a", "aac_at", "-b:a", "256k", "-movflags", "+faststart"});
+        row("alac with cover", vt, Settings(OutputFormat::alac, "auto"), cdWithCover)
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-disposition:v:0", "attached_pic",
+                     "-map_metadata", "0", "-c:a", "alac", "-sample_fmt", "s16p", "-movflags", "+faststart"});
+        row("alac 24", vt, Settings(OutputFormat::alac, "24"), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "alac", "-sample_fmt", "s32p", "-movflags",
+                     "+faststart"});
+        row("ogg at 96 kHz", vt, Settings(OutputFormat::ogg, "6").rate(AudioSampleRate::hz96000), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libvorbis", "-q:a", "6", "-ar", "96000"});
+        row("opus ignores a chosen rate", vt, Settings(OutputFormat::opus, "128").rate(AudioSampleRate::hz48000), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libopus", "-b:a", "128k"});
+        row("mp3 ignores 96 kHz and limits to 48 kHz", vt, Settings(OutputFormat::mp3, "192").rate(AudioSampleRate::hz96000), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version",
+                     "3", "-ar", "48000"});
+        row("wma from 96 kHz", vt, Settings(OutputFormat::wma, "192"), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "wmav2", "-b:a", "192k", "-ar", "48000"});
+        row("ac3 stereo", vt, Settings(OutputFormat::ac3, "448").channels(AudioChannels::stereo), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "ac3", "-b:a", "448k", "-ac", "2"});
+        row("mono after the rate", vt, Settings(OutputFormat::wav, "auto").rate(AudioSampleRate::hz48000).channels(AudioChannels::mono), cd)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "1"});
+
+        // Audio formats, Linux profile: only the AAC encoder differs.
+        row("linux aac", lx, Settings(OutputFormat::aac, "256"), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac", "-b:a", "256k", "-ar", "48000",
+                     "-movflags", "+faststart"});
+        row("linux mp3 as on macOS", lx, Settings(OutputFormat::mp3, "320"), hiResWithCover)
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
+                     "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"});
+        row("linux flac auto from 24-bit", lx, Settings(OutputFormat::flac, "auto"), hiRes)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "flac", "-sample_fmt", "s32",
+                     "-bits_per_raw_sample", "24"});
+
+        // Video formats, VideoToolbox profile.
+        const QStringList maps = list({"-map", "0:V:0", "-map", "0:a?", "-map_metadata", "0"});
+        const QStringList aac192At = list({"-c:a", "aac_at", "-b:a", "192k"});
+        const QStringList aac192 = list({"-c:a", "aac", "-b:a", "192k"});
+        const QStringList faststart = list({"-movflags", "+faststart"});
+        row("mp4 copy from hevc", vt, Settings(OutputFormat::mp4, "copy"), hevcSource)
+            << maps + list({"-c", "copy", "-tag:v", "hvc1", "-movflags", "+faststart"});
+        row("mp4 copy from h264", vt, Settings(OutputFormat::mp4, "copy"), fullHD)
+            << maps + list({"-c", "copy", "-movflags", "+faststart"});
+        row("mkv copy stops after the copy", vt, Settings(OutputFormat::mkv, "copy"), hevcSource)
+            << maps + list({"-c", "copy"});
+        row("mp4 medium 720p accelerated", vt, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720), fullHD)
+            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
+                   + aac192At + QStringList{QStringLiteral("-vf"), scale720} + faststart;
+        row("mp4 high software when x264 is there", vt, Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}), fullHD)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p"}) + aac192At
+                   + faststart;
+        row("mp4 high hardware when x264 is missing", vt, Settings(OutputFormat::mp4, "high").accelerationOff(), fullHD)
+            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "70", "-profile:v", "high", "-pix_fmt", "yuv420p"})
+                   + aac192At + faststart;
+        row("hevc low hardware when x265 is missing", vt, Settings(OutputFormat::hevc, "low").accelerationOff().software({"libx264"}), fullHD)
+            << maps + list({"-c:v", "hevc_videotoolbox", "-q:v", "46", "-tag:v", "hvc1"}) + aac192At + faststart;
+        row("hevc medium software", vt, Settings(OutputFormat::hevc, "medium").accelerationOff().software({"libx264", "libx265"}), fullHD)
+            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "24", "-x265-params", "log-level=error",
+                            "-tag:v", "hvc1"}) + aac192At + faststart;
+        row("prores hq accelerated", vt, Settings(OutputFormat::prores, "hq"), fullHD)
+            << maps + list({"-c:v", "prores_videotoolbox", "-profile:v", "hq", "-c:a", "pcm_s16le"}) + faststart;
+        row("prores hq software", vt, Settings(OutputFormat::prores, "hq").accelerationOff(), fullHD)
+            << maps + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
+                            "-c:a", "pcm_s16le"}) + faststart;
+        row("prores proxy software", vt, Settings(OutputFormat::prores, "proxy").accelerationOff(), fullHD)
+            << maps + list({"-c:v", "prores_ks", "-profile:v", "0", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
+                            "-c:a", "pcm_s16le"}) + faststart;
+        row("odd width is rounded to even", vt, Settings(OutputFormat::mkv, "low").accelerationOff().software({"libx264"}), oddWidth)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192At
+                   + QStringList{QStringLiteral("-vf"), evenRounding};
+        row("portrait 720p uses the same limit expression", vt, Settings(OutputFormat::webm, "medium").resolution(VideoResolution::p720), portrait)
+            << maps + list({"-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"})
+                   + QStringList{QStringLiteral("-vf"), scale720};
+        row("mp4 from 96 kHz audio", vt, Settings(OutputFormat::mp4, "medium"), video96k)
+            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p",
+                            "-c:a", "aac_at", "-b:a", "192k", "-ar", "48000"}) + faststart;
+        row("webm from 96 kHz audio", vt, Settings(OutputFormat::webm, "high"), video96k)
+            << maps + list({"-c:v", "libvpx-vp9", "-crf", "28", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"});
+        row("avi high", vt, Settings(OutputFormat::avi, "high"), fullHD)
+            << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
+        row("wmv low", vt, Settings(OutputFormat::wmv, "low"), fullHD)
+            << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k"});
+        row("gif low", vt, Settings(OutputFormat::gif, "low").resolution(VideoResolution::p360), fullHD)
+            << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifLow};
+        row("gif medium", vt, Settings(OutputFormat::gif, "medium"), oddWidth)
+            << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifMedium};
+        row("gif high", vt, Settings(OutputFormat::gif, "high"), fullHD)
+            << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifHigh};
+
+        // Video formats, Linux profile.
+        row("linux mp4 vaapi 720p", lx, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720).vaapi({"h264_vaapi"}), fullHD)
+            << maps + list({"-c:v", "h264_vaapi", "-qp", "24", "-profile:v", "high"}) + aac192
+                   + QStringList{QStringLiteral("-vf"), scale720 + QStringLiteral(",format=nv12,hwupload")} + faststart;
+        row("linux mp4 without vaapi uses x264", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}), fullHD)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "22", "-pix_fmt", "yuv420p"}) + aac192
+                   + faststart;
+        row("linux mp4 acceleration off prefers x264", lx, Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}).vaapi({"h264_vaapi"}), fullHD)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p"}) + aac192
+                   + faststart;
+        row("linux mkv acceleration off without x264 uses vaapi", lx, Settings(OutputFormat::mkv, "low").accelerationOff().vaapi({"h264_vaapi"}), oddWidth)
+            << maps + list({"-c:v", "h264_vaapi", "-qp", "28", "-profile:v", "high"}) + aac192
+                   + QStringList{QStringLiteral("-vf"), evenRounding + QStringLiteral(",format=nv12,hwupload")};
+        row("linux mkv with neither falls back to x264", lx, Settings(OutputFormat::mkv, "low").accelerationOff(), fullHD)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192;
+        row("linux hevc vaapi", lx, Settings(OutputFormat::hevc, "high").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
+            << maps + list({"-c:v", "hevc_vaapi", "-qp", "22", "-tag:v", "hvc1"}) + aac192
+                   + list({"-vf", "format=nv12,hwupload"}) + faststart;
+        row("linux hevc without hevc_vaapi uses x265", lx, Settings(OutputFormat::hevc, "low").vaapi({"h264_vaapi"}).software({"libx265"}), video96k)
+            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
+                            "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"}) + faststart;
+        row("linux prores is always prores_ks", lx, Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
+            << maps + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
+                            "-c:a", "pcm_s16le"}) + faststart;
+        row("linux copy ignores vaapi", lx, Settings(OutputFormat::mp4, "copy").vaapi({"h264_vaapi"}), hevcSource)
+            << maps + list({"-c", "copy", "-tag:v", "hvc1", "-movflags", "+faststart"});
+        row("linux gif", lx, Settings(OutputFormat::gif, "medium").vaapi({"h264_vaapi"}), fullHD)
+            << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifMedium};
+        row("linux webm", lx, Settings(OutputFormat::webm, "low"), oddWidth)
+            << maps + list({"-c:v", "libvpx-vp9", "-crf", "38", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-vf"})
+                   + QStringList{evenRounding};
+    }
+    void middleArguments()
+    {
+        QFETCH(EncoderProfile, profile);
+        QFETCH(ConversionSettings, settings);
+        QFETCH(MediaInfo, info);
+        QFETCH(QStringList, expected);
+
+        const auto arguments = build(info, settings, profile);
+        QVERIFY(arguments.has_value());
+        const qsizetype input = arguments->indexOf(QStringLiteral("-i"));
+        QVERIFY(input > 0);
+        QCOMPARE(arguments->at(input + 1), inputPath);
+        QCOMPARE(arguments->last(), outputPath);
+        QCOMPARE(arguments->mid(input + 2, arguments->size() - input - 3), expected);
+    }
+
+    // Everything up to and including "-i".
+    void frame_data()
+    {
+        columns();
+        const EncoderProfile vt = EncoderProfile::videoToolbox;
+        const EncoderProfile lx = EncoderProfile::vaapi;
+        const QStringList y = list({"-y", "-i"});
+        const QStringList hwaccel = list({"-hwaccel", "videotoolbox"});
+        row("video accelerated decodes in hardware", vt, Settings(OutputFormat::mkv, "medium"), fullHD)
+            << frameStart + hwaccel + y;
+        row("gif accelerated decodes in hardware", vt, Settings(OutputFormat::gif, "low"), fullHD)
+            << frameStart + hwaccel + y;
+        row("copy never decodes", vt, Settings(OutputFormat::mp4, "copy"), fullHD) << frameStart + y;
+        row("acceleration off", vt, Settings(OutputFormat::webm, "medium").accelerationOff(), fullHD) << frameStart + y;
+        row("audio format", vt, Settings(OutputFormat::mp3, "320"), fullHD) << frameStart + y;
+        row("linux decodes in software", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}), fullHD)
+            << frameStart + y;
+        row("linux vaapi device before -y", lx, Settings(OutputFormat::mp4, "medium").vaapi({"h264_vaapi"}), fullHD)
+            << frameStart + QStringList{QStringLiteral("-vaapi_device"), renderNode} + y;
+        row("linux hevc vaapi device", lx, Settings(OutputFormat::hevc, "medium").accelerationOff().vaapi({"hevc_vaapi"}), fullHD)
+            << frameStart + QStringList{QStringLiteral("-vaapi_device"), renderNode} + y;
+        row("linux copy needs no device", lx, Settings(OutputFormat::mkv, "copy").vaapi({"h264_vaapi"}), fullHD)
+            << frameStart + y;
+        row("linux prores needs no device", lx, Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
+            << frameStart + y;
+        row("linux audio needs no device", lx, Settings(OutputFormat::aac, "256").vaapi({"h264_vaapi"}), fullHD)
+            << frameStart + y;
+    }
+    void frame()
+    {
+        QFETCH(EncoderProfile, profile);
+        QFETCH(ConversionSettings, settings);
+        QFETCH(MediaInfo, info);
+        QFETCH(QStringList, expected);
+
+        const auto arguments = build(info, settings, profile);
+        QVERIFY(arguments.has_value());
+        QCOMPARE(arguments->first(expected.size()), expected);
+        QCOMPARE(arguments->count(QStringLiteral("-i")), 1);
+    }
+
+    void fullAudioExample()
+    {
+        const auto arguments = build(hiResWithCover, Settings(OutputFormat::mp3, "320"), EncoderProfile::videoToolbox);
+        QVERIFY(arguments.has_value());
+        QCOMPARE(*arguments, frameStart + list({"-y", "-i"}) + QStringList{inputPath}
+                                 + list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a",
+                                         "libmp3lame", "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"})
+                                 + QStringList{outputPath});
+    }
+
+    void fullVideoExample()
+    {
+        const auto arguments = build(fullHD, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720),
+                                     EncoderProfile::videoToolbox);
+        QVERIFY(arguments.has_value());
+        QCOMPARE(*arguments, frameStart + list({"-hwaccel", "videotoolbox", "-y", "-i"}) + QStringList{inputPath}
+                                 + list({"-map", "0:V:0", "-map", "0:a?", "-map_metadata", "0", "-c:v",
+                                         "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt",
+                                         "yuv420p", "-c:a", "aac_at", "-b:a", "192k", "-vf"})
+                                 + QStringList{scale720} + list({"-movflags", "+faststart"}) + QStringList{outputPath});
+    }
+
+    void fullLinuxVaapiExample()
+    {
+        const auto arguments =
+            build(fullHD, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720).vaapi({"h264_vaapi"}),
+                  EncoderProfile::vaapi);
+        QVERIFY(arguments.has_value());
+        const QStringList expected = frameStart + QStringList{QStringLiteral("-vaapi_device"), renderNode}
+            + list({"-y", "-i"}) + QStringList{inputPath}
+            + list({"-map", "0:V:0", "-map", "0:a?", "-map_metadata", "0", "-c:v", "h264_vaapi", "-qp", "24",
+                    "-profile:v", "high", "-c:a", "aac", "-b:a", "192k", "-vf"})
+            + QStringList{scale720 + QStringLiteral(",format=nv12,hwupload")} + list({"-movflags", "+faststart"})
+            + QStringList{outputPath};
+        QCOMPARE(*arguments, expected);
+    }
+
+    void missingStream_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<MediaInfo>("info");
+        QTest::addColumn<int>("error");
+        MediaInfo silentVideo = fullHD;
+        silentVideo.audio.reset();
+        MediaInfo coverOnly;
+        coverOnly.coverStreamIndex = 0;
+        for (OutputFormat format : OutputFormat::audioFormats()) {
+            QTest::addRow("%s from a silent video", qPrintable(format.rawValue()))
+                << int(format.value()) << silentVideo << int(ConversionError::noAudio);
+            QTest::addRow("%s from a lone picture", qPrintable(format.rawValue()))
+                << int(format.value()) << coverOnly << int(ConversionError::noAudio);
+        }
+        for (OutputFormat format : OutputFormat::videoFormats())
+            QTest::addRow("%s from music with a cover", qPrintable(format.rawValue()))
+                << int(format.value()) << cdWithCover << int(ConversionError::noVideo);
+    }
+    void missingStream()
+    {
+        QFETCH(int, format);
+        QFETCH(MediaInfo, info);
+        QFETCH(int, error);
+        for (EncoderProfile profile : {EncoderProfile(EncoderProfile::videoToolbox), EncoderProfile(EncoderProfile::vaapi)}) {
+            const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+            const auto arguments = build(info, Settings(static_cast<OutputFormat::Case>(format),
+                                                        qPrintable(outputFormat.defaultPresetID())),
+                                         profile);
+            QVERIFY(!arguments.has_value());
+            QCOMPARE(int(arguments.error()), error);
+        }
+    }
+
+    void errorMessages()
+    {
+        QCOMPARE(errorDescription(ConversionError::noAudio), QStringLiteral("The file has no audio tracks"));
+        QCOMPARE(errorDescription(ConversionError::noVideo), QStringLiteral("The file has no video"));
+    }
+
+    void pathArgument_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("argument");
+        const QString odd = QStringLiteral("/tmp/a folder/it's \"quoted\", with: colons.wav");
+        QTest::newRow("absolute with spaces, quotes, commas, colons") << odd << odd;
+        QTest::newRow("absolute protocol-like name") << QStringLiteral("/tmp/x/concat:x.wav") << QStringLiteral("/tmp/x/concat:x.wav");
+        QTest::newRow("absolute leading dash") << QStringLiteral("/tmp/-y.wav") << QStringLiteral("/tmp/-y.wav");
+        QTest::newRow("relative leading dash") << QStringLiteral("-y.wav") << QStringLiteral("file:-y.wav");
+        QTest::newRow("relative protocol-like name") << QStringLiteral("http:y.mp3") << QStringLiteral("file:http:y.mp3");
+    }
+    void pathArgument()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, argument);
+        QCOMPARE(FFmpegCommand::pathArgument(QUrl::fromLocalFile(path)), argument);
+
+        const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(path), QUrl::fromLocalFile(path), cd,
+                                                        Settings(OutputFormat::wav, "auto"), EncoderProfile::vaapi);
+        QVERIFY(arguments.has_value());
+        QCOMPARE(arguments->at(arguments->indexOf(QStringLiteral("-i")) + 1), argument);
+        QCOMPARE(arguments->last(), argument);
+    }
+
+    void platformDefault()
+    {
+#ifdef Q_OS_MACOS
+        QCOMPARE(EncoderProfile::platformDefault(), EncoderProfile(EncoderProfile::videoToolbox));
+#else
+        QCOMPARE(EncoderProfile::platformDefault(), EncoderProfile(EncoderProfile::vaapi));
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFFmpegCommand)
+#include "tst_ffmpegcommand.moc"
