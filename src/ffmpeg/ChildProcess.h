@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+#include <QProcess>
+
+#include <coroutine>
+#include <memory>
+
+// How Pelorin starts helper programs: never through a shell, with no standard input,
+// and never outliving the application.
+namespace ChildProcess {
+
+// Standard input from the null device, and SIGKILL for the child when the thread that
+// started it goes away (so start helpers from a thread that lives as long as they should).
+void configure(QProcess &process);
+
+// Deletes a process on the next event-loop pass: a coroutine resumed from one of the
+// process's own signals may end, and the process must not die inside that emission.
+struct DeleteLater
+{
+    void operator()(QProcess *process) const;
+};
+using Owned = std::unique_ptr<QProcess, DeleteLater>;
+
+// Awaits the end of a started process: resumes once, on `finished`, on a failed start
+// or when the process object is destroyed. Ready at once when the process is not running,
+// which covers a start that failed synchronously. The outcome is read afterwards from
+// error(), exitStatus() and exitCode().
+class Exit
+{
+public:
+    explicit Exit(QProcess &process);
+
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<> awaiting);
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QProcess> m_process;
+};
+
+inline Exit exit(QProcess &process)
+{
+    return Exit(process);
+}
+
+} // namespace ChildProcess

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <expected>
+
+// The exit status and complete output of a finished helper program.
+struct ProcessResult
+{
+    int status = 0; // the exit code; for a program killed by a signal, the signal's number
+    QByteArray standardOutput;
+    QByteArray standardError;
+
+    friend bool operator==(const ProcessResult &, const ProcessResult &) = default;
+};
+
+// A program that could not be started, with the platform's own description.
+struct ProcessError
+{
+    QProcess::ProcessError error = QProcess::FailedToStart;
+    QString message;
+
+    QString errorDescription() const { return message; }
+    friend bool operator==(const ProcessError &, const ProcessError &) = default;
+};
+
+namespace ProcessRunner {
+
+// Starts `program` with `arguments` exactly as given (no shell), standard input from the
+// null device, and resumes when it has exited with both outputs read to their end.
+// A non-zero exit status is a result, not an error; only a failed start is an error.
+// There is no time-out: a program that never exits keeps the caller waiting.
+QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments);
+
+} // namespace ProcessRunner

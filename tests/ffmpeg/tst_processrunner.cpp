@@ -1,0 +1,200 @@
+#include "ffmpeg/ChildProcess.h"
+#include "ffmpeg/ProcessRunner.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+#include <csignal>
+#include <cstdio>
+#include <vector>
+#include <unistd.h>
+
+namespace {
+
+const QUrl shell = QUrl::fromLocalFile(QStringLiteral("/bin/sh"));
+
+std::expected<ProcessResult, ProcessError> runShell(const QString &script, const QStringList &extra = {})
+{
+    return QCoro::waitFor(ProcessRunner::run(shell, QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + extra));
+}
+
+// Process state letter from /proc, or 0 when the process is gone.
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
+}
+
+// Starts a long sleeper through ChildProcess::configure, prints its pid and leaves
+// without any clean-up, as a crashing application would.
+int orphanHelper(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QProcess sleeper;
+    ChildProcess::configure(sleeper);
+    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("1000")});
+    if (!sleeper.waitForStarted())
+        return 2;
+    std::printf("%lld\n", static_cast<long long>(sleeper.processId()));
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+} // namespace
+
+class TestProcessRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void silentSuccess()
+    {
+        const auto result = runShell(QStringLiteral("exit 0"));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->status, 0);
+        QVERIFY(result->standardOutput.isEmpty());
+        QVERIFY(result->standardError.isEmpty());
+    }
+
+    void failureIsAResult()
+    {
+        const auto result = runShell(QStringLiteral("echo partial; echo 'went wrong' >&2; exit 1"));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->status, 1);
+        QCOMPARE(result->standardOutput, QByteArray("partial\n"));
+        QCOMPARE(result->standardError, QByteArray("went wrong\n"));
+    }
+
+    void killedBySignalReportsTheSignal()
+    {
+        const auto result = runShell(QStringLiteral("echo before; kill -KILL $$"));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->status, SIGKILL);
+        QCOMPARE(result->standardOutput, QByteArray("before\n"));
+    }
+
+    void largeOutputs_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<qsizetype>("outSize");
+        QTest::addColumn<qsizetype>("errSize");
+        QTest::newRow("many megabytes on standard error")
+            << QStringLiteral("head -c 24000000 /dev/zero >&2; echo done") << qsizetype(5) << qsizetype(24000000);
+        QTest::newRow("both streams at once")
+            << QStringLiteral("head -c 9000000 /dev/zero >&2 & head -c 11000000 /dev/zero; wait")
+            << qsizetype(11000000) << qsizetype(9000000);
+        QTest::newRow("written just before exit")
+            << QStringLiteral("head -c 70000 /dev/zero; head -c 70001 /dev/zero >&2; exit 3") << qsizetype(70000)
+            << qsizetype(70001);
+    }
+
+    void largeOutputs()
+    {
+        QFETCH(QString, script);
+        QFETCH(qsizetype, outSize);
+        QFETCH(qsizetype, errSize);
+        const auto result = runShell(script);
+        QVERIFY(result.has_value());
+        QCOMPARE(result->standardOutput.size(), outSize);
+        QCOMPARE(result->standardError.size(), errSize);
+    }
+
+    void standardInputIsEmpty()
+    {
+        const auto result = QCoro::waitFor(ProcessRunner::run(QUrl::fromLocalFile(QStringLiteral("/bin/cat")), {}));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->status, 0);
+        QVERIFY(result->standardOutput.isEmpty());
+    }
+
+    void argumentsArriveUnchanged_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("spaces") << QStringLiteral("/tmp/My Music/a b.flac");
+        QTest::newRow("quotes") << QStringLiteral("it's \"quoted\".mp3");
+        QTest::newRow("leading dash") << QStringLiteral("-i");
+        QTest::newRow("newline") << QStringLiteral("first\nsecond");
+        QTest::newRow("shell syntax") << QStringLiteral("$(touch /tmp/pwned) `id` *; | & > x");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("unicode") << QStringLiteral("Ünïcödé ♫ 音楽.wav");
+    }
+
+    void argumentsArriveUnchanged()
+    {
+        QFETCH(QString, argument);
+        const auto result = runShell(QStringLiteral("printf '%s\\0' \"$@\""), {argument, QStringLiteral("next")});
+        QVERIFY(result.has_value());
+        QCOMPARE(result->standardOutput, argument.toUtf8() + '\0' + QByteArray("next") + '\0');
+    }
+
+    void launchFailures_data()
+    {
+        QTemporaryDir dir;
+        QTest::addColumn<QString>("program");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/ffprobe");
+        QTest::newRow("not executable") << QStringLiteral("NOT_EXECUTABLE");
+        QTest::newRow("a folder") << QStringLiteral("/tmp");
+    }
+
+    void launchFailures()
+    {
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        if (program == QStringLiteral("NOT_EXECUTABLE")) {
+            program = dir.filePath(QStringLiteral("ffprobe"));
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\nexit 0\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        }
+        const auto result = QCoro::waitFor(ProcessRunner::run(QUrl::fromLocalFile(program), {}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().error, QProcess::FailedToStart);
+        QVERIFY(!result.error().errorDescription().isEmpty());
+    }
+
+    void runsAtOnce()
+    {
+        // Several runs in flight share nothing; each gets its own output.
+        std::vector<QCoro::Task<std::expected<ProcessResult, ProcessError>>> tasks;
+        for (int i = 0; i < 8; ++i)
+            tasks.push_back(ProcessRunner::run(shell, {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo %1").arg(i)}));
+        for (int i = 0; i < 8; ++i) {
+            const auto result = QCoro::waitFor(tasks[i]);
+            QVERIFY(result.has_value());
+            QCOMPARE(result->standardOutput, QByteArray::number(i) + '\n');
+        }
+    }
+
+    void childDiesWithTheApplication()
+    {
+        QProcess helper;
+        helper.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--orphan-helper")});
+        QVERIFY(helper.waitForFinished(10000));
+        bool ok = false;
+        const qint64 sleeper = helper.readAllStandardOutput().trimmed().toLongLong(&ok);
+        QVERIFY(ok && sleeper > 0);
+        // Gone, or a zombie waiting for a reaper: either way no longer running.
+        QTRY_VERIFY_WITH_TIMEOUT(processState(sleeper) == 0 || processState(sleeper) == 'Z', 5000);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], "--orphan-helper") == 0)
+        return orphanHelper(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestProcessRunner test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_processrunner.moc"
