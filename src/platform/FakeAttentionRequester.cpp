@@ -1,0 +1,14 @@
+#include "platform/FakeAttentionRequester.h"
+
+#include <utility>
+
+FakeAttentionRequester::FakeAttentionRequester(PlatformCallLog log)
+    : m_log(std::move(log))
+{
+}
+
+void FakeAttentionRequester::requestAttention()
+{
+    ++requestCount;
+    m_log->append(QStringLiteral("attention"));
+}

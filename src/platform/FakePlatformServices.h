@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/FakeAttentionRequester.h"
+#include "platform/FakeDockBadge.h"
+#include "platform/FakeProcessActivity.h"
+#include "platform/FakeSoundPlayer.h"
+#include "platform/PlatformCallLog.h"
+#include "platform/PlatformServices.h"
+
+#include <memory>
+
+// A full set of recording fakes sharing one call log, for tests of code that takes
+// PlatformServices.
+struct FakePlatformServices
+{
+    FakePlatformServices();
+
+    PlatformCallLog log;
+    std::shared_ptr<FakeDockBadge> dockBadge;
+    std::shared_ptr<FakeAttentionRequester> attention;
+    std::shared_ptr<FakeSoundPlayer> sounds;
+    std::shared_ptr<FakeProcessActivity> activity;
+
+    // The fakes, to hand to the code under test.
+    PlatformServices services() const;
+};
