@@ -1,0 +1,85 @@
+#include "FFmpegErrorTail.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x0A: // line feed
+    case 0x0B: // vertical tab
+    case 0x0C: // form feed
+    case 0x0D: // carriage return
+    case 0x85: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default: return false;
+    }
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+QStringView trimmedOfSpacesAndTabs(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+void FFmpegErrorTail::append(QByteArrayView bytes)
+{
+    const QString text = m_decoder.decode(bytes);
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        qsizetype breakAt = 0;
+        while (breakAt < rest.size() && !isLineBreak(rest[breakAt]))
+            ++breakAt;
+        const qsizetype room = maxLineLength - m_currentLine.size();
+        if (room > 0)
+            m_currentLine.append(rest.first(std::min(breakAt, room)));
+        if (breakAt == rest.size())
+            break;
+        endLine();
+        rest = rest.sliced(breakAt + 1);
+    }
+}
+
+void FFmpegErrorTail::endLine()
+{
+    const QStringView line = trimmedOfSpacesAndTabs(m_currentLine);
+    // ffmpeg closes every failure with "Conversion failed!", which says nothing the item does not.
+    if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed"))) {
+        m_lastLines[0] = std::move(m_lastLines[1]);
+        m_lastLines[1] = line.toString();
+    }
+    m_currentLine.clear();
+}
+
+QString FFmpegErrorTail::summary(int exitCode)
+{
+    if (!m_finished) {
+        endLine();
+        m_finished = true;
+    }
+    if (m_lastLines[1].isEmpty())
+        return QCoreApplication::translate("FFmpegJob", "ffmpeg exited with an error (code %1)").arg(exitCode);
+    if (m_lastLines[0].isEmpty())
+        return m_lastLines[1];
+    return m_lastLines[0] + QStringLiteral(" \u2014 ") + m_lastLines[1];
+}
+
+QString FFmpegErrorTail::summaryOf(QByteArrayView errorOutput, int exitCode)
+{
+    FFmpegErrorTail tail;
+    tail.append(errorOutput);
+    return tail.summary(exitCode);
+}

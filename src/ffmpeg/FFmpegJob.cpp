@@ -1,0 +1,102 @@
+#include "FFmpegJob.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+
+FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent)
+    : QObject(parent)
+    , m_process(new QProcess)
+{
+    m_process->setProgram(executable);
+    m_process->setArguments(arguments);
+    ChildProcess::configure(*m_process);
+    connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &FFmpegJob::readProgress);
+    connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
+}
+
+FFmpegJob::~FFmpegJob() = default;
+
+QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler progress)
+{
+    m_progress = std::move(progress);
+    if (!launch()) {
+        if (m_cancelled)
+            co_return std::unexpected(FFmpegError::cancellation());
+        co_return std::unexpected(FFmpegError::launchFailure(m_process->errorString()));
+    }
+
+    co_await ChildProcess::exit(*m_process);
+    readProgress();
+    readErrorOutput();
+
+    if (m_cancelled) // decides, whatever the exit status the termination caused
+        co_return std::unexpected(FFmpegError::cancellation());
+    if (m_process->error() == QProcess::FailedToStart)
+        co_return std::unexpected(FFmpegError::launchFailure(m_process->errorString()));
+    if (m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0)
+        co_return {};
+    co_return std::unexpected(FFmpegError::failure(m_errorTail.summary(m_process->exitCode())));
+}
+
+bool FFmpegJob::launch()
+{
+    Q_ASSERT_X(!m_launched, "FFmpegJob::run", "a job runs once");
+    // Launch and cancel happen on the job's one thread, so a cancel either comes first and
+    // nothing is ever started, or finds the process started and terminates it.
+    if (m_cancelled)
+        return false;
+    m_launched = true;
+    m_process->start();
+    return !(m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart);
+}
+
+void FFmpegJob::cancel()
+{
+    m_cancelled = true;
+    if (m_process->state() != QProcess::NotRunning)
+        m_process->terminate();
+}
+
+void FFmpegJob::cancelAndWait(double timeoutSeconds)
+{
+    cancel();
+    const QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
+    while (!hasStopped() && !deadline.hasExpired())
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, 20)));
+}
+
+// Asks the kernel rather than QProcess: waiting through QProcess would emit `finished` here
+// and resume the awaiting `run` inside this call. WNOWAIT leaves the exit for QProcess to collect.
+bool FFmpegJob::hasStopped() const
+{
+    if (m_process->state() == QProcess::NotRunning)
+        return true;
+    const auto pid = static_cast<pid_t>(m_process->processId());
+    if (pid <= 0)
+        return true;
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0)
+        return true; // no such child any more
+    return info.si_pid != 0;
+}
+
+QString FFmpegJob::errorSummary(QByteArrayView errorOutput, int exitCode)
+{
+    return FFmpegErrorTail::summaryOf(errorOutput, exitCode);
+}
+
+void FFmpegJob::readProgress()
+{
+    static const ProgressHandler silent;
+    // Nothing is reported once the job was cancelled: its caller has moved on.
+    m_progressParser.consume(m_process->readAllStandardOutput(), m_cancelled ? silent : m_progress);
+}
+
+void FFmpegJob::readErrorOutput()
+{
+    m_errorTail.append(m_process->readAllStandardError());
+}

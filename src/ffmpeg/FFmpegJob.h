@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ffmpeg/ChildProcess.h"
+#include "ffmpeg/FFmpegError.h"
+#include "ffmpeg/FFmpegErrorTail.h"
+#include "ffmpeg/FFmpegProgressParser.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+
+// One ffmpeg conversion: starts the process, reports progress from its "-progress pipe:1"
+// report, and ends as succeeded, failed (with a short message from its error output) or
+// cancelled. Event driven on the thread that owns it; the owner keeps it alive until `run`
+// has returned. A job runs once.
+class FFmpegJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ProgressHandler = FFmpegProgressParser::Handler;
+
+    FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent = nullptr);
+    ~FFmpegJob() override;
+
+    // Succeeds when ffmpeg exits with status 0. `progress` gets the seconds written so far
+    // and the speed factor once per report block.
+    QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress);
+
+    // Marks the job cancelled and asks a running ffmpeg to stop (SIGTERM). Before launch, it
+    // keeps the process from ever starting. The awaiting `run` ends with `cancelled`.
+    void cancel();
+    // Cancels, then blocks until ffmpeg has stopped or `timeoutSeconds` have passed, checking
+    // every 20 ms. A process that ignores the request is left running.
+    void cancelAndWait(double timeoutSeconds);
+
+    // The failure message made from ffmpeg's whole error output and exit code.
+    static QString errorSummary(QByteArrayView errorOutput, int exitCode);
+
+    // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch.
+    qint64 processId() const { return m_process->processId(); }
+
+private:
+    bool launch();
+    bool hasStopped() const;
+    void readProgress();
+    void readErrorOutput();
+
+    // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
+    // when `run` resumes from the process's own `finished` signal.
+    ChildProcess::Owned m_process;
+    bool m_cancelled = false;
+    bool m_launched = false;
+    FFmpegProgressParser m_progressParser;
+    FFmpegErrorTail m_errorTail;
+    ProgressHandler m_progress;
+};

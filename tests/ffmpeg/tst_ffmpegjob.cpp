@@ -1,0 +1,304 @@
+#include "ffmpeg/FFmpegErrorTail.h"
+#include "ffmpeg/FFmpegJob.h"
+#include "ffmpeg/FFmpegProgressParser.h"
+
+#include "TestHelpers.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+namespace {
+
+struct Report
+{
+    double seconds;
+    std::optional<double> speed;
+    friend bool operator==(const Report &, const Report &) = default;
+};
+
+struct Recorder
+{
+    QList<Report> reports;
+    FFmpegProgressParser::Handler handler()
+    {
+        return [this](double seconds, std::optional<double> speed) { reports.append({seconds, speed}); };
+    }
+};
+
+bool isAlive(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+} // namespace
+
+namespace QTest {
+template<>
+char *toString(const Report &report)
+{
+    return qstrdup(qPrintable(QStringLiteral("(%1 s, %2)").arg(report.seconds).arg(
+        report.speed ? QString::number(*report.speed) : QStringLiteral("no speed"))));
+}
+} // namespace QTest
+
+class TestFFmpegJob : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    // A stand-in for ffmpeg: a shell script with `body`.
+    QString script(const QString &name, const QByteArray &body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+private Q_SLOTS:
+    // ---- The progress report ----
+
+    void blockSplitInsideTheTimeLine()
+    {
+        FFmpegProgressParser parser;
+        Recorder recorder;
+        parser.consume("frame=10\nout_time_us=1500", recorder.handler());
+        QVERIFY(recorder.reports.isEmpty());
+        parser.consume("000\nspeed=2.5x\n", recorder.handler());
+        QVERIFY(recorder.reports.isEmpty());
+        parser.consume("progress=continue\n", recorder.handler());
+        QCOMPARE(recorder.reports, (QList<Report>{{1.5, 2.5}}));
+    }
+
+    void anyChunkingGivesTheSameReports()
+    {
+        const QByteArray report = "frame=1\nout_time_us=-5000\nout_time=N/A\nspeed=N/A\nprogress=continue\n"
+                                  "out_time_us=250000\nspeed= 0.5x\nprogress=continue\n"
+                                  "out_time_us=abc\nspeed=\t3x \nprogress=continue\n"
+                                  "out_time_us=1000000\nspeed=N/A\nprogress=end\n"
+                                  "out_time_us=9000000\nprogress=continue";
+        const QList<Report> expected{{0, std::nullopt}, {0.25, 0.5}, {0.25, 3.0}, {1.0, std::nullopt}};
+        for (int chunkSize : {1, 2, 7, 64, int(report.size())}) {
+            FFmpegProgressParser parser;
+            Recorder recorder;
+            for (qsizetype at = 0; at < report.size(); at += chunkSize)
+                parser.consume(QByteArrayView(report).sliced(at, std::min<qsizetype>(chunkSize, report.size() - at)),
+                               recorder.handler());
+            QCOMPARE(recorder.reports, expected);
+        }
+    }
+
+    void unreadableValuesKeepTheLastPosition_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("negative") << QByteArray("out_time_us=-1200\n");
+        QTest::newRow("not a number") << QByteArray("out_time_us=N/A\n");
+        QTest::newRow("empty") << QByteArray("out_time_us=\n");
+        QTest::newRow("infinite") << QByteArray("out_time_us=inf\n");
+    }
+    void unreadableValuesKeepTheLastPosition()
+    {
+        QFETCH(QByteArray, line);
+        FFmpegProgressParser parser;
+        Recorder recorder;
+        parser.consume("out_time_us=2000000\nspeed=1x\nprogress=continue\n", recorder.handler());
+        parser.consume(line + "progress=continue\n", recorder.handler());
+        QCOMPARE(recorder.reports.last(), (Report{2.0, 1.0}));
+    }
+
+    // ---- The failure message ----
+
+    void errorSummary_data()
+    {
+        QTest::addColumn<QByteArray>("errorOutput");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("closing line dropped, last two kept")
+            << QByteArray("first\nsecond\nthird\nConversion failed!\n") << 1 << QStringLiteral("second \u2014 third");
+        QTest::newRow("empty output gives the exit code") << QByteArray() << 254
+                                                          << QStringLiteral("ffmpeg exited with an error (code 254)");
+        QTest::newRow("only blank and closing lines") << QByteArray("  \t\n\r\nConversion failed!\n") << 1
+                                                      << QStringLiteral("ffmpeg exited with an error (code 1)");
+        QTest::newRow("one line, trimmed, no final break") << QByteArray("\t Unknown encoder 'x' ") << 8
+                                                           << QStringLiteral("Unknown encoder 'x'");
+        QTest::newRow("carriage returns and form feeds split lines")
+            << QByteArray("a\r\nb\rc\fd\v") << 1 << QStringLiteral("c \u2014 d");
+        QTest::newRow("unicode line separators split lines")
+            << QByteArray("one\xe2\x80\xa8two\xc2\x85three") << 1 << QStringLiteral("two \u2014 three");
+        QTest::newRow("invalid UTF-8 is replaced") << QByteArray("bad \xff byte\n") << 1
+                                                   << QStringLiteral("bad \ufffd byte");
+    }
+    void errorSummary()
+    {
+        QFETCH(QByteArray, errorOutput);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QCOMPARE(FFmpegJob::errorSummary(errorOutput, exitCode), message);
+
+        // The same text arriving one byte at a time, multi-byte characters cut in half.
+        FFmpegErrorTail tail;
+        for (char byte : errorOutput)
+            tail.append(QByteArrayView(&byte, 1));
+        QCOMPARE(tail.summary(exitCode), message);
+    }
+
+    void errorOutputIsBounded()
+    {
+        FFmpegErrorTail tail;
+        const QByteArray noise(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i)
+            tail.append(noise); // one 64 MiB line
+        tail.append("\nreal error\n");
+        const QString message = tail.summary(1);
+        QCOMPARE(message, QString(FFmpegErrorTail::maxLineLength, QLatin1Char('x')) + QStringLiteral(" \u2014 real error"));
+    }
+
+    void cancelledDescription()
+    {
+        QCOMPARE(FFmpegError::cancellation().errorDescription(), QStringLiteral("Conversion stopped"));
+        QCOMPARE(FFmpegError::failure(QStringLiteral("boom")).errorDescription(), QStringLiteral("boom"));
+    }
+
+    // ---- Running a process ----
+
+    void succeedsAndReportsProgress()
+    {
+        const QString fake = script(QStringLiteral("ok.sh"),
+                                    "printf 'out_time_us=500000\\nspeed=N/A\\nprogress=continue\\n'\n"
+                                    "echo 'ignored warning' >&2\n"
+                                    "printf 'out_time_us=1000000\\nspeed=1.5x\\nprogress=end\\n'\n");
+        FFmpegJob job(fake, {});
+        Recorder recorder;
+        const auto result = QCoro::waitFor(job.run(recorder.handler()));
+        QVERIFY(result.has_value());
+        QCOMPARE(recorder.reports, (QList<Report>{{0.5, std::nullopt}, {1.0, 1.5}}));
+    }
+
+    void argumentsArePassedAsTheyAre()
+    {
+        const QString output = m_dir.filePath(QStringLiteral("args.txt"));
+        const QString fake = script(QStringLiteral("args.sh"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$1\"\n");
+        const QStringList arguments{output, QStringLiteral("a b"), QStringLiteral("$HOME"), QStringLiteral("'\";|&")};
+        FFmpegJob job(fake, arguments);
+        QVERIFY(QCoro::waitFor(job.run({})).has_value());
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), arguments);
+    }
+
+    void failureCarriesTheLastErrorLines()
+    {
+        const QString fake = script(QStringLiteral("fail.sh"),
+                                    "printf 'first\\nsecond\\nthird\\nConversion failed!\\n' >&2\nexit 3\n");
+        FFmpegJob job(fake, {});
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
+    }
+
+    void failureWithoutOutputNamesTheExitCode()
+    {
+        FFmpegJob job(script(QStringLiteral("silent.sh"), "exit 254\n"), {});
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().errorDescription(), QStringLiteral("ffmpeg exited with an error (code 254)"));
+    }
+
+    void missingProgramIsALaunchFailure()
+    {
+        FFmpegJob job(m_dir.filePath(QStringLiteral("no-such-ffmpeg")), {});
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().kind(), FFmpegError::launchFailed);
+        QVERIFY(!result.error().errorDescription().isEmpty());
+    }
+
+    void cancelBeforeRunStartsNothing()
+    {
+        const QString marker = m_dir.filePath(QStringLiteral("started"));
+        FFmpegJob job(script(QStringLiteral("marker.sh"), "touch \"$1\"\n"), {marker});
+        job.cancel();
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+        QCOMPARE(job.processId(), 0);
+        QTest::qWait(100);
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    void cancelDecidesWhateverTheExitStatus_data()
+    {
+        QTest::addColumn<QByteArray>("onTerm");
+        QTest::newRow("killed by the signal") << QByteArray();
+        QTest::newRow("exits with an error") << QByteArray("trap 'echo stopping >&2; exit 1' TERM\n");
+        QTest::newRow("exits cleanly") << QByteArray("trap 'exit 0' TERM\n");
+    }
+    void cancelDecidesWhateverTheExitStatus()
+    {
+        QFETCH(QByteArray, onTerm);
+        const QString fake = script(QStringLiteral("long.sh"),
+                                    onTerm + "printf 'out_time_us=0\\nprogress=continue\\n'\n"
+                                             "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n");
+        FFmpegJob job(fake, {});
+        Recorder recorder;
+        auto task = job.run(recorder.handler());
+        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QElapsedTimer timer;
+        timer.start();
+        job.cancel();
+        const auto result = QCoro::waitFor(std::move(task));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+        QVERIFY(timer.elapsed() < 5000);
+    }
+
+    void cancelAndWaitReturnsWhenTheProcessStops()
+    {
+        FFmpegJob job(script(QStringLiteral("stoppable.sh"),
+                             "printf 'progress=continue\\n'\nexec sleep 30\n"),
+                      {});
+        Recorder recorder;
+        auto task = job.run(recorder.handler());
+        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QElapsedTimer timer;
+        timer.start();
+        job.cancelAndWait(5);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        const auto result = QCoro::waitFor(std::move(task));
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+    }
+
+    void cancelAndWaitGivesUpAtItsDeadline()
+    {
+        const QString fake = script(QStringLiteral("stubborn.sh"),
+                                    "trap '' TERM\nprintf 'progress=continue\\n'\n"
+                                    "i=0; while [ $i -lt 300 ]; do sleep 0.05; i=$((i+1)); done\n");
+        FFmpegJob job(fake, {});
+        Recorder recorder;
+        auto task = job.run(recorder.handler());
+        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QElapsedTimer timer;
+        timer.start();
+        job.cancelAndWait(0.3);
+        const qint64 waited = timer.elapsed();
+        QVERIFY2(waited >= 300 && waited < 1000, qPrintable(QString::number(waited)));
+        QVERIFY(isAlive(job.processId()));
+
+        // Nothing stronger was sent; stop it here so the run can end.
+        ::kill(pid_t(job.processId()), SIGKILL);
+        const auto result = QCoro::waitFor(std::move(task));
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFFmpegJob)
+#include "tst_ffmpegjob.moc"
