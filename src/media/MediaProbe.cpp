@@ -1,0 +1,197 @@
+#include "media/MediaProbe.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+QString ProbeFailure::errorDescription() const
+{
+    return std::visit([](const auto &failure) { return failure.errorDescription(); }, reason);
+}
+
+namespace MediaProbe {
+
+QStringList arguments(const QString &path)
+{
+    return {QStringLiteral("-v"),          QStringLiteral("error"),        QStringLiteral("-print_format"),
+            QStringLiteral("json"),        QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+            path};
+}
+
+QString failureMessage(const QByteArray &standardError, const QString &path)
+{
+    const QString text = QString::fromUtf8(standardError).trimmed();
+    QString line = text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1);
+    return line.remove(path + QStringLiteral(": "));
+}
+
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe)
+{
+    QString path = file.toLocalFile();
+    // A relative path could start with "-" and be read as an option, or name a protocol.
+    if (QFileInfo(path).isRelative())
+        path = QFileInfo(path).absoluteFilePath();
+
+    const auto run = co_await ProcessRunner::run(ffprobe, arguments(path));
+    if (!run)
+        co_return std::unexpected(ProbeFailure{run.error()});
+    if (run->status != 0)
+        co_return std::unexpected(ProbeFailure{ProbeError::unreadable(failureMessage(run->standardError, path))});
+
+    const auto output = ProbeOutput::decode(run->standardOutput);
+    if (!output)
+        co_return std::unexpected(ProbeFailure{output.error()});
+    auto info = mediaInfo(*output);
+    if (!info)
+        co_return std::unexpected(ProbeFailure{info.error()});
+    co_return *info;
+}
+
+std::optional<qint64> parseInteger(const QString &text)
+{
+    const QStringView digits = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))
+        ? QStringView(text).mid(1)
+        : QStringView(text);
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qint64 value = QStringView(text).toLongLong(&ok, 10);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> parseDouble(const QString &text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = c.toDouble(text, &ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+std::optional<double> parseRate(const QString &text)
+{
+    QList<double> numbers;
+    for (const QString &piece : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (const auto number = parseDouble(piece))
+            numbers.append(*number);
+    }
+    if (numbers.size() != 2 || !(numbers[1] > 0))
+        return std::nullopt;
+    const double rate = numbers[0] / numbers[1];
+    if (rate > 0 && rate < 1000)
+        return rate;
+    return std::nullopt;
+}
+
+namespace {
+
+// Toward zero; an absurd angle beyond 64 bits is first reduced to a turn, which keeps
+// its displayed orientation.
+qint64 rotationDegrees(double rotation)
+{
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(rotation))
+        return 0;
+    if (rotation < -limit || rotation >= limit)
+        rotation = std::fmod(rotation, 360.0);
+    return static_cast<qint64>(std::trunc(rotation));
+}
+
+AudioStreamInfo audioStream(const ProbeOutput::Stream &stream)
+{
+    AudioStreamInfo audio;
+    audio.codec = stream.codec_name.value_or(QStringLiteral("?"));
+    if (stream.sample_rate)
+        audio.sampleRate = parseInteger(*stream.sample_rate);
+    audio.channels = stream.channels;
+    audio.sampleFormat = stream.sample_fmt;
+    std::optional<qint64> rawBits;
+    if (stream.bits_per_raw_sample)
+        rawBits = parseInteger(*stream.bits_per_raw_sample);
+    audio.bitsPerSample = rawBits ? rawBits : stream.bits_per_sample;
+    return audio;
+}
+
+VideoStreamInfo videoStream(const ProbeOutput::Stream &stream)
+{
+    VideoStreamInfo video;
+    video.codec = stream.codec_name.value_or(QStringLiteral("?"));
+    video.width = *stream.width;
+    video.height = *stream.height;
+    if (stream.side_data_list) {
+        for (const ProbeOutput::SideData &sideData : *stream.side_data_list) {
+            if (sideData.rotation) {
+                video.rotation = rotationDegrees(*sideData.rotation);
+                break;
+            }
+        }
+    }
+    if (stream.avg_frame_rate)
+        video.frameRate = parseRate(*stream.avg_frame_rate);
+    if (!video.frameRate && stream.r_frame_rate)
+        video.frameRate = parseRate(*stream.r_frame_rate);
+    return video;
+}
+
+bool isAttachedPicture(const ProbeOutput::Stream &stream)
+{
+    return stream.disposition && stream.disposition->value(QStringLiteral("attached_pic")) == 1;
+}
+
+std::optional<double> positiveDuration(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const auto seconds = parseDouble(*text);
+    if (seconds && std::isfinite(*seconds) && *seconds > 0)
+        return seconds;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
+{
+    const QList<ProbeOutput::Stream> streams = output.streams.value_or(QList<ProbeOutput::Stream>());
+    if (streams.isEmpty())
+        return std::unexpected(ProbeError::noMediaStreams());
+
+    MediaInfo info;
+    for (const ProbeOutput::Stream &stream : streams) {
+        if (stream.codec_type == QStringLiteral("audio")) {
+            info.audio = audioStream(stream);
+            break;
+        }
+    }
+
+    for (const ProbeOutput::Stream &stream : streams) {
+        if (stream.codec_type != QStringLiteral("video"))
+            continue;
+        if (isAttachedPicture(stream)) {
+            const QString codec = stream.codec_name.value_or(QString());
+            if (!info.coverStreamIndex && (codec == QStringLiteral("mjpeg") || codec == QStringLiteral("png")))
+                info.coverStreamIndex = stream.index;
+            continue;
+        }
+        if (!info.video && stream.width && stream.height)
+            info.video = videoStream(stream);
+    }
+
+    if (!info.audio && !info.video)
+        return std::unexpected(ProbeError::noMediaStreams());
+
+    if (output.format)
+        info.duration = positiveDuration(output.format->duration);
+    for (qsizetype i = 0; !info.duration && i < streams.size(); ++i)
+        info.duration = positiveDuration(streams[i].duration);
+    return info;
+}
+
+} // namespace MediaProbe

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ffmpeg/ProcessRunner.h"
+#include "media/MediaInfo.h"
+#include "media/ProbeError.h"
+#include "media/ProbeOutput.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+
+#include <expected>
+#include <optional>
+#include <variant>
+
+// Any failure of one analysis: ffprobe could not be started, its report could not be
+// decoded, or the probe's own verdict. Each keeps its own description.
+struct ProbeFailure
+{
+    std::variant<ProcessError, ProbeOutputError, ProbeError> reason;
+
+    QString errorDescription() const;
+    friend bool operator==(const ProbeFailure &, const ProbeFailure &) = default;
+};
+
+// Analyses one file with ffprobe and reduces the report to a MediaInfo.
+namespace MediaProbe {
+
+// Runs ffprobe on `file`; suspends while it runs. Several calls may run at once.
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe);
+
+// The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
+QStringList arguments(const QString &path);
+
+// The failure message of a non-zero ffprobe exit: the last line of its error output,
+// with every "<path>: " prefix removed. Empty when there is nothing to say.
+QString failureMessage(const QByteArray &standardError, const QString &path);
+
+// The media description of a decoded report; fails when there is neither audio nor video.
+std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output);
+
+// "30000/1001" and the like: a positive rate under 1000, or absent.
+std::optional<double> parseRate(const QString &text);
+
+// A decimal integer: optional sign, then digits only, within 64 bits.
+std::optional<qint64> parseInteger(const QString &text);
+
+// A decimal number without surrounding spaces, in the C locale.
+std::optional<double> parseDouble(const QString &text);
+
+} // namespace MediaProbe
