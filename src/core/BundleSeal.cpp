@@ -251,7 +251,7 @@ public:
         }
         for (const Entry &entry : m_entries) {
             if (entry.kind == Kind::link && !staysInside(entry.path, targets))
-                return failure(tr("The link %1 leads out of the bundle").arg(shown(entry.path)));
+                return failure(tr("The link %1 leads out of the bundle or round in a circle").arg(shown(entry.path)));
         }
         return {};
     }
