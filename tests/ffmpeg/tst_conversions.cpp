@@ -1,0 +1,431 @@
+// End to end: real fixtures converted by the real ffmpeg with the Linux encoder profile,
+// each output checked with ffprobe.
+#include "ffmpeg/FFmpegCommand.h"
+#include "ffmpeg/FFmpegJob.h"
+
+#include "MediaFixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+AudioStreamInfo audioStream(const char *codec, qint64 rate, qint64 bits)
+{
+    AudioStreamInfo audio;
+    audio.codec = QString::fromLatin1(codec);
+    audio.sampleRate = rate;
+    audio.channels = 2;
+    audio.bitsPerSample = bits;
+    return audio;
+}
+
+// What the analysis would report for the fixtures.
+MediaInfo audioFile(const char *codec, qint64 rate, qint64 bits, std::optional<qint64> cover = {})
+{
+    MediaInfo info;
+    info.duration = 1;
+    info.audio = audioStream(codec, rate, bits);
+    info.coverStreamIndex = cover;
+    return info;
+}
+
+MediaInfo videoFile(const char *codec, qint64 width, qint64 height, bool withAudio = true)
+{
+    MediaInfo info;
+    info.duration = 1;
+    VideoStreamInfo video;
+    video.codec = QString::fromLatin1(codec);
+    video.width = width;
+    video.height = height;
+    info.video = video;
+    if (withAudio)
+        info.audio = audioStream("aac", 44100, 0);
+    return info;
+}
+
+ConversionSettings settingsFor(OutputFormat format, const QString &preset = {})
+{
+    ConversionSettings settings;
+    settings.format = format;
+    settings.presetID = preset.isEmpty() ? format.defaultPresetID() : preset;
+    settings.hardwareAcceleration = true;
+    settings.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("libx265")};
+    return settings;
+}
+
+QByteArray checksum(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+struct Probe
+{
+    QJsonObject format;
+    QList<QJsonObject> streams;
+
+    QList<QJsonObject> ofType(const char *type) const
+    {
+        QList<QJsonObject> found;
+        for (const QJsonObject &stream : streams)
+            if (stream[QLatin1String("codec_type")].toString() == QLatin1String(type))
+                found.append(stream);
+        return found;
+    }
+    QString text(const QJsonObject &stream, const char *key) const { return stream[QLatin1String(key)].toString(); }
+    qint64 number(const QJsonObject &stream, const char *key) const
+    {
+        const QJsonValue value = stream[QLatin1String(key)];
+        return value.isString() ? value.toString().toLongLong() : value.toInteger();
+    }
+    bool isCover(const QJsonObject &stream) const
+    {
+        return stream[QLatin1String("disposition")].toObject()[QLatin1String("attached_pic")].toInt() == 1;
+    }
+};
+
+} // namespace
+
+class TestConversions : public QObject
+{
+    Q_OBJECT
+
+    MediaFixtures m_fixtures;
+    QString m_tone, m_hiRes, m_withCover, m_clip, m_silentClip, m_fullHD, m_portrait, m_odd;
+
+    QString output(const QString &name) const { return QDir(m_fixtures.directory()).filePath(QStringLiteral("out/") + name); }
+
+    // Runs the whole conversion; returns the job's failure message, or an empty text on success.
+    QString convert(const QString &source, const MediaInfo &info, const ConversionSettings &settings,
+                    const QString &target, EncoderProfile profile = EncoderProfile::vaapi)
+    {
+        const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), info,
+                                                        settings, profile);
+        if (!arguments)
+            return errorDescription(arguments.error());
+        FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
+        const auto result = QCoro::waitFor(job.run({}));
+        return result ? QString() : result.error().errorDescription();
+    }
+
+    static std::optional<Probe> probe(const QString &path)
+    {
+        QProcess ffprobe;
+        ffprobe.start(MediaFixtures::ffprobePath(),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                       QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"), path});
+        if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0)
+            return std::nullopt;
+        const QJsonObject root = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+        Probe result;
+        result.format = root[QLatin1String("format")].toObject();
+        for (const QJsonValue &stream : root[QLatin1String("streams")].toArray())
+            result.streams.append(stream.toObject());
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(!MediaFixtures::ffmpegPath().isEmpty(), "ffmpeg is needed");
+        QVERIFY2(!MediaFixtures::ffprobePath().isEmpty(), "ffprobe is needed");
+        QVERIFY(QDir(m_fixtures.directory()).mkpath(QStringLiteral("out")));
+        m_tone = m_fixtures.toneWav();
+        m_hiRes = m_fixtures.flac24();
+        m_withCover = m_fixtures.flacWithCover();
+        m_clip = m_fixtures.testsrcMp4();
+        m_silentClip = m_fixtures.testsrcMp4(QStringLiteral("silent.mp4"), 320, 240, 1.0, false);
+        m_fullHD = m_fixtures.testsrcMp4(QStringLiteral("fullhd.mp4"), 1920, 1080, 0.5);
+        m_portrait = m_fixtures.testsrcMp4(QStringLiteral("portrait.mp4"), 1080, 1920, 0.5);
+        // Odd sizes need a codec that allows them.
+        m_odd = m_fixtures.make(QStringLiteral("odd.mkv"),
+                                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("testsrc=size=321x241:rate=25:duration=0.5"), QStringLiteral("-c:v"),
+                                 QStringLiteral("ffv1")});
+        for (const QString &fixture : {m_tone, m_hiRes, m_withCover, m_clip, m_silentClip, m_fullHD, m_portrait, m_odd})
+            QVERIFY(!fixture.isEmpty());
+    }
+
+    void everyFormat_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("videoCodec");
+        QTest::addColumn<QString>("videoTag");
+        QTest::addColumn<QString>("audioCodec");
+        QTest::addColumn<bool>("cover");
+        auto row = [](OutputFormat::Case format, const char *container, const char *video, const char *tag,
+                      const char *audio, bool cover) {
+            QTest::newRow(qPrintable(OutputFormat(format).rawValue()))
+                << int(format) << QString::fromLatin1(container) << QString::fromLatin1(video)
+                << QString::fromLatin1(tag) << QString::fromLatin1(audio) << cover;
+        };
+        const char *mov = "mov,mp4,m4a,3gp,3g2,mj2";
+        row(OutputFormat::mp3, "mp3", "", "", "mp3", true);
+        row(OutputFormat::aac, mov, "", "", "aac", true);
+        row(OutputFormat::alac, mov, "", "", "alac", true);
+        row(OutputFormat::flac, "flac", "", "", "flac", true);
+        row(OutputFormat::wav, "wav", "", "", "pcm_s16le", false);
+        row(OutputFormat::aiff, "aiff", "", "", "pcm_s16be", false);
+        row(OutputFormat::ogg, "ogg", "", "", "vorbis", false);
+        row(OutputFormat::opus, "ogg", "", "", "opus", false);
+        row(OutputFormat::wma, "asf", "", "", "wmav2", false);
+        row(OutputFormat::ac3, "ac3", "", "", "ac3", false);
+        row(OutputFormat::mp4, mov, "h264", "avc1", "aac", false);
+        row(OutputFormat::hevc, mov, "hevc", "hvc1", "aac", false);
+        row(OutputFormat::prores, mov, "prores", "apcn", "pcm_s16le", false);
+        row(OutputFormat::mkv, "matroska,webm", "h264", "", "aac", false);
+        row(OutputFormat::webm, "matroska,webm", "vp9", "", "opus", false);
+        row(OutputFormat::avi, "avi", "mpeg4", "xvid", "mp3", false);
+        row(OutputFormat::wmv, "asf", "wmv2", "", "wmav2", false);
+        row(OutputFormat::gif, "gif", "gif", "", "", false);
+    }
+    void everyFormat()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, container);
+        QFETCH(QString, videoCodec);
+        QFETCH(QString, videoTag);
+        QFETCH(QString, audioCodec);
+        QFETCH(bool, cover);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const bool isVideo = outputFormat.isVideo();
+        // Audio formats start from a FLAC with a cover, video formats from an H.264 + AAC clip.
+        const QString source = isVideo ? m_clip : m_withCover;
+        const MediaInfo info = isVideo ? videoFile("h264", 320, 240) : audioFile("flac", 44100, 16, 1);
+        const QByteArray sourceSum = checksum(source);
+        const QString target = output(QStringLiteral("every.") + outputFormat.rawValue() + QLatin1Char('.')
+                                      + outputFormat.fileExtension());
+
+        QCOMPARE(convert(source, info, settingsFor(outputFormat), target), QString());
+        QCOMPARE(checksum(source), sourceSum);
+
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        QCOMPARE(result->format[QLatin1String("format_name")].toString(), container);
+        const QList<QJsonObject> audio = result->ofType("audio");
+        QCOMPARE(audio.size(), audioCodec.isEmpty() ? 0 : 1);
+        if (!audioCodec.isEmpty())
+            QCOMPARE(result->text(audio.first(), "codec_name"), audioCodec);
+        const QList<QJsonObject> video = result->ofType("video");
+        if (isVideo) {
+            QCOMPARE(video.size(), 1);
+            QCOMPARE(result->text(video.first(), "codec_name"), videoCodec);
+            QVERIFY(!result->isCover(video.first()));
+            if (!videoTag.isEmpty())
+                QCOMPARE(result->text(video.first(), "codec_tag_string"), videoTag);
+            if (outputFormat != OutputFormat::gif) {
+                QCOMPARE(result->number(video.first(), "width"), 320);
+                QCOMPARE(result->number(video.first(), "height"), 240);
+            }
+        } else {
+            QCOMPARE(video.size(), cover ? 1 : 0);
+            if (cover)
+                QVERIFY(result->isCover(video.first()));
+        }
+    }
+
+    void progressIsReported()
+    {
+        const auto arguments = FFmpegCommand::arguments(
+            QUrl::fromLocalFile(m_clip), QUrl::fromLocalFile(output(QStringLiteral("progress.mkv"))),
+            videoFile("h264", 320, 240), settingsFor(OutputFormat::mkv, QStringLiteral("low")), EncoderProfile::vaapi);
+        QVERIFY(arguments);
+        FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
+        QList<double> positions;
+        const auto result = QCoro::waitFor(
+            job.run([&](double seconds, std::optional<double>) { positions.append(seconds); }));
+        QVERIFY(result);
+        QVERIFY(!positions.isEmpty());
+        QVERIFY(std::is_sorted(positions.cbegin(), positions.cend()));
+        QVERIFY2(positions.last() > 0.9 && positions.last() < 1.2, qPrintable(QString::number(positions.last())));
+    }
+
+    void lossless24BitStays24Bit_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("flac") << int(OutputFormat::flac) << QStringLiteral("flac");
+        QTest::newRow("alac") << int(OutputFormat::alac) << QStringLiteral("alac");
+        QTest::newRow("wav") << int(OutputFormat::wav) << QStringLiteral("pcm_s24le");
+        QTest::newRow("aiff") << int(OutputFormat::aiff) << QStringLiteral("pcm_s24be");
+    }
+    void lossless24BitStays24Bit()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, codec);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const QString target = output(QStringLiteral("deep.") + outputFormat.fileExtension());
+        QCOMPARE(convert(m_hiRes, audioFile("flac", 96000, 24), settingsFor(outputFormat, QStringLiteral("auto")), target),
+                 QString());
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        const QJsonObject audio = result->ofType("audio").value(0);
+        QCOMPARE(result->text(audio, "codec_name"), codec);
+        const qint64 bits = std::max(result->number(audio, "bits_per_raw_sample"), result->number(audio, "bits_per_sample"));
+        QCOMPARE(bits, 24);
+        QCOMPARE(result->number(audio, "sample_rate"), 96000); // lossless formats keep the rate
+    }
+
+    void mp3From96kHzIsResampledTo48kHz()
+    {
+        const QString target = output(QStringLiteral("from96k.mp3"));
+        QCOMPARE(convert(m_hiRes, audioFile("flac", 96000, 24), settingsFor(OutputFormat::mp3), target), QString());
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        QCOMPARE(result->number(result->ofType("audio").value(0), "sample_rate"), 48000);
+    }
+
+    void frameSizes_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<MediaInfo>("info");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1920x1080 at 720p") << m_fullHD << videoFile("h264", 1920, 1080) << int(OutputFormat::mp4)
+                                           << int(VideoResolution::p720) << 1280 << 720;
+        QTest::newRow("portrait at 720p") << m_portrait << videoFile("h264", 1080, 1920) << int(OutputFormat::avi)
+                                          << int(VideoResolution::p720) << 720 << 1280;
+        QTest::newRow("small frame not enlarged") << m_clip << videoFile("h264", 320, 240) << int(OutputFormat::avi)
+                                                  << int(VideoResolution::p720) << 320 << 240;
+        QTest::newRow("odd size rounded to even") << m_odd << videoFile("ffv1", 321, 241, false)
+                                                  << int(OutputFormat::mkv) << int(VideoResolution::original) << 320
+                                                  << 240;
+        QTest::newRow("odd size limited") << m_odd << videoFile("ffv1", 321, 241, false) << int(OutputFormat::wmv)
+                                          << int(VideoResolution::p360) << 320 << 240;
+    }
+    void frameSizes()
+    {
+        QFETCH(QString, source);
+        QFETCH(MediaInfo, info);
+        QFETCH(int, format);
+        QFETCH(int, resolution);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        ConversionSettings settings = settingsFor(outputFormat, QStringLiteral("low"));
+        settings.resolution = static_cast<VideoResolution>(resolution);
+        const QString target = output(QStringLiteral("size-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
+        QCOMPARE(convert(source, info, settings, target), QString());
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        const QJsonObject video = result->ofType("video").value(0);
+        QCOMPARE(result->number(video, "width"), width);
+        QCOMPARE(result->number(video, "height"), height);
+    }
+
+    void gifLoopsForever()
+    {
+        const QString target = output(QStringLiteral("loop.gif"));
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::gif, QStringLiteral("high")), target),
+                 QString());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // The application extension: sub-block of 3 bytes, id 1, then the loop count (0 = forever).
+        const qsizetype at = bytes.indexOf("NETSCAPE2.0");
+        QVERIFY(at > 0);
+        QCOMPARE(bytes.mid(at + 11, 4), QByteArray("\x03\x01\x00\x00", 4));
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        QCOMPARE(result->number(result->ofType("video").value(0), "width"), 320); // never widened to 640
+    }
+
+    void copyKeepsTheSourceCodec()
+    {
+        const QString h264Copy = output(QStringLiteral("copy-h264.mp4"));
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")), h264Copy),
+                 QString());
+        std::optional<Probe> result = probe(h264Copy);
+        QVERIFY(result);
+        QCOMPARE(result->text(result->ofType("video").value(0), "codec_name"), QStringLiteral("h264"));
+        QCOMPARE(result->text(result->ofType("audio").value(0), "codec_name"), QStringLiteral("aac"));
+
+        const QString hevc = output(QStringLiteral("copy-source.mkv"));
+        ConversionSettings hevcSettings = settingsFor(OutputFormat::hevc, QStringLiteral("low"));
+        hevcSettings.format = OutputFormat::hevc;
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), hevcSettings, hevc), QString());
+        const QString hevcCopy = output(QStringLiteral("copy-hevc.mp4"));
+        QCOMPARE(convert(hevc, videoFile("hevc", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")), hevcCopy),
+                 QString());
+        result = probe(hevcCopy);
+        QVERIFY(result);
+        QCOMPARE(result->text(result->ofType("video").value(0), "codec_name"), QStringLiteral("hevc"));
+        QCOMPARE(result->text(result->ofType("video").value(0), "codec_tag_string"), QStringLiteral("hvc1"));
+    }
+
+    void awkwardPathsAreFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("protocol concat") << QStringLiteral("concat:x.wav");
+        QTest::newRow("protocol http") << QStringLiteral("http:y.mp3");
+        QTest::newRow("leading dash") << QStringLiteral("-y.wav");
+        QTest::newRow("quotes and commas") << QStringLiteral("it's \"a\", b.wav");
+        QTest::newRow("filter-like") << QStringLiteral("[a]; scale=2:2,x.wav");
+    }
+    void awkwardPathsAreFiles()
+    {
+        QFETCH(QString, name);
+        const QDir folder(QDir(m_fixtures.directory()).filePath(QStringLiteral("a folder, 'with' \"odd\": name")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString source = folder.filePath(name);
+        QFile::remove(source);
+        QVERIFY(QFile::copy(m_tone, source));
+        const QString target = folder.filePath(QStringLiteral("-out ") + name + QStringLiteral(".flac"));
+        QCOMPARE(convert(source, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::flac), target), QString());
+        QCOMPARE(checksum(source), checksum(m_tone));
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        QCOMPARE(result->text(result->ofType("audio").value(0), "codec_name"), QStringLiteral("flac"));
+    }
+
+    void relativeAwkwardPathsAreFiles()
+    {
+        // Paths are absolute in practice; a relative one still names the file, not a protocol or option.
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_fixtures.directory()));
+        QFile::remove(QStringLiteral("-relative.wav"));
+        QVERIFY(QFile::copy(m_tone, QStringLiteral("-relative.wav")));
+        const QString message = convert(QStringLiteral("-relative.wav"), audioFile("pcm_s16le", 44100, 16),
+                                        settingsFor(OutputFormat::mp3), QStringLiteral("concat:relative.mp3"));
+        QDir::setCurrent(previous);
+        QCOMPARE(message, QString());
+        QVERIFY(probe(QDir(m_fixtures.directory()).filePath(QStringLiteral("concat:relative.mp3"))));
+    }
+
+    void missingStreamsFailWithTheirMessage()
+    {
+        QCOMPARE(convert(m_silentClip, videoFile("h264", 320, 240, false), settingsFor(OutputFormat::mp3),
+                         output(QStringLiteral("silent.mp3"))),
+                 QStringLiteral("The file has no audio tracks"));
+        QCOMPARE(convert(m_tone, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::mp4),
+                         output(QStringLiteral("tone.mp4"))),
+                 QStringLiteral("The file has no video"));
+        QVERIFY(!QFile::exists(output(QStringLiteral("silent.mp3"))));
+        QVERIFY(!QFile::exists(output(QStringLiteral("tone.mp4"))));
+    }
+
+    void missingEncoderFailsWithFFmpegsMessage()
+    {
+        // The macOS profile names an encoder that this ffmpeg does not have.
+        const QString message = convert(m_tone, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::aac),
+                                        output(QStringLiteral("no-encoder.m4a")), EncoderProfile::videoToolbox);
+        QCOMPARE(message, QStringLiteral("Unknown encoder 'aac_at'"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConversions)
+#include "tst_conversions.moc"
