@@ -1,0 +1,335 @@
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
+#include "core/UpdateManifest.h"
+#include "core/UpdateSignature.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_PelorinPublish : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_keyPath;
+    QByteArray m_keyFileText;
+    QByteArray m_publicKeyText;
+
+    static Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(QStringLiteral(PELORIN_PUBLISH_PROGRAM), arguments);
+        Run result;
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // Whatever the program says, the private key's text never appears in it.
+    void verifyKeyNotShown(const Run &result) const
+    {
+        const QByteArray secret = m_keyFileText.trimmed();
+        QVERIFY(!result.out.contains(secret));
+        QVERIFY(!result.err.contains(secret));
+    }
+
+    QString makeArchive()
+    {
+        const QString archive = path(QStringLiteral("Pelorin-1.4.zip"));
+        QByteArray content;
+        for (int i = 0; i < 300000; ++i)
+            content.append(char(i * 7 % 256));
+        return writeFile(archive, content) ? archive : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_keyPath = path(QStringLiteral("update.key"));
+        const Run result = run({QStringLiteral("keygen"), QStringLiteral("--out"), m_keyPath});
+        QCOMPARE(result.exitCode, 0);
+        m_keyFileText = readFile(m_keyPath);
+        m_publicKeyText = result.out.trimmed();
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains("pelorin-publish keygen --out FILE"));
+        QVERIFY(help.out.contains("verify-seal"));
+        const Run version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out.trimmed(), QByteArray("pelorin-publish " PELORIN_VERSION));
+    }
+
+    void keygenWritesAPrivateFile()
+    {
+        struct stat status{};
+        QCOMPARE(::stat(QFile::encodeName(m_keyPath).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+
+        QVERIFY(m_keyFileText.endsWith('\n'));
+        const auto privateKey = StrictBase64::decode(m_keyFileText.trimmed());
+        QVERIFY(privateKey);
+        QCOMPARE(privateKey->size(), 32);
+        const QByteArray publicKey = Ed25519::publicKey(*privateKey).value();
+        QCOMPARE(m_publicKeyText, publicKey.toBase64());
+    }
+
+    void keygenNeverOverwrites()
+    {
+        const QString existing = path(QStringLiteral("existing.key"));
+        QVERIFY(writeFile(existing, "keep me"));
+        const Run result = run({QStringLiteral("keygen"), QStringLiteral("--out"), existing});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QCOMPARE(readFile(existing), QByteArray("keep me"));
+
+        QVERIFY(QFile::link(path(QStringLiteral("nowhere")), path(QStringLiteral("dangling.key"))));
+        QCOMPARE(run({QStringLiteral("keygen"), QStringLiteral("--out"), path(QStringLiteral("dangling.key"))}).exitCode, 1);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("nowhere"))));
+    }
+
+    void publicKeyOfTheKeyFile()
+    {
+        const Run result = run({QStringLiteral("public-key"), QStringLiteral("--key"), m_keyPath});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out.trimmed(), m_publicKeyText);
+        verifyKeyNotShown(result);
+    }
+
+    void badKeyFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("31 bytes") << QByteArray(31, 'k').toBase64();
+        QTest::newRow("33 bytes") << QByteArray(33, 'k').toBase64();
+        QTest::newRow("not base64") << QByteArray("this is not a key\n");
+        QTest::newRow("line break inside") << QByteArray(QByteArray(32, 'k').toBase64()).insert(20, '\n');
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("huge") << QByteArray(1024 * 1024, 'A');
+    }
+
+    void badKeyFiles()
+    {
+        QFETCH(QByteArray, content);
+        const QString keyPath = path(QStringLiteral("bad.key"));
+        QVERIFY(writeFile(keyPath, content));
+        const Run result = run({QStringLiteral("public-key"), QStringLiteral("--key"), keyPath});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(result.err.contains("bad.key"));
+
+        const QString archive = makeArchive();
+        const Run manifest = run({QStringLiteral("manifest"), QStringLiteral("--key"), keyPath, QStringLiteral("--version"),
+                                  QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("1"),
+                                  QStringLiteral("--minimum-system"), QStringLiteral("2.31"), archive});
+        QCOMPARE(manifest.exitCode, 1);
+        QVERIFY(manifest.out.isEmpty());
+    }
+
+    void manifestIsSignedAndVerifies()
+    {
+        const QString archive = makeArchive();
+        const QString notes = path(QStringLiteral("notes.txt"));
+        QVERIFY(writeFile(notes, "Faster \xE2\x9C\x93\nSmaller\n"));
+        const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
+                                QStringLiteral("--version"), QStringLiteral("1.4"), QStringLiteral("--build"),
+                                QStringLiteral("42"), QStringLiteral("--minimum-system"), QStringLiteral("2.31"),
+                                QStringLiteral("--notes"), notes, archive});
+        QCOMPARE(result.exitCode, 0);
+        verifyKeyNotShown(result);
+
+        const auto manifest = UpdateManifest::fromJson(result.out);
+        QVERIFY(manifest);
+        QCOMPARE(manifest->version, QStringLiteral("1.4"));
+        QCOMPARE(manifest->build, 42);
+        QCOMPARE(manifest->size, QFileInfo(archive).size());
+        QCOMPARE(manifest->sha256.toLatin1(),
+                 QCryptographicHash::hash(readFile(archive), QCryptographicHash::Sha256).toHex());
+        QCOMPARE(manifest->minimumSystem, QStringLiteral("2.31"));
+        QCOMPARE(manifest->notes, std::optional(QStringLiteral("Faster ✓\nSmaller\n")));
+        QVERIFY(UpdateSignature::verify(*manifest, QByteArray::fromBase64(m_publicKeyText)));
+
+        const QString latest = path(QStringLiteral("latest.json"));
+        QVERIFY(writeFile(latest, result.out));
+        const Run verified = run({QStringLiteral("verify"), QStringLiteral("--public-key"),
+                                  QString::fromLatin1(m_publicKeyText), latest});
+        QCOMPARE(verified.exitCode, 0);
+
+        UpdateManifest tampered = *manifest;
+        tampered.build = 43;
+        QVERIFY(writeFile(latest, tampered.toJson()));
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--public-key"), QString::fromLatin1(m_publicKeyText),
+                      latest})
+                     .exitCode,
+                 1);
+
+        const QByteArray otherKey = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value().toBase64();
+        QVERIFY(writeFile(latest, result.out));
+        QCOMPARE(run({QStringLiteral("verify"), QStringLiteral("--public-key"), QString::fromLatin1(otherKey), latest})
+                     .exitCode,
+                 1);
+    }
+
+    void manifestWithoutNotes()
+    {
+        const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
+                                QStringLiteral("--version"), QStringLiteral("2.0"), QStringLiteral("--build"),
+                                QStringLiteral("50"), QStringLiteral("--minimum-system"), QStringLiteral("2.36"),
+                                makeArchive()});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(!result.out.contains("\"notes\""));
+        QVERIFY(UpdateSignature::verify(UpdateManifest::fromJson(result.out).value(),
+                                        QByteArray::fromBase64(m_publicKeyText)));
+    }
+
+    void notesMustBeUtf8()
+    {
+        const QString notes = path(QStringLiteral("latin1.txt"));
+        QVERIFY(writeFile(notes, "caf\xE9"));
+        const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
+                                QStringLiteral("--version"), QStringLiteral("1"), QStringLiteral("--build"),
+                                QStringLiteral("1"), QStringLiteral("--minimum-system"), QStringLiteral("2"),
+                                QStringLiteral("--notes"), notes, makeArchive()});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(result.err.contains("UTF-8"));
+    }
+
+    void verifyRejectsBadManifests_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("hello");
+        QTest::newRow("missing signature") << QByteArray(
+            R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2"})");
+        QTest::newRow("signature not base64") << QByteArray(
+            R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2","signature":"@@@@"})");
+        QTest::newRow("build too large") << QByteArray(
+            R"({"version":"1","build":1e40,"size":1,"sha256":"aa","minimumSystem":"2","signature":""})");
+    }
+
+    void verifyRejectsBadManifests()
+    {
+        QFETCH(QByteArray, content);
+        const QString manifest = path(QStringLiteral("bad.json"));
+        QVERIFY(writeFile(manifest, content));
+        const Run result = run({QStringLiteral("verify"), QStringLiteral("--public-key"),
+                                QString::fromLatin1(m_publicKeyText), manifest});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!result.err.isEmpty());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString key = m_keyPath;
+        const QString publicKey = QString::fromLatin1(m_publicKeyText);
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")};
+        QTest::newRow("keygen without --out") << QStringList{QStringLiteral("keygen")};
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key"), key,
+                                                       QStringLiteral("--verbose")};
+        QTest::newRow("option without value") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key")};
+        QTest::newRow("verify without manifest") << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
+                                                                publicKey};
+        QTest::newRow("verify without key") << QStringList{QStringLiteral("verify"), QStringLiteral("latest.json")};
+        QTest::newRow("public key of 31 bytes")
+            << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
+                           QString::fromLatin1(QByteArray(31, 'p').toBase64()), QStringLiteral("latest.json")};
+        QTest::newRow("public key of 33 bytes")
+            << QStringList{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
+                           QString::fromLatin1(QByteArray(33, 'p').toBase64()), QStringLiteral("X.app")};
+        QTest::newRow("public key not base64") << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
+                                                              QStringLiteral("not-a-key"), QStringLiteral("latest.json")};
+        QTest::newRow("build not a number")
+            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
+                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("12a"),
+                           QStringLiteral("--minimum-system"), QStringLiteral("2"), QStringLiteral("a.zip")};
+        QTest::newRow("build beyond 64 bits")
+            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
+                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("9223372036854775808"),
+                           QStringLiteral("--minimum-system"), QStringLiteral("2"), QStringLiteral("a.zip")};
+        QTest::newRow("manifest without archive")
+            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
+                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("1"),
+                           QStringLiteral("--minimum-system"), QStringLiteral("2")};
+        QTest::newRow("seal with two folders") << QStringList{QStringLiteral("seal"), QStringLiteral("--key"), key,
+                                                              QStringLiteral("A.app"), QStringLiteral("B.app")};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run result = run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(result.err.contains("Usage:"));
+    }
+
+    void sealAndVerifySeal()
+    {
+        const QString app = path(QStringLiteral("Pelorin.app"));
+        QVERIFY(writeFile(app + QStringLiteral("/Contents/Info.plist"), "<plist/>"));
+        QVERIFY(writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), "binary"));
+        const Run sealed = run({QStringLiteral("seal"), QStringLiteral("--key"), m_keyPath, app});
+        QCOMPARE(sealed.exitCode, 0);
+        verifyKeyNotShown(sealed);
+        QVERIFY(!readFile(app + QStringLiteral("/Contents/_CodeSignature/CodeResources")).contains(m_keyFileText.trimmed()));
+
+        const QStringList verifySeal{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
+                                     QString::fromLatin1(m_publicKeyText), app};
+        QCOMPARE(run(verifySeal).exitCode, 0);
+
+        QVERIFY(writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), "patched"));
+        const Run changed = run(verifySeal);
+        QCOMPARE(changed.exitCode, 1);
+        QVERIFY(changed.err.contains("Contents/MacOS/Pelorin"));
+
+        QVERIFY(writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), "binary"));
+        QCOMPARE(run(verifySeal).exitCode, 0);
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), app + QStringLiteral("/Contents/passwd")));
+        QCOMPARE(run(verifySeal).exitCode, 1);
+        QCOMPARE(run({QStringLiteral("seal"), QStringLiteral("--key"), m_keyPath, app}).exitCode, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PelorinPublish)
+#include "tst_PelorinPublish.moc"
