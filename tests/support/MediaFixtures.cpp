@@ -145,3 +145,40 @@ QString MediaFixtures::truncatedMp4(const QString &name)
     target.write(source.read(source.size() / 3));
     return output;
 }
+
+QString MediaFixtures::rotatedPortraitClip(const QString &name)
+{
+    if (const QString existing = cached(name); !existing.isEmpty())
+        return existing;
+    const QString upright = make(QStringLiteral("upright-for-") + name,
+                                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                  QStringLiteral("testsrc=size=320x180:rate=25:duration=1"), QStringLiteral("-c:v"),
+                                  QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+                                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+    QFile source(upright);
+    if (upright.isEmpty() || !source.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray movie = source.readAll();
+    // tkhd: size, type, version and flags, then the times, track id and duration (20 bytes
+    // in version 0, 32 in version 1), 16 bytes of layer, group and volume, then the matrix.
+    const qsizetype type = movie.indexOf("tkhd");
+    if (type < 4 || type + 4 >= movie.size()) {
+        qWarning("fixture %s: no track header", qPrintable(name));
+        return {};
+    }
+    const qsizetype matrix = type + 4 + 4 + (movie.at(type + 4) == 1 ? 32 : 20) + 16;
+    if (matrix + 36 > movie.size())
+        return {};
+    // a b u / c d v / x y w in 16.16 (u, v, w in 2.30): a quarter turn.
+    const qint32 values[9] = {0, 0x10000, 0, -0x10000, 0, 0, 0, 0, 0x40000000};
+    for (int i = 0; i < 9; ++i) {
+        const quint32 value = static_cast<quint32>(values[i]);
+        for (int byte = 0; byte < 4; ++byte)
+            movie[matrix + i * 4 + byte] = static_cast<char>((value >> (24 - 8 * byte)) & 0xff);
+    }
+    const QString output = QDir(m_dir).filePath(name);
+    QFile target(output);
+    if (!target.open(QIODevice::WriteOnly) || target.write(movie) != movie.size())
+        return {};
+    return output;
+}

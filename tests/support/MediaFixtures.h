@@ -32,6 +32,10 @@ public:
                        double seconds = 1.0, bool withAudio = true);
     // 320x180 clip stored landscape, with a 90 degree display rotation, so it shows portrait.
     QString rotatedClip(const QString &name = QStringLiteral("rotated.mp4"));
+    // 320x180 H.264 clip whose track header carries a display matrix turned by 90 degrees,
+    // so ffprobe reports a rotation of -90 and the clip shows as 180x320. (ffmpeg 5.1 no
+    // longer turns a "rotate" tag into a display matrix, so the matrix is written directly.)
+    QString rotatedPortraitClip(const QString &name = QStringLiteral("portrait.mp4"));
     // A Matroska file that holds one subtitle stream and nothing else.
     QString subtitleOnly(const QString &name = QStringLiteral("subtitles.mkv"));
     // The first bytes of an MP4 whose index sits at the end: unreadable by ffprobe.
