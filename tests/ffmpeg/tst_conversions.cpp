@@ -355,9 +355,8 @@ private Q_SLOTS:
         QCOMPARE(result->text(result->ofType("audio").value(0), "codec_name"), QStringLiteral("aac"));
 
         const QString hevc = output(QStringLiteral("copy-source.mkv"));
-        ConversionSettings hevcSettings = settingsFor(OutputFormat::hevc, QStringLiteral("low"));
-        hevcSettings.format = OutputFormat::hevc;
-        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), hevcSettings, hevc), QString());
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::hevc, QStringLiteral("low")), hevc),
+                 QString());
         const QString hevcCopy = output(QStringLiteral("copy-hevc.mp4"));
         QCOMPARE(convert(hevc, videoFile("hevc", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")), hevcCopy),
                  QString());
