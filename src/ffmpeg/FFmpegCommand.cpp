@@ -129,9 +129,9 @@ VideoEncoder videoEncoderChoice(const ConversionSettings &settings, EncoderProfi
     const bool hardwareWanted = settings.hardwareAcceleration || !settings.softwareEncoders.contains(softwareEncoder);
     if (!isVaapi(profile))
         return hardwareWanted ? VideoEncoder::hardware : VideoEncoder::software;
-    const QString vaapiEncoder = isHevc ? s("hevc_vaapi") : s("h264_vaapi");
-    return hardwareWanted && settings.hardwareEncoders.contains(vaapiEncoder) ? VideoEncoder::vaapi
-                                                                              : VideoEncoder::software;
+    const HardwareEncoders &vaapi = settings.hardwareEncoders;
+    const bool vaapiUsable = vaapi.contains(isHevc ? s("hevc_vaapi") : s("h264_vaapi")) && !vaapi.renderNode.isEmpty();
+    return hardwareWanted && vaapiUsable ? VideoEncoder::vaapi : VideoEncoder::software;
 }
 
 bool encodesWithVaapi(const ConversionSettings &settings, EncoderProfile profile)

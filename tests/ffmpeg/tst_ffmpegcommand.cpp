@@ -272,6 +272,11 @@ private Q_SLOTS:
         row("linux mkv acceleration off without x264 uses vaapi", lx, Settings(OutputFormat::mkv, "low").accelerationOff().vaapi({"h264_vaapi"}), oddWidth)
             << maps + list({"-c:v", "h264_vaapi", "-qp", "28", "-profile:v", "high"}) + aac192
                    + QStringList{QStringLiteral("-vf"), evenRounding + QStringLiteral(",format=nv12,hwupload")};
+        Settings noRenderNode = Settings(OutputFormat::mp4, "low").vaapi({"h264_vaapi"});
+        noRenderNode.value.hardwareEncoders.renderNode.clear();
+        row("linux vaapi without a render node uses x264", lx, noRenderNode, fullHD)
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192
+                   + faststart;
         row("linux mkv with neither falls back to x264", lx, Settings(OutputFormat::mkv, "low").accelerationOff(), fullHD)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192;
         row("linux hevc vaapi", lx, Settings(OutputFormat::hevc, "high").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
