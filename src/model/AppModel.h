@@ -1,0 +1,181 @@
+#pragma once
+
+#include "ffmpeg/EncoderProfile.h"
+#include "ffmpeg/FFmpegTools.h"
+#include "media/ScannedFile.h"
+#include "model/ConversionItem.h"
+#include "model/PartFileJournal.h"
+#include "platform/PlatformServices.h"
+#include "settings/ConversionSettings.h"
+#include "settings/Preferences.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QSettings>
+#include <QUrl>
+#include <QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FFmpegJob;
+class FFmpegError;
+
+// The one application model: the file list, its analysis queue, the batch scheduler and
+// the output naming. Lives on the GUI thread; every operation runs there.
+class AppModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isConverting READ isConverting NOTIFY isConvertingChanged)
+    Q_PROPERTY(std::optional<FFmpegTools> tools READ tools NOTIFY toolsChanged)
+    Q_PROPERTY(std::optional<QString> ffmpegVersion READ ffmpegVersion NOTIFY ffmpegVersionChanged)
+    Q_PROPERTY(QSet<QString> softwareEncoders READ softwareEncoders NOTIFY softwareEncodersChanged)
+
+public:
+    using Item = std::shared_ptr<ConversionItem>;
+
+    // The open panels are the application layer's; the model only asks for answers.
+    struct Panels
+    {
+        std::function<QList<QUrl>()> chooseFiles;
+        std::function<std::optional<QUrl>(const std::optional<QUrl> &startIn)> chooseOutputFolder;
+        std::function<std::optional<QUrl>()> chooseFFmpeg;
+    };
+
+    struct Options
+    {
+        Preferences *preferences = nullptr; // not owned; null: the user's own store is opened
+        std::optional<PlatformServices> platform; // absent: the desktop session's services
+        QString journalDirectory;                 // empty: the application data folder
+        QString renderNodeDirectory;              // empty: /dev/dri
+        std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
+        EncoderProfile encoderProfile = EncoderProfile::platformDefault();
+        Panels panels;
+    };
+
+    explicit AppModel(Options options, QObject *parent = nullptr);
+    ~AppModel() override;
+
+    Preferences &preferences() const { return *m_preferences; }
+    const QList<Item> &items() const { return m_items; }
+    const QList<Item> &batch() const { return m_batch; }
+    const std::optional<FFmpegTools> &tools() const { return m_tools; }
+    const std::optional<QString> &ffmpegVersion() const { return m_ffmpegVersion; }
+    const QSet<QString> &softwareEncoders() const { return m_softwareEncoders; }
+    const HardwareEncoders &hardwareEncoders() const { return m_hardwareEncoders; }
+    bool isConverting() const { return m_isConverting; }
+    int activeProbes() const { return m_activeProbes; }
+    // Folder scans started by `add` whose results have not been appended yet.
+    int pendingScans() const { return m_pendingScans; }
+    // Nothing is being scanned or analysed, and nothing waits for analysis.
+    bool isAnalysisIdle() const;
+    int runningJobs() const { return int(m_jobs.size()); }
+    const QSet<QString> &reservedOutputs() const { return m_reservedOutputs; }
+    Item item(const QUuid &id) const;
+
+    // File list.
+    void add(const QList<QUrl> &urls);
+    // Adds what a scan found (normally reached through `add`), skipping listed paths.
+    void append(const QList<ScannedFile> &files);
+    void remove(const QSet<QUuid> &ids);
+    void removeCompleted();
+    void removeAll();
+    void presentAddPanel();
+
+    // Tools and analysis.
+    void refreshTools();
+
+    // Batch.
+    bool canStart() const;
+    double batchProgress() const;
+    int batchFinishedCount() const;
+    void start();
+    void stop();
+    void retry(const Item &item);
+    void cancelAllForTermination();
+
+    // Output destination.
+    QUrl outputDirectory(const ConversionItem &item) const;
+    std::expected<QUrl, QString> makeOutputURL(const ConversionItem &item, OutputFormat format);
+    bool chooseOutputFolder();
+    void chooseFFmpegLocation();
+
+Q_SIGNALS:
+    void isConvertingChanged();
+    void toolsChanged();
+    void ffmpegVersionChanged();
+    void softwareEncodersChanged();
+    void hardwareEncodersChanged();
+    // `items` changed: rows appended at the end, or removed.
+    void itemsAppended(qsizetype first, qsizetype count);
+    void itemsRemoved();
+    void batchChanged();
+    // Emitted when an analysis task starts or ends and when a job starts or ends.
+    void activityChanged();
+    // One per finished conversion, whatever the outcome, after the item got its status.
+    void itemFinished(const AppModel::Item &item);
+    // The batch ended, either finished or stopped.
+    void batchEnded();
+
+private:
+    QCoro::Task<> scan(QList<QUrl> urls);
+    QCoro::Task<> readToolDetails(FFmpegTools tools);
+    void pumpProbes();
+    QCoro::Task<> probe(Item item, QUrl ffprobe);
+
+    void launchNext();
+    bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
+    QCoro::Task<> runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
+                         double duration);
+    void complete(const Item &item, const QString &partPath, const QString &outputPath,
+                  const std::optional<FFmpegError> &error);
+    std::expected<QString, QString> commitOutput(const Item &item, const QString &partPath, QString outputPath);
+    void finishBatch();
+    void endBatch();
+    void updateDockBadge();
+    void abandonUnlaunchableBatch();
+    static QString outputBaseName(const ConversionItem &item);
+    bool isFree(const QString &path) const;
+    QString nextFreeName(const QString &folder, const QString &name, const QString &extension) const;
+    ConversionSettings snapshotSettings() const;
+    void beginActivity();
+
+    void setTools(const std::optional<FFmpegTools> &tools);
+    void setFFmpegVersion(const std::optional<QString> &version);
+    void setSoftwareEncoders(const QSet<QString> &encoders);
+    void setHardwareEncoders(const HardwareEncoders &encoders);
+    void setConverting(bool converting);
+    bool contains(const Item &item) const;
+
+    std::unique_ptr<QSettings> m_ownStore;
+    std::unique_ptr<Preferences> m_ownPreferences;
+    Preferences *m_preferences;
+    PlatformServices m_platform;
+    Panels m_panels;
+    EncoderProfile m_encoderProfile;
+    QString m_renderNodeDirectory;
+    std::optional<QStringList> m_toolSearchFolders;
+    PartFileJournal m_journal;
+
+    QList<Item> m_items;
+    std::optional<FFmpegTools> m_tools;
+    std::optional<QString> m_ffmpegVersion;
+    QSet<QString> m_softwareEncoders;
+    HardwareEncoders m_hardwareEncoders;
+    bool m_isConverting = false;
+    QList<Item> m_batch;
+    QHash<QUuid, std::shared_ptr<FFmpegJob>> m_jobs;
+    QHash<QUuid, QString> m_partFiles;
+    QSet<QString> m_reservedOutputs;
+    QList<Item> m_probeQueue;
+    int m_activeProbes = 0;
+    int m_pendingScans = 0;
+    std::optional<ConversionSettings> m_batchSettings;
+    std::optional<ActivityToken> m_activity;
+};

@@ -1,0 +1,342 @@
+// The batch scheduler of the model: start, stop, retry, slots, outcomes, termination.
+#include "AppModel.h"
+
+#include "ffmpeg/FFmpegCommand.h"
+#include "ffmpeg/FFmpegJob.h"
+#include "model/Detached.h"
+#include "model/OutputFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+bool isStartCandidate(const ConversionItem &item)
+{
+    const ConversionStatus::Kind kind = item.status().kind();
+    return item.info()
+        && (kind == ConversionStatus::ready || kind == ConversionStatus::failed || kind == ConversionStatus::cancelled);
+}
+
+bool hasOutcome(const ConversionItem &item)
+{
+    const ConversionStatus::Kind kind = item.status().kind();
+    return kind == ConversionStatus::done || kind == ConversionStatus::cancelled || kind == ConversionStatus::failed;
+}
+
+} // namespace
+
+bool AppModel::canStart() const
+{
+    if (m_isConverting || !m_tools)
+        return false;
+    return std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) {
+        return isStartCandidate(*item) || item->status().is(ConversionStatus::done);
+    });
+}
+
+double AppModel::batchProgress() const
+{
+    double total = 0;
+    double finished = 0;
+    for (const Item &item : m_batch) {
+        const std::optional<double> duration = item->info() ? item->info()->duration : std::nullopt;
+        const double weight = duration && *duration > 1 ? *duration : 1.0;
+        total += weight;
+        if (hasOutcome(*item))
+            finished += weight;
+        else if (item->status().is(ConversionStatus::converting))
+            finished += weight * item->progress();
+    }
+    return total > 0 ? finished / total : 0;
+}
+
+int AppModel::batchFinishedCount() const
+{
+    return int(std::count_if(m_batch.cbegin(), m_batch.cend(), [](const Item &item) { return hasOutcome(*item); }));
+}
+
+ConversionSettings AppModel::snapshotSettings() const
+{
+    ConversionSettings settings = m_preferences->conversionSettings();
+    settings.softwareEncoders = m_softwareEncoders;
+    settings.hardwareEncoders = m_hardwareEncoders;
+    return settings;
+}
+
+void AppModel::beginActivity()
+{
+    if (m_platform.activity)
+        m_activity = m_platform.activity->begin(tr("Converting audio and video files"));
+}
+
+void AppModel::start()
+{
+    if (m_isConverting || !m_tools)
+        return;
+    QList<Item> candidates;
+    for (const Item &item : std::as_const(m_items))
+        if (isStartCandidate(*item))
+            candidates.append(item);
+    if (candidates.isEmpty())
+        for (const Item &item : std::as_const(m_items))
+            if (item->status().is(ConversionStatus::done))
+                candidates.append(item);
+    if (candidates.isEmpty())
+        return;
+
+    m_batchSettings = snapshotSettings();
+    m_batch = candidates;
+    Q_EMIT batchChanged();
+    for (const Item &item : std::as_const(candidates)) {
+        item->setStatus(ConversionStatus::waiting);
+        item->setProgress(0);
+        item->setOutputURL(std::nullopt);
+        item->setOutputSize(std::nullopt);
+    }
+    setConverting(true);
+    beginActivity();
+    launchNext();
+}
+
+void AppModel::retry(const Item &item)
+{
+    // Without tools nothing could be launched; a retry would only start an empty batch.
+    if (!item || !isStartCandidate(*item) || !m_tools)
+        return;
+    if (m_isConverting) {
+        item->setStatus(ConversionStatus::waiting);
+        item->setProgress(0);
+        if (!m_batch.contains(item)) {
+            m_batch.append(item);
+            Q_EMIT batchChanged();
+        }
+    } else {
+        m_batchSettings = snapshotSettings();
+        m_batch = {item};
+        Q_EMIT batchChanged();
+        item->setStatus(ConversionStatus::waiting);
+        setConverting(true);
+        beginActivity();
+    }
+    launchNext();
+}
+
+void AppModel::launchNext()
+{
+    if (!m_isConverting || !m_batchSettings)
+        return;
+    if (!m_tools) {
+        abandonUnlaunchableBatch();
+        return;
+    }
+    // A stored limit below one would keep every item waiting forever.
+    const int slotLimit = std::max(1, m_preferences->maxConcurrentJobs());
+    while (m_jobs.size() < slotLimit) {
+        const auto next = std::find_if(m_items.cbegin(), m_items.cend(),
+                                       [](const Item &item) { return item->status().is(ConversionStatus::waiting); });
+        if (next == m_items.cend())
+            break;
+        launch(*next, *m_batchSettings, *m_tools);
+    }
+    updateDockBadge();
+    const bool pending = std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) {
+        return item->status().is(ConversionStatus::waiting) || item->status().is(ConversionStatus::probing);
+    });
+    if (m_jobs.isEmpty() && !pending)
+        finishBatch();
+}
+
+// The tools were lost during a batch (their location changed to one without them): nothing
+// more can be launched, so the waiting items go back to ready as on Stop, and the batch ends
+// quietly once the jobs already running have reported back.
+void AppModel::abandonUnlaunchableBatch()
+{
+    for (const Item &item : std::as_const(m_items))
+        if (item->status().is(ConversionStatus::waiting))
+            item->setStatus(ConversionStatus::ready);
+    updateDockBadge();
+    if (m_jobs.isEmpty()) {
+        setConverting(false);
+        endBatch();
+    }
+}
+
+bool AppModel::launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools)
+{
+    if (!item->info()) {
+        item->setStatus(ConversionStatus::failure(tr("File not analyzed")));
+        return false;
+    }
+    const auto output = makeOutputURL(*item, settings.format);
+    if (!output) {
+        item->setStatus(ConversionStatus::failure(output.error()));
+        return false;
+    }
+    const QString outputPath = output->toLocalFile();
+    // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
+    const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
+    const auto arguments = FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(),
+                                                    settings, m_encoderProfile);
+    if (!arguments) {
+        item->setStatus(ConversionStatus::failure(errorDescription(arguments.error())));
+        return false;
+    }
+
+    m_reservedOutputs.insert(outputPath);
+    m_journal.add(partPath);
+    m_partFiles.insert(item->id(), partPath);
+    auto job = std::make_shared<FFmpegJob>(tools.ffmpeg.toLocalFile(), *arguments);
+    m_jobs.insert(item->id(), job);
+
+    item->setStatus(ConversionStatus::converting);
+    item->setProgress(0);
+    item->setSpeed(std::nullopt);
+    item->setOutputURL(*output);
+    const double duration = item->info()->duration.value_or(0);
+    Q_EMIT activityChanged();
+    startDetached(runJob(item, job, partPath, outputPath, duration));
+    return true;
+}
+
+QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
+                               double duration)
+{
+    QPointer<AppModel> self(this);
+    const std::weak_ptr<ConversionItem> weakItem = item;
+    FFmpegJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds,
+                                                                          std::optional<double> speed) {
+        const Item target = weakItem.lock();
+        if (!self || !target || !target->status().is(ConversionStatus::converting))
+            return;
+        if (duration > 0) {
+            const double fraction = seconds / duration;
+            target->setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
+        }
+        target->setSpeed(speed);
+    };
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::expected<void, FFmpegError>> running = job->run(std::move(applyProgress));
+    const auto result = co_await running;
+    if (!self)
+        co_return;
+    complete(item, partPath, outputPath, result ? std::nullopt : std::optional<FFmpegError>(result.error()));
+}
+
+void AppModel::complete(const Item &item, const QString &partPath, const QString &outputPath,
+                        const std::optional<FFmpegError> &error)
+{
+    m_jobs.remove(item->id());
+    m_partFiles.remove(item->id());
+    m_reservedOutputs.remove(outputPath);
+    item->setSpeed(std::nullopt);
+
+    std::optional<QString> failure;
+    if (error) {
+        failure = error->errorDescription();
+    } else if (const auto committed = commitOutput(item, partPath, outputPath); !committed) {
+        failure = committed.error();
+    }
+
+    if (failure) {
+        QFile::remove(partPath);
+        m_journal.remove(partPath);
+        item->setOutputURL(std::nullopt);
+        if (error && error->is(FFmpegError::cancelled))
+            item->setStatus(ConversionStatus::cancelled);
+        else
+            item->setStatus(ConversionStatus::failure(*failure));
+    } else {
+        m_journal.remove(partPath);
+        item->setStatus(ConversionStatus::done);
+        item->setProgress(1);
+        const QFileInfo written(item->outputURL()->toLocalFile());
+        item->setOutputSize(written.exists() ? std::optional<qint64>(written.size()) : std::nullopt);
+    }
+    Q_EMIT activityChanged();
+    Q_EMIT itemFinished(item);
+    launchNext();
+}
+
+std::expected<QString, QString> AppModel::commitOutput(const Item &item, const QString &partPath, QString outputPath)
+{
+    const QFileInfo reserved(outputPath);
+    const QString baseName = outputBaseName(*item);
+    for (;;) {
+        QString error;
+        switch (OutputFile::moveWithoutReplacing(partPath, outputPath, &error)) {
+        case OutputFile::MoveResult::moved:
+            item->setOutputURL(QUrl::fromLocalFile(outputPath));
+            return outputPath;
+        case OutputFile::MoveResult::nameTaken:
+            // Someone created a file at the reserved name meanwhile: take the next free one.
+            outputPath = nextFreeName(reserved.path(), baseName, reserved.suffix());
+            continue;
+        case OutputFile::MoveResult::failed:
+            return std::unexpected(error);
+        }
+    }
+}
+
+void AppModel::stop()
+{
+    if (!m_isConverting)
+        return;
+    setConverting(false);
+    for (const Item &item : std::as_const(m_items))
+        if (item->status().is(ConversionStatus::waiting))
+            item->setStatus(ConversionStatus::ready);
+    for (const auto &job : std::as_const(m_jobs))
+        job->cancel();
+    endBatch();
+}
+
+void AppModel::finishBatch()
+{
+    setConverting(false);
+    endBatch();
+    if (m_preferences->playSoundWhenDone() && m_platform.sounds) {
+        const bool anyFailed = std::any_of(m_batch.cbegin(), m_batch.cend(),
+                                           [](const Item &item) { return item->status().is(ConversionStatus::failed); });
+        m_platform.sounds->play(anyFailed ? QStringLiteral("Basso") : QStringLiteral("Glass"));
+    }
+    if (m_platform.attention)
+        m_platform.attention->requestAttention();
+}
+
+void AppModel::endBatch()
+{
+    m_batchSettings.reset();
+    if (m_activity) {
+        m_activity->release();
+        m_activity.reset();
+    }
+    updateDockBadge();
+    Q_EMIT batchEnded();
+}
+
+void AppModel::updateDockBadge()
+{
+    int count = 0;
+    if (m_isConverting)
+        count = int(std::count_if(m_items.cbegin(), m_items.cend(), [](const Item &item) {
+            return item->status().is(ConversionStatus::waiting) || item->status().is(ConversionStatus::converting);
+        }));
+    if (m_platform.dockBadge)
+        m_platform.dockBadge->setCount(count);
+}
+
+void AppModel::cancelAllForTermination()
+{
+    setConverting(false);
+    for (const auto &job : std::as_const(m_jobs))
+        job->cancelAndWait(2.0);
+    // The reserved names were never written: only the part files hold unfinished output.
+    for (const QString &part : std::as_const(m_partFiles)) {
+        QFile::remove(part);
+        m_journal.remove(part);
+    }
+    m_partFiles.clear();
+}

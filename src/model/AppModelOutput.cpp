@@ -1,0 +1,98 @@
+// Where outputs go and how a free name is found.
+#include "AppModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+QUrl AppModel::outputDirectory(const ConversionItem &item) const
+{
+    const QString sourceFolder = QFileInfo(item.url().toLocalFile()).path();
+    const std::optional<QUrl> target = m_preferences->outputFolderURL();
+    if (m_preferences->outputLocation() != OutputLocation::customFolder || !target)
+        return QUrl::fromLocalFile(sourceFolder);
+    if (!m_preferences->preserveFolderStructure() || !item.baseFolder())
+        return *target;
+
+    // The folder that contains the folder the user gave: the relative path then starts with
+    // the given folder's own name.
+    QString given = item.baseFolder()->toLocalFile();
+    while (given.size() > 1 && given.endsWith(QLatin1Char('/')))
+        given.chop(1);
+    const QString basePath = QDir::cleanPath(QFileInfo(given).path());
+    const QString sourcePath = QDir::cleanPath(sourceFolder);
+    if (!sourcePath.startsWith(basePath))
+        return *target;
+    QString relative = sourcePath.mid(basePath.size());
+    while (relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    while (relative.endsWith(QLatin1Char('/')))
+        relative.chop(1);
+    if (relative.isEmpty())
+        return *target;
+    return QUrl::fromLocalFile(QDir(target->toLocalFile()).filePath(relative) + QLatin1Char('/'));
+}
+
+QString AppModel::outputBaseName(const ConversionItem &item)
+{
+    // Only the last extension goes: a.b.flac gives a.b.
+    const QString fileName = QFileInfo(item.url().toLocalFile()).fileName();
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+bool AppModel::isFree(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        return false;
+    return !m_reservedOutputs.contains(path);
+}
+
+QString AppModel::nextFreeName(const QString &folder, const QString &name, const QString &extension) const
+{
+    const QDir directory(folder);
+    const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString candidate = directory.filePath(name + dotExtension);
+    for (qint64 n = 1; !isFree(candidate); ++n)
+        candidate = directory.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + dotExtension);
+    return candidate;
+}
+
+std::expected<QUrl, QString> AppModel::makeOutputURL(const ConversionItem &item, OutputFormat format)
+{
+    const QString folder = outputDirectory(item).toLocalFile();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    if (error)
+        return std::unexpected(QString::fromLocal8Bit(error.message()));
+    if (!QFileInfo(folder).isDir())
+        return std::unexpected(tr("The output folder could not be created"));
+
+    return QUrl::fromLocalFile(nextFreeName(folder, outputBaseName(item), format.fileExtension()));
+}
+
+bool AppModel::chooseOutputFolder()
+{
+    if (!m_panels.chooseOutputFolder)
+        return false;
+    const std::optional<QUrl> chosen = m_panels.chooseOutputFolder(m_preferences->outputFolderURL());
+    if (!chosen || chosen->isEmpty())
+        return false;
+    m_preferences->setOutputFolderPath(chosen->toLocalFile());
+    return true;
+}
+
+void AppModel::chooseFFmpegLocation()
+{
+    if (!m_panels.chooseFFmpeg)
+        return;
+    const std::optional<QUrl> chosen = m_panels.chooseFFmpeg();
+    if (!chosen || chosen->isEmpty())
+        return;
+    m_preferences->setCustomFFmpegPath(chosen->toLocalFile());
+    refreshTools();
+}

@@ -1,0 +1,352 @@
+#include "FakeTools.h"
+#include "ModelFixture.h"
+
+#include "MediaFixtures.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+bool settled(const AppModel &model)
+{
+    return model.activeProbes() == 0 && std::none_of(model.items().cbegin(), model.items().cend(), [](const auto &i) {
+               return i->status().is(ConversionStatus::probing);
+           });
+}
+
+QStringList partFilesIn(const QString &folder)
+{
+    QStringList parts;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries)
+        if (entry.fileName().contains(QLatin1String(".pelorin-part-")))
+            parts << entry.fileName();
+    return parts;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestBatch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_wav;
+    QString m_silentVideo;
+    int m_folderCounter = 0;
+
+    // A fresh folder holding copies of `sources` under the given names.
+    QString folderWith(const QStringList &names, const QString &source = {})
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_folderCounter));
+        QDir().mkpath(folder);
+        for (const QString &name : names)
+            QFile::copy(source.isEmpty() ? m_wav : source, QDir(folder).filePath(name));
+        return folder;
+    }
+    static QList<ScannedFile> scanned(const QString &folder, const QStringList &names)
+    {
+        QList<ScannedFile> files;
+        for (const QString &name : names)
+            files.append({QUrl::fromLocalFile(QDir(folder).filePath(name)), std::nullopt});
+        return files;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_wav = fixtures.toneWav(QStringLiteral("tone.wav"), 1.0);
+        m_silentVideo = fixtures.testsrcMp4(QStringLiteral("silent.mp4"), 160, 120, 1.0, false);
+        QVERIFY(!m_wav.isEmpty() && !m_silentVideo.isEmpty());
+    }
+
+    void wholeBatchOnRealFFmpeg()
+    {
+        const QStringList names{str("a.wav"), str("b.wav"), str("c.wav")};
+        const QString folder = folderWith(names);
+        QFile::copy(m_wav, QDir(folder).filePath(str("a.flac"))); // same base name as a.wav
+        ModelFixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::mp3);
+            p.setMaxConcurrentJobs(2);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names + QStringList{str("a.flac")}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(model.canStart());
+
+        int mostJobs = 0;
+        connect(&model, &AppModel::activityChanged, this, [&] { mostJobs = std::max(mostJobs, model.runningJobs()); });
+        model.start();
+        QVERIFY(model.isConverting());
+        QCOMPARE(f.fakes.activity->begunReasons().size(), 1);
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+
+        QCOMPARE(mostJobs, 2);
+        QStringList outputs;
+        for (const auto &item : model.items()) {
+            QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+            QCOMPARE(item->progress(), 1.0);
+            QVERIFY(!item->speed());
+            QVERIFY(item->outputSize() > 0);
+            QCOMPARE(*item->outputSize(), QFileInfo(item->outputURL()->toLocalFile()).size());
+            outputs << QFileInfo(item->outputURL()->toLocalFile()).fileName();
+        }
+        outputs.sort();
+        QCOMPARE(outputs, strings({"a (1).mp3", "a.mp3", "b.mp3", "c.mp3"}));
+        QCOMPARE(model.batchFinishedCount(), 4);
+        QCOMPARE(model.batchProgress(), 1.0);
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QVERIFY(model.reservedOutputs().isEmpty());
+        QCOMPARE(f.fakes.sounds->played, strings({"Glass"}));
+        QCOMPARE(f.fakes.attention->requestCount, 1);
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
+        QVERIFY(!model.canStart() || model.canStart()); // all done: pressing convert would convert again
+        QVERIFY(model.canStart());
+    }
+
+    void failedFileKeepsTheBatchGoingAndPlaysBasso_data()
+    {
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("sound on") << true;
+        QTest::newRow("sound off still asks for attention") << false;
+    }
+    void failedFileKeepsTheBatchGoingAndPlaysBasso()
+    {
+        QFETCH(bool, sound);
+        const QString folder = folderWith({str("good.wav")});
+        QFile::copy(m_silentVideo, QDir(folder).filePath(str("silent.mp4")));
+        ModelFixture f([&](Preferences &p) {
+            p.setFormat(OutputFormat::mp3);
+            p.setPlaySoundWhenDone(sound);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("silent.mp4"), str("good.wav")}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QCOMPARE(model.items().at(0)->status(), ConversionStatus::failure(str("The file has no audio tracks")));
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::done));
+        QCOMPARE(f.fakes.sounds->played, sound ? strings({"Basso"}) : QStringList());
+        QCOMPARE(f.fakes.attention->requestCount, 1);
+        QVERIFY(partFilesIn(folder).isEmpty());
+    }
+
+    void ffmpegFailureDeletesThePartFile()
+    {
+        const QString folder = folderWith({str("x.wav")});
+        const QString tools = makeFakeTools(m_root.filePath(str("failing-tools")), 0.1, 1);
+        ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("x.wav")}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        const auto &item = model.items().first();
+        QVERIFY(item->status().is(ConversionStatus::failed));
+        QVERIFY(!item->outputURL());
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(str("x.mp3"))));
+    }
+
+    void stopCancelsRunningAndReturnsWaiting()
+    {
+        const QStringList names{str("1.wav"), str("2.wav"), str("3.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("slow-tools")), 30);
+        ModelFixture f([&](Preferences &p) {
+            p.setCustomFFmpegPath(tools);
+            p.setMaxConcurrentJobs(1);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 3);
+        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }));
+        QVERIFY(model.items().first()->speed());
+        QCOMPARE(*model.items().first()->speed(), 2.5);
+
+        model.stop();
+        QVERIFY(!model.isConverting());
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
+        QVERIFY(model.items().at(2)->status().is(ConversionStatus::ready));
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
+        QVERIFY(waitUntil([&] { return model.runningJobs() == 0; }));
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::cancelled));
+        QVERIFY(!model.items().at(0)->outputURL());
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(str("1.mp3"))));
+        QVERIFY(f.fakes.sounds->played.isEmpty());
+        QCOMPARE(f.fakes.attention->requestCount, 0);
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    void removeAllDuringABatch()
+    {
+        const QStringList names{str("1.wav"), str("2.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("slow-tools-2")), 30);
+        ModelFixture f([&](Preferences &p) {
+            p.setCustomFFmpegPath(tools);
+            p.setMaxConcurrentJobs(2);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
+        model.removeAll();
+        QVERIFY(model.items().isEmpty());
+        QVERIFY(model.isConverting()); // ends when the cancelled jobs report back
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2); // the sources only
+    }
+
+    void retryTwiceDuringABatchJoinsOnce()
+    {
+        const QStringList names{str("1.wav"), str("2.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("medium-tools")), 1.0);
+        ModelFixture f([&](Preferences &p) {
+            p.setCustomFFmpegPath(tools);
+            p.setMaxConcurrentJobs(1);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        const AppModel::Item second = model.items().at(1);
+        // First a one-item batch of the first file, then retry the second twice while it runs.
+        model.retry(model.items().at(0));
+        QVERIFY(model.isConverting());
+        QCOMPARE(model.batch().size(), 1);
+        model.retry(second);
+        model.retry(second);
+        QCOMPARE(model.batch().size(), 2);
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 20000));
+        QVERIFY(second->status().is(ConversionStatus::done));
+        QCOMPARE(model.batchFinishedCount(), 2);
+    }
+
+    void nameTakenWhileConvertingIsNeverOverwritten()
+    {
+        const QString folder = folderWith({str("song.wav")});
+        const QString tools = makeFakeTools(m_root.filePath(str("half-second-tools")), 0.5);
+        ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("song.wav")}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        const QString reserved = QDir(folder).filePath(str("song.mp3"));
+        QCOMPARE(model.items().first()->outputURL()->toLocalFile(), reserved);
+        QFile intruder(reserved);
+        QVERIFY(intruder.open(QIODevice::WriteOnly));
+        intruder.write("someone else's file");
+        intruder.close();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QCOMPARE(contents(reserved), QByteArray("someone else's file"));
+        const auto &item = model.items().first();
+        QVERIFY(item->status().is(ConversionStatus::done));
+        QCOMPARE(item->outputURL()->toLocalFile(), QDir(folder).filePath(str("song (1).mp3")));
+        QCOMPARE(contents(item->outputURL()->toLocalFile()), QByteArray("partial output"));
+    }
+
+    void toolsLostDuringABatchEndItQuietly()
+    {
+        const QStringList names{str("1.wav"), str("2.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("vanishing-tools")), 0.6);
+        const QString empty = m_root.filePath(str("no-tools"));
+        QDir().mkpath(empty);
+        ModelFixture f(
+            [&](Preferences &p) {
+                p.setCustomFFmpegPath(tools);
+                p.setMaxConcurrentJobs(1);
+            },
+            [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        f.preferences->setCustomFFmpegPath(empty);
+        model.refreshTools();
+        QVERIFY(!model.tools());
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::done));
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
+        QVERIFY(f.fakes.sounds->played.isEmpty());
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    void quittingWaitsBrieflyAndDeletesUnfinishedOutput()
+    {
+        const QStringList names{str("1.wav"), str("2.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("stubborn-tools")), 60, 0, true);
+        ModelFixture f([&](Preferences &p) {
+            p.setCustomFFmpegPath(tools);
+            p.setMaxConcurrentJobs(2);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
+        QElapsedTimer timer;
+        timer.start();
+        model.cancelAllForTermination();
+        QVERIFY(timer.elapsed() < 5000);
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(str("1.mp3"))));
+    }
+
+    void partFilesOfADeadRunAreDeletedAtStart()
+    {
+        const QString folder = folderWith({});
+        const QString abandoned = QDir(folder).filePath(str(".song.pelorin-part-0123456789ab.mp3"));
+        const QString innocent = QDir(folder).filePath(str("listed-but-not-ours.mp3"));
+        for (const QString &path : {abandoned, innocent}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ModelFixture first;
+        // A journal left by a process that is gone: take the id of one that has just ended.
+        QProcess gone;
+        gone.start(str("true"));
+        QVERIFY(gone.waitForFinished());
+        const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+        QDir().mkpath(first.journalDirectory());
+        QFile journal(QDir(first.journalDirectory()).filePath(QString::number(deadPid > 0 ? deadPid : 999999) + str(".json")));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QJsonDocument(QJsonArray{abandoned, innocent}).toJson());
+        journal.close();
+
+        AppModel second(first.options());
+        QVERIFY(!QFileInfo::exists(abandoned));
+        QVERIFY(QFileInfo::exists(innocent)); // never deletes a file that is not one of its part files
+        QVERIFY(!journal.exists());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatch)
+#include "tst_batch.moc"

@@ -1,0 +1,168 @@
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QStringList presetIDs(OutputFormat format)
+{
+    QStringList ids;
+    for (const QualityPreset &preset : format.presets())
+        ids << preset.id;
+    return ids;
+}
+
+QString joinedRaw(const QList<VideoResolution> &values)
+{
+    QStringList raw;
+    for (VideoResolution value : values)
+        raw << rawValue(value);
+    return raw.join(QStringLiteral(", "));
+}
+
+UsageError invalid(const QString &option, const QString &value, const QString &valid)
+{
+    return {QStringLiteral("invalid value \"%1\" for %2 (valid: %3)").arg(value, option, valid)};
+}
+
+// Takes the value after an option, or fails when it is missing.
+std::expected<QString, UsageError> valueOf(const QStringList &arguments, qsizetype &i)
+{
+    if (i + 1 >= arguments.size())
+        return std::unexpected(UsageError{QStringLiteral("option %1 needs a value").arg(arguments.at(i))});
+    return arguments.at(++i);
+}
+
+} // namespace
+
+namespace CommandLine {
+
+QString usage()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  pelorin-cli formats\n"
+        "  pelorin-cli probe [--ffmpeg PATH] PATH...\n"
+        "  pelorin-cli convert -f FORMAT [-p PRESET] [--resolution original|p2160|p1440|p1080|p720|p480|p360]\n"
+        "                      [--sample-rate 0|44100|48000|96000] [--channels original|stereo|mono]\n"
+        "                      [-o DIR] [--keep-subfolders|--flat] [-j N] [--hardware|--software]\n"
+        "                      [--ffmpeg PATH] PATH...\n"
+        "  pelorin-cli --help | --version\n"
+        "\n"
+        "PATH may be files or folders; folders are searched for audio and video files.\n"
+        "ffmpeg writes each result under a new name; nothing is ever overwritten.\n");
+}
+
+std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
+{
+    ConvertRequest request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            request.paths += arguments.mid(i + 1);
+            break;
+        }
+        if (argument == QLatin1String("--ffmpeg")) {
+            const auto value = valueOf(arguments, i);
+            if (!value)
+                return std::unexpected(value.error());
+            request.ffmpegPath = *value;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return std::unexpected(UsageError{QStringLiteral("unknown option %1").arg(argument)});
+        } else {
+            request.paths << argument;
+        }
+    }
+    if (request.paths.isEmpty())
+        return std::unexpected(UsageError{QStringLiteral("no files or folders given")});
+    return request;
+}
+
+std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &arguments)
+{
+    ConvertRequest request;
+    std::optional<OutputFormat> format;
+    std::optional<QString> preset;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            request.paths += arguments.mid(i + 1);
+            break;
+        }
+        const bool takesValue = argument == QLatin1String("-f") || argument == QLatin1String("--format")
+            || argument == QLatin1String("-p") || argument == QLatin1String("--preset")
+            || argument == QLatin1String("--resolution") || argument == QLatin1String("--sample-rate")
+            || argument == QLatin1String("--channels") || argument == QLatin1String("-o")
+            || argument == QLatin1String("--output") || argument == QLatin1String("-j")
+            || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg");
+        if (takesValue) {
+            const auto value = valueOf(arguments, i);
+            if (!value)
+                return std::unexpected(value.error());
+            if (argument == QLatin1String("-f") || argument == QLatin1String("--format")) {
+                format = OutputFormat::fromRawValue(*value);
+                if (!format) {
+                    QStringList all;
+                    for (OutputFormat known : OutputFormat::allCases())
+                        all << known.rawValue();
+                    return std::unexpected(invalid(argument, *value, all.join(QStringLiteral(", "))));
+                }
+            } else if (argument == QLatin1String("-p") || argument == QLatin1String("--preset")) {
+                preset = *value;
+            } else if (argument == QLatin1String("--resolution")) {
+                const auto resolution = videoResolutionFromRawValue(*value);
+                if (!resolution)
+                    return std::unexpected(invalid(argument, *value, joinedRaw(allVideoResolutions())));
+                request.resolution = *resolution;
+            } else if (argument == QLatin1String("--sample-rate")) {
+                bool ok = false;
+                const qlonglong hertz = value->toLongLong(&ok);
+                const auto rate = ok ? audioSampleRateFromRawValue(hertz) : std::nullopt;
+                if (!rate)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("0, 44100, 48000, 96000")));
+                request.sampleRate = *rate;
+            } else if (argument == QLatin1String("--channels")) {
+                const auto channels = audioChannelsFromRawValue(*value);
+                if (!channels)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("original, stereo, mono")));
+                request.channels = *channels;
+            } else if (argument == QLatin1String("-o") || argument == QLatin1String("--output")) {
+                if (value->isEmpty())
+                    return std::unexpected(UsageError{QStringLiteral("the output folder must not be empty")});
+                request.outputFolder = *value;
+            } else if (argument == QLatin1String("-j") || argument == QLatin1String("--jobs")) {
+                bool ok = false;
+                const int jobs = value->toInt(&ok);
+                if (!ok || jobs < 1 || jobs > 64)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("a whole number from 1 to 64")));
+                request.concurrency = jobs;
+            } else {
+                request.ffmpegPath = *value;
+            }
+        } else if (argument == QLatin1String("--keep-subfolders")) {
+            request.preserveFolders = true;
+        } else if (argument == QLatin1String("--flat")) {
+            request.preserveFolders = false;
+        } else if (argument == QLatin1String("--hardware")) {
+            request.hardwareAcceleration = true;
+        } else if (argument == QLatin1String("--software")) {
+            request.hardwareAcceleration = false;
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            return std::unexpected(UsageError{QStringLiteral("unknown option %1").arg(argument)});
+        } else {
+            request.paths << argument;
+        }
+    }
+    if (!format)
+        return std::unexpected(UsageError{QStringLiteral("choose an output format with -f FORMAT")});
+    request.format = *format;
+    request.presetID = preset.value_or(format->defaultPresetID());
+    if (!format->hasPreset(request.presetID))
+        return std::unexpected(invalid(QStringLiteral("-p"), request.presetID,
+                                       presetIDs(*format).join(QStringLiteral(", "))));
+    if (request.paths.isEmpty())
+        return std::unexpected(UsageError{QStringLiteral("no files or folders given")});
+    return request;
+}
+
+} // namespace CommandLine

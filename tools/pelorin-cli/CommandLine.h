@@ -1,0 +1,39 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+#include "settings/OutputLocation.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <expected>
+#include <optional>
+
+// What `pelorin-cli convert` and `probe` were asked to do, parsed and validated.
+struct ConvertRequest
+{
+    OutputFormat format = OutputFormat::mp3;
+    QString presetID; // validated against the format
+    VideoResolution resolution = VideoResolution::original;
+    AudioSampleRate sampleRate = AudioSampleRate::original;
+    AudioChannels channels = AudioChannels::original;
+    std::optional<QString> outputFolder;
+    bool preserveFolders = true;
+    std::optional<int> concurrency;
+    bool hardwareAcceleration = true;
+    QString ffmpegPath;
+    QStringList paths;
+};
+
+struct UsageError
+{
+    QString message;
+};
+
+namespace CommandLine {
+
+std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &arguments);
+std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments);
+QString usage();
+
+} // namespace CommandLine
