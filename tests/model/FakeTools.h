@@ -16,6 +16,10 @@ inline QString makeFakeTools(const QString &folder, double seconds, int exitCode
     QFile script(folder + QStringLiteral("/ffmpeg"));
     script.open(QIODevice::WriteOnly | QIODevice::Truncate);
     script.write(QStringLiteral(R"(#!/bin/bash
+case "$*" in
+  *-version*) echo "ffmpeg version 9.9-fake"; exit 0 ;;
+  *-encoders*) echo " V....D libx264 fake"; exit 0 ;;
+esac
 for out; do :; done
 %3
 printf 'partial output' > "$out"
