@@ -1,0 +1,84 @@
+#include "model/ConversionItem.h"
+
+#include "TestHelpers.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestConversionItem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void newItem()
+    {
+        const QUrl url = QUrl::fromLocalFile(str("/Music/a.flac"));
+        ConversionItem first(url, std::nullopt);
+        ConversionItem second(url, QUrl::fromLocalFile(str("/Music")));
+        QVERIFY(first.status().is(ConversionStatus::probing));
+        QCOMPARE(first.progress(), 0.0);
+        QVERIFY(!first.info() && !first.speed() && !first.outputURL() && !first.outputSize());
+        QVERIFY(first.id() != second.id());
+        QCOMPARE(second.baseFolder(), QUrl::fromLocalFile(str("/Music")));
+    }
+
+    void statusEquality()
+    {
+        QCOMPARE(ConversionStatus::failure(str("x")), ConversionStatus::failure(str("x")));
+        QVERIFY(ConversionStatus::failure(str("x")) != ConversionStatus::failure(str("y")));
+        QVERIFY(ConversionStatus(ConversionStatus::done) != ConversionStatus::failure(QString()));
+    }
+
+    void errorTexts()
+    {
+        QCOMPARE(errorDescription(ConversionError::noVideo), str("The file has no video"));
+        QCOMPARE(errorDescription(ConversionError::noAudio), str("The file has no audio tracks"));
+    }
+
+    // Each row writes a field twice; only a real change notifies, except `info`.
+    void onlyRealChangesNotify_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("notificationsAfterTwoEqualWrites");
+        QTest::newRow("status") << 0 << 1;
+        QTest::newRow("progress") << 1 << 1;
+        QTest::newRow("speed") << 2 << 1;
+        QTest::newRow("outputURL") << 3 << 1;
+        QTest::newRow("outputSize") << 4 << 1;
+        QTest::newRow("info always notifies") << 5 << 2;
+    }
+    void onlyRealChangesNotify()
+    {
+        QFETCH(int, field);
+        QFETCH(int, notificationsAfterTwoEqualWrites);
+        ConversionItem item(QUrl::fromLocalFile(str("/a.wav")), std::nullopt);
+        QSignalSpy changed(&item, &ConversionItem::changed);
+        for (int i = 0; i < 2; ++i) {
+            switch (field) {
+            case 0: item.setStatus(ConversionStatus::converting); break;
+            case 1: item.setProgress(0.5); break;
+            case 2: item.setSpeed(1.5); break;
+            case 3: item.setOutputURL(QUrl::fromLocalFile(str("/a.mp3"))); break;
+            case 4: item.setOutputSize(1234); break;
+            case 5: item.setInfo(MediaInfo{}); break;
+            }
+        }
+        QCOMPARE(changed.count(), notificationsAfterTwoEqualWrites);
+    }
+
+    void failedWithAnotherMessageNotifies()
+    {
+        ConversionItem item(QUrl::fromLocalFile(str("/a.wav")), std::nullopt);
+        QSignalSpy status(&item, &ConversionItem::statusChanged);
+        item.setStatus(ConversionStatus::failure(str("x")));
+        item.setStatus(ConversionStatus::failure(str("x")));
+        item.setStatus(ConversionStatus::failure(str("y")));
+        QCOMPARE(status.count(), 2);
+        QSignalSpy speed(&item, &ConversionItem::speedChanged);
+        item.setSpeed(std::nullopt); // already absent
+        QCOMPARE(speed.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConversionItem)
+#include "tst_conversionitem.moc"
