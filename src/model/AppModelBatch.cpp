@@ -166,24 +166,24 @@ void AppModel::abandonUnlaunchableBatch()
 
 bool AppModel::launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools)
 {
-    if (!item->info()) {
-        item->setStatus(ConversionStatus::failure(tr("File not analyzed")));
+    // An item that cannot even start has its outcome now, reported like any other.
+    const auto fail = [&](const QString &message) {
+        item->setStatus(ConversionStatus::failure(message));
+        Q_EMIT itemFinished(item);
         return false;
-    }
+    };
+    if (!item->info())
+        return fail(tr("File not analyzed"));
     const auto output = makeOutputURL(*item, settings.format);
-    if (!output) {
-        item->setStatus(ConversionStatus::failure(output.error()));
-        return false;
-    }
+    if (!output)
+        return fail(output.error());
     const QString outputPath = output->toLocalFile();
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
     const auto arguments = FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(),
                                                     settings, m_encoderProfile);
-    if (!arguments) {
-        item->setStatus(ConversionStatus::failure(errorDescription(arguments.error())));
-        return false;
-    }
+    if (!arguments)
+        return fail(errorDescription(arguments.error()));
 
     m_reservedOutputs.insert(outputPath);
     m_journal.add(partPath);
