@@ -87,6 +87,8 @@ int main(int argc, char **argv)
     FakePlatformServices fakes;
     options.platform = fakes.services();
     options.journalDirectory = store.filePath(QStringLiteral("journal"));
+    if (qEnvironmentVariableIsSet("BENCH_NO_TOOLS"))
+        options.toolSearchFolders = QStringList();
     AppModel model(options);
 
     QList<ScannedFile> files;

@@ -14,7 +14,11 @@ namespace {
 
 QString standardizedPath(const QUrl &url)
 {
-    return QDir::cleanPath(url.toLocalFile());
+    QString path = url.toLocalFile();
+    // Most paths are clean already; cleaning costs an allocation per file.
+    if (path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")) || path.endsWith(QLatin1Char('/')))
+        path = QDir::cleanPath(path);
+    return path;
 }
 
 } // namespace
@@ -101,6 +105,8 @@ void AppModel::append(const QList<ScannedFile> &files)
         known.insert(standardizedPath(item->url()));
 
     const qsizetype first = m_items.size();
+    m_items.reserve(first + files.size());
+    m_probeQueue.reserve(m_probeQueue.size() + files.size());
     for (const ScannedFile &file : files) {
         const QString path = standardizedPath(file.url);
         if (known.contains(path))

@@ -1,8 +1,24 @@
 #include "ConversionItem.h"
 
+#include <QRandomGenerator>
+
+namespace {
+// A version 4 UUID from the seeded generator: the same randomness as createUuid() without a
+// system call per item, which counts when a drop adds a hundred thousand files.
+QUuid randomUuid()
+{
+    quint64 bits[2];
+    QRandomGenerator::global()->fillRange(bits, 2);
+    QByteArray bytes(reinterpret_cast<const char *>(bits), 16);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes);
+}
+} // namespace
+
 ConversionItem::ConversionItem(const QUrl &url, const std::optional<QUrl> &baseFolder, QObject *parent)
     : QObject(parent)
-    , m_id(QUuid::createUuid())
+    , m_id(randomUuid())
     , m_url(url)
     , m_baseFolder(baseFolder)
 {
@@ -23,7 +39,7 @@ void assign(ConversionItem *item, T &field, const T &value, Signal notify)
 
 void ConversionItem::setInfo(const std::optional<MediaInfo> &info)
 {
-    m_info = info;
+    m_info = info ? std::make_unique<const MediaInfo>(*info) : nullptr;
     Q_EMIT infoChanged();
     Q_EMIT changed();
 }

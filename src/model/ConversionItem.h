@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 // One source file in the list. Tracked fields notify only on a real change, except
@@ -16,7 +17,6 @@ class ConversionItem : public QObject
     Q_OBJECT
     Q_PROPERTY(QUuid id READ id CONSTANT)
     Q_PROPERTY(QUrl url READ url CONSTANT)
-    Q_PROPERTY(std::optional<MediaInfo> info READ info NOTIFY infoChanged)
     Q_PROPERTY(ConversionStatus status READ status NOTIFY statusChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(std::optional<double> speed READ speed NOTIFY speedChanged)
@@ -30,7 +30,8 @@ public:
     const QUrl &url() const { return m_url; }
     const std::optional<QUrl> &baseFolder() const { return m_baseFolder; }
 
-    const std::optional<MediaInfo> &info() const { return m_info; }
+    // The analysis result; null until a probe succeeded.
+    const MediaInfo *info() const { return m_info.get(); }
     const ConversionStatus &status() const { return m_status; }
     double progress() const { return m_progress; }
     std::optional<double> speed() const { return m_speed; }
@@ -58,7 +59,8 @@ private:
     const QUuid m_id;
     const QUrl m_url;
     const std::optional<QUrl> m_baseFolder;
-    std::optional<MediaInfo> m_info;
+    // Held out of line: most of a long list is never analysed at once, and an item stays small.
+    std::unique_ptr<const MediaInfo> m_info;
     ConversionStatus m_status;
     double m_progress = 0;
     std::optional<double> m_speed;
