@@ -1,0 +1,524 @@
+// Runs the built pelorin-cli for real: its output lines, exit codes, output trees, signals
+// and what a killed run leaves behind.
+#include "../model/FakeTools.h"
+
+#include "MediaFixtures.h"
+#include "TestHelpers.h"
+
+#include "settings/OutputFormat.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+struct Run
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+QString program()
+{
+    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
+}
+
+// Every file under `folder` (hidden ones too), relative to it, sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList partFilesUnder(const QString &folder)
+{
+    QStringList parts;
+    for (const QString &file : filesUnder(folder))
+        if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
+            parts << file;
+    return parts;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The process whose command line holds `needle`, or 0. Zombies have an empty command line.
+qint64 processWithArgument(const QString &needle)
+{
+    const QByteArray wanted = QFile::encodeName(needle);
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        const QList<QByteArray> arguments = contents(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+        if (arguments.contains(wanted))
+            return pid;
+    }
+    return 0;
+}
+
+bool processIsGone(qint64 pid)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.isEmpty())
+        return true;
+    // "pid (name) S ...": a zombie has finished running, only its parent has not reaped it.
+    const qsizetype close = stat.lastIndexOf(')');
+    return close > 0 && stat.mid(close + 2, 1) == "Z";
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_wav;
+    QString m_broken;
+    QString m_silentVideo;
+    int m_caseCounter = 0;
+
+    // A private data and configuration home, so no run ever touches the user's folders.
+    QProcessEnvironment environment(const QString &home) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        return env;
+    }
+
+    void prepare(QProcess &process, const QStringList &arguments, const QString &home) const
+    {
+        process.setProgram(program());
+        process.setArguments(arguments);
+        process.setProcessEnvironment(environment(home));
+        process.setStandardInputFile(QProcess::nullDevice());
+    }
+
+    Run run(const QStringList &arguments, const QString &home = {}) const
+    {
+        QProcess process;
+        prepare(process, arguments, home.isEmpty() ? m_root.filePath(QStringLiteral("home")) : home);
+        process.start();
+        Run result;
+        result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+    // A fresh folder holding the given files, each a copy of `source` (the tone by default).
+    QString caseFolder(const QStringList &names = {}, const QString &source = {})
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(++m_caseCounter));
+        QDir().mkpath(folder);
+        for (const QString &name : names) {
+            const QString path = QDir(folder).filePath(name);
+            QDir().mkpath(QFileInfo(path).path());
+            QFile::copy(source.isEmpty() ? m_wav : source, path);
+        }
+        return folder;
+    }
+
+    static QString expand(QString text, const QString &folder)
+    {
+        return text.replace(QStringLiteral("{}"), folder);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_wav = fixtures.toneWav(QStringLiteral("tone.wav"), 1.0);
+        m_broken = fixtures.truncatedMp4(QStringLiteral("broken.mp4"));
+        m_silentVideo = fixtures.testsrcMp4(QStringLiteral("silent.mp4"), 160, 120, 1.0, false);
+        QVERIFY(!m_wav.isEmpty() && !m_broken.isEmpty() && !m_silentVideo.isEmpty());
+    }
+
+    void helpAndVersion()
+    {
+        const Run help = run({str("--help")});
+        QVERIFY(help.finished);
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage:"));
+        QVERIFY(help.out.contains("pelorin-cli convert -f FORMAT"));
+        QVERIFY(help.err.isEmpty());
+
+        const Run version = run({str("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(QRegularExpression(str("^pelorin-cli \\d+\\.\\d+(\\.\\d+)?\\n$")).match(QString::fromUtf8(version.out)).hasMatch(),
+                 version.out.constData());
+
+        const Run nothing = run({});
+        QCOMPARE(nothing.exitCode, 2);
+        QVERIFY(nothing.out.isEmpty());
+        QVERIFY(nothing.err.contains("Usage:"));
+    }
+
+    void formatsFollowTheCatalogue()
+    {
+        const Run result = run({str("formats")});
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.isEmpty());
+        QStringList rawValues;
+        for (const QString &line : result.lines())
+            rawValues << line.section(QLatin1Char('\t'), 0, 0);
+        QStringList catalogue;
+        for (OutputFormat format : OutputFormat::allCases())
+            catalogue << format.rawValue();
+        QCOMPARE(rawValues, catalogue);
+        for (const QString &line : result.lines())
+            QCOMPARE(line.count(QLatin1Char('\t')), 4);
+    }
+
+    void formatLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("mp3: bit rates, no 96 kHz") << str("mp3\tMP3\tmp3\t320*,256,192,128,v0,v2\t0,44100,48000");
+        QTest::newRow("flac: depth presets, 96 kHz") << str("flac\tFLAC\tflac\tauto*,16,24\t0,44100,48000,96000");
+        QTest::newRow("aac: extension m4a") << str("aac\tAAC (M4A)\tm4a\t320,256*,192,128,96\t0,44100,48000");
+        QTest::newRow("opus: original rate only") << str("opus\tOpus\topus\t256,192,160,128*,96,64\t0");
+        QTest::newRow("mkv: copy first") << str("mkv\tMKV (H.264)\tmkv\tcopy,high,medium*,low\t0,44100,48000");
+        QTest::newRow("gif: translated name") << str("gif\tAnimated GIF\tgif\thigh,medium*,low\t0,44100,48000");
+    }
+    void formatLine()
+    {
+        QFETCH(QString, line);
+        const Run result = run({str("formats")});
+        QVERIFY(result.lines().contains(line));
+    }
+
+    void probe_data()
+    {
+        // "{}" stands for the case folder; every file listed is a copy of a fixture.
+        QTest::addColumn<QStringList>("tones");
+        QTest::addColumn<QStringList>("broken");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("exitCode");
+
+        const QString summary = str("\tPCM · 44.1 kHz · Stereo · 16 bit · 0:01");
+        QTest::newRow("good file") << strings({"tone.wav"}) << QStringList() << strings({"{}/tone.wav"})
+                                   << QStringList{str("{}/tone.wav") + summary} << 0;
+        QTest::newRow("unreadable file given directly")
+            << QStringList() << strings({"broken.mp4"}) << strings({"{}/broken.mp4"})
+            << strings({"{}/broken.mp4\terror: "}) << 1;
+        QTest::newRow("list order kept, one error")
+            << strings({"b.wav", "a.wav"}) << strings({"broken.mp4"})
+            << strings({"{}/b.wav", "{}/broken.mp4", "{}/a.wav"})
+            << QStringList{str("{}/b.wav") + summary, str("{}/broken.mp4\terror: "), str("{}/a.wav") + summary} << 1;
+        QTest::newRow("folder drops unreadable files silently")
+            << strings({"album/1.wav", "album/10.wav", "album/2.wav", "album/notes.txt"})
+            << strings({"album/broken.mp4"}) << strings({"{}/album"})
+            << QStringList{str("{}/album/1.wav") + summary, str("{}/album/2.wav") + summary,
+                           str("{}/album/10.wav") + summary}
+            << 0;
+        QTest::newRow("file listed twice appears once")
+            << strings({"tone.wav"}) << QStringList() << strings({"{}/tone.wav", "{}/./tone.wav"})
+            << QStringList{str("{}/tone.wav") + summary} << 0;
+    }
+    void probe()
+    {
+        QFETCH(QStringList, tones);
+        QFETCH(QStringList, broken);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, expected);
+        QFETCH(int, exitCode);
+
+        const QString folder = caseFolder(tones);
+        for (const QString &name : broken)
+            QVERIFY(QFile::copy(m_broken, QDir(folder).filePath(name)));
+        QStringList expanded{str("probe")};
+        for (const QString &argument : arguments)
+            expanded << expand(argument, folder);
+
+        const Run result = run(expanded);
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        const QStringList lines = result.lines();
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString wanted = expand(expected.at(i), folder);
+            if (wanted.endsWith(QLatin1String("\terror: "))) {
+                // The message is ffprobe's own; it must be there, whatever its words.
+                QVERIFY2(lines.at(i).startsWith(wanted), qPrintable(lines.at(i)));
+                QVERIFY(lines.at(i).size() > wanted.size());
+            } else {
+                QCOMPARE(lines.at(i), wanted);
+            }
+        }
+    }
+
+    void convertOutputTree_data()
+    {
+        // Paths relative to the case folder, which holds album/a.wav, album/disc 2/a.wav and
+        // album/notes.txt; expected lines are "source TAB output", in any order.
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("keep subfolders under -o")
+            << strings({"-o", "{}/out", "--keep-subfolders"})
+            << strings({"album/a.wav\tout/album/a.mp3", "album/disc 2/a.wav\tout/album/disc 2/a.mp3"});
+        QTest::newRow("flat under -o numbers equal names in list order")
+            << strings({"-o", "{}/out", "--flat"}) << strings({"album/a.wav\tout/a.mp3", "album/disc 2/a.wav\tout/a (1).mp3"});
+        QTest::newRow("beside the sources without -o")
+            << QStringList() << strings({"album/a.wav\talbum/a.mp3", "album/disc 2/a.wav\talbum/disc 2/a.mp3"});
+    }
+    void convertOutputTree()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, expected);
+        const QString folder = caseFolder({str("album/a.wav"), str("album/disc 2/a.wav")});
+        QFile notes(QDir(folder).filePath(str("album/notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write("not media");
+        notes.close();
+        const QStringList sourcesBefore = filesUnder(folder);
+
+        QStringList arguments = strings({"convert", "-f", "mp3", "-j", "2"});
+        for (const QString &option : options)
+            arguments << expand(option, folder);
+        arguments << QDir(folder).filePath(str("album"));
+        const Run result = run(arguments);
+        QVERIFY(result.finished);
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        QCOMPARE(result.exitCode, 0);
+
+        QStringList reported;
+        for (const QString &line : result.lines()) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 3);
+            QCOMPARE(fields.at(0), str("done"));
+            reported << QDir(folder).relativeFilePath(fields.at(1)) + QLatin1Char('\t')
+                            + QDir(folder).relativeFilePath(fields.at(2));
+        }
+        reported.sort();
+        QCOMPARE(reported, expected);
+
+        QStringList outputs;
+        for (const QString &line : std::as_const(expected))
+            outputs << line.section(QLatin1Char('\t'), 1);
+        QStringList onDisk = filesUnder(folder);
+        for (const QString &source : sourcesBefore)
+            onDisk.removeOne(source);
+        outputs.sort();
+        QCOMPARE(onDisk, outputs);
+        for (const QString &output : std::as_const(outputs))
+            QVERIFY(QFileInfo(QDir(folder).filePath(output)).size() > 1000);
+        for (const QString &source : sourcesBefore)
+            if (source.endsWith(QLatin1String(".wav")))
+                QCOMPARE(contents(QDir(folder).filePath(source)), contents(m_wav));
+    }
+
+    void secondRunNeverOverwrites()
+    {
+        const QString folder = caseFolder({str("tone.wav")});
+        const QString source = QDir(folder).filePath(str("tone.wav"));
+        const QString out = QDir(folder).filePath(str("out"));
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-o"), out, source};
+
+        const Run first = run(arguments);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.lines(), QStringList{str("done\t") + source + QLatin1Char('\t') + out + str("/tone.mp3")});
+        const QByteArray firstOutput = contents(out + str("/tone.mp3"));
+        QVERIFY(!firstOutput.isEmpty());
+
+        const Run second = run(arguments);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.lines(), QStringList{str("done\t") + source + QLatin1Char('\t') + out + str("/tone (1).mp3")});
+        QCOMPARE(contents(out + str("/tone.mp3")), firstOutput);
+        QCOMPARE(filesUnder(out), strings({"tone (1).mp3", "tone.mp3"}));
+    }
+
+    void failuresGiveExitOne()
+    {
+        const QString folder = caseFolder({str("tone.wav")});
+        const QString tone = QDir(folder).filePath(str("tone.wav"));
+        const QString silent = QDir(folder).filePath(str("silent.mp4"));
+        const QString broken = QDir(folder).filePath(str("broken.mp4"));
+        QVERIFY(QFile::copy(m_silentVideo, silent));
+        QVERIFY(QFile::copy(m_broken, broken));
+        const QString out = QDir(folder).filePath(str("out"));
+
+        const Run result = run({str("convert"), str("-f"), str("mp3"), str("-o"), out, silent, broken, tone});
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        const QStringList lines = result.lines();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.contains(str("failed\t") + silent + str("\tThe file has no audio tracks")));
+        QVERIFY(lines.contains(str("done\t") + tone + QLatin1Char('\t') + out + str("/tone.mp3")));
+        const QStringList brokenLines = lines.filter(str("failed\t") + broken + QLatin1Char('\t'));
+        QCOMPARE(brokenLines.size(), 1);
+        QVERIFY(brokenLines.first().size() > QStringLiteral("failed\t\t").size() + broken.size());
+        QCOMPARE(filesUnder(out), strings({"tone.mp3"}));
+    }
+
+    void outputFolderThatCannotBeMadeFailsTheItem()
+    {
+        const QString folder = caseFolder({str("tone.wav")});
+        const QString source = QDir(folder).filePath(str("tone.wav"));
+        const Run result = run({str("convert"), str("-f"), str("mp3"), str("-o"), source + str("/out"), source});
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.lines().size(), 1);
+        QVERIFY2(result.lines().first().startsWith(str("failed\t") + source + QLatin1Char('\t')), result.out.constData());
+        QCOMPARE(contents(source), contents(m_wav));
+        QCOMPARE(filesUnder(folder), strings({"tone.wav"}));
+    }
+
+    void usageErrors_data()
+    {
+        // "{}" is a real tone file; each error must name the valid values.
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("mentioned");
+        QTest::newRow("unknown format") << strings({"convert", "-f", "mp9", "{}"})
+                                        << strings({"\"mp9\"", "mp3, aac, alac", "wmv, gif"});
+        QTest::newRow("preset of another format") << strings({"convert", "-f", "mp3", "-p", "lossless", "{}"})
+                                                  << strings({"\"lossless\"", "320, 256, 192, 128, v0, v2"});
+        QTest::newRow("video preset for flac") << strings({"convert", "-f", "flac", "-p", "high", "{}"})
+                                               << strings({"\"high\"", "auto, 16, 24"});
+        QTest::newRow("jobs not a number") << strings({"convert", "-f", "mp3", "-j", "two", "{}"})
+                                           << strings({"\"two\"", "1 to 64"});
+        QTest::newRow("jobs zero") << strings({"convert", "-f", "mp3", "-j", "0", "{}"}) << strings({"1 to 64"});
+        QTest::newRow("sample rate not offered") << strings({"convert", "-f", "mp3", "--sample-rate", "22050", "{}"})
+                                                 << strings({"\"22050\"", "0, 44100, 48000, 96000"});
+        QTest::newRow("channels") << strings({"convert", "-f", "mp3", "--channels", "quad", "{}"})
+                                  << strings({"\"quad\"", "original, stereo, mono"});
+        QTest::newRow("resolution") << strings({"convert", "-f", "mp4", "--resolution", "4k", "{}"})
+                                    << strings({"\"4k\"", "p1080"});
+        QTest::newRow("no format") << strings({"convert", "{}"}) << strings({"-f FORMAT"});
+        QTest::newRow("option without its value") << strings({"convert", "{}", "-f"}) << strings({"-f"});
+        QTest::newRow("unknown option") << strings({"convert", "-f", "mp3", "--fast", "{}"}) << strings({"--fast"});
+        QTest::newRow("no paths") << strings({"convert", "-f", "mp3"}) << strings({"no files"});
+        QTest::newRow("unknown command") << strings({"transcode", "{}"}) << strings({"transcode", "Usage:"});
+        QTest::newRow("probe without paths") << strings({"probe"}) << strings({"no files"});
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, mentioned);
+        const QString folder = caseFolder({str("tone.wav")});
+        for (QString &argument : arguments)
+            argument.replace(str("{}"), QDir(folder).filePath(str("tone.wav")));
+
+        const Run result = run(arguments);
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.out.isEmpty());
+        for (const QString &text : std::as_const(mentioned))
+            QVERIFY2(QString::fromUtf8(result.err).contains(text), result.err.constData());
+        QCOMPARE(filesUnder(folder), strings({"tone.wav"}));
+    }
+
+    void signalStopsTheBatch_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void signalStopsTheBatch()
+    {
+        QFETCH(int, signalNumber);
+        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
+        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 60);
+        const QString out = QDir(folder).filePath(str("out"));
+        const QString home = QDir(folder).filePath(str("home"));
+        const QString a = QDir(folder).filePath(str("a.wav"));
+        const QString b = QDir(folder).filePath(str("b.wav"));
+
+        QProcess process;
+        prepare(process,
+                {str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"), tools, str("-o"), out, a, b},
+                home);
+        process.start();
+        QVERIFY(process.waitForStarted());
+        QVERIFY(waitUntil([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        const QString part = QDir(out).filePath(partFilesUnder(out).first());
+        const qint64 ffmpeg = processWithArgument(part);
+        QVERIFY(ffmpeg > 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(process.processId()), signalNumber);
+        QVERIFY(process.waitForFinished(15000));
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+
+        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, QStringList({str("cancelled\t") + a, str("cancelled\t") + b}));
+        QVERIFY(process.readAllStandardError().isEmpty());
+        QCOMPARE(filesUnder(out), QStringList());
+        QVERIFY(waitUntil([&] { return processIsGone(ffmpeg); }, 5000));
+        // A clean stop leaves no journal for the next run to recover.
+        QCOMPARE(filesUnder(home + str("/data/Pelorin/journal")), QStringList());
+    }
+
+    // pelorin-cli killed outright: its ffmpeg dies with it, and the next run deletes the
+    // part file it left. Nothing ever appears under the final name.
+    void killedRunLeavesNothingAfterTheNextStart()
+    {
+        const QString folder = caseFolder({str("a.wav")});
+        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 60);
+        const QString out = QDir(folder).filePath(str("out"));
+        const QString home = QDir(folder).filePath(str("home"));
+        const QString journals = home + str("/data/Pelorin/journal");
+        const QString source = QDir(folder).filePath(str("a.wav"));
+
+        QProcess process;
+        prepare(process, {str("convert"), str("-f"), str("mp3"), str("--ffmpeg"), tools, str("-o"), out, source}, home);
+        process.start();
+        QVERIFY(process.waitForStarted());
+        QVERIFY(waitUntil([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        const QString part = QDir(out).filePath(partFilesUnder(out).first());
+        QVERIFY(waitUntil([&] { return processWithArgument(part) > 0; }, 5000));
+        const qint64 ffmpeg = processWithArgument(part);
+        const QString journal = journals + QStringLiteral("/%1.json").arg(process.processId());
+        QVERIFY(QFileInfo::exists(journal));
+        QVERIFY(contents(journal).contains(QFile::encodeName(part)));
+
+        ::kill(pid_t(process.processId()), SIGKILL);
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(waitUntil([&] { return processIsGone(ffmpeg); }, 5000), "ffmpeg outlived pelorin-cli");
+        // Nobody was left to clean up: the part file and the journal are still there.
+        QCOMPARE(filesUnder(out), QStringList{QFileInfo(part).fileName()});
+        QVERIFY(QFileInfo::exists(journal));
+
+        const Run next = run({str("probe"), str("--ffmpeg"), tools, source}, home);
+        QCOMPARE(next.exitCode, 0);
+        QCOMPARE(filesUnder(out), QStringList());
+        QCOMPARE(filesUnder(journals), QStringList());
+        QCOMPARE(contents(source), contents(m_wav));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
