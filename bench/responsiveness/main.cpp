@@ -1,0 +1,172 @@
+// How late the GUI thread gets while the model runs sixteen conversions at once: a 1 ms
+// repeating timer records how much later than expected each tick arrives, first while the
+// files are analysed, then over the whole batch. Prints the largest and the 99th percentile
+// delay of each phase. Goal: never more than 20 ms.
+//
+//   pelorin-bench-responsiveness [FILES [SECONDS [FORMAT]]]   (defaults: 32 files of 20 s, mp3)
+#include "model/AppModel.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kJobs = 16;
+
+// Records the lateness of every tick of a 1 ms timer while it runs.
+class TickRecorder : public QObject
+{
+public:
+    TickRecorder()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            // Expected one interval after the previous tick; anything beyond is delay.
+            m_delaysNs.push_back(std::max<qint64>(0, now - m_last - 1000000));
+            m_last = now;
+        });
+    }
+    void start()
+    {
+        m_delaysNs.clear();
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+
+    void print(const char *phase) const
+    {
+        if (m_delaysNs.empty()) {
+            std::printf("%s: no ticks\n", phase);
+            return;
+        }
+        std::vector<qint64> sorted = m_delaysNs;
+        std::sort(sorted.begin(), sorted.end());
+        const qint64 p99 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
+        std::printf("%s: %.2f s, %zu ticks, max delay %.2f ms, p99 delay %.2f ms\n", phase,
+                    double(m_clock.nsecsElapsed()) / 1e9, sorted.size(), double(sorted.back()) / 1e6,
+                    double(p99) / 1e6);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    std::vector<qint64> m_delaysNs;
+};
+
+void runUntil(const std::function<bool()> &done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    if (!done())
+        loop.exec();
+}
+
+bool makeTone(const QString &ffmpeg, const QString &path, int seconds)
+{
+    QProcess process;
+    process.start(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                           QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                           QStringLiteral("-i"),
+                           QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
+                           QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                           QStringLiteral("pcm_s16le"), path});
+    return process.waitForFinished(120000) && process.exitCode() == 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int files = args.size() > 1 ? args[1].toInt() : 32;
+    const int seconds = args.size() > 2 ? args[2].toInt() : 20;
+    const std::optional<OutputFormat> format =
+        OutputFormat::fromRawValue(args.size() > 3 ? args[3] : QStringLiteral("mp3"));
+    if (files < kJobs || seconds < 1 || !format) {
+        std::fprintf(stderr, "usage: %s [FILES >= %d [SECONDS [FORMAT]]]\n", argv[0], kJobs);
+        return 2;
+    }
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        std::fprintf(stderr, "ffmpeg not found\n");
+        return 2;
+    }
+
+    QTemporaryDir work;
+    const QString sources = work.filePath(QStringLiteral("sources"));
+    QDir().mkpath(sources);
+    const QString tone = work.filePath(QStringLiteral("tone.wav"));
+    if (!makeTone(ffmpeg, tone, seconds)) {
+        std::fprintf(stderr, "could not make the fixture\n");
+        return 1;
+    }
+    QList<ScannedFile> scanned;
+    for (int i = 0; i < files; ++i) {
+        const QString path = QDir(sources).filePath(QStringLiteral("tone %1.wav").arg(i, 3, 10, QLatin1Char('0')));
+        QFile::copy(tone, path);
+        scanned.append({QUrl::fromLocalFile(path), std::nullopt});
+    }
+
+    const auto store = SettingsFile::open(work.filePath(QStringLiteral("Pelorin.json")));
+    Preferences preferences(store.get());
+    preferences.setFormat(*format);
+    preferences.setMaxConcurrentJobs(kJobs);
+    preferences.setPlaySoundWhenDone(false);
+    preferences.setOutputLocation(OutputLocation::customFolder);
+    preferences.setOutputFolderPath(work.filePath(QStringLiteral("out")));
+    AppModel::Options options;
+    options.preferences = &preferences;
+    options.platform = PlatformServices{};
+    options.journalDirectory = work.filePath(QStringLiteral("journal"));
+    AppModel model(options);
+    if (!model.tools()) {
+        std::fprintf(stderr, "ffmpeg and ffprobe not found\n");
+        return 2;
+    }
+    std::printf("%d files of %d s to %s, %d jobs at once\n", files, seconds, qPrintable(format->rawValue()), kJobs);
+
+    TickRecorder recorder;
+    recorder.start();
+    model.append(scanned);
+    runUntil([&] { return model.isAnalysisIdle(); });
+    recorder.stop();
+    recorder.print("analysis");
+
+    int mostJobs = 0;
+    QObject::connect(&model, &AppModel::activityChanged, &model,
+                     [&] { mostJobs = std::max(mostJobs, model.runningJobs()); });
+    recorder.start();
+    model.start();
+    runUntil([&] { return !model.isConverting(); });
+    recorder.stop();
+    recorder.print("batch");
+
+    const auto failed = std::count_if(model.items().cbegin(), model.items().cend(),
+                                      [](const AppModel::Item &item) { return !item->status().is(ConversionStatus::done); });
+    std::printf("most jobs at once %d, not done %d\n", mostJobs, int(failed));
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,316 @@
+// The model against the file system's limits: a full disk, a read-only destination, sources
+// that vanish before their turn, and thousands of files at once.
+#include "ModelFixture.h"
+
+#include "MediaFixtures.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+bool settled(const AppModel &model)
+{
+    return model.isAnalysisIdle();
+}
+
+// Every file under `folder`, hidden ones too, relative to it and sorted.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool runMount(const QStringList &arguments, QString *error = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("mount"), arguments);
+    const bool ok = process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+    if (!ok && error)
+        *error = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return ok;
+}
+
+// A small tmpfs mounted for one test and unmounted when it ends.
+class ScratchMount
+{
+public:
+    ScratchMount(const QString &folder, const QString &options)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        if (::geteuid() != 0) {
+            m_skipReason = QStringLiteral("mounting a tmpfs needs root");
+            return;
+        }
+        QString error;
+        if (!runMount({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), options,
+                       QStringLiteral("tmpfs"), folder},
+                      &error)) {
+            m_skipReason = QStringLiteral("tmpfs could not be mounted here: ") + error;
+            return;
+        }
+        m_mounted = true;
+    }
+    ~ScratchMount()
+    {
+        if (!m_mounted)
+            return;
+        QProcess umount;
+        umount.start(QStringLiteral("umount"), {m_folder});
+        umount.waitForFinished(10000);
+    }
+    ScratchMount(const ScratchMount &) = delete;
+    ScratchMount &operator=(const ScratchMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString skipReason() const { return m_skipReason; }
+
+private:
+    QString m_folder;
+    QString m_skipReason;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+class TestFileSystemLimits : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_shortWav;
+    QString m_longWav;
+    int m_caseCounter = 0;
+
+    QString newFolder(const QString &name)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("%1-%2").arg(name).arg(++m_caseCounter));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    static QList<ScannedFile> scanned(const QStringList &paths, const std::optional<QUrl> &base = std::nullopt)
+    {
+        QList<ScannedFile> files;
+        for (const QString &path : paths)
+            files.append({QUrl::fromLocalFile(path), base});
+        return files;
+    }
+
+    static void useDestination(Preferences &preferences, const QString &folder, OutputFormat format)
+    {
+        preferences.setFormat(format);
+        preferences.setOutputLocation(OutputLocation::customFolder);
+        preferences.setOutputFolderPath(folder);
+        preferences.setMaxConcurrentJobs(1);
+        preferences.setPlaySoundWhenDone(false);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_shortWav = fixtures.toneWav(QStringLiteral("short.wav"), 0.2);
+        // 10 s of 16-bit stereo PCM: about 1.7 MB, far beyond the small disks below.
+        m_longWav = fixtures.toneWav(QStringLiteral("long.wav"), 10.0);
+        QVERIFY(!m_shortWav.isEmpty() && !m_longWav.isEmpty());
+    }
+
+    void fullDiskFailsTheItemAndLosesNothing()
+    {
+        const QString disk = newFolder(QStringLiteral("disk"));
+        ScratchMount mount(disk, QStringLiteral("size=256k"));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+        QFile kept(disk + QStringLiteral("/kept.txt"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("already here");
+        kept.close();
+
+        const QString sources = newFolder(QStringLiteral("sources"));
+        const QString big = sources + QStringLiteral("/big.wav");
+        const QString small = sources + QStringLiteral("/small.wav");
+        QVERIFY(QFile::copy(m_longWav, big));
+        QVERIFY(QFile::copy(m_shortWav, small));
+
+        ModelFixture f([&](Preferences &p) { useDestination(p, disk, OutputFormat::wav); });
+        AppModel &model = *f.model;
+        model.append(scanned({big, small}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+
+        const auto bigItem = model.items().at(0);
+        const auto smallItem = model.items().at(1);
+        QVERIFY(bigItem->status().is(ConversionStatus::failed));
+        QVERIFY2(bigItem->status().message().contains(QLatin1String("No space left on device")),
+                 qPrintable(bigItem->status().message()));
+        QVERIFY(!bigItem->outputURL());
+        // The space the failed part file held is free again: the next item fits.
+        QVERIFY2(smallItem->status().is(ConversionStatus::done), qPrintable(smallItem->status().message()));
+        QCOMPARE(filesUnder(disk), strings({"kept.txt", "small.wav"}));
+        QCOMPARE(contents(disk + QStringLiteral("/kept.txt")), QByteArray("already here"));
+        QCOMPARE(contents(big), contents(m_longWav));
+        QCOMPARE(contents(small), contents(m_shortWav));
+        QVERIFY(model.reservedOutputs().isEmpty());
+        QCOMPARE(filesUnder(f.journalDirectory()), QStringList());
+    }
+
+    void readOnlyDestination_data()
+    {
+        QTest::addColumn<bool>("keepSubfolders");
+        QTest::newRow("ffmpeg cannot write its part file") << false;
+        QTest::newRow("the subfolder cannot be made") << true;
+    }
+    void readOnlyDestination()
+    {
+        QFETCH(bool, keepSubfolders);
+        const QString disk = newFolder(QStringLiteral("readonly"));
+        ScratchMount mount(disk, QStringLiteral("size=1m,ro"));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+
+        const QString sources = newFolder(QStringLiteral("album"));
+        const QStringList paths{sources + QStringLiteral("/1.wav"), sources + QStringLiteral("/2.wav"),
+                                sources + QStringLiteral("/3.wav")};
+        for (const QString &path : paths)
+            QVERIFY(QFile::copy(m_shortWav, path));
+
+        ModelFixture f([&](Preferences &p) {
+            useDestination(p, disk, OutputFormat::mp3);
+            p.setPreserveFolderStructure(keepSubfolders);
+        });
+        AppModel &model = *f.model;
+        int finished = 0;
+        connect(&model, &AppModel::itemFinished, this, [&] { ++finished; });
+        // Found in a folder: with subfolders kept, each output goes to "<disk>/album-N/".
+        model.append(scanned(paths, QUrl::fromLocalFile(sources)));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+
+        QCOMPARE(finished, 3);
+        for (const auto &item : model.items()) {
+            QVERIFY(item->status().is(ConversionStatus::failed));
+            QVERIFY2(item->status().message().contains(QLatin1String("Read-only file system")),
+                     qPrintable(item->status().message()));
+        }
+        QCOMPARE(filesUnder(disk), QStringList());
+        QVERIFY(model.reservedOutputs().isEmpty());
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    void sourceVanishedBeforeItsTurn()
+    {
+        const QString folder = newFolder(QStringLiteral("vanish"));
+        const QString gone = folder + QStringLiteral("/gone.wav");
+        const QString stays = folder + QStringLiteral("/stays.wav");
+        QVERIFY(QFile::copy(m_shortWav, gone));
+        QVERIFY(QFile::copy(m_shortWav, stays));
+
+        ModelFixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::mp3);
+            p.setMaxConcurrentJobs(1);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned({gone, stays}));
+        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::ready));
+        QVERIFY(QFile::remove(gone));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+
+        const auto goneItem = model.items().at(0);
+        QVERIFY(goneItem->status().is(ConversionStatus::failed));
+        QVERIFY2(goneItem->status().message().contains(QLatin1String("No such file or directory")),
+                 qPrintable(goneItem->status().message()));
+        QVERIFY2(model.items().at(1)->status().is(ConversionStatus::done),
+                 qPrintable(model.items().at(1)->status().message()));
+        QCOMPARE(filesUnder(folder), strings({"stays.mp3", "stays.wav"}));
+    }
+
+    // Thousands of names for one small file (hard links cost nothing): all are analysed, at
+    // most four at a time, and each is listed once, even when the same files come again.
+    // A real ffprobe costs about 0.2 s to start on a busy machine, so here it is a script that
+    // replays the real ffprobe's report of the file, after checking the file is there.
+    void thousandsOfFilesAtOnce()
+    {
+        constexpr int count = 3000;
+        const QString tools = newFolder(QStringLiteral("tools"));
+        QVERIFY(QFile::link(MediaFixtures::ffmpegPath(), tools + QStringLiteral("/ffmpeg")));
+        QProcess realProbe;
+        realProbe.start(MediaFixtures::ffprobePath(),
+                        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
+                         QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+                         m_shortWav});
+        QVERIFY(realProbe.waitForFinished(30000) && realProbe.exitCode() == 0);
+        QFile report(tools + QStringLiteral("/report.json"));
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write(realProbe.readAllStandardOutput());
+        report.close();
+        QFile script(tools + QStringLiteral("/ffprobe"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor last; do :; done\n[ -f \"$last\" ] || exit 1\nexec cat \"$(dirname \"$0\")/report.json\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString folder = newFolder(QStringLiteral("many"));
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = folder + QStringLiteral("/take %1.wav").arg(i, 4, 10, QLatin1Char('0'));
+            QVERIFY(::link(QFile::encodeName(m_shortWav).constData(), QFile::encodeName(path).constData()) == 0);
+            paths << path;
+        }
+
+        ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
+        AppModel &model = *f.model;
+        QVERIFY(model.tools());
+        QCOMPARE(model.tools()->ffprobe.toLocalFile(), tools + QStringLiteral("/ffprobe"));
+        int mostProbes = 0;
+        connect(&model, &AppModel::activityChanged, this,
+                [&] { mostProbes = std::max(mostProbes, model.activeProbes()); });
+        QElapsedTimer clock;
+        clock.start();
+        model.append(scanned(paths, QUrl::fromLocalFile(folder)));
+        model.append(scanned(paths.mid(0, 100), QUrl::fromLocalFile(folder)));
+        QCOMPARE(model.items().size(), count);
+        QVERIFY(waitUntil([&] { return settled(model); }, 240000));
+        qInfo("%d files analysed in %.1f s", count, double(clock.elapsed()) / 1000);
+
+        QCOMPARE(mostProbes, 4);
+        QCOMPARE(model.items().size(), count);
+        QSet<QString> listed;
+        for (qsizetype i = 0; i < model.items().size(); ++i) {
+            const auto &item = model.items().at(i);
+            QCOMPARE(item->url().toLocalFile(), paths.at(i));
+            QVERIFY2(item->status().is(ConversionStatus::ready), qPrintable(item->status().message()));
+            QVERIFY(item->info() && item->info()->audio);
+            listed.insert(item->url().toLocalFile());
+        }
+        QCOMPARE(listed.size(), count);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileSystemLimits)
+#include "tst_filesystemlimits.moc"
