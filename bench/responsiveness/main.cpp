@@ -37,13 +37,20 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             // Expected one interval after the previous tick; anything beyond is delay.
-            m_delaysNs.push_back(std::max<qint64>(0, now - m_last - 1000000));
+            const qint64 delay = std::max<qint64>(0, now - m_last - 1000000);
+            if (m_delaysNs.empty() || delay > m_worstNs) {
+                m_worstNs = delay;
+                m_worstAtNs = now;
+            }
+            m_delaysNs.push_back(delay);
             m_last = now;
         });
     }
     void start()
     {
         m_delaysNs.clear();
+        m_worstNs = 0;
+        m_worstAtNs = 0;
         m_clock.start();
         m_last = 0;
         m_timer.start();
@@ -59,15 +66,17 @@ public:
         std::vector<qint64> sorted = m_delaysNs;
         std::sort(sorted.begin(), sorted.end());
         const qint64 p99 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
-        std::printf("%s: %.2f s, %zu ticks, max delay %.2f ms, p99 delay %.2f ms\n", phase,
+        std::printf("%s: %.2f s, %zu ticks, max delay %.2f ms (ending %.3f s in), p99 delay %.2f ms\n", phase,
                     double(m_clock.nsecsElapsed()) / 1e9, sorted.size(), double(sorted.back()) / 1e6,
-                    double(p99) / 1e6);
+                    double(m_worstAtNs) / 1e9, double(p99) / 1e6);
     }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_worstNs = 0;
+    qint64 m_worstAtNs = 0;
     std::vector<qint64> m_delaysNs;
 };
 
@@ -160,10 +169,16 @@ int main(int argc, char *argv[])
     QObject::connect(&model, &AppModel::activityChanged, &model,
                      [&] { mostJobs = std::max(mostJobs, model.runningJobs()); });
     recorder.start();
+    // Launching fills every free slot before start() returns: timed on its own.
+    QElapsedTimer starting;
+    starting.start();
     model.start();
+    const double startMs = double(starting.nsecsElapsed()) / 1e6;
+    const int launchedAtOnce = model.runningJobs();
     runUntil([&] { return !model.isConverting(); });
     recorder.stop();
     recorder.print("batch");
+    std::printf("start() launched %d jobs in %.1f ms\n", launchedAtOnce, startMs);
 
     const auto failed = std::count_if(model.items().cbegin(), model.items().cend(),
                                       [](const AppModel::Item &item) { return !item->status().is(ConversionStatus::done); });
