@@ -130,6 +130,7 @@ private:
     QCoro::Task<> probe(Item item, QUrl ffprobe);
 
     void launchNext();
+    void scheduleLaunch();
     bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
                          double duration);
@@ -176,6 +177,8 @@ private:
     QList<Item> m_probeQueue;
     int m_activeProbes = 0;
     int m_pendingScans = 0;
+    bool m_probePumpScheduled = false;
+    bool m_launchScheduled = false;
     std::optional<ConversionSettings> m_batchSettings;
     std::optional<ActivityToken> m_activity;
 };

@@ -134,12 +134,19 @@ void AppModel::launchNext()
     }
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences->maxConcurrentJobs());
+    bool started = false;
     while (m_jobs.size() < slotLimit) {
         const auto next = std::find_if(m_items.cbegin(), m_items.cend(),
                                        [](const Item &item) { return item->status().is(ConversionStatus::waiting); });
         if (next == m_items.cend())
             break;
-        launch(*next, *m_batchSettings, *m_tools);
+        // Starting a process costs milliseconds: one per pass of the event loop keeps the
+        // window responsive when many slots open at once.
+        if (started) {
+            scheduleLaunch();
+            break;
+        }
+        started = launch(*next, *m_batchSettings, *m_tools);
     }
     updateDockBadge();
     const bool pending = std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) {
@@ -147,6 +154,20 @@ void AppModel::launchNext()
     });
     if (m_jobs.isEmpty() && !pending)
         finishBatch();
+}
+
+void AppModel::scheduleLaunch()
+{
+    if (m_launchScheduled)
+        return;
+    m_launchScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_launchScheduled = false;
+            launchNext();
+        },
+        Qt::QueuedConnection);
 }
 
 // The tools were lost during a batch (their location changed to one without them): nothing

@@ -47,13 +47,24 @@ void AppModel::pumpProbes()
 {
     if (!m_tools)
         return;
-    const QUrl ffprobe = m_tools->ffprobe;
-    while (m_activeProbes < kMaxConcurrentProbes && !m_probeQueue.isEmpty()) {
-        Item next = m_probeQueue.takeFirst();
-        ++m_activeProbes;
-        startDetached(probe(std::move(next), ffprobe));
-    }
+    if (m_activeProbes >= kMaxConcurrentProbes || m_probeQueue.isEmpty())
+        return;
+    Item next = m_probeQueue.takeFirst();
+    ++m_activeProbes;
+    startDetached(probe(std::move(next), m_tools->ffprobe));
     Q_EMIT activityChanged();
+    // Like conversions, analyses start one per pass of the event loop, so a large drop
+    // never holds the window for several process starts in a row.
+    if (m_activeProbes < kMaxConcurrentProbes && !m_probeQueue.isEmpty() && !m_probePumpScheduled) {
+        m_probePumpScheduled = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_probePumpScheduled = false;
+                pumpProbes();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)

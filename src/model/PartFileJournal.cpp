@@ -6,10 +6,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <unistd.h>
 
@@ -80,11 +80,17 @@ void PartFileJournal::write()
     QJsonArray paths;
     for (const QString &path : m_entries)
         paths.append(path);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Replaced by a rename, so a reader never sees half a journal; not synced to disk, since
+    // a launch must stay cheap and only a power cut could lose the newest entry.
+    const QString temporary = m_path + QStringLiteral(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return; // without a journal the part files are still deleted by this run; only crash recovery is lost
-    file.write(QJsonDocument(paths).toJson(QJsonDocument::Compact));
-    file.commit();
+    const QByteArray bytes = QJsonDocument(paths).toJson(QJsonDocument::Compact);
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+        QFile::remove(temporary);
 }
 
 QStringList PartFileJournal::recoverAbandoned()
@@ -112,6 +118,7 @@ QStringList PartFileJournal::recoverAbandoned()
                 deleted.append(path);
         }
         QFile::remove(journal.fileName());
+        QFile::remove(journal.fileName() + QStringLiteral(".new"));
     }
     return deleted;
 }

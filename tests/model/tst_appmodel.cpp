@@ -143,7 +143,7 @@ private Q_SLOTS:
         int most = 0;
         QObject::connect(&model, &AppModel::activityChanged, &model, [&] { most = std::max(most, model.activeProbes()); });
         model.append(files);
-        QCOMPARE(model.activeProbes(), 4);
+        QVERIFY(waitUntil([&] { return model.activeProbes() == 4 || allSettled(model); }));
         QVERIFY(waitUntil([&] { return allSettled(model); }));
         QCOMPARE(most, 4);
         QCOMPARE(statuses(model.items()), QStringList(10, str("ready")));
