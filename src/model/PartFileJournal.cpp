@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -34,6 +34,8 @@ PartFileJournal::PartFileJournal(const QString &directory)
 
 PartFileJournal::~PartFileJournal()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (m_entries.isEmpty())
         QFile::remove(m_path);
 }
@@ -61,36 +63,34 @@ bool PartFileJournal::isPartFileName(const QString &fileName)
 void PartFileJournal::add(const QString &partPath)
 {
     m_entries.insert(partPath);
-    write();
+    append("+", partPath);
 }
 
 void PartFileJournal::remove(const QString &partPath)
 {
-    if (m_entries.remove(partPath))
-        write();
-}
-
-void PartFileJournal::write()
-{
-    if (m_entries.isEmpty()) {
+    if (!m_entries.remove(partPath))
+        return;
+    if (m_entries.isEmpty() && m_fd >= 0) {
+        // Nothing in flight: start the journal afresh instead of letting it grow.
+        ::close(m_fd);
+        m_fd = -1;
         QFile::remove(m_path);
         return;
     }
-    QDir().mkpath(m_directory);
-    QJsonArray paths;
-    for (const QString &path : m_entries)
-        paths.append(path);
-    // Replaced by a rename, so a reader never sees half a journal; not synced to disk, since
-    // a launch must stay cheap and only a power cut could lose the newest entry.
-    const QString temporary = m_path + QStringLiteral(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return; // without a journal the part files are still deleted by this run; only crash recovery is lost
-    const QByteArray bytes = QJsonDocument(paths).toJson(QJsonDocument::Compact);
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
-        QFile::remove(temporary);
+    append("-", partPath);
+}
+
+void PartFileJournal::append(const char *event, const QString &partPath)
+{
+    if (m_fd < 0) {
+        QDir().mkpath(m_directory);
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return; // without a journal the part files are still deleted by this run; only crash recovery is lost
+    }
+    const QByteArray line =
+        QJsonDocument(QJsonArray{QString::fromLatin1(event), partPath}).toJson(QJsonDocument::Compact) + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(m_fd, line.constData(), size_t(line.size()));
 }
 
 QStringList PartFileJournal::recoverAbandoned()
@@ -106,10 +106,19 @@ QStringList PartFileJournal::recoverAbandoned()
         QFile journal(directory.filePath(journalName));
         if (!journal.open(QIODevice::ReadOnly))
             continue;
-        const QJsonArray paths = QJsonDocument::fromJson(journal.readAll()).array();
+        // Replay the events; a line cut short by the crash is skipped.
+        QSet<QString> listed;
+        while (!journal.atEnd()) {
+            const QJsonArray event = QJsonDocument::fromJson(journal.readLine()).array();
+            if (event.size() != 2)
+                continue;
+            if (event.at(0).toString() == QLatin1String("+"))
+                listed.insert(event.at(1).toString());
+            else if (event.at(0).toString() == QLatin1String("-"))
+                listed.remove(event.at(1).toString());
+        }
         journal.close();
-        for (const QJsonValue &value : paths) {
-            const QString path = value.toString();
+        for (const QString &path : std::as_const(listed)) {
             // Only our own hidden part files are ever deleted, whatever the journal says.
             if (!QFileInfo(path).isAbsolute() || !isPartFileName(QFileInfo(path).fileName()))
                 continue;
@@ -118,7 +127,6 @@ QStringList PartFileJournal::recoverAbandoned()
                 deleted.append(path);
         }
         QFile::remove(journal.fileName());
-        QFile::remove(journal.fileName() + QStringLiteral(".new"));
     }
     return deleted;
 }

@@ -28,13 +28,16 @@ public:
     void remove(const QString &partPath);
     QSet<QString> entries() const { return m_entries; }
 
-    // Deletes the part files listed by journals of processes that no longer run, and those
-    // journals. Returns the part files deleted.
+    // Deletes the part files still listed (added, never removed) by journals of processes
+    // that no longer run, and those journals. Returns the part files deleted.
     QStringList recoverAbandoned();
 
 private:
-    void write();
+    // One JSON line per event, ["+", path] or ["-", path], appended: a launch costs one
+    // small write instead of rewriting and renaming a file.
+    void append(const char *event, const QString &partPath);
     QString m_directory;
     QString m_path;
     QSet<QString> m_entries;
+    int m_fd = -1;
 };

@@ -338,12 +338,19 @@ private Q_SLOTS:
         QDir().mkpath(first.journalDirectory());
         QFile journal(QDir(first.journalDirectory()).filePath(QString::number(deadPid > 0 ? deadPid : 999999) + str(".json")));
         QVERIFY(journal.open(QIODevice::WriteOnly));
-        journal.write(QJsonDocument(QJsonArray{abandoned, innocent}).toJson());
+        const auto event = [](const char *kind, const QString &path) {
+            return QJsonDocument(QJsonArray{QString::fromLatin1(kind), path}).toJson(QJsonDocument::Compact) + '\n';
+        };
+        const QString finished = QDir(folder).filePath(str(".done.pelorin-part-0123456789ab.mp3"));
+        QFile(finished).open(QIODevice::WriteOnly); // added, then removed: no longer in flight
+        journal.write(event("+", abandoned) + event("+", innocent) + event("+", finished) + event("-", finished)
+                      + "[\"+\", \"/cut-short");
         journal.close();
 
         AppModel second(first.options());
         QVERIFY(!QFileInfo::exists(abandoned));
         QVERIFY(QFileInfo::exists(innocent)); // never deletes a file that is not one of its part files
+        QVERIFY(QFileInfo::exists(finished));
         QVERIFY(!journal.exists());
     }
 };
