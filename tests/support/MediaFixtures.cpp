@@ -110,15 +110,6 @@ QString MediaFixtures::testsrcMp4(const QString &name, int width, int height, do
     return make(name, args);
 }
 
-QString MediaFixtures::rotatedClip(const QString &name)
-{
-    return make(name, {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                       QStringLiteral("testsrc=size=320x180:rate=25:duration=1"), QStringLiteral("-c:v"),
-                       QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-                       QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-metadata:s:v:0"),
-                       QStringLiteral("rotate=90")});
-}
-
 QString MediaFixtures::subtitleOnly(const QString &name)
 {
     const QString srt = QDir(m_dir).filePath(QStringLiteral("subtitle-source.srt"));

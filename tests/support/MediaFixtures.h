@@ -30,8 +30,6 @@ public:
     // H.264 + AAC clip of testsrc; `withAudio` false gives a video-only file.
     QString testsrcMp4(const QString &name = QStringLiteral("clip.mp4"), int width = 320, int height = 240,
                        double seconds = 1.0, bool withAudio = true);
-    // 320x180 clip stored landscape, with a 90 degree display rotation, so it shows portrait.
-    QString rotatedClip(const QString &name = QStringLiteral("rotated.mp4"));
     // 320x180 H.264 clip whose track header carries a display matrix turned by 90 degrees,
     // so ffprobe reports a rotation of -90 and the clip shows as 180x320. (ffmpeg 5.1 no
     // longer turns a "rotate" tag into a display matrix, so the matrix is written directly.)
