@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -42,6 +43,12 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     co_return std::unexpected(FFmpegError::failure(m_errorTail.summary(m_process->exitCode())));
 }
 
+int FFmpegJob::conversionNiceness()
+{
+    // Never above the application's own priority: only ever lowered.
+    return std::max(kConversionNiceness, ::getpriority(PRIO_PROCESS, 0));
+}
+
 bool FFmpegJob::launch()
 {
     Q_ASSERT_X(!m_launched, "FFmpegJob::run", "a job runs once");
@@ -51,7 +58,13 @@ bool FFmpegJob::launch()
         return false;
     m_launched = true;
     m_process->start();
-    return !(m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart);
+    if (m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart)
+        return false;
+    // Conversions yield to the desktop: with many encoders busy on few cores the window, and
+    // the start of the next helper, would otherwise wait for a share of the processor. On an
+    // idle machine the lower priority costs nothing.
+    ::setpriority(PRIO_PROCESS, id_t(m_process->processId()), conversionNiceness());
+    return true;
 }
 
 void FFmpegJob::cancel()

@@ -41,6 +41,10 @@ public:
     // The failure message made from ffmpeg's whole error output and exit code.
     static QString errorSummary(QByteArrayView errorOutput, int exitCode);
 
+    // The scheduling niceness conversions run at: 10, or the application's own if lower.
+    static constexpr int kConversionNiceness = 10;
+    static int conversionNiceness();
+
     // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch.
     qint64 processId() const { return m_process->processId(); }
 

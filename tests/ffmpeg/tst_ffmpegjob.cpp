@@ -205,6 +205,17 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
     }
 
+    void conversionsRunAtLowerPriority()
+    {
+        const QString fake = script(QStringLiteral("niceness.sh"),
+                                    "sleep 0.5\nprintf 'niceness %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" >&2\nexit 1\n");
+        FFmpegJob job(fake, {});
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error().message(), QStringLiteral("niceness %1").arg(FFmpegJob::conversionNiceness()));
+        QVERIFY(FFmpegJob::conversionNiceness() >= 10);
+    }
+
     void failureWithoutOutputNamesTheExitCode()
     {
         FFmpegJob job(script(QStringLiteral("silent.sh"), "exit 254\n"), {});
