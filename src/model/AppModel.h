@@ -130,7 +130,9 @@ private:
     QCoro::Task<> probe(Item item, QUrl ffprobe);
 
     void launchNext();
-    void scheduleLaunch();
+    // Runs `step` on a later pass of the event loop, once however often it is asked for
+    // before then; `pending` is the flag that remembers the request.
+    void postOnce(bool &pending, void (AppModel::*step)());
     bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
                          double duration);

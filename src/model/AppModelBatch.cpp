@@ -143,7 +143,7 @@ void AppModel::launchNext()
         // Starting a process costs milliseconds: one per pass of the event loop keeps the
         // window responsive when many slots open at once.
         if (started) {
-            scheduleLaunch();
+            postOnce(m_launchScheduled, &AppModel::launchNext);
             break;
         }
         started = launch(*next, *m_batchSettings, *m_tools);
@@ -156,16 +156,16 @@ void AppModel::launchNext()
         finishBatch();
 }
 
-void AppModel::scheduleLaunch()
+void AppModel::postOnce(bool &pending, void (AppModel::*step)())
 {
-    if (m_launchScheduled)
+    if (pending)
         return;
-    m_launchScheduled = true;
+    pending = true;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            m_launchScheduled = false;
-            launchNext();
+        [this, &pending, step] {
+            pending = false;
+            (this->*step)();
         },
         Qt::QueuedConnection);
 }
@@ -263,19 +263,19 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
 
     if (failure) {
         QFile::remove(partPath);
-        m_journal.remove(partPath);
         item->setOutputURL(std::nullopt);
         if (error && error->is(FFmpegError::cancelled))
             item->setStatus(ConversionStatus::cancelled);
         else
             item->setStatus(ConversionStatus::failure(*failure));
     } else {
-        m_journal.remove(partPath);
         item->setStatus(ConversionStatus::done);
         item->setProgress(1);
         const QFileInfo written(item->outputURL()->toLocalFile());
         item->setOutputSize(written.exists() ? std::optional<qint64>(written.size()) : std::nullopt);
     }
+    // The part file is gone by now, renamed or deleted.
+    m_journal.remove(partPath);
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
     launchNext();

@@ -55,16 +55,8 @@ void AppModel::pumpProbes()
     Q_EMIT activityChanged();
     // Like conversions, analyses start one per pass of the event loop, so a large drop
     // never holds the window for several process starts in a row.
-    if (m_activeProbes < kMaxConcurrentProbes && !m_probeQueue.isEmpty() && !m_probePumpScheduled) {
-        m_probePumpScheduled = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_probePumpScheduled = false;
-                pumpProbes();
-            },
-            Qt::QueuedConnection);
-    }
+    if (m_activeProbes < kMaxConcurrentProbes && !m_probeQueue.isEmpty())
+        postOnce(m_probePumpScheduled, &AppModel::pumpProbes);
 }
 
 QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)

@@ -26,7 +26,6 @@ public:
 
     void add(const QString &partPath);
     void remove(const QString &partPath);
-    QSet<QString> entries() const { return m_entries; }
 
     // Deletes the part files still listed (added, never removed) by journals of processes
     // that no longer run, and those journals. Returns the part files deleted.

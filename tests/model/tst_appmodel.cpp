@@ -24,12 +24,6 @@ QStringList statuses(const QList<AppModel::Item> &items)
     return list;
 }
 
-bool allSettled(const AppModel &model)
-{
-    return model.activeProbes() == 0 && std::none_of(model.items().cbegin(), model.items().cend(), [](const auto &i) {
-               return i->status().is(ConversionStatus::probing);
-           });
-}
 
 
 } // namespace
@@ -103,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !model.items().isEmpty(); }));
         QCOMPARE(model.items().size(), 1);
         QCOMPARE(model.items().first()->baseFolder().has_value(), folderFirst);
-        QVERIFY(waitUntil([&] { return allSettled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
     }
 
     void analysisOutcomes()
@@ -120,14 +114,14 @@ private Q_SLOTS:
         QVERIFY(model.tools());
         // The same unreadable file, given directly and found in a folder.
         model.add({url(bad)});
-        QVERIFY(waitUntil([&] { return model.items().size() == 1 && allSettled(model); }));
+        QVERIFY(waitUntil([&] { return model.items().size() == 1 && model.isAnalysisIdle(); }));
         QVERIFY(model.items().first()->status().is(ConversionStatus::failed));
         QVERIFY(!model.items().first()->status().message().isEmpty());
         QVERIFY(!model.items().first()->info());
 
         model.removeAll();
         model.add({url(m_media.filePath(str("Mixed")))});
-        QVERIFY(waitUntil([&] { return allSettled(model) && model.items().size() == 1; }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle() && model.items().size() == 1; }));
         QCOMPARE(model.items().first()->url(), url(good));
         QVERIFY(model.items().first()->status().is(ConversionStatus::ready));
         QVERIFY(model.items().first()->info()->audio);
@@ -143,8 +137,8 @@ private Q_SLOTS:
         int most = 0;
         QObject::connect(&model, &AppModel::activityChanged, &model, [&] { most = std::max(most, model.activeProbes()); });
         model.append(files);
-        QVERIFY(waitUntil([&] { return model.activeProbes() == 4 || allSettled(model); }));
-        QVERIFY(waitUntil([&] { return allSettled(model); }));
+        QVERIFY(waitUntil([&] { return model.activeProbes() == 4 || model.isAnalysisIdle(); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         QCOMPARE(most, 4);
         QCOMPARE(statuses(model.items()), QStringList(10, str("ready")));
     }
@@ -253,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return model.items().size() == 1; }));
         files.clear();
         model.presentAddPanel(); // cancelled
-        QVERIFY(waitUntil([&] { return allSettled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         QCOMPARE(model.items().size(), 1);
     }
 };

@@ -18,13 +18,6 @@
 
 namespace {
 
-bool settled(const AppModel &model)
-{
-    return model.activeProbes() == 0 && std::none_of(model.items().cbegin(), model.items().cend(), [](const auto &i) {
-               return i->status().is(ConversionStatus::probing);
-           });
-}
-
 QStringList partFilesIn(const QString &folder)
 {
     QStringList parts;
@@ -89,7 +82,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names + QStringList{str("a.flac")}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         QVERIFY(model.canStart());
 
         int mostJobs = 0;
@@ -140,7 +133,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("silent.mp4"), str("good.wav")}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
         QCOMPARE(model.items().at(0)->status(), ConversionStatus::failure(str("The file has no audio tracks")));
@@ -157,7 +150,7 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("x.wav")}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return !model.isConverting(); }));
         const auto &item = model.items().first();
@@ -178,7 +171,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QCOMPARE(f.fakes.dockBadge->counts.last(), 3);
         QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }));
@@ -211,7 +204,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
         model.removeAll();
@@ -233,7 +226,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         const AppModel::Item second = model.items().at(1);
         // First a one-item batch of the first file, then retry the second twice while it runs.
         model.retry(model.items().at(0));
@@ -254,7 +247,7 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("song.wav")}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         const QString reserved = QDir(folder).filePath(str("song.mp3"));
         QCOMPARE(model.items().first()->outputURL()->toLocalFile(), reserved);
@@ -285,7 +278,7 @@ private Q_SLOTS:
             [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         f.preferences->setCustomFFmpegPath(empty);
         model.refreshTools();
@@ -309,7 +302,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
         QElapsedTimer timer;

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool settled(const AppModel &model)
-{
-    return model.isAnalysisIdle();
-}
-
 // Every file under `folder`, hidden ones too, relative to it and sorted.
 QStringList filesUnder(const QString &folder)
 {
@@ -157,7 +152,7 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { useDestination(p, disk, OutputFormat::wav); });
         AppModel &model = *f.model;
         model.append(scanned({big, small}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
 
@@ -206,7 +201,7 @@ private Q_SLOTS:
         connect(&model, &AppModel::itemFinished, this, [&] { ++finished; });
         // Found in a folder: with subfolders kept, each output goes to "<disk>/album-N/".
         model.append(scanned(paths, QUrl::fromLocalFile(sources)));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         model.start();
         QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
 
@@ -235,7 +230,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned({gone, stays}));
-        QVERIFY(waitUntil([&] { return settled(model); }));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
         QVERIFY(model.items().at(0)->status().is(ConversionStatus::ready));
         QVERIFY(QFile::remove(gone));
         model.start();
@@ -295,7 +290,7 @@ private Q_SLOTS:
         model.append(scanned(paths, QUrl::fromLocalFile(folder)));
         model.append(scanned(paths.mid(0, 100), QUrl::fromLocalFile(folder)));
         QCOMPARE(model.items().size(), count);
-        QVERIFY(waitUntil([&] { return settled(model); }, 240000));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }, 240000));
         qInfo("%d files analysed in %.1f s", count, double(clock.elapsed()) / 1000);
 
         QCOMPARE(mostProbes, 4);
