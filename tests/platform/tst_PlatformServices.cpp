@@ -1,7 +1,7 @@
 #include "PrivateBus.h"
 #include "TestHelpers.h"
 
-#include "platform/FakePlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 #include "platform/LauncherEntry.h"
 #include "platform/PlatformServices.h"
 
