@@ -153,26 +153,28 @@ std::expected<VerifiedManifest, ManifestError> open(QByteArrayView body, const U
     return VerifiedManifest(*std::move(manifest));
 }
 
-std::expected<QString, CoreError> sha256(const QString &filePath)
+std::expected<QString, CoreError> sha256(QIODevice &device, const QString &name)
 {
-    QFile file(filePath);
-    const auto failure = [&] {
-        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(filePath, file.errorString())});
-    };
-    // Unbuffered: the chunks go straight from the file to the digest.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failure();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(readChunkSize, Qt::Uninitialized);
     for (;;) {
-        const qint64 count = file.read(chunk.data(), readChunkSize);
+        const qint64 count = device.read(chunk.data(), readChunkSize);
         if (count < 0)
-            return failure();
+            return std::unexpected(CoreError{tr("Could not read %1: %2").arg(name, device.errorString())});
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
     }
     return QString::fromLatin1(lowerHex(hash.result()));
+}
+
+std::expected<QString, CoreError> sha256(const QString &filePath)
+{
+    QFile file(filePath);
+    // Unbuffered: the chunks go straight from the file to the digest.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(filePath, file.errorString())});
+    return sha256(file, filePath);
 }
 
 } // namespace UpdateSignature

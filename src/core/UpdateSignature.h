@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 
 #include <expected>
@@ -47,5 +48,8 @@ std::expected<VerifiedManifest, ManifestError> open(QByteArrayView body, const U
 
 // The SHA-256 of the file as 64 lower-case hexadecimal digits, read 1 MiB at a time.
 std::expected<QString, CoreError> sha256(const QString &filePath);
+// The same over what is left to read of an open device, so that the digest and the size can be
+// taken from one open file; name is what an error calls it.
+std::expected<QString, CoreError> sha256(QIODevice &device, const QString &name);
 
 } // namespace UpdateSignature
