@@ -346,6 +346,43 @@ private Q_SLOTS:
         QVERIFY2(result.err.contains(reason), result.err.constData());
     }
 
+    // Entries a zip tool would not write from a folder, added to a good archive afterwards.
+    void manifestRefusesUnsafeEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("climbing out") << QStringLiteral("Pelorin.app/../x") << 0100644 << QByteArray("not inside");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/pelorin-x") << 0100644 << QByteArray("not inside");
+        QTest::newRow("set-uid file") << QStringLiteral("Pelorin.app/Contents/MacOS/helper") << 0104755
+                                      << QByteArray("set-uid");
+    }
+
+    void manifestRefusesUnsafeEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reason);
+        const QString archive = makeArchive();
+        QVERIFY(!archive.isEmpty());
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "info = zipfile.ZipInfo(sys.argv[2])\n"
+                                     "info.create_system = 3\n"
+                                     "info.external_attr = int(sys.argv[3]) << 16\n"
+                                     "zipfile.ZipFile(sys.argv[1], 'a').writestr(info, b'x')\n"),
+                      archive, name, QString::number(mode)});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        const Run result = run(manifestArguments(archive));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(reason), result.err.constData());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/pelorin-x")));
+    }
+
     void manifestRefusesWhatIsNotAZip()
     {
         const QString archive = path(QStringLiteral("not-a.zip"));
