@@ -310,6 +310,24 @@ private Q_SLOTS:
         QVERIFY(!BundleSeal::verify(app, m_publicKey));
     }
 
+    // The decoder underneath reads the byte 0xE9 as '/'; the seal's signature must not pass with it.
+    void signatureWithAByteForSlashFails()
+    {
+        const QString app = makeSealedBundle();
+        QVERIFY(!app.isEmpty());
+        // Signatures are deterministic: resealing with a growing file finds one holding a '/'.
+        for (int i = 0; !readFile(signaturePath(app)).contains('/'); ++i) {
+            QVERIFY(i < 10000);
+            QVERIFY(writeFile(app + QStringLiteral("/Contents/Resources/a.txt"), QByteArray(i, 'a')));
+            QVERIFY(BundleSeal::seal(app, m_privateKey));
+        }
+        QVERIFY(BundleSeal::verify(app, m_publicKey));
+        QVERIFY(writeFile(signaturePath(app), readFile(signaturePath(app)).replace('/', '\xE9')));
+        const auto checked = BundleSeal::check(app, m_publicKey);
+        QVERIFY(!checked);
+        QVERIFY(checked.error().errorDescription().contains(QStringLiteral("not base64")));
+    }
+
     void wrongKeysFail()
     {
         const QString app = makeSealedBundle();

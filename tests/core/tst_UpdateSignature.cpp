@@ -21,6 +21,11 @@ class tst_UpdateSignature : public QObject
 private:
     QByteArray m_privateKey;
     QByteArray m_publicKey;
+    // The key pair of the first RFC 8032 test vector, for signatures that must not change.
+    const QByteArray m_rfcPrivateKey =
+        QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+    const QByteArray m_rfcPublicKey =
+        QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     QTemporaryDir m_dir;
 
     static UpdateManifest sample()
@@ -156,12 +161,6 @@ private Q_SLOTS:
             m.signature = QString::fromLatin1(StrictBase64::decode(m.signature.toLatin1())->left(63).toBase64());
         });
         QTest::newRow("signature non-ASCII") << Change([](UpdateManifest &m) { m.signature[0] = u'é'; });
-        QTest::newRow("signature with a byte above 0x7F for '/'") << Change([](UpdateManifest &m) {
-            // The decoder underneath reads such a byte as '/', so the text must be refused before it.
-            QByteArray bytes = StrictBase64::encode(QByteArray(63, '\0') + '\xff');
-            bytes.replace('/', '\xE9');
-            m.signature = QString::fromLatin1(bytes);
-        });
     }
 
     void slashTwinIsNotBase64()
@@ -169,6 +168,26 @@ private Q_SLOTS:
         QVERIFY(StrictBase64::decode("AA//"));
         QVERIFY(!StrictBase64::decode("AA/\xE9"));
         QVERIFY(!StrictBase64::decode("AA\xE9\xE9"));
+    }
+
+    // In a manifest "é" is the two UTF-8 bytes C3 A9, which the decoder underneath reads as "//".
+    void signatureWithAnAccentForTwoSlashesDoesNotVerify()
+    {
+        UpdateManifest manifest = sample();
+        UpdateManifest signedManifest;
+        // Signatures are deterministic, so the first version whose signature holds "//" is always the same.
+        for (int i = 0; !signedManifest.signature.contains(QStringLiteral("//")); ++i) {
+            QVERIFY(i < 100000);
+            manifest.version = QStringLiteral("1.%1").arg(i);
+            signedManifest = UpdateSignature::sign(manifest, m_rfcPrivateKey).value();
+        }
+        QVERIFY(UpdateSignature::verify(signedManifest, m_rfcPublicKey));
+        signedManifest.signature.replace(signedManifest.signature.indexOf(QStringLiteral("//")), 2, u'é');
+        QVERIFY(!UpdateSignature::verify(signedManifest, m_rfcPublicKey));
+        QCOMPARE(UpdateSignature::open(signedManifest.toJson(), UpdatePublicKey::fromBytes(m_rfcPublicKey).value())
+                     .error()
+                     .kind,
+                 ManifestError::Kind::notSigned);
     }
 
     // A line feed inside a field would let lines move between fields under one signature.
