@@ -1,3 +1,4 @@
+#include "PrivateKey.h"
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -149,6 +151,27 @@ private Q_SLOTS:
         const Run version = run({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out.trimmed(), QByteArray("pelorin-publish " PELORIN_VERSION));
+    }
+
+    // No empty key exists to stand in for one that could not be read.
+    void privateKeyOnlyFromThirtyTwoBytes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("31 bytes") << 31;
+        QTest::newRow("32 bytes") << 32;
+        QTest::newRow("33 bytes") << 33;
+    }
+
+    void privateKeyOnlyFromThirtyTwoBytes()
+    {
+        static_assert(!std::is_default_constructible_v<PrivateKey>);
+        QFETCH(int, size);
+        const QByteArray bytes(size, 'k');
+        const auto key = PrivateKey::fromBytes(bytes);
+        QCOMPARE(key.has_value(), size == PrivateKey::size);
+        if (key)
+            QCOMPARE(key->bytes(), QByteArrayView(bytes));
     }
 
     void keygenWritesAPrivateFile()
