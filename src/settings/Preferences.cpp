@@ -131,10 +131,38 @@ std::optional<QUrl> Preferences::outputFolderURL() const
     return QUrl::fromLocalFile(path);
 }
 
+Preferences::~Preferences()
+{
+    if (m_flushPending)
+        flush();
+}
+
 void Preferences::save(const QString &key, const QVariant &value)
 {
     m_defaults->setValue(key, value);
+    // A drag over a stepper sets many values in one pass: they reach the file in one write.
+    if (m_flushPending)
+        return;
+    m_flushPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_flushPending)
+                flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void Preferences::flush()
+{
+    m_flushPending = false;
     m_defaults->sync();
+    if (m_defaults->status() == QSettings::NoError) {
+        m_writeError.reset();
+        return;
+    }
+    m_writeError = SettingsError{m_defaults->fileName()};
+    Q_EMIT writeFailed(*m_writeError);
 }
 
 template<typename T>

@@ -4,6 +4,7 @@
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
 #include "settings/OutputLocation.h"
+#include "settings/SettingsError.h"
 
 #include <QMap>
 #include <QObject>
@@ -13,8 +14,9 @@
 
 #include <optional>
 
-// Every persistent user setting. Reads the store once, writes each value the moment it
-// is set. A write of an equal value is still saved but notifies nobody.
+// Every persistent user setting. Reads the store once; each value set goes into the store at
+// once and reaches the file on the next pass of the event loop, all changes of one pass in one
+// write (and at destruction). A write of an equal value is still saved but notifies nobody.
 class Preferences : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,12 @@ public:
     // `defaults` is the store; the preferences do not own it and it must outlive them.
     // `activeProcessorCount` decides the default concurrency; 0 asks the platform.
     explicit Preferences(QSettings *defaults, int activeProcessorCount = 0, QObject *parent = nullptr);
+    ~Preferences() override;
+
+    // Writes what is pending now instead of on the next pass of the event loop.
+    void flush();
+    // The last write that failed, until one succeeds.
+    const std::optional<SettingsError> &writeError() const { return m_writeError; }
 
     // Half the cores, at least 2 and at most 8; machines below 6 cores get 2.
     static int defaultConcurrency(int activeProcessorCount);
@@ -87,6 +95,8 @@ Q_SIGNALS:
     void customFFmpegPathChanged();
     void playSoundWhenDoneChanged();
     void installUpdatesAutomaticallyChanged();
+    // The preferences could not be written; the values stay in effect for this run.
+    void writeFailed(const SettingsError &error);
 
 private:
     void save(const QString &key, const QVariant &value);
@@ -94,6 +104,8 @@ private:
     void store(T &field, const T &value, const QString &key, const QVariant &stored, void (Preferences::*notify)());
 
     QSettings *m_defaults;
+    bool m_flushPending = false;
+    std::optional<SettingsError> m_writeError;
     OutputFormat m_format = OutputFormat::mp3;
     QMap<QString, QString> m_presetByFormat;
     VideoResolution m_resolution = VideoResolution::original;

@@ -64,17 +64,18 @@ QString defaultPath()
         .filePath(QStringLiteral("Pelorin/Pelorin.json"));
 }
 
-std::unique_ptr<QSettings> open(const QString &path, QString *movedAside)
+OpenedSettings openReportingMoves(const QString &path)
 {
+    OpenedSettings opened;
     if (!isReadable(path)) {
         const QString aside = freeAsideName(path);
-        if (QFile::rename(path, aside) && movedAside)
-            *movedAside = aside;
+        if (QFile::rename(path, aside))
+            opened.movedAside = aside;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    auto settings = std::make_unique<QSettings>(path, jsonFormat());
-    settings->setFallbacksEnabled(false);
-    return settings;
+    opened.settings = std::make_unique<QSettings>(path, jsonFormat());
+    opened.settings->setFallbacksEnabled(false);
+    return opened;
 }
 
 } // namespace SettingsFile

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // The typed JSON file behind the preferences: booleans, integers, texts and
 // dictionaries keep their JSON types across a relaunch. QSettings writes it
@@ -16,9 +17,21 @@ QSettings::Format jsonFormat();
 // ~/.config/Pelorin/Pelorin.json (XDG_CONFIG_HOME respected).
 QString defaultPath();
 
+struct OpenedSettings
+{
+    std::unique_ptr<QSettings> settings;
+    // Where an unreadable file was moved before the store was opened.
+    std::optional<QString> movedAside;
+};
+
 // Opens the store at `path`. When the file exists but cannot be read as a JSON
 // object it is renamed to "<path>.corrupt" (or "<path>.corrupt.N" when that is taken)
-// and the store starts empty; `movedAside` receives the new name.
-std::unique_ptr<QSettings> open(const QString &path, QString *movedAside = nullptr);
+// and the store starts empty. Should the rename fail, the store reports a format error
+// and never writes over the file.
+OpenedSettings openReportingMoves(const QString &path);
+inline std::unique_ptr<QSettings> open(const QString &path)
+{
+    return openReportingMoves(path).settings;
+}
 
 } // namespace SettingsFile

@@ -169,10 +169,56 @@ private Q_SLOTS:
         QSignalSpy spy(&preferences, &Preferences::playSoundWhenDoneChanged);
         preferences.setPlaySoundWhenDone(true); // equal to the default
         QCOMPARE(spy.count(), 0);
-        QVERIFY(readFile().value(QLatin1String("playSound")).toBool());
+        QTRY_VERIFY(readFile().value(QLatin1String("playSound")).toBool());
         preferences.setPlaySoundWhenDone(false);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(readFile().value(QLatin1String("playSound")).toBool(true), false);
+        QTRY_COMPARE(readFile().value(QLatin1String("playSound")).toBool(true), false);
+    }
+
+    void changesOfOnePassReachTheFileTogether()
+    {
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        preferences.setFormat(OutputFormat::flac);
+        preferences.setMaxConcurrentJobs(5);
+        preferences.setPlaySoundWhenDone(false);
+        // Nothing written while the pass that set them goes on ...
+        QVERIFY(!QFile::exists(path()));
+        // ... then everything at once.
+        QTRY_VERIFY(QFile::exists(path()));
+        const QJsonObject json = readFile();
+        QCOMPARE(json.value(QLatin1String("format")).toString(), str("flac"));
+        QCOMPARE(json.value(QLatin1String("concurrency")).toInteger(), 5);
+        QCOMPARE(json.value(QLatin1String("playSound")).toBool(true), false);
+    }
+
+    void pendingChangesAreWrittenAtDestruction()
+    {
+        {
+            auto store = SettingsFile::open(path());
+            Preferences preferences(store.get(), 4);
+            preferences.setFormat(OutputFormat::opus);
+        }
+        QCOMPARE(readFile().value(QLatin1String("format")).toString(), str("opus"));
+    }
+
+    void aFailedWriteIsReported()
+    {
+        // A file where the folder should be: the preferences can never be written there.
+        const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString unwritable = blocker + QStringLiteral("/Pelorin/Pelorin.json");
+        auto store = SettingsFile::open(unwritable);
+        Preferences preferences(store.get(), 4);
+        QSignalSpy failed(&preferences, &Preferences::writeFailed);
+        preferences.setFormat(OutputFormat::wav);
+        QVERIFY(failed.wait());
+        QVERIFY(preferences.writeError());
+        QVERIFY(preferences.writeError()->errorDescription().contains(unwritable));
+        // The choice still holds for this run.
+        QCOMPARE(preferences.format(), OutputFormat(OutputFormat::wav));
     }
 
     void formatChangeResetsUnofferedSampleRate_data()
@@ -200,7 +246,7 @@ private Q_SLOTS:
         preferences.setFormat(static_cast<OutputFormat::Case>(to));
         QCOMPARE(rawValue(preferences.sampleRate()), expected);
         QCOMPARE(preferences.resolution(), VideoResolution::p720);
-        QCOMPARE(readFile().value(QLatin1String("sampleRate")).toInteger(), expected);
+        QTRY_COMPARE(readFile().value(QLatin1String("sampleRate")).toInteger(), expected);
     }
 
     void eachFormatRemembersItsPreset()
@@ -226,8 +272,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, contents);
         QFile::remove(path() + str(".corrupt"));
         writeFile(contents);
-        QString aside;
-        auto store = SettingsFile::open(path(), &aside);
+        SettingsFile::OpenedSettings opened = SettingsFile::openReportingMoves(path());
+        auto store = std::move(opened.settings);
+        QVERIFY(opened.movedAside);
+        const QString aside = *opened.movedAside;
         QCOMPARE(aside, path() + str(".corrupt"));
         Preferences preferences(store.get(), 4);
         QCOMPARE(preferences.format(), OutputFormat(OutputFormat::mp3));
@@ -236,14 +284,12 @@ private Q_SLOTS:
         QFile moved(aside);
         QVERIFY(moved.open(QIODevice::ReadOnly));
         QCOMPARE(moved.readAll(), contents);
-        QCOMPARE(readFile().value(QLatin1String("format")).toString(), str("ogg"));
+        QTRY_COMPARE(readFile().value(QLatin1String("format")).toString(), str("ogg"));
 
         // A second corrupt file does not replace the first one moved aside.
         writeFile(contents);
-        QString second;
-        SettingsFile::open(path(), &second);
-        QCOMPARE(second, path() + str(".corrupt.1"));
-        QFile::remove(second);
+        QCOMPARE(SettingsFile::openReportingMoves(path()).movedAside, path() + str(".corrupt.1"));
+        QFile::remove(path() + str(".corrupt.1"));
         QFile::remove(aside);
     }
 };
