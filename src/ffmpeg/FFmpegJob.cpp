@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -63,7 +64,12 @@ bool FFmpegJob::launch()
     // Conversions yield to the desktop: with many encoders busy on few cores the window, and
     // the start of the next helper, would otherwise wait for a share of the processor. On an
     // idle machine the lower priority costs nothing.
-    ::setpriority(PRIO_PROCESS, id_t(m_process->processId()), conversionNiceness());
+    // SCHED_BATCH on top: the scheduler treats the encoder as the throughput job it is and
+    // stops letting its wake-ups preempt the GUI thread.
+    const pid_t pid = pid_t(m_process->processId());
+    ::setpriority(PRIO_PROCESS, id_t(pid), conversionNiceness());
+    const sched_param batch{};
+    ::sched_setscheduler(pid, SCHED_BATCH, &batch);
     return true;
 }
 

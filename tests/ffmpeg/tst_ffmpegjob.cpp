@@ -208,11 +208,14 @@ private Q_SLOTS:
     void conversionsRunAtLowerPriority()
     {
         const QString fake = script(QStringLiteral("niceness.sh"),
-                                    "sleep 0.5\nprintf 'niceness %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" >&2\nexit 1\n");
+                                    "sleep 0.5\nprintf 'niceness %s policy %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" "
+                                    "\"$(cut -d' ' -f41 /proc/$$/stat)\" >&2\nexit 1\n");
         FFmpegJob job(fake, {});
         const auto result = QCoro::waitFor(job.run({}));
         QVERIFY(!result.has_value());
-        QCOMPARE(result.error().message(), QStringLiteral("niceness %1").arg(FFmpegJob::conversionNiceness()));
+        // Policy 3 is SCHED_BATCH.
+        QCOMPARE(result.error().message(),
+                 QStringLiteral("niceness %1 policy 3").arg(FFmpegJob::conversionNiceness()));
         QVERIFY(FFmpegJob::conversionNiceness() >= 10);
     }
 
