@@ -111,6 +111,7 @@ AudioStreamInfo audioStream(const ProbeOutput::Stream &stream)
     if (stream.sample_rate)
         audio.sampleRate = parseInteger(*stream.sample_rate);
     audio.channels = stream.channels;
+    audio.channelLayout = stream.channel_layout;
     audio.sampleFormat = stream.sample_fmt;
     std::optional<qint64> rawBits;
     if (stream.bits_per_raw_sample)

@@ -154,6 +154,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
     stream.codec_name = reader.string(value("codec_name"), at("codec_name"));
     stream.sample_rate = reader.string(value("sample_rate"), at("sample_rate"));
     stream.channels = reader.integer(value("channels"), at("channels"));
+    stream.channel_layout = reader.string(value("channel_layout"), at("channel_layout"));
     stream.sample_fmt = reader.string(value("sample_fmt"), at("sample_fmt"));
     stream.bits_per_raw_sample = reader.string(value("bits_per_raw_sample"), at("bits_per_raw_sample"));
     stream.bits_per_sample = reader.integer(value("bits_per_sample"), at("bits_per_sample"));
