@@ -163,6 +163,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
     stream.avg_frame_rate = reader.string(value("avg_frame_rate"), at("avg_frame_rate"));
     stream.r_frame_rate = reader.string(value("r_frame_rate"), at("r_frame_rate"));
     stream.duration = reader.string(value("duration"), at("duration"));
+    stream.nb_frames = reader.string(value("nb_frames"), at("nb_frames"));
     stream.disposition = reader.map<qint64>(value("disposition"), at("disposition"), &Reader::integer);
     stream.tags = reader.map<QString>(value("tags"), at("tags"), &Reader::string);
 

@@ -45,6 +45,7 @@ struct ProbeOutput
         std::optional<QString> avg_frame_rate;
         std::optional<QString> r_frame_rate;
         std::optional<QString> duration;
+        std::optional<QString> nb_frames;
         std::optional<QMap<QString, qint64>> disposition;
         std::optional<QList<SideData>> side_data_list;
         std::optional<QMap<QString, QString>> tags;
