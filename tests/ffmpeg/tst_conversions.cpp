@@ -3,12 +3,14 @@
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegJob.h"
 #include "media/MediaProbe.h"
+#include "media/OutputVerification.h"
 
 #include "MediaFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -120,6 +122,14 @@ class TestConversions : public QObject
         return result ? QString() : result.error().errorDescription();
     }
 
+    // The check a finished conversion gets: an empty text when the output is good.
+    static QString verdict(const QString &target, OutputFormat format, const MediaInfo &source)
+    {
+        const auto verified = QCoro::waitFor(OutputVerification::verify(
+            QUrl::fromLocalFile(target), QUrl::fromLocalFile(MediaFixtures::ffprobePath()), format, source));
+        return verified ? QString() : verified.error();
+    }
+
     static std::optional<Probe> probe(const QString &path)
     {
         QProcess ffprobe;
@@ -211,6 +221,7 @@ private Q_SLOTS:
 
         QCOMPARE(convert(source, info, settingsFor(outputFormat), target), QString());
         QCOMPARE(checksum(source), sourceSum);
+        QCOMPARE(verdict(target, outputFormat, info), QString());
 
         const std::optional<Probe> result = probe(target);
         QVERIFY(result);
@@ -492,6 +503,62 @@ private Q_SLOTS:
                  QStringLiteral("The file has no video"));
         QVERIFY(!QFile::exists(output(QStringLiteral("silent.mp3"))));
         QVERIFY(!QFile::exists(output(QStringLiteral("tone.mp4"))));
+    }
+
+    // ffmpeg ends these with status 0; the check tells the good outputs from the empty ones.
+    void finishedOutputsAreChecked_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral("Nothing could be converted: the source is too short or damaged");
+        const QString fiveMilliseconds = m_fixtures.toneWav(QStringLiteral("5ms.wav"), 0.005);
+        const QString noSamples = m_fixtures.make(QStringLiteral("no-samples.wav"),
+                                                  {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                   QStringLiteral("sine"), QStringLiteral("-t"), QStringLiteral("0"),
+                                                   QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
+        const QString still = m_fixtures.make(QStringLiteral("still.png"),
+                                              {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                               QStringLiteral("testsrc=size=160x120"), QStringLiteral("-frames:v"),
+                                               QStringLiteral("1")});
+        const QString oneFrame = m_fixtures.make(QStringLiteral("one-frame.mkv"),
+                                                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-frames:v"),
+                                                  QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("ffv1")});
+        // Its header claims two seconds; half of them are there.
+        const QString truncated = QDir(m_fixtures.directory()).filePath(QStringLiteral("truncated.wav"));
+        QFile::remove(truncated);
+        QVERIFY(QFile::copy(m_fixtures.toneWav(QStringLiteral("two-seconds.wav"), 2.0), truncated));
+        QVERIFY(QFile::resize(truncated, QFileInfo(truncated).size() / 2));
+        for (const QString &made : {fiveMilliseconds, noSamples, still, oneFrame})
+            QVERIFY(!made.isEmpty());
+
+        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, const QString &message) {
+            QTest::newRow(name) << source << int(format) << message;
+        };
+        for (OutputFormat::Case format : {OutputFormat::mp3, OutputFormat::aac, OutputFormat::opus, OutputFormat::ac3}) {
+            const QByteArray name = OutputFormat(format).rawValue().toLatin1();
+            row(("5 ms into " + name).constData(), fiveMilliseconds, format, QString());
+            row(("no samples into " + name).constData(), noSamples, format, nothing);
+        }
+        row("no samples into flac", noSamples, OutputFormat::flac, nothing);
+        row("a still picture into gif", still, OutputFormat::gif, nothing);
+        row("a single frame into gif", oneFrame, OutputFormat::gif, QString());
+        row("a truncated file gives a shorter one", truncated, OutputFormat::mp3, QString());
+    }
+    void finishedOutputsAreChecked()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, format);
+        QFETCH(QString, message);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source),
+                                                           QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(info);
+        const QString target = output(QStringLiteral("checked-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()),
+                                                                          outputFormat.fileExtension()));
+        QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString()); // ffmpeg says it went well
+        QCOMPARE(verdict(target, outputFormat, *info), message);
     }
 
     void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()
