@@ -425,34 +425,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("format");
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("sampleRate");
-        const auto fixture = [this](const char *name, const char *arguments) {
-            return m_fixtures.make(QString::fromLatin1(name), QString::fromLatin1(arguments).split(QLatin1Char(' ')));
+        const auto fixture = [this](const char *name, const QString &arguments) {
+            return m_fixtures.make(QString::fromLatin1(name), arguments.split(QLatin1Char(' ')));
         };
-        const char *clip = "-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 -f lavfi -i ";
+        const QString picture = QStringLiteral("-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 -f lavfi -i ");
+        const QString tone = QStringLiteral("-f lavfi -i sine=sample_rate=");
         // AC-3 decodes 5.1 as 5.1(side), the arrangement of ordinary film audio.
-        const QString film = fixture("film51.mkv", "-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 -f lavfi -i "
-                                                   "sine=sample_rate=48000:duration=0.5 -af pan=5.1(side)|c0=c0|c1=c0|"
-                                                   "c2=c0|c3=c0|c4=c0|c5=c0 -c:v mpeg4 -c:a ac3");
-        const QString hiResFilm = fixture("hires-film.mkv", "-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 "
-                                                            "-f lavfi -i sine=sample_rate=96000:duration=0.5 -ac 2 "
-                                                            "-c:v mpeg4 -c:a flac");
-        const QString lowRateClip = m_fixtures.make(QStringLiteral("16k.mp4"),
-                                                    (QString::fromLatin1(clip) + QStringLiteral("sine=sample_rate=16000:duration=0.5 -c:v mpeg4 -c:a aac"))
-                                                        .split(QLatin1Char(' ')));
-        const QString wav384k = fixture("384k.wav", "-f lavfi -i sine=sample_rate=384000:duration=0.3 -ac 2 -c:a pcm_s24le");
-        const QString wav705k = fixture("705k6.wav", "-f lavfi -i sine=sample_rate=705600:duration=0.3 -ac 2 -c:a pcm_s24le");
-        const QString threeChannels = fixture("3ch.wav", "-f lavfi -i sine=duration=0.5 -ac 3 -c:a pcm_s16le");
-        const QString fourZero = fixture("4.0.wav", "-f lavfi -i sine=duration=0.5 -af pan=4.0|c0=c0|c1=c0|c2=c0|c3=c0 "
-                                                    "-c:a pcm_s16le");
-        const QString sevenOne = fixture("7.1.wav", "-f lavfi -i sine=sample_rate=48000:duration=0.5 -ac 8 -c:a pcm_s16le");
+        const QString film = fixture("film51.mkv", picture + QStringLiteral("sine=sample_rate=48000:duration=0.5 "
+                                                                            "-af pan=5.1(side)|c0=c0|c1=c0|c2=c0|c3=c0|"
+                                                                            "c4=c0|c5=c0 -c:v mpeg4 -c:a ac3"));
+        const QString hiResFilm = fixture("hires-film.mkv", picture + QStringLiteral("sine=sample_rate=96000:duration=0.5 "
+                                                                                     "-ac 2 -c:v mpeg4 -c:a flac"));
+        const QString lowRateClip = fixture("16k.mp4", picture + QStringLiteral("sine=sample_rate=16000:duration=0.5 "
+                                                                                "-c:v mpeg4 -c:a aac"));
+        const QString wav384k = fixture("384k.wav", tone + QStringLiteral("384000:duration=0.3 -ac 2 -c:a pcm_s24le"));
+        const QString wav705k = fixture("705k6.wav", tone + QStringLiteral("705600:duration=0.3 -ac 2 -c:a pcm_s24le"));
+        const QString threeChannels = fixture("3ch.wav", tone + QStringLiteral("44100:duration=0.5 -ac 3 -c:a pcm_s16le"));
+        const QString fourZero = fixture("4.0.wav", tone + QStringLiteral("44100:duration=0.5 "
+                                                                          "-af pan=4.0|c0=c0|c1=c0|c2=c0|c3=c0 -c:a pcm_s16le"));
+        const QString sevenOne = fixture("7.1.wav", tone + QStringLiteral("48000:duration=0.5 -ac 8 -c:a pcm_s16le"));
         // Opus without a channel mapping: the decoder leaves both channels unnamed.
-        const QString unnamed = fixture("unnamed.opus", "-f lavfi -i sine=duration=0.5 -ac 2 -c:a libopus "
-                                                        "-mapping_family 255");
+        const QString unnamed = fixture("unnamed.opus", tone + QStringLiteral("48000:duration=0.5 -ac 2 -c:a libopus "
+                                                                              "-mapping_family 255"));
         for (const QString &made : {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne,
                                     unnamed})
             QVERIFY(!made.isEmpty());
 
-        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, int channels, int rate) {
+        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, int channels,
+                            int rate) {
             QTest::newRow(name) << source << int(format) << channels << rate;
         };
         row("opus from 5.1(side)", film, OutputFormat::opus, 6, 48000);

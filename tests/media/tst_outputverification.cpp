@@ -67,8 +67,9 @@ private Q_SLOTS:
             << document(R"({"index": 0, "codec_type": "audio"})") << audioOnly << QString();
         QTest::newRow("stream without figures in a file without a length")
             << document(R"({"index": 0, "codec_type": "audio"})", "N/A") << audioOnly << nothing;
-        QTest::newRow("audio of zero length") << document(R"({"index": 0, "codec_type": "audio", "duration": "0.000000"})", "0.000000")
-                                              << audioOnly << nothing;
+        QTest::newRow("audio of zero length")
+            << document(R"({"index": 0, "codec_type": "audio", "duration": "0.000000"})", "0.000000") << audioOnly
+            << nothing;
         QTest::newRow("no streams at all") << document("", "0.000000") << audioOnly << nothing;
         QTest::newRow("no stream list") << QByteArray(R"({"format": {"duration": "0.0"}})") << audioOnly << nothing;
         QTest::newRow("only the copied cover")
@@ -88,8 +89,8 @@ private Q_SLOTS:
         QTest::newRow("gif of zero frames")
             << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0", "duration": "0"})", "N/A")
             << videoOnly << nothing;
-        QTest::newRow("video without frames but audio") << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0"},)" + audio)
-                                                         << both << noVideo;
+        QTest::newRow("video without frames but audio")
+            << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0"},)" + audio) << both << noVideo;
     }
     void judge()
     {
