@@ -3,7 +3,8 @@
 // GNU parallel can run the identical work. See run.sh.
 //
 //   pelorin-bench-pipeline commands FFPROBE FFMPEG OUTPUT_FOLDER FILE...
-//       one shell line per file: ffprobe FILE, then ffmpeg with the list
+//       one shell line per file: ffprobe FILE, ffmpeg with the list, then ffprobe of the
+//       output (the check pelorin-cli makes before calling a file done)
 //   pelorin-bench-pipeline arguments FFPROBE OUTPUT_FILE FILE
 //       the list for one file, one argument per line
 #include "ffmpeg/EncoderProfile.h"
@@ -79,6 +80,11 @@ int main(int argc, char *argv[])
             line << QStringLiteral("> /dev/null &&") << shellQuoted(ffmpeg);
             for (const QString &argument : *arguments)
                 line << shellQuoted(argument);
+            // pelorin-cli checks every finished output with one more ffprobe.
+            line << QStringLiteral("&&") << shellQuoted(ffprobe);
+            for (const QString &argument : MediaProbe::arguments(output))
+                line << shellQuoted(argument);
+            line << QStringLiteral("> /dev/null");
             out << line.join(QLatin1Char(' ')) << '\n';
         }
         return 0;

@@ -1,8 +1,9 @@
 #!/bin/sh
 # pelorin-cli converting forty short WAV files to MP3 two at a time, against GNU parallel
-# running, two at a time, ffprobe and then the very ffmpeg argument list pelorin-cli builds
-# for each file. Same run, alternating which goes first; prints the wall time of every run,
-# one per line, and the ratio of the totals.
+# running, two at a time, ffprobe, the very ffmpeg argument list pelorin-cli builds and
+# ffprobe of the output (pelorin-cli's check of a finished file) for each file. Same run,
+# alternating which goes first; prints the wall time of every run, one per line, and the
+# ratio of the totals.
 #
 #   bench/pipeline/run.sh [BUILD_DIR] [ROUNDS]
 set -eu

@@ -1,5 +1,7 @@
 #include "FFmpegCommand.h"
 
+#include "ffmpeg/AudioEncoderLimits.h"
+
 #include <array>
 
 namespace {
@@ -66,6 +68,24 @@ Args audioEncoderArguments(const ConversionSettings &settings, const AudioStream
     }
 }
 
+// The audio encoder that `args` name.
+QString audioEncoderIn(const Args &args)
+{
+    const qsizetype at = args.indexOf(QLatin1String("-c:a"));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+// Rate and channel arguments for a source the audio encoder of a video format cannot take as it is.
+Args fittedAudio(Args audioArgs, const MediaInfo &info, AudioEncoderLimits::Container container)
+{
+    if (!info.audio)
+        return audioArgs;
+    const QString encoder = audioEncoderIn(audioArgs);
+    if (!audioArgs.contains(QLatin1String("-ar")))
+        audioArgs << AudioEncoderLimits::sampleRateArguments(encoder, container, *info.audio);
+    return audioArgs << AudioEncoderLimits::channelArguments(encoder, *info.audio);
+}
+
 bool capsAt48k(OutputFormat format)
 {
     const auto value = format.value();
@@ -89,17 +109,23 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
             args << s("-disposition:v:0") << s("attached_pic");
     }
     args << s("-map_metadata") << s("0");
-    args << audioEncoderArguments(settings, audio, profile);
+    const Args encoderArgs = audioEncoderArguments(settings, audio, profile);
+    const QString encoder = audioEncoderIn(encoderArgs);
+    args << encoderArgs;
 
     if (settings.sampleRate != AudioSampleRate::original && format.sampleRateOptions().contains(settings.sampleRate))
         args << s("-ar") << QString::number(rawValue(settings.sampleRate));
     else if (capsAt48k(format) && audio.sampleRate && *audio.sampleRate > 48000)
         args << s("-ar") << s("48000");
+    else
+        args << AudioEncoderLimits::sampleRateArguments(encoder, AudioEncoderLimits::Container::any, audio);
 
     if (settings.channels == AudioChannels::stereo)
         args << s("-ac") << s("2");
     else if (settings.channels == AudioChannels::mono)
         args << s("-ac") << s("1");
+    else
+        args << AudioEncoderLimits::channelArguments(encoder, audio);
 
     if (isM4a)
         args << s("-movflags") << s("+faststart");
@@ -251,23 +277,28 @@ std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const
 
     QStringList filterList = filters(video, settings);
     const int q = qualityIndex(settings.presetID);
+    using AudioEncoderLimits::Container;
     switch (format.value()) {
     case OutputFormat::mp4:
-    case OutputFormat::mkv: args << h264Arguments(settings, q, profile) << aacAudio(info, profile); break;
-    case OutputFormat::hevc: args << hevcArguments(settings, q, profile) << aacAudio(info, profile); break;
+    case OutputFormat::mkv:
+        args << h264Arguments(settings, q, profile) << fittedAudio(aacAudio(info, profile), info, Container::any);
+        break;
+    case OutputFormat::hevc:
+        args << hevcArguments(settings, q, profile) << fittedAudio(aacAudio(info, profile), info, Container::any);
+        break;
     case OutputFormat::prores: args << proresArguments(settings, profile); break;
     case OutputFormat::webm:
         args << s("-c:v") << s("libvpx-vp9") << s("-crf") << s(Qualities{"28", "33", "38"}[q]) << s("-b:v") << s("0")
              << s("-row-mt") << s("1") << s("-deadline") << s("good") << s("-cpu-used") << s("4") << s("-pix_fmt")
-             << s("yuv420p") << s("-c:a") << s("libopus") << s("-b:a") << s("128k");
+             << s("yuv420p") << fittedAudio({s("-c:a"), s("libopus"), s("-b:a"), s("128k")}, info, Container::any);
         break;
     case OutputFormat::avi:
         args << s("-c:v") << s("mpeg4") << s("-vtag") << s("xvid") << s("-q:v") << s(Qualities{"2", "4", "7"}[q])
-             << s("-c:a") << s("libmp3lame") << s("-b:a") << s("192k");
+             << fittedAudio({s("-c:a"), s("libmp3lame"), s("-b:a"), s("192k")}, info, Container::avi);
         break;
     case OutputFormat::wmv:
-        args << s("-c:v") << s("wmv2") << s("-q:v") << s(Qualities{"2", "4", "7"}[q]) << s("-c:a") << s("wmav2")
-             << s("-b:a") << s("192k");
+        args << s("-c:v") << s("wmv2") << s("-q:v") << s(Qualities{"2", "4", "7"}[q])
+             << fittedAudio({s("-c:a"), s("wmav2"), s("-b:a"), s("192k")}, info, Container::any);
         break;
     case OutputFormat::gif: args << s("-loop") << s("0"); break;
     default: break;

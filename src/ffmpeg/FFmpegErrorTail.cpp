@@ -33,6 +33,13 @@ QStringView trimmedOfSpacesAndTabs(QStringView text)
     return text;
 }
 
+// Lines ffmpeg writes after the line that says what went wrong.
+bool isGenericClosingLine(QStringView line)
+{
+    return line.startsWith(QLatin1String("Error initializing output stream"))
+        || line.startsWith(QLatin1String("Could not write header"));
+}
+
 } // namespace
 
 void FFmpegErrorTail::append(QByteArrayView bytes)
@@ -57,11 +64,15 @@ void FFmpegErrorTail::endLine()
 {
     const QStringView line = trimmedOfSpacesAndTabs(m_currentLine);
     // ffmpeg closes every failure with "Conversion failed!", which says nothing the item does not.
-    if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed"))) {
-        m_lastLines[0] = std::move(m_lastLines[1]);
-        m_lastLines[1] = line.toString();
-    }
+    if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed")))
+        push(isGenericClosingLine(line) ? m_genericLines : m_tellingLines, line.toString());
     m_currentLine.clear();
+}
+
+void FFmpegErrorTail::push(LastTwo &lines, QString line)
+{
+    lines[0] = std::move(lines[1]);
+    lines[1] = std::move(line);
 }
 
 QString FFmpegErrorTail::summary(int exitCode)
@@ -70,11 +81,12 @@ QString FFmpegErrorTail::summary(int exitCode)
         endLine();
         m_finished = true;
     }
-    if (m_lastLines[1].isEmpty())
+    const LastTwo &lines = m_tellingLines[1].isEmpty() ? m_genericLines : m_tellingLines;
+    if (lines[1].isEmpty())
         return QCoreApplication::translate("FFmpegJob", "ffmpeg exited with an error (code %1)").arg(exitCode);
-    if (m_lastLines[0].isEmpty())
-        return m_lastLines[1];
-    return m_lastLines[0] + QStringLiteral(" \u2014 ") + m_lastLines[1];
+    if (lines[0].isEmpty())
+        return lines[1];
+    return lines[0] + QStringLiteral(" \u2014 ") + lines[1];
 }
 
 QString FFmpegErrorTail::summaryOf(QByteArrayView errorOutput, int exitCode)

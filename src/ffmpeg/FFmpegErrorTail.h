@@ -7,7 +7,9 @@
 #include <array>
 
 // Keeps what the failure message needs from ffmpeg's error output while it streams in:
-// the last two usable lines. Memory stays bounded however much ffmpeg writes.
+// the last two telling lines. ffmpeg's generic closing lines ("Error initializing output
+// stream …", "Could not write header …") only count when nothing more specific came before
+// them. Memory stays bounded however much ffmpeg writes.
 class FFmpegErrorTail
 {
 public:
@@ -16,16 +18,20 @@ public:
 
     void append(QByteArrayView bytes);
     // Ends the stream (a last line without a line break counts) and returns the message:
-    // the last two usable lines joined with " — ", or the exit-code message when none.
+    // the last two telling lines joined with " — ", or the exit-code message when none.
     QString summary(int exitCode);
 
     static QString summaryOf(QByteArrayView errorOutput, int exitCode);
 
 private:
+    using LastTwo = std::array<QString, 2>; // [1] is the newest
+
     void endLine();
+    static void push(LastTwo &lines, QString line);
 
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_currentLine;
-    std::array<QString, 2> m_lastLines; // [1] is the newest
+    LastTwo m_tellingLines;
+    LastTwo m_genericLines;
     bool m_finished = false;
 };

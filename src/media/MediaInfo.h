@@ -12,6 +12,8 @@ struct AudioStreamInfo
     QString codec = QStringLiteral("?");
     std::optional<qint64> sampleRate;
     std::optional<qint64> channels;
+    // ffmpeg's name for the arrangement ("stereo", "5.1(side)"); absent when the file names none.
+    std::optional<QString> channelLayout;
     std::optional<QString> sampleFormat;
     std::optional<qint64> bitsPerSample;
 

@@ -26,7 +26,7 @@ QString failureMessage(const QByteArray &standardError, const QString &path)
     return line.remove(path + QStringLiteral(": "));
 }
 
-QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe)
+QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe)
 {
     QString path = file.toLocalFile();
     // A relative path could start with "-" and be read as an option, or name a protocol.
@@ -39,9 +39,19 @@ QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprob
     if (run->status != 0)
         co_return std::unexpected(ProbeFailure{ProbeError::unreadable(failureMessage(run->standardError, path))});
 
-    const auto output = ProbeOutput::decode(run->standardOutput);
+    auto output = ProbeOutput::decode(run->standardOutput);
     if (!output)
         co_return std::unexpected(ProbeFailure{output.error()});
+    co_return std::move(*output);
+}
+
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe)
+{
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> running = report(std::move(file), std::move(ffprobe));
+    const auto output = co_await running;
+    if (!output)
+        co_return std::unexpected(output.error());
     auto info = mediaInfo(*output);
     if (!info)
         co_return std::unexpected(ProbeFailure{info.error()});
@@ -111,6 +121,7 @@ AudioStreamInfo audioStream(const ProbeOutput::Stream &stream)
     if (stream.sample_rate)
         audio.sampleRate = parseInteger(*stream.sample_rate);
     audio.channels = stream.channels;
+    audio.channelLayout = stream.channel_layout;
     audio.sampleFormat = stream.sample_fmt;
     std::optional<qint64> rawBits;
     if (stream.bits_per_raw_sample)

@@ -28,6 +28,9 @@ namespace MediaProbe {
 // Runs ffprobe on `file`; suspends while it runs. Several calls may run at once.
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe);
 
+// The same run, with the decoded report itself for callers that look at every stream.
+QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe);
+
 // The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
 QStringList arguments(const QString &path);
 

@@ -154,6 +154,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
     stream.codec_name = reader.string(value("codec_name"), at("codec_name"));
     stream.sample_rate = reader.string(value("sample_rate"), at("sample_rate"));
     stream.channels = reader.integer(value("channels"), at("channels"));
+    stream.channel_layout = reader.string(value("channel_layout"), at("channel_layout"));
     stream.sample_fmt = reader.string(value("sample_fmt"), at("sample_fmt"));
     stream.bits_per_raw_sample = reader.string(value("bits_per_raw_sample"), at("bits_per_raw_sample"));
     stream.bits_per_sample = reader.integer(value("bits_per_sample"), at("bits_per_sample"));
@@ -162,6 +163,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
     stream.avg_frame_rate = reader.string(value("avg_frame_rate"), at("avg_frame_rate"));
     stream.r_frame_rate = reader.string(value("r_frame_rate"), at("r_frame_rate"));
     stream.duration = reader.string(value("duration"), at("duration"));
+    stream.nb_frames = reader.string(value("nb_frames"), at("nb_frames"));
     stream.disposition = reader.map<qint64>(value("disposition"), at("disposition"), &Reader::integer);
     stream.tags = reader.map<QString>(value("tags"), at("tags"), &Reader::string);
 

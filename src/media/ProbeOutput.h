@@ -36,6 +36,7 @@ struct ProbeOutput
         std::optional<QString> codec_name;
         std::optional<QString> sample_rate;
         std::optional<qint64> channels;
+        std::optional<QString> channel_layout;
         std::optional<QString> sample_fmt;
         std::optional<QString> bits_per_raw_sample;
         std::optional<qint64> bits_per_sample;
@@ -44,6 +45,7 @@ struct ProbeOutput
         std::optional<QString> avg_frame_rate;
         std::optional<QString> r_frame_rate;
         std::optional<QString> duration;
+        std::optional<QString> nb_frames;
         std::optional<QMap<QString, qint64>> disposition;
         std::optional<QList<SideData>> side_data_list;
         std::optional<QMap<QString, QString>> tags;

@@ -144,7 +144,7 @@ private:
     void postOnce(bool &pending, void (AppModel::*step)());
     bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
-                         double duration);
+                         double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
                   const std::optional<FFmpegError> &error);
     std::expected<QString, QString> commitOutput(const Item &item, const QString &partPath, QString outputPath);

@@ -3,6 +3,7 @@
 
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegJob.h"
+#include "media/OutputVerification.h"
 #include "model/Detached.h"
 #include "model/OutputFile.h"
 
@@ -215,12 +216,12 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     item->setOutputURL(*output);
     const double duration = item->info()->duration.value_or(0);
     Q_EMIT activityChanged();
-    startDetached(runJob(item, job, partPath, outputPath, duration));
+    startDetached(runJob(item, job, partPath, outputPath, duration, settings.format, tools.ffprobe));
     return true;
 }
 
 QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
-                               double duration)
+                               double duration, OutputFormat format, QUrl ffprobe)
 {
     QPointer<AppModel> self(this);
     const std::weak_ptr<ConversionItem> weakItem = item;
@@ -240,7 +241,20 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
     const auto result = co_await running;
     if (!self)
         co_return;
-    complete(item, partPath, outputPath, result ? std::nullopt : std::optional<FFmpegError>(result.error()));
+    std::optional<FFmpegError> error = result ? std::nullopt : std::optional<FFmpegError>(result.error());
+    // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
+    if (!error && item->info()) {
+        QCoro::Task<std::expected<void, QString>> checking =
+            OutputVerification::verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info());
+        const auto verified = co_await checking;
+        if (!self)
+            co_return;
+        if (!verified)
+            error = FFmpegError::failure(verified.error());
+        else if (!m_items.contains(item)) // removed while it was being checked
+            error = FFmpegError::cancellation();
+    }
+    complete(item, partPath, outputPath, error);
 }
 
 void AppModel::complete(const Item &item, const QString &partPath, const QString &outputPath,

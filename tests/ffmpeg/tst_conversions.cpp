@@ -2,12 +2,15 @@
 // each output checked with ffprobe.
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegJob.h"
+#include "media/MediaProbe.h"
+#include "media/OutputVerification.h"
 
 #include "MediaFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,6 +122,14 @@ class TestConversions : public QObject
         return result ? QString() : result.error().errorDescription();
     }
 
+    // The check a finished conversion gets: an empty text when the output is good.
+    static QString verdict(const QString &target, OutputFormat format, const MediaInfo &source)
+    {
+        const auto verified = QCoro::waitFor(OutputVerification::verify(
+            QUrl::fromLocalFile(target), QUrl::fromLocalFile(MediaFixtures::ffprobePath()), format, source));
+        return verified ? QString() : verified.error();
+    }
+
     static std::optional<Probe> probe(const QString &path)
     {
         QProcess ffprobe;
@@ -210,6 +221,7 @@ private Q_SLOTS:
 
         QCOMPARE(convert(source, info, settingsFor(outputFormat), target), QString());
         QCOMPARE(checksum(source), sourceSum);
+        QCOMPARE(verdict(target, outputFormat, info), QString());
 
         const std::optional<Probe> result = probe(target);
         QVERIFY(result);
@@ -405,6 +417,82 @@ private Q_SLOTS:
         QVERIFY(probe(QDir(m_fixtures.directory()).filePath(QStringLiteral("concat:relative.mp3"))));
     }
 
+    // Sources an encoder cannot take as they are, analysed like any added file; every channel
+    // reaches the output (or a downmix where the format carries two at most).
+    void awkwardSources_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("sampleRate");
+        const auto fixture = [this](const char *name, const QString &arguments) {
+            return m_fixtures.make(QString::fromLatin1(name), arguments.split(QLatin1Char(' ')));
+        };
+        const QString picture = QStringLiteral("-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 -f lavfi -i ");
+        const QString tone = QStringLiteral("-f lavfi -i sine=sample_rate=");
+        // AC-3 decodes 5.1 as 5.1(side), the arrangement of ordinary film audio.
+        const QString film = fixture("film51.mkv", picture + QStringLiteral("sine=sample_rate=48000:duration=0.5 "
+                                                                            "-af pan=5.1(side)|c0=c0|c1=c0|c2=c0|c3=c0|"
+                                                                            "c4=c0|c5=c0 -c:v mpeg4 -c:a ac3"));
+        const QString hiResFilm = fixture("hires-film.mkv", picture + QStringLiteral("sine=sample_rate=96000:duration=0.5 "
+                                                                                     "-ac 2 -c:v mpeg4 -c:a flac"));
+        const QString lowRateClip = fixture("16k.mp4", picture + QStringLiteral("sine=sample_rate=16000:duration=0.5 "
+                                                                                "-c:v mpeg4 -c:a aac"));
+        const QString wav384k = fixture("384k.wav", tone + QStringLiteral("384000:duration=0.3 -ac 2 -c:a pcm_s24le"));
+        const QString wav705k = fixture("705k6.wav", tone + QStringLiteral("705600:duration=0.3 -ac 2 -c:a pcm_s24le"));
+        const QString threeChannels = fixture("3ch.wav", tone + QStringLiteral("44100:duration=0.5 -ac 3 -c:a pcm_s16le"));
+        const QString fourZero = fixture("4.0.wav", tone + QStringLiteral("44100:duration=0.5 "
+                                                                          "-af pan=4.0|c0=c0|c1=c0|c2=c0|c3=c0 -c:a pcm_s16le"));
+        const QString sevenOne = fixture("7.1.wav", tone + QStringLiteral("48000:duration=0.5 -ac 8 -c:a pcm_s16le"));
+        // Opus without a channel mapping: the decoder leaves both channels unnamed.
+        const QString unnamed = fixture("unnamed.opus", tone + QStringLiteral("48000:duration=0.5 -ac 2 -c:a libopus "
+                                                                              "-mapping_family 255"));
+        for (const QString &made : {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne,
+                                    unnamed})
+            QVERIFY(!made.isEmpty());
+
+        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, int channels,
+                            int rate) {
+            QTest::newRow(name) << source << int(format) << channels << rate;
+        };
+        row("opus from 5.1(side)", film, OutputFormat::opus, 6, 48000);
+        row("webm from 5.1(side)", film, OutputFormat::webm, 6, 48000);
+        row("wma from 5.1(side) downmixed", film, OutputFormat::wma, 2, 48000);
+        row("wmv from 5.1(side) downmixed", film, OutputFormat::wmv, 2, 48000);
+        row("ac3 from 7.1", sevenOne, OutputFormat::ac3, 6, 48000);
+        row("wmv from 96 kHz", hiResFilm, OutputFormat::wmv, 2, 48000);
+        row("avi from 16 kHz", lowRateClip, OutputFormat::avi, 1, 32000);
+        row("ogg from 384 kHz", wav384k, OutputFormat::ogg, 2, 192000);
+        row("ogg from 705.6 kHz", wav705k, OutputFormat::ogg, 2, 192000);
+        row("flac from 705.6 kHz", wav705k, OutputFormat::flac, 2, 384000);
+        row("alac from 7.1", sevenOne, OutputFormat::alac, 8, 48000);
+        row("alac from three channels keeps the bass", threeChannels, OutputFormat::alac, 6, 44100);
+        row("opus from three channels keeps the bass", threeChannels, OutputFormat::opus, 6, 48000);
+        row("opus from 4.0", fourZero, OutputFormat::opus, 4, 48000);
+        row("aac from unnamed opus channels", unnamed, OutputFormat::aac, 2, 48000);
+    }
+    void awkwardSources()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, format);
+        QFETCH(int, channels);
+        QFETCH(int, sampleRate);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source),
+                                                           QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(info);
+        const QString target = output(QStringLiteral("awkward-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()),
+                                                                          outputFormat.fileExtension()));
+        QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString());
+
+        const std::optional<Probe> result = probe(target);
+        QVERIFY(result);
+        const QJsonObject audio = result->ofType("audio").value(0);
+        QCOMPARE(result->number(audio, "channels"), channels);
+        QCOMPARE(result->number(audio, "sample_rate"), sampleRate);
+        QVERIFY(result->format[QLatin1String("duration")].toString().toDouble() > 0);
+    }
+
     void missingStreamsFailWithTheirMessage()
     {
         QCOMPARE(convert(m_silentClip, videoFile("h264", 320, 240, false), settingsFor(OutputFormat::mp3),
@@ -415,6 +503,71 @@ private Q_SLOTS:
                  QStringLiteral("The file has no video"));
         QVERIFY(!QFile::exists(output(QStringLiteral("silent.mp3"))));
         QVERIFY(!QFile::exists(output(QStringLiteral("tone.mp4"))));
+    }
+
+    // ffmpeg ends these with status 0; the check tells the good outputs from the empty ones.
+    void finishedOutputsAreChecked_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral("Nothing could be converted: the source is too short or damaged");
+        const QString fiveMilliseconds = m_fixtures.toneWav(QStringLiteral("5ms.wav"), 0.005);
+        const QString noSamples = m_fixtures.make(QStringLiteral("no-samples.wav"),
+                                                  {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                   QStringLiteral("sine"), QStringLiteral("-t"), QStringLiteral("0"),
+                                                   QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
+        const QString still = m_fixtures.make(QStringLiteral("still.png"),
+                                              {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                               QStringLiteral("testsrc=size=160x120"), QStringLiteral("-frames:v"),
+                                               QStringLiteral("1")});
+        const QString oneFrame = m_fixtures.make(QStringLiteral("one-frame.mkv"),
+                                                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                  QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-frames:v"),
+                                                  QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("ffv1")});
+        // Its header claims two seconds; half of them are there.
+        const QString truncated = QDir(m_fixtures.directory()).filePath(QStringLiteral("truncated.wav"));
+        QFile::remove(truncated);
+        QVERIFY(QFile::copy(m_fixtures.toneWav(QStringLiteral("two-seconds.wav"), 2.0), truncated));
+        QVERIFY(QFile::resize(truncated, QFileInfo(truncated).size() / 2));
+        for (const QString &made : {fiveMilliseconds, noSamples, still, oneFrame})
+            QVERIFY(!made.isEmpty());
+
+        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, const QString &message) {
+            QTest::newRow(name) << source << int(format) << message;
+        };
+        for (OutputFormat::Case format : {OutputFormat::mp3, OutputFormat::aac, OutputFormat::opus, OutputFormat::ac3}) {
+            const QByteArray name = OutputFormat(format).rawValue().toLatin1();
+            row(("5 ms into " + name).constData(), fiveMilliseconds, format, QString());
+            row(("no samples into " + name).constData(), noSamples, format, nothing);
+        }
+        row("no samples into flac", noSamples, OutputFormat::flac, nothing);
+        row("a still picture into gif", still, OutputFormat::gif, nothing);
+        row("a single frame into gif", oneFrame, OutputFormat::gif, QString());
+        row("a truncated file gives a shorter one", truncated, OutputFormat::mp3, QString());
+    }
+    void finishedOutputsAreChecked()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, format);
+        QFETCH(QString, message);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source),
+                                                           QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(info);
+        const QString target = output(QStringLiteral("checked-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()),
+                                                                          outputFormat.fileExtension()));
+        QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString()); // ffmpeg says it went well
+        QCOMPARE(verdict(target, outputFormat, *info), message);
+    }
+
+    void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()
+    {
+        const QString message = convert(m_odd, videoFile("ffv1", 321, 241, false),
+                                        settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
+                                        output(QStringLiteral("ffv1-copy.mp4")));
+        QVERIFY2(message.contains(QLatin1String("codec not currently supported in container")), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1String("Error initializing output stream")), qPrintable(message));
     }
 
     void missingEncoderFailsWithFFmpegsMessage()

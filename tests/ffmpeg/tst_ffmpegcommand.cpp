@@ -86,6 +86,20 @@ MediaInfo videoFile(const char *codec, qint64 width, qint64 height, std::optiona
     return info;
 }
 
+MediaInfo withAudio(MediaInfo info, const char *codec, qint64 rate, qint64 channels, const char *layout)
+{
+    info.audio = audioStream(codec, rate, 0);
+    info.audio->channels = channels;
+    if (layout)
+        info.audio->channelLayout = QString::fromLatin1(layout);
+    return info;
+}
+
+MediaInfo surround(qint64 channels, const char *layout, qint64 rate = 48000, const char *codec = "ac3")
+{
+    return withAudio(MediaInfo{.duration = 1}, codec, rate, channels, layout);
+}
+
 const MediaInfo hiRes = audioFile("flac", 96000, 24);
 const MediaInfo hiResWithCover = audioFile("flac", 96000, 24, 1);
 const MediaInfo cd = audioFile("flac", 44100, 16);
@@ -96,6 +110,9 @@ const MediaInfo hevcSource = videoFile("hevc", 1920, 1080);
 const MediaInfo oddWidth = videoFile("h264", 1919, 1080);
 const MediaInfo portrait = videoFile("h264", 1080, 1920);
 const MediaInfo video96k = videoFile("h264", 1280, 720, 96000);
+const MediaInfo film51 = withAudio(fullHD, "eac3", 48000, 6, "5.1(side)");
+const MediaInfo flacFilm96k = withAudio(fullHD, "flac", 96000, 2, "stereo");
+const MediaInfo clip16k = withAudio(fullHD, "aac", 16000, 1, "mono");
 
 const QString scale720 = QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,720)/2)*2)':h='if(gte(iw,ih),trunc(min(ih,720)/2)*2,-2)'");
 const QString evenRounding = QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2");
@@ -191,6 +208,63 @@ private Q_SLOTS:
         row("mono after the rate", vt, Settings(OutputFormat::wav, "auto").rate(AudioSampleRate::hz48000).channels(AudioChannels::mono), cd)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "1"});
 
+        // Sources an encoder cannot take as they are, with "Original" rate and channels.
+        const QStringList mapOnly = list({"-map", "0:a:0", "-map_metadata", "0"});
+        row("opus from 5.1(side) keeps six channels", vt, Settings(OutputFormat::opus, "128"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "6"});
+        row("opus from 4.0 takes quad", vt, Settings(OutputFormat::opus, "128"), surround(4, "4.0"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "4", "-ch_layout", "quad"});
+        row("opus from 3.0 as it is", vt, Settings(OutputFormat::opus, "128"), surround(3, "3.0"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k"});
+        row("opus from 2.1 keeps the bass in 5.1", vt, Settings(OutputFormat::opus, "128"), surround(3, "2.1"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "6"});
+        row("opus from 7.1 as it is", vt, Settings(OutputFormat::opus, "128"), surround(8, "7.1"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k"});
+        row("opus from 7.1(wide) keeps eight", vt, Settings(OutputFormat::opus, "128"), surround(8, "7.1(wide)"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "8"});
+        row("opus downmixes above eight", vt, Settings(OutputFormat::opus, "128"), surround(10, nullptr, 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "8"});
+        row("opus explicit stereo wins", vt, Settings(OutputFormat::opus, "128").channels(AudioChannels::stereo), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "2"});
+        row("ogg from 2.1", vt, Settings(OutputFormat::ogg, "6"), surround(3, "2.1", 44100, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "libvorbis", "-q:a", "6", "-ac", "6"});
+        row("ogg from 384 kHz", vt, Settings(OutputFormat::ogg, "6"), audioFile("pcm_s24le", 384000, 24))
+            << mapOnly + list({"-c:a", "libvorbis", "-q:a", "6", "-ar", "192000"});
+        row("ogg at 192 kHz as it is", vt, Settings(OutputFormat::ogg, "6"), audioFile("flac", 192000, 24))
+            << mapOnly + list({"-c:a", "libvorbis", "-q:a", "6"});
+        row("flac from 705.6 kHz", vt, Settings(OutputFormat::flac, "24"), audioFile("pcm_s24le", 705600, 24))
+            << mapOnly + list({"-c:a", "flac", "-sample_fmt", "s32", "-bits_per_raw_sample", "24", "-ar", "384000"});
+        row("flac from 5.1(side) as it is", vt, Settings(OutputFormat::flac, "16"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "flac", "-sample_fmt", "s16"});
+        row("wma from 5.1 downmixes", vt, Settings(OutputFormat::wma, "192"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "wmav2", "-b:a", "192k", "-ac", "2"});
+        row("mp3 from 5.1 downmixes", vt, Settings(OutputFormat::mp3, "320"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "libmp3lame", "-b:a", "320k", "-id3v2_version", "3", "-ac", "2"});
+        row("mp3 at 16 kHz as it is", vt, Settings(OutputFormat::mp3, "128"), audioFile("mp3", 16000, 0))
+            << mapOnly + list({"-c:a", "libmp3lame", "-b:a", "128k", "-id3v2_version", "3"});
+        row("ac3 from 7.1 keeps six", vt, Settings(OutputFormat::ac3, "448"), surround(8, "7.1", 48000, "truehd"))
+            << mapOnly + list({"-c:a", "ac3", "-b:a", "448k", "-ac", "6"});
+        row("ac3 from 5.1(side) as it is", vt, Settings(OutputFormat::ac3, "448"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "ac3", "-b:a", "448k"});
+        row("alac from 7.1 takes 7.1(wide)", vt, Settings(OutputFormat::alac, "16"), surround(8, "7.1", 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "8", "-ch_layout", "7.1(wide)",
+                               "-movflags", "+faststart"});
+        row("alac from 2.1 keeps the bass in 5.1", vt, Settings(OutputFormat::alac, "16"), surround(3, "2.1", 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "6", "-movflags", "+faststart"});
+        row("alac from unnamed three channels as 2.1", vt, Settings(OutputFormat::alac, "16"), surround(3, nullptr, 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "6", "-movflags", "+faststart"});
+        row("alac from quad keeps four as 4.0", vt, Settings(OutputFormat::alac, "16"), surround(4, "quad", 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "4", "-movflags", "+faststart"});
+        row("alac from 6.1 takes 6.1(back)", vt, Settings(OutputFormat::alac, "16"), surround(7, "6.1", 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "7", "-ch_layout", "6.1(back)",
+                               "-movflags", "+faststart"});
+        row("linux aac from unnamed opus channels", lx, Settings(OutputFormat::aac, "256"), surround(2, nullptr, 48000, "opus"))
+            << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-ac", "2", "-movflags", "+faststart"});
+        row("linux aac from unnamed pcm as it is", lx, Settings(OutputFormat::aac, "256"), surround(2, nullptr, 48000, "pcm_s16le"))
+            << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-movflags", "+faststart"});
+        row("linux aac from 5.1(side) as it is", lx, Settings(OutputFormat::aac, "256"), surround(6, "5.1(side)"))
+            << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-movflags", "+faststart"});
+
         // Audio formats, Linux profile: only the AAC encoder differs.
         row("linux aac", lx, Settings(OutputFormat::aac, "256"), flac16At96k)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac", "-b:a", "256k", "-ar", "48000",
@@ -252,6 +326,22 @@ private Q_SLOTS:
             << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
         row("wmv low", vt, Settings(OutputFormat::wmv, "low"), fullHD)
             << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k"});
+        row("webm from 5.1(side) film audio", vt, Settings(OutputFormat::webm, "medium"), film51)
+            << maps + list({"-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-ac", "6"});
+        row("wmv from 5.1 film audio downmixes", vt, Settings(OutputFormat::wmv, "low"), film51)
+            << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k", "-ac", "2"});
+        row("wmv from 96 kHz audio", vt, Settings(OutputFormat::wmv, "low"), flacFilm96k)
+            << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k", "-ar", "48000"});
+        row("avi from 16 kHz audio", vt, Settings(OutputFormat::avi, "high"), clip16k)
+            << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k",
+                            "-ar", "32000"});
+        row("avi from 5.1 film audio", vt, Settings(OutputFormat::avi, "high"), film51)
+            << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k",
+                            "-ac", "2"});
+        row("mp4 from 5.1 film audio as it is", vt, Settings(OutputFormat::mp4, "medium"), film51)
+            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
+                   + aac192At + faststart;
         row("gif low", vt, Settings(OutputFormat::gif, "low").resolution(VideoResolution::p360), fullHD)
             << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifLow};
         row("gif medium", vt, Settings(OutputFormat::gif, "medium"), oddWidth)
@@ -292,6 +382,12 @@ private Q_SLOTS:
             << maps + list({"-c", "copy", "-tag:v", "hvc1", "-movflags", "+faststart"});
         row("linux gif", lx, Settings(OutputFormat::gif, "medium").vaapi({"h264_vaapi"}), fullHD)
             << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifMedium};
+        row("linux mkv from unnamed opus channels", lx, Settings(OutputFormat::mkv, "low").software({"libx264"}), withAudio(fullHD, "opus", 48000, 6, nullptr))
+            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192
+                   + list({"-ac", "6"});
+        row("linux hevc from 96 kHz 5.1: the rate cap, no channel change", lx, Settings(OutputFormat::hevc, "low").software({"libx265"}), withAudio(fullHD, "flac", 96000, 6, "5.1(side)"))
+            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
+                            "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"}) + faststart;
         row("linux webm", lx, Settings(OutputFormat::webm, "low"), oddWidth)
             << maps + list({"-c:v", "libvpx-vp9", "-crf", "38", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
                             "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-vf"})

@@ -136,6 +136,22 @@ private Q_SLOTS:
             << QByteArray("one\xe2\x80\xa8two\xc2\x85three") << 1 << QStringLiteral("two \u2014 three");
         QTest::newRow("invalid UTF-8 is replaced") << QByteArray("bad \xff byte\n") << 1
                                                    << QStringLiteral("bad \ufffd byte");
+        const QByteArray tagMissing("[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
+                                    "supported in container\n");
+        const QByteArray header("Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n");
+        const QByteArray initializing("Error initializing output stream 0:1 -- \n");
+        QTest::newRow("generic closing lines give way to the cause")
+            << tagMissing + header + initializing + "Conversion failed!\n" << 1
+            << QStringLiteral("[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
+                              "supported in container");
+        QTest::newRow("two causes before the generic lines")
+            << "Invalid channel layout 2.1\n" + tagMissing + initializing << 1
+            << QStringLiteral("Invalid channel layout 2.1 \u2014 [mp4 @ 0x5590] Could not find tag for codec ffv1 in "
+                              "stream #0, codec not currently supported in container");
+        QTest::newRow("generic lines alone still explain")
+            << header + initializing << 1
+            << QStringLiteral("Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument "
+                              "\u2014 Error initializing output stream 0:1 --");
     }
     void errorSummary()
     {

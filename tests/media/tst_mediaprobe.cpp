@@ -232,6 +232,7 @@ private slots:
         QCOMPARE(info.audio->bitsPerSample, bits);
         QCOMPARE(info.audio->channels, 2);
         QCOMPARE(info.audio->sampleFormat, QStringLiteral("s16p"));
+        QVERIFY(!info.audio->channelLayout); // the report names none
     }
 
     void duration_data()

@@ -20,7 +20,7 @@ private slots:
     {
         const auto output = ProbeOutput::decode(streamDocument(
             R"("codec_type": "audio", "codec_name": "flac", "sample_rate": "44100", "channels": 2,
-               "sample_fmt": "s16", "bits_per_raw_sample": "16", "bit_rate": "1411200", "profile": null)"));
+               "channel_layout": "stereo", "sample_fmt": "s16", "bits_per_raw_sample": "16", "bit_rate": "1411200", "profile": null)"));
         QVERIFY(output.has_value());
         QVERIFY(output->streams && output->streams->size() == 1);
         const ProbeOutput::Stream &stream = output->streams->first();
@@ -29,6 +29,7 @@ private slots:
         QCOMPARE(stream.codec_name, QStringLiteral("flac"));
         QCOMPARE(stream.sample_rate, QStringLiteral("44100"));
         QCOMPARE(stream.channels, 2);
+        QCOMPARE(stream.channel_layout, QStringLiteral("stereo"));
         QCOMPARE(stream.sample_fmt, QStringLiteral("s16"));
         QCOMPARE(stream.bits_per_raw_sample, QStringLiteral("16"));
         QVERIFY(!stream.bits_per_sample && !stream.width && !stream.disposition && !stream.side_data_list);

@@ -110,6 +110,29 @@ private Q_SLOTS:
         QVERIFY(model.canStart());
     }
 
+    void emptyOutputFailsAndIsDeleted()
+    {
+        const QString folder = folderWith({str("good.wav")});
+        MediaFixtures fixtures(folder);
+        // ffmpeg converts a file without samples with status 0 and leaves an MP3 with nothing in it.
+        QVERIFY(!fixtures.make(str("empty.wav"), {str("-f"), str("lavfi"), str("-i"), str("sine"), str("-t"), str("0"),
+                                                  str("-c:a"), str("pcm_s16le")})
+                     .isEmpty());
+        ModelFixture f([](Preferences &p) { p.setFormat(OutputFormat::mp3); });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("empty.wav"), str("good.wav")}));
+        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        model.start();
+        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QCOMPARE(model.items().at(0)->status(),
+                 ConversionStatus::failure(str("Nothing could be converted: the source is too short or damaged")));
+        QVERIFY(!model.items().at(0)->outputURL());
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::done));
+        QVERIFY(!QFile::exists(QDir(folder).filePath(str("empty.mp3"))));
+        QVERIFY(QFile::exists(QDir(folder).filePath(str("good.mp3"))));
+        QVERIFY(partFilesIn(folder).isEmpty());
+    }
+
     void failedFileKeepsTheBatchGoingAndPlaysBasso_data()
     {
         QTest::addColumn<bool>("sound");
@@ -254,7 +277,7 @@ private Q_SLOTS:
         const auto &item = model.items().first();
         QVERIFY(item->status().is(ConversionStatus::done));
         QCOMPARE(item->outputURL()->toLocalFile(), QDir(folder).filePath(str("song (1).mp3")));
-        QCOMPARE(contents(item->outputURL()->toLocalFile()), QByteArray("partial output"));
+        QVERIFY(contents(item->outputURL()->toLocalFile()).contains("fake-output"));
     }
 
     void toolsLostDuringABatchEndItQuietly()

@@ -1,0 +1,129 @@
+#include "OutputVerification.h"
+
+#include "media/MediaProbe.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+using Stream = ProbeOutput::Stream;
+
+QString nothingConverted()
+{
+    return QCoreApplication::translate("OutputVerification",
+                                       "Nothing could be converted: the source is too short or damaged");
+}
+
+bool isPositive(const std::optional<QString> &text)
+{
+    if (!text)
+        return false;
+    const std::optional<double> value = MediaProbe::parseDouble(*text);
+    return value && *value > 0;
+}
+
+// Matroska keeps a track's length in its "DURATION" tag, as "HH:MM:SS.fraction".
+std::optional<double> taggedDuration(const Stream &stream)
+{
+    if (!stream.tags)
+        return std::nullopt;
+    const QString text = stream.tags->value(QStringLiteral("DURATION"));
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto hours = MediaProbe::parseDouble(parts[0]);
+    const auto minutes = MediaProbe::parseDouble(parts[1]);
+    const auto seconds = MediaProbe::parseDouble(parts[2]);
+    if (!hours || !minutes || !seconds)
+        return std::nullopt;
+    return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+enum class Content { some, none, unknown };
+
+// What a stream's own figures say. Containers that keep none for the stream leave it unknown.
+Content contentOf(const Stream &stream)
+{
+    if (isPositive(stream.duration) || isPositive(stream.nb_frames))
+        return Content::some;
+    if (const std::optional<double> tagged = taggedDuration(stream))
+        return *tagged > 0 ? Content::some : Content::none;
+    if (stream.duration || stream.nb_frames)
+        return Content::none;
+    return Content::unknown;
+}
+
+bool isPicture(const Stream &stream)
+{
+    return stream.disposition && stream.disposition->value(QStringLiteral("attached_pic")) == 1;
+}
+
+bool hasSomething(const ProbeOutput &output, const Stream &stream)
+{
+    switch (contentOf(stream)) {
+    case Content::some: return true;
+    case Content::none: return false;
+    case Content::unknown: return output.format && isPositive(output.format->duration);
+    }
+    return false;
+}
+
+// Whether a stream of `type` (not counting attached pictures) holds something; a stream without
+// figures of its own counts when the file has a length.
+bool holds(const ProbeOutput &output, QLatin1StringView type)
+{
+    const QList<Stream> streams = output.streams.value_or(QList<Stream>{});
+    return std::any_of(streams.cbegin(), streams.cend(), [&](const Stream &stream) {
+        return stream.codec_type == type && !isPicture(stream) && hasSomething(output, stream);
+    });
+}
+
+// Anything at all, a copied cover picture included.
+bool holdsAnything(const ProbeOutput &output)
+{
+    const QList<Stream> streams = output.streams.value_or(QList<Stream>{});
+    return std::any_of(streams.cbegin(), streams.cend(),
+                       [&](const Stream &stream) { return isPicture(stream) || hasSomething(output, stream); });
+}
+
+} // namespace
+
+namespace OutputVerification {
+
+Needs needs(OutputFormat format, const MediaInfo &source)
+{
+    if (!format.isVideo())
+        return {.audio = true, .video = false};
+    if (format == OutputFormat::gif)
+        return {.audio = false, .video = true};
+    return {.audio = source.audio.has_value(), .video = true};
+}
+
+std::expected<void, QString> judge(const ProbeOutput &output, Needs needs)
+{
+    const bool audioMissing = needs.audio && !holds(output, QLatin1StringView("audio"));
+    const bool videoMissing = needs.video && !holds(output, QLatin1StringView("video"));
+    if (!audioMissing && !videoMissing)
+        return {};
+    if (!holdsAnything(output))
+        return std::unexpected(nothingConverted());
+    if (audioMissing)
+        return std::unexpected(QCoreApplication::translate(
+            "OutputVerification", "The converted file has no audio: the source may be damaged"));
+    return std::unexpected(QCoreApplication::translate("OutputVerification",
+                                                       "The converted file has no video: the source may be damaged"));
+}
+
+QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source)
+{
+    const Needs wanted = needs(format, source);
+    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe);
+    const auto report = co_await probing;
+    if (!report)
+        co_return std::unexpected(nothingConverted());
+    co_return judge(*report, wanted);
+}
+
+} // namespace OutputVerification

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "media/MediaInfo.h"
+#include "media/ProbeOutput.h"
+#include "settings/OutputFormat.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <expected>
+
+// ffmpeg can end with status 0 and still leave a file with nothing in it: a source shorter than
+// one encoder frame, a damaged one whose header claims more than it holds, a single picture
+// into GIF. A finished output is checked before it is called done.
+namespace OutputVerification {
+
+// The streams an output must hold.
+struct Needs
+{
+    bool audio = false;
+    bool video = false;
+
+    friend bool operator==(const Needs &, const Needs &) = default;
+};
+
+// Audio formats need audio; GIF its video; the other video formats video, and audio when the
+// source has some.
+Needs needs(OutputFormat format, const MediaInfo &source);
+
+// The verdict on an output's report: nothing, or the message the item shows. Each needed
+// stream must be there with something in it (a duration above zero, or a frame); a length
+// shorter than the source's is fine, since a damaged source may claim more than it holds.
+std::expected<void, QString> judge(const ProbeOutput &output, Needs needs);
+
+// Analyses `output` with ffprobe (suspends while it runs) and judges it; an output ffprobe
+// cannot read at all has nothing in it.
+QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source);
+
+} // namespace OutputVerification

@@ -1,0 +1,108 @@
+#include "media/OutputVerification.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(OutputVerification::Needs)
+
+namespace {
+
+const QString nothing = QStringLiteral("Nothing could be converted: the source is too short or damaged");
+const QString noAudio = QStringLiteral("The converted file has no audio: the source may be damaged");
+const QString noVideo = QStringLiteral("The converted file has no video: the source may be damaged");
+
+constexpr OutputVerification::Needs audioOnly{.audio = true, .video = false};
+constexpr OutputVerification::Needs videoOnly{.audio = false, .video = true};
+constexpr OutputVerification::Needs both{.audio = true, .video = true};
+
+QByteArray document(const QByteArray &streams, const QByteArray &formatDuration = "1.5")
+{
+    return "{\"streams\": [" + streams + "], \"format\": {\"duration\": \"" + formatDuration + "\"}}";
+}
+
+const QByteArray audio = R"({"index": 0, "codec_type": "audio", "duration": "1.5"})";
+const QByteArray video = R"({"index": 1, "codec_type": "video", "duration": "1.5", "nb_frames": "15"})";
+
+} // namespace
+
+class TestOutputVerification : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void needs_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("sourceHasAudio");
+        QTest::addColumn<OutputVerification::Needs>("needs");
+        QTest::newRow("audio format") << int(OutputFormat::mp3) << true << audioOnly;
+        QTest::newRow("gif needs its video alone") << int(OutputFormat::gif) << true << videoOnly;
+        QTest::newRow("video format from a film with sound") << int(OutputFormat::mkv) << true << both;
+        QTest::newRow("video format from a silent film") << int(OutputFormat::webm) << false << videoOnly;
+    }
+    void needs()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, sourceHasAudio);
+        QFETCH(OutputVerification::Needs, needs);
+        MediaInfo source;
+        source.video = VideoStreamInfo{};
+        if (sourceHasAudio)
+            source.audio = AudioStreamInfo{};
+        QCOMPARE(OutputVerification::needs(static_cast<OutputFormat::Case>(format), source), needs);
+    }
+
+    void judge_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<OutputVerification::Needs>("needs");
+        QTest::addColumn<QString>("message"); // empty: the output is good
+
+        QTest::newRow("audio with a duration") << document(audio) << audioOnly << QString();
+        QTest::newRow("audio known by its frames only")
+            << document(R"({"index": 0, "codec_type": "audio", "nb_frames": "2"})", "N/A") << audioOnly << QString();
+        QTest::newRow("a short file is still a file")
+            << document(R"({"index": 0, "codec_type": "audio", "duration": "0.011500"})", "0.011500") << audioOnly
+            << QString();
+        QTest::newRow("stream without figures in a file with a length")
+            << document(R"({"index": 0, "codec_type": "audio"})") << audioOnly << QString();
+        QTest::newRow("stream without figures in a file without a length")
+            << document(R"({"index": 0, "codec_type": "audio"})", "N/A") << audioOnly << nothing;
+        QTest::newRow("audio of zero length")
+            << document(R"({"index": 0, "codec_type": "audio", "duration": "0.000000"})", "0.000000") << audioOnly
+            << nothing;
+        QTest::newRow("no streams at all") << document("", "0.000000") << audioOnly << nothing;
+        QTest::newRow("no stream list") << QByteArray(R"({"format": {"duration": "0.0"}})") << audioOnly << nothing;
+        QTest::newRow("only the copied cover")
+            << document(R"({"index": 0, "codec_type": "video", "disposition": {"attached_pic": 1}})") << audioOnly
+            << noAudio;
+        QTest::newRow("matroska track length from its tag")
+            << document(R"({"index": 0, "codec_type": "video", "tags": {"DURATION": "00:00:01.500000000"}},
+                           {"index": 1, "codec_type": "audio", "tags": {"DURATION": "00:00:01.480000000"}})")
+            << both << QString();
+        QTest::newRow("matroska video track that stayed empty")
+            << document(R"({"index": 0, "codec_type": "video", "tags": {"DURATION": "00:00:00.000000000"}},
+                           {"index": 1, "codec_type": "audio", "tags": {"DURATION": "00:00:01.480000000"}})")
+            << both << noVideo;
+        QTest::newRow("film that lost its video") << document(audio) << both << noVideo;
+        QTest::newRow("film that lost its audio") << document(video) << both << noAudio;
+        QTest::newRow("silent film needs no audio") << document(video) << videoOnly << QString();
+        QTest::newRow("gif of zero frames")
+            << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0", "duration": "0"})", "N/A")
+            << videoOnly << nothing;
+        QTest::newRow("video without frames but audio")
+            << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0"},)" + audio) << both << noVideo;
+    }
+    void judge()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(OutputVerification::Needs, needs);
+        QFETCH(QString, message);
+        const auto output = ProbeOutput::decode(report);
+        QVERIFY(output);
+        const auto verdict = OutputVerification::judge(*output, needs);
+        QCOMPARE(verdict ? QString() : verdict.error(), message);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOutputVerification)
+#include "tst_outputverification.moc"
