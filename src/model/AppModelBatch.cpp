@@ -251,7 +251,7 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
             co_return;
         if (!verified)
             error = FFmpegError::failure(verified.error());
-        else if (!m_items.contains(item)) // removed while it was being checked
+        else if (!m_list.contains(item)) // removed while it was being checked
             error = FFmpegError::cancellation();
     }
     complete(item, partPath, outputPath, error);

@@ -121,9 +121,9 @@ private Q_SLOTS:
         ModelFixture f([](Preferences &p) { p.setFormat(OutputFormat::mp3); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("empty.wav"), str("good.wav")}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
         QCOMPARE(model.items().at(0)->status(),
                  ConversionStatus::failure(str("Nothing could be converted: the source is too short or damaged")));
         QVERIFY(!model.items().at(0)->outputURL());
