@@ -103,7 +103,8 @@ public:
         if (::geteuid() != 0 || !QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
             m_skipReason = QStringLiteral("mounting exFAT through FUSE needs root and /dev/fuse");
         } else if (mkfs.isEmpty() || fuseMount.isEmpty()) {
-            m_skipReason = QStringLiteral("mkfs.exfat (exfatprogs) and mount.exfat-fuse (exfat-fuse) are not installed");
+            m_skipReason =
+                QStringLiteral("mkfs.exfat (exfatprogs) and mount.exfat-fuse (exfat-fuse) are not installed");
         } else if (!makeImage()) {
             m_skipReason = QStringLiteral("the exFAT image could not be made");
         } else if (!runTool(mkfs, {image}, &output)) {

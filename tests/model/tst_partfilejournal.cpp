@@ -162,7 +162,8 @@ private Q_SLOTS:
         }
         if (holder == str("child")) {
             // flock(1) takes the same kind of lock and holds it while its command runs.
-            child.start(str("flock"), {str("--exclusive"), journalPath, str("sh"), str("-c"), str("echo locked; exec cat")});
+            child.start(str("flock"),
+                        {str("--exclusive"), journalPath, str("sh"), str("-c"), str("echo locked; exec cat")});
             QVERIFY(child.waitForStarted());
             QSignalSpy ready(&child, &QProcess::readyReadStandardOutput);
             QVERIFY(ready.wait(10000));

@@ -525,9 +525,9 @@ private Q_SLOTS:
         const QString b = QDir(folder).filePath(str("b.wav"));
 
         QProcess converting;
-        prepare(converting,
-                {str("convert"), str("-f"), str("mp3"), str("-j"), str("2"), str("--ffmpeg"), tools, str("-o"), out, a, b},
-                home);
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("2"),
+                                    str("--ffmpeg"), tools, str("-o"), out, a, b};
+        prepare(converting, arguments, home);
         converting.start();
         QVERIFY(converting.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 2; }, 30000));
