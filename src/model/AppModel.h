@@ -5,6 +5,7 @@
 #include "media/ScannedFile.h"
 #include "model/ConversionItem.h"
 #include "model/ItemList.h"
+#include "model/OutputFileError.h"
 #include "model/PartFileJournal.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -105,7 +106,8 @@ public:
 
     // Output destination.
     QUrl outputDirectory(const ConversionItem &item) const;
-    std::expected<QUrl, QString> makeOutputURL(const ConversionItem &item, OutputFormat format);
+    // A free output path for the item, its folder created.
+    std::expected<QUrl, OutputFileError> makeOutputURL(const ConversionItem &item, OutputFormat format);
     bool chooseOutputFolder();
     void chooseFFmpegLocation();
 
@@ -147,7 +149,7 @@ private:
                          double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
                   const std::optional<FFmpegError> &error);
-    std::expected<QString, QString> commitOutput(const Item &item, const QString &partPath, QString outputPath);
+    std::expected<QString, OutputFileError> commitOutput(const Item &item, const QString &partPath, QString outputPath);
     void finishBatch();
     void endBatch();
     void updateDockBadge();

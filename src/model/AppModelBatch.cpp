@@ -195,7 +195,7 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
         return fail(tr("File not analyzed"));
     const auto output = makeOutputURL(*item, settings.format);
     if (!output)
-        return fail(output.error());
+        return fail(output.error().errorDescription());
     const QString outputPath = output->toLocalFile();
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
@@ -267,9 +267,10 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
 
     std::optional<QString> failure;
     if (error) {
-        failure = error->errorDescription();
+        // ffmpeg names the file it writes; the user knows only the output.
+        failure = PartFileJournal::namingOutput(error->errorDescription(), partPath, outputPath);
     } else if (const auto committed = commitOutput(item, partPath, outputPath); !committed) {
-        failure = committed.error();
+        failure = committed.error().errorDescription();
     }
 
     if (failure) {
@@ -292,23 +293,21 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
     launchNext();
 }
 
-std::expected<QString, QString> AppModel::commitOutput(const Item &item, const QString &partPath, QString outputPath)
+std::expected<QString, OutputFileError> AppModel::commitOutput(const Item &item, const QString &partPath,
+                                                              QString outputPath)
 {
     const QFileInfo reserved(outputPath);
     const QString baseName = outputBaseName(*item);
     for (;;) {
-        QString error;
-        switch (OutputFile::moveWithoutReplacing(partPath, outputPath, &error)) {
-        case OutputFile::MoveResult::moved:
+        const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
+        if (moved) {
             item->setOutputURL(QUrl::fromLocalFile(outputPath));
             return outputPath;
-        case OutputFile::MoveResult::nameTaken:
-            // Someone created a file at the reserved name meanwhile: take the next free one.
-            outputPath = nextFreeName(reserved.path(), baseName, reserved.suffix());
-            continue;
-        case OutputFile::MoveResult::failed:
-            return std::unexpected(error);
         }
+        if (!moved.error().is(OutputFileError::nameTaken))
+            return std::unexpected(moved.error());
+        // Someone created a file at the reserved name meanwhile: take the next free one.
+        outputPath = nextFreeName(reserved.path(), baseName, reserved.suffix());
     }
 }
 

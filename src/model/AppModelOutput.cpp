@@ -62,15 +62,15 @@ QString AppModel::nextFreeName(const QString &folder, const QString &name, const
     return candidate;
 }
 
-std::expected<QUrl, QString> AppModel::makeOutputURL(const ConversionItem &item, OutputFormat format)
+std::expected<QUrl, OutputFileError> AppModel::makeOutputURL(const ConversionItem &item, OutputFormat format)
 {
     const QString folder = outputDirectory(item).toLocalFile();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     if (error)
-        return std::unexpected(QString::fromLocal8Bit(error.message()));
+        return std::unexpected(OutputFileError::folderFailure(QString::fromLocal8Bit(error.message())));
     if (!QFileInfo(folder).isDir())
-        return std::unexpected(tr("The output folder could not be created"));
+        return std::unexpected(OutputFileError::folderFailure({}));
 
     return QUrl::fromLocalFile(nextFreeName(folder, outputBaseName(item), format.fileExtension()));
 }

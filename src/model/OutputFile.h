@@ -1,17 +1,30 @@
 #pragma once
 
+#include "model/OutputFileError.h"
+
 #include <QString>
 
 #include <expected>
 
-// Gives a finished part file its final name without ever replacing an existing file.
+// Gives a finished part file its final name without ever replacing a file that is not ours.
 namespace OutputFile {
 
-enum class MoveResult { moved, nameTaken, failed };
+// The system calls tried first. Each returns 0, or -1 with `errno` set, as the system's own
+// do; tests replace them to reach the fallbacks a local file system never needs.
+struct SystemCalls
+{
+    int (*renameNoReplace)(const char *from, const char *to);
+    int (*link)(const char *from, const char *to);
+};
 
-// Renames `from` to `to` only when nothing exists at `to` (atomic where the file system
-// allows it, otherwise by a hard link, which fails on an existing name just the same).
-// `error` receives the system's description on failure.
-MoveResult moveWithoutReplacing(const QString &from, const QString &to, QString *error = nullptr);
+SystemCalls systemCalls();
+
+// Renames `from` to `to` only when nothing exists at `to`: atomically where the file system
+// can, else by a hard link, which fails on an existing name just the same. Where it has
+// neither (exFAT, most FUSE file systems) the final name is claimed with an exclusive create
+// and `from` is renamed over that empty placeholder of our own. `nameTaken` when something
+// else has the name; it is left as it was.
+std::expected<void, OutputFileError> moveWithoutReplacing(const QString &from, const QString &to,
+                                                          const SystemCalls &calls = systemCalls());
 
 } // namespace OutputFile

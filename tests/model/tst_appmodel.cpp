@@ -223,7 +223,8 @@ private Q_SLOTS:
         const ConversionItem item(url(m_wav), std::nullopt);
         const auto result = f.model->makeOutputURL(item, OutputFormat::mp3);
         QVERIFY(!result);
-        QVERIFY(!result.error().isEmpty());
+        QVERIFY(result.error().is(OutputFileError::folderNotCreated));
+        QVERIFY(!result.error().errorDescription().isEmpty());
     }
 
     void panelsAnswerTheModel()

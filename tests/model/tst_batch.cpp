@@ -280,6 +280,30 @@ private Q_SLOTS:
         QVERIFY(contents(item->outputURL()->toLocalFile()).contains("fake-output"));
     }
 
+    // The hidden part file's name is longer than the output's; it must still fit the file system.
+    void longNamesConvert_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("240-byte name") << QString(236, QLatin1Char('a'));
+        QTest::newRow("80 CJK characters") << QString(80, QChar(0x97F3));
+    }
+    void longNamesConvert()
+    {
+        QFETCH(QString, stem);
+        const QString folder = folderWith({stem + str(".wav")});
+        ModelFixture f([](Preferences &p) { p.setFormat(OutputFormat::mp3); });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {stem + str(".wav")}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
+        const auto &item = model.items().first();
+        QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+        QCOMPARE(item->outputURL()->toLocalFile(), QDir(folder).filePath(stem + str(".mp3")));
+        QVERIFY(QFileInfo(item->outputURL()->toLocalFile()).size() > 0);
+        QVERIFY(partFilesIn(folder).isEmpty());
+    }
+
     void toolsLostDuringABatchEndItQuietly()
     {
         const QStringList names{str("1.wav"), str("2.wav")};

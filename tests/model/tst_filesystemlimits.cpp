@@ -12,22 +12,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <unistd.h>
 
 namespace {
 
-bool runMount(const QStringList &arguments, QString *error = nullptr)
+// Runs a system tool; `output` receives what it printed, trimmed.
+bool runTool(const QString &program, const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("mount"), arguments);
-    const bool ok = process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
-    if (!ok && error)
-        *error = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return ok;
+}
+
+bool runMount(const QStringList &arguments, QString *error = nullptr)
+{
+    return runTool(QStringLiteral("mount"), arguments, error);
 }
 
 // A small tmpfs mounted for one test and unmounted when it ends.
@@ -67,6 +74,68 @@ public:
 
 private:
     QString m_folder;
+    QString m_skipReason;
+    bool m_mounted = false;
+};
+
+// An exFAT volume mounted through FUSE, as a desktop mounts a USB stick: no exclusive rename,
+// no hard links. The image is attached to a loop device, since the FUSE driver wants a block
+// device when it runs as root.
+class ExfatMount
+{
+public:
+    ExfatMount(const QString &folder, const QString &image)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+        const auto find = [&](const QString &name) {
+            const QString found = QStandardPaths::findExecutable(name);
+            return found.isEmpty() ? QStandardPaths::findExecutable(name, systemFolders) : found;
+        };
+        const QString mkfs = find(QStringLiteral("mkfs.exfat"));
+        const QString fuseMount = find(QStringLiteral("mount.exfat-fuse"));
+        const auto makeImage = [&] {
+            QFile file(image);
+            return file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024);
+        };
+        QString output;
+        if (::geteuid() != 0 || !QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
+            m_skipReason = QStringLiteral("mounting exFAT through FUSE needs root and /dev/fuse");
+        } else if (mkfs.isEmpty() || fuseMount.isEmpty()) {
+            m_skipReason =
+                QStringLiteral("mkfs.exfat (exfatprogs) and mount.exfat-fuse (exfat-fuse) are not installed");
+        } else if (!makeImage()) {
+            m_skipReason = QStringLiteral("the exFAT image could not be made");
+        } else if (!runTool(mkfs, {image}, &output)) {
+            m_skipReason = QStringLiteral("mkfs.exfat failed: ") + output;
+        } else if (!runTool(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), image},
+                            &output)) {
+            m_skipReason = QStringLiteral("no loop device for the exFAT image: ") + output;
+        } else {
+            m_loopDevice = output;
+            if (runTool(fuseMount, {m_loopDevice, folder}, &output))
+                m_mounted = true;
+            else
+                m_skipReason = QStringLiteral("mount.exfat-fuse failed: ") + output;
+        }
+    }
+    ~ExfatMount()
+    {
+        if (m_mounted)
+            runTool(QStringLiteral("umount"), {m_folder});
+        if (!m_loopDevice.isEmpty())
+            runTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), m_loopDevice});
+    }
+    ExfatMount(const ExfatMount &) = delete;
+    ExfatMount &operator=(const ExfatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString skipReason() const { return m_skipReason; }
+
+private:
+    QString m_folder;
+    QString m_loopDevice;
     QString m_skipReason;
     bool m_mounted = false;
 };
@@ -192,12 +261,53 @@ private Q_SLOTS:
         QCOMPARE(finished, 3);
         for (const auto &item : model.items()) {
             QVERIFY(item->status().is(ConversionStatus::failed));
-            QVERIFY2(item->status().message().contains(QLatin1String("Read-only file system")),
-                     qPrintable(item->status().message()));
+            const QString message = item->status().message();
+            QVERIFY2(message.contains(QLatin1String("Read-only file system")), qPrintable(message));
+            // The message names the output the user asked for, never the hidden part file.
+            QVERIFY2(!message.contains(QLatin1String(".pelorin-part-")), qPrintable(message));
+            if (!keepSubfolders) {
+                const QString output = disk + QLatin1Char('/') + QFileInfo(item->url().toLocalFile()).completeBaseName()
+                    + QStringLiteral(".mp3");
+                QVERIFY2(message.contains(output), qPrintable(message));
+            }
         }
         QCOMPARE(filesUnder(disk), QStringList());
         QVERIFY(model.reservedOutputs().isEmpty());
         QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    // Outputs on exFAT get their names although the file system can neither rename without
+    // replacing nor link; a file already there is still never replaced.
+    void exfatStickWithoutExclusiveRenameOrLinks()
+    {
+        const QString stick = newFolder(QStringLiteral("stick"));
+        ExfatMount mount(stick, m_root.filePath(QStringLiteral("stick-%1.img").arg(m_caseCounter)));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+        QFile kept(stick + QStringLiteral("/a.mp3"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("already here");
+        kept.close();
+
+        const QString sources = newFolder(QStringLiteral("sources"));
+        const QStringList paths{sources + QStringLiteral("/a.wav"), sources + QStringLiteral("/b.wav")};
+        for (const QString &path : paths)
+            QVERIFY(QFile::copy(m_shortWav, path));
+
+        ModelFixture f([&](Preferences &p) { useDestination(p, stick, OutputFormat::mp3); });
+        AppModel &model = *f.model;
+        model.append(scanned(paths));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+
+        for (const auto &item : model.items()) {
+            QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+            QVERIFY(QFileInfo(item->outputURL()->toLocalFile()).size() > 0);
+        }
+        QCOMPARE(model.items().at(0)->outputURL()->toLocalFile(), stick + QStringLiteral("/a (1).mp3"));
+        QCOMPARE(filesUnder(stick), strings({"a (1).mp3", "a.mp3", "b.mp3"}));
+        QCOMPARE(contents(stick + QStringLiteral("/a.mp3")), QByteArray("already here"));
     }
 
     void sourceVanishedBeforeItsTurn()

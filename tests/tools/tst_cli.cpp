@@ -487,8 +487,9 @@ private Q_SLOTS:
         const QString part = QDir(out).filePath(partFilesUnder(out).first());
         QVERIFY(QTest::qWaitFor([&] { return processWithArgument(part) > 0; }, 5000));
         const qint64 ffmpeg = processWithArgument(part);
-        const QString journal = journals + QStringLiteral("/%1.json").arg(process.processId());
-        QVERIFY(QFileInfo::exists(journal));
+        const QStringList journalNames = QDir(journals).entryList({str("*.json")}, QDir::Files);
+        QCOMPARE(journalNames.size(), 1);
+        const QString journal = QDir(journals).filePath(journalNames.first());
         QVERIFY(contents(journal).contains(QFile::encodeName(part)));
 
         ::kill(pid_t(process.processId()), SIGKILL);
@@ -504,6 +505,50 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(out), QStringList());
         QCOMPARE(filesUnder(journals), QStringList());
         QCOMPARE(contents(source), contents(m_wav));
+    }
+
+    // A second run in another process-id namespace (a container, a sandbox) cannot see the
+    // first one's process, yet must leave the part files of its running batch alone.
+    void runInAnotherPidNamespaceLeavesARunningBatchAlone()
+    {
+        QProcess probeUnshare;
+        probeUnshare.start(str("unshare"), {str("--pid"), str("--fork"), str("--mount-proc"), str("true")});
+        if (!probeUnshare.waitForFinished(10000) || probeUnshare.exitStatus() != QProcess::NormalExit
+            || probeUnshare.exitCode() != 0)
+            QSKIP("unshare --pid --fork --mount-proc does not work here (it needs root)");
+
+        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
+        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 3);
+        const QString out = QDir(folder).filePath(str("out"));
+        const QString home = QDir(folder).filePath(str("home"));
+        const QString a = QDir(folder).filePath(str("a.wav"));
+        const QString b = QDir(folder).filePath(str("b.wav"));
+
+        QProcess converting;
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("2"),
+                                    str("--ffmpeg"), tools, str("-o"), out, a, b};
+        prepare(converting, arguments, home);
+        converting.start();
+        QVERIFY(converting.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 2; }, 30000));
+
+        QProcess elsewhere;
+        elsewhere.setProcessEnvironment(environment(home));
+        elsewhere.setStandardInputFile(QProcess::nullDevice());
+        elsewhere.start(str("unshare"), {str("--pid"), str("--fork"), str("--mount-proc"), program(), str("probe"),
+                                         str("--ffmpeg"), tools, a});
+        QVERIFY(elsewhere.waitForFinished(60000));
+        QCOMPARE(elsewhere.exitCode(), 0);
+        QCOMPARE(partFilesUnder(out).size(), 2);
+
+        QVERIFY(converting.waitForFinished(60000));
+        const QStringList lines =
+            QString::fromUtf8(converting.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(converting.exitCode(), 0);
+        QCOMPARE(lines.size(), 2);
+        for (const QString &line : lines)
+            QVERIFY2(line.startsWith(str("done\t")), qPrintable(line));
+        QCOMPARE(filesUnder(out), strings({"a.mp3", "b.mp3"}));
     }
 };
 
