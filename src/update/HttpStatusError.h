@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QNetworkReply>
+
+// True for the errors Qt reports when the server answered with a failing HTTP status, as opposed
+// to a transfer that failed (no connection, time-out, a reset).
+inline bool isHttpStatusError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::ProtocolInvalidOperationError && error <= QNetworkReply::UnknownServerError);
+}
