@@ -1,8 +1,8 @@
 #include "update/Updater.h"
 
-#include "core/StrictBase64.h"
 #include "core/SystemVersion.h"
 #include "core/UpdateSignature.h"
+#include "core/VerifiedManifest.h"
 #include "core/VersionNumber.h"
 #include "model/Detached.h"
 #include "settings/Preferences.h"
@@ -31,8 +31,6 @@ constexpr auto firstCheckDelay = 10s;
 constexpr auto tickInterval = 600s;
 constexpr qint64 intervalAfterFailure = 30 * 60;
 constexpr qint64 intervalAfterCheck = 6 * 60 * 60;
-constexpr qint64 maximumManifestSize = 1024 * 1024;
-constexpr qsizetype publicKeySize = 32;
 
 std::unexpected<UpdateError> failure(const QString &message)
 {
@@ -49,14 +47,15 @@ qint64 parsedBuild(const std::optional<QString> &text)
     return ok ? value : 0;
 }
 
-std::optional<QByteArray> parsedPublicKey(const std::optional<QString> &text)
+// A key that is not strict base64 of a usable point counts as no key at all.
+std::optional<UpdatePublicKey> parsedPublicKey(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
-    const auto bytes = StrictBase64::decode(text->toLatin1());
-    if (!bytes || bytes->size() != publicKeySize || text->toLatin1() != text->toUtf8())
+    auto key = UpdatePublicKey::fromBase64(text->toUtf8());
+    if (!key)
         return std::nullopt;
-    return bytes;
+    return *key;
 }
 
 // A reply deleted on the next event-loop pass: the coroutine resumed from its own finished
@@ -202,7 +201,9 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
     if (!VersionNumber::systemSatisfies(manifest->minimumSystem, SystemVersion::running()))
         co_return failure(tr("Version %1 requires glibc %2").arg(manifest->version, manifest->minimumSystem));
     setPhase(Phase::downloading(*manifest));
-    co_return co_await downloadAndStage(*manifest);
+    const UpdateManifest published = *manifest;
+    const auto staged = co_await downloadAndStage(published);
+    co_return staged;
 }
 
 QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latestManifest()
@@ -224,10 +225,10 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
     OwnedReply reply(m_network->get(request));
     QNetworkReply *raw = reply.get();
     const auto collect = [raw, body] {
-        if (body->tooLarge)
+        if (body->tooLarge || !raw->isOpen())
             return;
         body->bytes += raw->readAll();
-        if (body->bytes.size() > maximumManifestSize) {
+        if (body->bytes.size() > UpdateSignature::maximumManifestSize) {
             body->tooLarge = true;
             body->bytes.clear();
             raw->abort();
@@ -257,15 +258,20 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
 
 std::expected<UpdateManifest, UpdateError> Updater::verifiedManifest(const QByteArray &body) const
 {
-    if (body.size() > maximumManifestSize)
-        return failure(tr("The update server sent an invalid response"));
-    auto manifest = UpdateManifest::fromJson(body);
-    if (!manifest)
-        return failure(tr("The update server sent an invalid response"));
-    // The manifest's own texts are not shown before its signature holds.
-    if (!m_publicKey || !UpdateSignature::verify(*manifest, *m_publicKey))
+    if (!m_publicKey)
         return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
-    return *manifest;
+    const auto opened = UpdateSignature::open(body, *m_publicKey);
+    if (opened)
+        return opened->manifest();
+    switch (opened.error().kind) {
+    case ManifestError::Kind::tooLarge:
+    case ManifestError::Kind::malformed:
+        return failure(tr("The update server sent an invalid response"));
+    case ManifestError::Kind::notSigned:
+        break;
+    }
+    // The manifest's own texts are not shown: nothing vouches for them.
+    return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
 }
 
 void Updater::setPhase(const Phase &phase)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/UpdateManifest.h"
+#include "core/UpdatePublicKey.h"
 #include "update/UpdateError.h"
 #include "update/UpdatePhase.h"
 #include "update/UpdaterEnvironment.h"
@@ -73,7 +74,7 @@ public:
     // Extracts the verified archive open at `archiveFd` into `folder`, then checks that `app`
     // is Pelorin build `build` sealed under `publicKey`. Uses no updater state; runs on any thread.
     static std::expected<void, UpdateError> prepare(int archiveFd, const QString &folder, const QString &app,
-                                                    qint64 build, const QByteArray &publicKey);
+                                                    qint64 build, const UpdatePublicKey &publicKey);
 
 Q_SIGNALS:
     void phaseChanged();
@@ -110,5 +111,5 @@ private:
 
     QString m_version;
     qint64 m_build = 0;
-    std::optional<QByteArray> m_publicKey;
+    std::optional<UpdatePublicKey> m_publicKey;
 };

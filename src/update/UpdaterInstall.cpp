@@ -25,7 +25,7 @@ bool Updater::replaceApp()
     }
     const QString running = *m_environment.bundle->path();
     // A staged app may wait hours for the quit: its seal is checked again on what is put in place.
-    const QByteArray key = *m_publicKey;
+    const QByteArray key = m_publicKey->bytes();
     const auto checkSeal = [key](const QString &candidate) -> std::expected<void, UpdateError> {
         if (!BundleSeal::verify(candidate, key))
             return std::unexpected(UpdateError{tr("The app in the update is damaged (invalid code signature)")});

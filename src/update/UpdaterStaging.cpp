@@ -1,6 +1,7 @@
 #include "update/ArchiveExtraction.h"
 #include "update/FileDescriptor.h"
 #include "update/HttpStatusError.h"
+#include "update/PoolWork.h"
 #include "update/Updater.h"
 
 #include "core/BundleSeal.h"
@@ -11,16 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QPromise>
 #include <QScopeGuard>
-#include <QThreadPool>
 
-#include <QCoroFuture>
 #include <QCoroNetworkReply>
 
 #include <fcntl.h>
@@ -99,20 +96,6 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
-// Runs `work` on the global thread pool; the future carries its result back.
-template<typename Result, typename Work>
-QFuture<Result> runInPool(Work work)
-{
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        promise->addResult(work());
-        promise->finish();
-    });
-    return future;
-}
-
 using Prepared = std::expected<void, UpdateError>;
 
 } // namespace
@@ -134,8 +117,12 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     if (!archive.isValid())
         co_return failure(tr("Could not create %1: %2").arg(archivePath, systemError()));
 
-    const auto downloaded = co_await download(serverFile(QStringLiteral("Pelorin-%1.zip").arg(manifest.build)),
-                                              archive.get(), manifest.size);
+    // Arguments and awaiters of co_await are named locals: g++ 12 may destroy temporaries of a
+    // co_await expression twice.
+    const QUrl archiveUrl = serverFile(QStringLiteral("Pelorin-%1.zip").arg(manifest.build));
+    const qint64 size = manifest.size;
+    const int fd = archive.get();
+    const auto downloaded = co_await download(archiveUrl, fd, size);
     if (!self)
         co_return {};
     // Nothing but the open descriptor needs the archive's name from here on.
@@ -153,10 +140,12 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
         co_return failure(mismatch);
 
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
-    const QByteArray key = m_publicKey.value_or(QByteArray());
+    const UpdatePublicKey key = *m_publicKey;
     const qint64 build = manifest.build;
-    const Prepared prepared = co_await runInPool<Prepared>(
-        [shared, buildFolder, app, build, key] { return prepare(shared->get(), buildFolder, app, build, key); });
+    PoolWork<Prepared> preparing([shared, buildFolder, app, build, key] {
+        return prepare(shared->get(), buildFolder, app, build, key);
+    });
+    const Prepared prepared = co_await preparing;
     if (!self)
         co_return {};
     if (!prepared)
@@ -186,7 +175,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
     const auto deleteReply = qScopeGuard([reply] { reply->deleteLater(); });
     // Stops as soon as more arrives than the signed size: an endless answer fills no disk.
     const auto store = [reply, fd, size, transfer] {
-        if (transfer->tooLong || transfer->writeError)
+        if (transfer->tooLong || transfer->writeError || !reply->isOpen())
             return;
         const QByteArray chunk = reply->readAll();
         transfer->received += chunk.size();
@@ -218,7 +207,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
 }
 
 std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &folder, const QString &app,
-                                                  qint64 build, const QByteArray &publicKey)
+                                                  qint64 build, const UpdatePublicKey &publicKey)
 {
     struct stat archiveStatus{};
     if (::fstat(archiveFd, &archiveStatus) != 0)
@@ -240,7 +229,7 @@ std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &
         || !S_ISREG(executable.st_mode) || !(executable.st_mode & S_IXUSR))
         return failure(notPelorin);
 
-    if (!BundleSeal::verify(app, publicKey))
+    if (!BundleSeal::verify(app, publicKey.bytes()))
         return failure(tr("The app in the update is damaged (invalid code signature)"));
     return {};
 }
