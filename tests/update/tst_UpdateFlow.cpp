@@ -10,6 +10,7 @@
 #include "platform/fakes/FakeWakeNotifier.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
+#include "update/ArchiveExtraction.h"
 #include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
@@ -287,6 +288,35 @@ private slots:
         QFile::setPermissions(apps, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!replaced);
         QCOMPARE(updater->phase(), UpdatePhase::failed(QStringLiteral("Cannot write to %1: update by hand").arg(apps)));
+    }
+
+    // The entry and size limits hold exactly at their values (100,000 entries and 20 times the
+    // archive's size in the updater; small numbers here).
+    void extractionLimits_data()
+    {
+        QTest::addColumn<qint64>("entryLimit");
+        QTest::addColumn<qint64>("byteLimit");
+        QTest::addColumn<bool>("extracted");
+
+        QTest::newRow("at both limits") << qint64(3) << qint64(10) << true;
+        QTest::newRow("one entry too many") << qint64(2) << qint64(10) << false;
+        QTest::newRow("one byte too many") << qint64(3) << qint64(9) << false;
+    }
+
+    void extractionLimits()
+    {
+        QFETCH(qint64, entryLimit);
+        QFETCH(qint64, byteLimit);
+        QFETCH(bool, extracted);
+        const QString zip = work() + QStringLiteral("/limits.zip");
+        QVERIFY(writeZip(zip, {entry(str("a/"), "dir", 0755), entry(str("a/ten"), "file", 0644, "0123456789"),
+                               entry(str("a/empty"), "file", 0644)}));
+        QFile archive(zip);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QString folder = stagingRoot() + QStringLiteral("/limits");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(bool(ArchiveExtraction::extract(archive.handle(), folder, byteLimit, entryLimit)), extracted);
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/a/empty")).exists(), extracted);
     }
 
     void adversarial_data()
