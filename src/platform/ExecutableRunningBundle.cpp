@@ -34,8 +34,10 @@ std::optional<QString> ExecutableRunningBundle::infoText(const QString &key) con
 {
     if (!m_path)
         return std::nullopt;
-    if (!m_info)
-        m_info = PropertyList::readTextValues(*m_path + QStringLiteral("/Contents/Info.plist")).value_or(QHash<QString, QString>{});
+    if (!m_info) {
+        const auto values = PropertyList::readTextValues(*m_path + QStringLiteral("/Contents/Info.plist"));
+        m_info = values.value_or(QHash<QString, QString>{});
+    }
     const auto found = m_info->constFind(key);
     if (found == m_info->cend())
         return std::nullopt;

@@ -6,7 +6,7 @@
 #include "core/VersionNumber.h"
 #include "model/Detached.h"
 #include "settings/Preferences.h"
-#include "update/HttpStatusError.h"
+#include "update/ReplyFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,9 +77,10 @@ Updater::Updater(Preferences *preferences, UpdaterEnvironment environment, QObje
     // Nothing is cached; cookies are neither sent nor kept (see the request attributes too).
     m_network->setCache(nullptr);
     m_network->setCookieJar(nullptr);
-    m_version = m_environment.bundle->infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("?"));
-    m_build = parsedBuild(m_environment.bundle->infoText(QStringLiteral("CFBundleVersion")));
-    m_publicKey = parsedPublicKey(m_environment.bundle->infoText(QStringLiteral("PelorinUpdateKey")));
+    const RunningBundle &bundle = *m_environment.bundle;
+    m_version = bundle.infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("?"));
+    m_build = parsedBuild(bundle.infoText(QStringLiteral("CFBundleVersion")));
+    m_publicKey = parsedPublicKey(bundle.infoText(QStringLiteral("PelorinUpdateKey")));
 }
 
 Updater::~Updater() = default;
@@ -242,8 +243,9 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
         co_return failure(tr("The update server sent an invalid response"));
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();
-    if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error)))
-        co_return failure(tr("The update server is not responding: %1").arg(raw->errorString()));
+    if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
+        co_return failure(tr("The update server is not responding: %1")
+                              .arg(ReplyFailure::description(*raw, m_environment.manifestTimeout)));
     if (!status.isValid())
         co_return failure(tr("The update server returned an error"));
     switch (status.toInt()) {

@@ -1,6 +1,6 @@
 #include "update/ArchiveExtraction.h"
 #include "update/FileDescriptor.h"
-#include "update/HttpStatusError.h"
+#include "update/ReplyFailure.h"
 #include "update/PoolWork.h"
 #include "update/Updater.h"
 
@@ -199,8 +199,9 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         co_return failure(systemError(transfer->writeError));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError && !(status.isValid() && isHttpStatusError(error)))
-        co_return failure(tr("Could not download the update: %1").arg(reply->errorString()));
+    if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
+        co_return failure(tr("Could not download the update: %1")
+                              .arg(ReplyFailure::description(*reply, m_environment.downloadStallTimeout)));
     if (!status.isValid() || status.toInt() != 200)
         co_return failure(tr("The server did not provide the update"));
     co_return {};

@@ -54,8 +54,8 @@ private slots:
         QTest::addColumn<QString>("bundle");
 
         QTest::newRow("installed") << str("/opt/Pelorin.app/Contents/MacOS/Pelorin") << str("/opt/Pelorin.app");
-        QTest::newRow("installed under another name") << str("/home/a/Apps/Old Pelorin.app/Contents/MacOS/Pelorin")
-                                                      << str("/home/a/Apps/Old Pelorin.app");
+        QTest::newRow("installed under another name")
+            << str("/home/a/Apps/Old Pelorin.app/Contents/MacOS/Pelorin") << str("/home/a/Apps/Old Pelorin.app");
         QTest::newRow("build tree") << str("/home/a/pelorin/build/src/app/Pelorin") << QString();
         QTest::newRow("folder only named like an app") << str("/opt/Pelorin.app/Pelorin") << QString();
         QTest::newRow("at the top of the tree") << str("/Pelorin") << QString();
@@ -95,7 +95,8 @@ private slots:
 
         QTest::newRow("missing") << QByteArray() << false;
         QTest::newRow("not a property list") << QByteArray("CFBundleVersion=42") << false;
-        QTest::newRow("an array at the top") << QByteArray("<plist><array><string>42</string></array></plist>") << false;
+        QTest::newRow("an array at the top")
+            << QByteArray("<plist><array><string>42</string></array></plist>") << false;
         QTest::newRow("larger than 1 MiB")
             << (QByteArray("<plist><dict><key>CFBundleVersion</key><string>42</string><key>Pad</key><string>")
                 + QByteArray(1 << 20, 'x') + QByteArray("</string></dict></plist>"))

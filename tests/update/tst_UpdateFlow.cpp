@@ -36,7 +36,8 @@ using FolderChange = std::function<void(const QString &www)>;
 constexpr qint64 runningBuild = 10;
 constexpr qint64 newBuild = 11;
 
-const QString notSigned = QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
+const QString notSigned
+    = QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
 const QString invalidResponse = QStringLiteral("The update server sent an invalid response");
 const QString notProvided = QStringLiteral("The server did not provide the update");
 const QString mismatch = QStringLiteral("The downloaded update does not match the signed one: discarding it");
@@ -238,7 +239,8 @@ private slots:
         std::unique_ptr<QTemporaryDir> otherStaging;
         if (otherFileSystem) {
             otherStaging = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/pelorin-test-XXXXXX"));
-            struct stat shm{}, tmp{};
+            struct stat shm = {};
+            struct stat tmp = {};
             if (!otherStaging->isValid() || ::stat("/dev/shm", &shm) != 0
                 || ::stat(QFile::encodeName(root()).constData(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
                 QSKIP("No second file system at /dev/shm");
@@ -255,8 +257,9 @@ private slots:
         QCOMPARE(runningInfo("CFBundleVersion"), QString::number(automatically ? newBuild : runningBuild));
         QVERIFY(BundleSeal::verify(running(), m_publicKey));
         QCOMPARE(m_quitRequests, 0);
-        QCOMPARE(QDir(root() + QStringLiteral("/apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 strings({"Pelorin.app"}));
+        QCOMPARE(
+            QDir(root() + QStringLiteral("/apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            strings({"Pelorin.app"}));
         QVERIFY(!QFileInfo::exists(marker()));
     }
 
@@ -345,7 +348,8 @@ private slots:
         };
         const auto info = [](const QString &identifier, const QString &build) {
             return PublicationChange([identifier, build](Publication &p) {
-                p.info = {{QStringLiteral("CFBundleIdentifier"), identifier}, {QStringLiteral("CFBundleVersion"), build}};
+                p.info
+                    = {{QStringLiteral("CFBundleIdentifier"), identifier}, {QStringLiteral("CFBundleVersion"), build}};
             });
         };
         const auto served = [](std::function<void(QByteArray &)> change) {
@@ -360,47 +364,51 @@ private slots:
         const QString zip = QStringLiteral("Pelorin-11.zip");
 
         // The manifest.
-        QTest::newRow("version changed after signing") << signedField("version", str("11.1")) << QJsonObject() << nothing
-                                                       << UpdatePhase::failed(notSigned);
-        QTest::newRow("build changed after signing") << signedField("build", 12) << QJsonObject() << nothing
-                                                     << UpdatePhase::failed(notSigned);
-        QTest::newRow("size changed after signing") << signedField("size", 12345) << QJsonObject() << nothing
-                                                    << UpdatePhase::failed(notSigned);
+        QTest::newRow("version changed after signing")
+            << signedField("version", str("11.1")) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("build changed after signing")
+            << signedField("build", 12) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("size changed after signing")
+            << signedField("size", 12345) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
         QTest::newRow("digest changed after signing")
             << signedField("sha256", str("0000000000000000000000000000000000000000000000000000000000000000"))
             << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
-        QTest::newRow("minimum system changed after signing") << signedField("minimumSystem", str("2.1"))
-                                                              << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("minimum system changed after signing")
+            << signedField("minimumSystem", str("2.1")) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
         QTest::newRow("notes changed after signing") << signedField("notes", str("Slower conversions")) << QJsonObject()
                                                      << nothing << UpdatePhase::failed(notSigned);
-        QTest::newRow("notes removed after signing") << signedField("notes", QJsonValue::Null) << QJsonObject() << nothing
-                                                     << UpdatePhase::failed(notSigned);
-        QTest::newRow("signature not base64") << signedField("signature", str("not base64!")) << QJsonObject() << nothing
-                                              << UpdatePhase::failed(notSigned);
-        QTest::newRow("signed with another key") << PublicationChange([otherKey](Publication &p) { p.manifestKey = otherKey; })
-                                                 << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
-        QTest::newRow("same build") << PublicationChange([](Publication &p) { p.build = runningBuild; }) << QJsonObject()
-                                    << nothing << UpdatePhase::upToDate();
+        QTest::newRow("notes removed after signing")
+            << signedField("notes", QJsonValue::Null) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("signature not base64") << signedField("signature", str("not base64!")) << QJsonObject()
+                                              << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("signed with another key")
+            << PublicationChange([otherKey](Publication &p) { p.manifestKey = otherKey; }) << QJsonObject() << nothing
+            << UpdatePhase::failed(notSigned);
+        QTest::newRow("same build") << PublicationChange([](Publication &p) { p.build = runningBuild; })
+                                    << QJsonObject() << nothing << UpdatePhase::upToDate();
         QTest::newRow("older build") << PublicationChange([](Publication &p) { p.build = runningBuild - 1; })
                                      << QJsonObject() << nothing << UpdatePhase::upToDate();
-        QTest::newRow("below the highest build ever verified") << none << QJsonObject() << FolderChange([this](const QString &) {
-            m_preferences->setHighestVerifiedBuild(newBuild + 1);
-        }) << UpdatePhase::upToDate();
+        QTest::newRow("below the highest build ever verified")
+            << none << QJsonObject()
+            << FolderChange([this](const QString &) { m_preferences->setHighestVerifiedBuild(newBuild + 1); })
+            << UpdatePhase::upToDate();
         QTest::newRow("no manifest published") << none << QJsonObject() << FolderChange([](const QString &folder) {
             QFile::remove(folder + QStringLiteral("/latest.json"));
         }) << UpdatePhase::upToDate();
         QTest::newRow("manifest not JSON") << none << QJsonObject() << FolderChange([](const QString &folder) {
             writeFile(folder + QStringLiteral("/latest.json"), "<html>It works</html>");
         }) << UpdatePhase::failed(invalidResponse);
-        QTest::newRow("endless manifest") << none << route("latest.json", body("endless")) << nothing
-                                          << UpdatePhase::failed(invalidResponse);
-        QTest::newRow("manifest answered 500") << none << route("latest.json", {{QStringLiteral("status"), 500}})
-                                               << nothing << UpdatePhase::failed(str("The update server returned an error"));
-        QTest::newRow("stalled manifest") << none << route("latest.json", body("stall")) << nothing
-                                          << UpdatePhase::failed(str("The update server is not responding: "));
-        QTest::newRow("needs a newer C library")
-            << PublicationChange([](Publication &p) { p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("999"); }; })
-            << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc 999"));
+        QTest::newRow("endless manifest")
+            << none << route("latest.json", body("endless")) << nothing << UpdatePhase::failed(invalidResponse);
+        QTest::newRow("manifest answered 500")
+            << none << route("latest.json", {{QStringLiteral("status"), 500}}) << nothing
+            << UpdatePhase::failed(str("The update server returned an error"));
+        QTest::newRow("stalled manifest")
+            << none << route("latest.json", body("stall")) << nothing
+            << UpdatePhase::failed(str("The update server is not responding: nothing arrived for 1.5 seconds"));
+        QTest::newRow("needs a newer C library") << PublicationChange([](Publication &p) {
+            p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("999"); };
+        }) << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc 999"));
 
         // The download.
         QTest::newRow("archive missing") << none << QJsonObject() << FolderChange([zip](const QString &folder) {
@@ -409,46 +417,47 @@ private slots:
         QTest::newRow("endless archive") << none << route("Pelorin-11.zip", body("endless")) << nothing
                                          << UpdatePhase::failed(mismatch);
         QTest::newRow("stalled archive") << none << route("Pelorin-11.zip", body("stall")) << nothing
-                                         << UpdatePhase::failed(str("Could not download the update: "));
-        QTest::newRow("archive one byte longer") << served([](QByteArray &a) { a.append('x'); }) << QJsonObject() << nothing
-                                                 << UpdatePhase::failed(mismatch);
-        QTest::newRow("archive one byte shorter") << served([](QByteArray &a) { a.chop(1); }) << QJsonObject() << nothing
-                                                  << UpdatePhase::failed(mismatch);
-        QTest::newRow("archive with other bytes") << served([](QByteArray &a) { a[a.size() / 2] = char(a[a.size() / 2] ^ 1); })
-                                                  << QJsonObject() << nothing << UpdatePhase::failed(mismatch);
+                                         << UpdatePhase::failed(
+                                                str("Could not download the update: nothing arrived for 1.5 seconds"));
+        QTest::newRow("archive one byte longer") << served([](QByteArray &a) { a.append('x'); }) << QJsonObject()
+                                                 << nothing << UpdatePhase::failed(mismatch);
+        QTest::newRow("archive one byte shorter")
+            << served([](QByteArray &a) { a.chop(1); }) << QJsonObject() << nothing << UpdatePhase::failed(mismatch);
+        QTest::newRow("archive with other bytes")
+            << served([](QByteArray &a) { a[a.size() / 2] = char(a[a.size() / 2] ^ 1); }) << QJsonObject() << nothing
+            << UpdatePhase::failed(mismatch);
 
         // The archive's entries.
         QTest::newRow("entry climbing out") << extra({entry(str("../../../../escaped"), "file", 0644, "x")})
                                             << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
         QTest::newRow("absolute entry") << outsideEntries([](const QString &outsideFolder) {
             return QJsonArray{entry(outsideFolder + QStringLiteral("/escaped"), "file", 0644, "x")};
-        })
-                                        << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
-        QTest::newRow("write through an escaping link")
-            << outsideEntries([](const QString &outsideFolder) {
-                   return QJsonArray{
-                       entry(str("Pelorin.app/Contents/Resources/out"), "link", 0777, QFile::encodeName(outsideFolder)),
-                       entry(str("Pelorin.app/Contents/Resources/out/escaped"), "file", 0644, "x")};
-               })
-            << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        }) << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        QTest::newRow("write through an escaping link") << outsideEntries([](const QString &outsideFolder) {
+            return QJsonArray{
+                entry(str("Pelorin.app/Contents/Resources/out"), "link", 0777, QFile::encodeName(outsideFolder)),
+                entry(str("Pelorin.app/Contents/Resources/out/escaped"), "file", 0644, "x")};
+        }) << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
         // The zip reader hands a fifo over as an empty regular file, which the seal does not list.
-        QTest::newRow("fifo") << extra({entry(str("Pelorin.app/Contents/Resources/pipe"), "fifo", 0644)}) << QJsonObject()
-                              << nothing << UpdatePhase::failed(damaged);
-        QTest::newRow("set-uid file") << extra({entry(str("Pelorin.app/Contents/MacOS/helper"), "file", 04755, "#!/bin/sh\n")})
+        QTest::newRow("fifo") << extra({entry(str("Pelorin.app/Contents/Resources/pipe"), "fifo", 0644)})
+                              << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("set-uid file") << extra(
+            {entry(str("Pelorin.app/Contents/MacOS/helper"), "file", 04755, "#!/bin/sh\n")})
                                       << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
         QTest::newRow("unpacks to over 20 times its size")
             << extra({entry(str("Pelorin.app/Contents/Resources/zeros"), "file", 0644, QByteArray(8 << 20, '\0'))})
             << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
 
         // The app folder.
-        QTest::newRow("app folder named otherwise") << PublicationChange([](Publication &p) { p.bundleName = str("Other.app"); })
-                                                    << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
-        QTest::newRow("other identifier") << info(str("org.example.Other"), str("11")) << QJsonObject() << nothing
-                                          << UpdatePhase::failed(notPelorin);
-        QTest::newRow("build with a leading zero") << info(bundleID, str("011")) << QJsonObject() << nothing
-                                                   << UpdatePhase::failed(notPelorin);
-        QTest::newRow("other build in Info.plist") << info(bundleID, str("12")) << QJsonObject() << nothing
-                                                   << UpdatePhase::failed(notPelorin);
+        QTest::newRow("app folder named otherwise")
+            << PublicationChange([](Publication &p) { p.bundleName = str("Other.app"); }) << QJsonObject() << nothing
+            << UpdatePhase::failed(notPelorin);
+        QTest::newRow("other identifier")
+            << info(str("org.example.Other"), str("11")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        QTest::newRow("build with a leading zero")
+            << info(bundleID, str("011")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        QTest::newRow("other build in Info.plist")
+            << info(bundleID, str("12")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
         QTest::newRow("file added after sealing") << afterSeal([](const QString &app) {
             writeFile(app + QStringLiteral("/Contents/Resources/extra.txt"), "extra");
         }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
@@ -464,8 +473,9 @@ private slots:
         QTest::newRow("seal removed") << afterSeal([](const QString &app) {
             QDir(app + QStringLiteral("/Contents/_CodeSignature")).removeRecursively();
         }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
-        QTest::newRow("sealed with another key") << PublicationChange([otherKey](Publication &p) { p.sealKey = otherKey; })
-                                                 << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("sealed with another key")
+            << PublicationChange([otherKey](Publication &p) { p.sealKey = otherKey; }) << QJsonObject() << nothing
+            << UpdatePhase::failed(damaged);
     }
 
     // Each ends in its message, leaves the running app as it was, stages nothing and writes

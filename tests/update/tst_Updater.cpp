@@ -60,7 +60,7 @@ QString validKey()
 char *toString(const UpdatePhase &phase)
 {
     const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8() + ' '
-        + (phase.manifest() ? QByteArray::number(phase.manifest()->build) : QByteArray());
+                            + (phase.manifest() ? QByteArray::number(phase.manifest()->build) : QByteArray());
     return qstrdup(text.constData());
 }
 
@@ -182,14 +182,14 @@ private slots:
         QTest::newRow("key with a line break") << QString() << key.left(20) + QLatin1Char('\n') + key.mid(20)
                                                << str("This copy has no key to verify updates");
         QTest::newRow("not an installed app") << QStringLiteral("-") << key << str("This copy is not an installed app");
-        QTest::newRow("not ending in .app") << QStringLiteral("/opt/Pelorin") << key
-                                            << str("This copy is not an installed app");
+        QTest::newRow("not ending in .app")
+            << QStringLiteral("/opt/Pelorin") << key << str("This copy is not an installed app");
         QTest::newRow("translocated") << QStringLiteral("/private/var/AppTranslocation/X/d/Pelorin.app") << key
                                       << str("Move Pelorin to the Applications folder to receive updates");
         QTest::newRow("folder cannot be written") << QStringLiteral("/no-such-folder/Pelorin.app") << key
                                                   << str("Cannot write to /no-such-folder: update by hand");
-        QTest::newRow("no key and no app folder") << QStringLiteral("-") << QStringLiteral("-")
-                                                  << str("This copy has no key to verify updates");
+        QTest::newRow("no key and no app folder")
+            << QStringLiteral("-") << QStringLiteral("-") << str("This copy has no key to verify updates");
     }
 
     void cannotUpdate()
@@ -200,8 +200,8 @@ private slots:
         QHash<QString, QString> info;
         if (key != QStringLiteral("-"))
             info.insert(QStringLiteral("PelorinUpdateKey"), key);
-        const std::optional<QString> bundle = path == QStringLiteral("-") ? std::nullopt
-                                                                          : std::optional(path.isEmpty() ? appPath() : path);
+        const std::optional<QString> bundle
+            = path == QStringLiteral("-") ? std::nullopt : std::optional(path.isEmpty() ? appPath() : path);
         const auto updater = makeUpdater(bundle, info, QUrl(QStringLiteral("http://127.0.0.1:1/")));
         QCOMPARE(updater->cannotUpdate().value_or(QString()), reason);
 
