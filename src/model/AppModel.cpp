@@ -2,7 +2,7 @@
 
 #include "ffmpeg/FFmpegJob.h"
 #include "media/MediaScanner.h"
-#include "model/Detached.h"
+#include "process/Detached.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

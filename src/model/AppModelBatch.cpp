@@ -4,7 +4,7 @@
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegJob.h"
 #include "media/OutputVerification.h"
-#include "model/Detached.h"
+#include "process/Detached.h"
 #include "model/OutputFile.h"
 
 #include <QFile>

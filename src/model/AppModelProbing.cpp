@@ -3,7 +3,7 @@
 
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/MediaProbe.h"
-#include "model/Detached.h"
+#include "process/Detached.h"
 
 namespace {
 constexpr int kMaxConcurrentProbes = 4;

@@ -18,6 +18,8 @@ const QString kHardwareAcceleration = QStringLiteral("hardwareAcceleration");
 const QString kFFmpegPath = QStringLiteral("ffmpegPath");
 const QString kPlaySound = QStringLiteral("playSound");
 const QString kInstallUpdates = QStringLiteral("installUpdatesAutomatically");
+const QString kHighestVerifiedBuild = QStringLiteral("highestVerifiedBuild");
+const QString kLastSuccessfulUpdateCheck = QStringLiteral("lastSuccessfulUpdateCheck");
 
 bool isInteger(const QVariant &value)
 {
@@ -84,6 +86,7 @@ Preferences::Preferences(QSettings *defaults, int activeProcessorCount, QObject 
     m_hardwareAcceleration = readSwitch(store, kHardwareAcceleration);
     m_playSoundWhenDone = readSwitch(store, kPlaySound);
     m_installUpdatesAutomatically = readSwitch(store, kInstallUpdates);
+    readUpdateRecords(store);
 
     const QVariant concurrency = store.value(kConcurrency);
     const qlonglong storedJobs = concurrency.toLongLong();
@@ -247,4 +250,25 @@ void Preferences::setPlaySoundWhenDone(bool on)
 void Preferences::setInstallUpdatesAutomatically(bool on)
 {
     store(m_installUpdatesAutomatically, on, kInstallUpdates, on, &Preferences::installUpdatesAutomaticallyChanged);
+}
+
+void Preferences::readUpdateRecords(const QSettings &store)
+{
+    const QVariant build = store.value(kHighestVerifiedBuild);
+    m_highestVerifiedBuild = isInteger(build) ? std::max<qlonglong>(build.toLongLong(), 0) : 0;
+    const QDateTime checked = QDateTime::fromString(readText(store, kLastSuccessfulUpdateCheck), Qt::ISODateWithMs);
+    m_lastSuccessfulUpdateCheck = checked.isValid() ? checked.toUTC() : QDateTime();
+}
+
+void Preferences::setHighestVerifiedBuild(qint64 build)
+{
+    store(m_highestVerifiedBuild, build, kHighestVerifiedBuild, QVariant::fromValue<qlonglong>(build),
+          &Preferences::highestVerifiedBuildChanged);
+}
+
+void Preferences::setLastSuccessfulUpdateCheck(const QDateTime &time)
+{
+    const QDateTime utc = time.isValid() ? time.toUTC() : QDateTime();
+    store(m_lastSuccessfulUpdateCheck, utc, kLastSuccessfulUpdateCheck,
+          utc.isValid() ? utc.toString(Qt::ISODateWithMs) : QString(), &Preferences::lastSuccessfulUpdateCheckChanged);
 }

@@ -6,6 +6,7 @@
 #include "settings/OutputLocation.h"
 #include "settings/SettingsError.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QObject>
 #include <QSettings>
@@ -33,6 +34,8 @@ class Preferences : public QObject
     Q_PROPERTY(QString customFFmpegPath READ customFFmpegPath WRITE setCustomFFmpegPath NOTIFY customFFmpegPathChanged)
     Q_PROPERTY(bool playSoundWhenDone READ playSoundWhenDone WRITE setPlaySoundWhenDone NOTIFY playSoundWhenDoneChanged)
     Q_PROPERTY(bool installUpdatesAutomatically READ installUpdatesAutomatically WRITE setInstallUpdatesAutomatically NOTIFY installUpdatesAutomaticallyChanged)
+    Q_PROPERTY(qint64 highestVerifiedBuild READ highestVerifiedBuild WRITE setHighestVerifiedBuild NOTIFY highestVerifiedBuildChanged)
+    Q_PROPERTY(QDateTime lastSuccessfulUpdateCheck READ lastSuccessfulUpdateCheck WRITE setLastSuccessfulUpdateCheck NOTIFY lastSuccessfulUpdateCheckChanged)
 
 public:
     // `defaults` is the store; the preferences do not own it and it must outlive them.
@@ -62,6 +65,10 @@ public:
     QString customFFmpegPath() const { return m_customFFmpegPath; }
     bool playSoundWhenDone() const { return m_playSoundWhenDone; }
     bool installUpdatesAutomatically() const { return m_installUpdatesAutomatically; }
+    // The highest build number of a correctly signed manifest ever seen; 0 when none was.
+    qint64 highestVerifiedBuild() const { return m_highestVerifiedBuild; }
+    // When an update check last ended without an error, in UTC; invalid when none has.
+    QDateTime lastSuccessfulUpdateCheck() const { return m_lastSuccessfulUpdateCheck; }
 
     // The user's current choices; `softwareEncoders` and `hardwareEncoders` are left empty.
     ConversionSettings conversionSettings() const;
@@ -80,6 +87,8 @@ public:
     void setCustomFFmpegPath(const QString &path);
     void setPlaySoundWhenDone(bool on);
     void setInstallUpdatesAutomatically(bool on);
+    void setHighestVerifiedBuild(qint64 build);
+    void setLastSuccessfulUpdateCheck(const QDateTime &time);
 
 Q_SIGNALS:
     void formatChanged();
@@ -97,9 +106,12 @@ Q_SIGNALS:
     void installUpdatesAutomaticallyChanged();
     // The preferences could not be written; the values stay in effect for this run.
     void writeFailed(const SettingsError &error);
+    void highestVerifiedBuildChanged();
+    void lastSuccessfulUpdateCheckChanged();
 
 private:
     void save(const QString &key, const QVariant &value);
+    void readUpdateRecords(const QSettings &store);
     template<typename T>
     void store(T &field, const T &value, const QString &key, const QVariant &stored, void (Preferences::*notify)());
 
@@ -119,4 +131,6 @@ private:
     QString m_customFFmpegPath;
     bool m_playSoundWhenDone = true;
     bool m_installUpdatesAutomatically = true;
+    qint64 m_highestVerifiedBuild = 0;
+    QDateTime m_lastSuccessfulUpdateCheck;
 };

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 class TestPreferences : public QObject
 {
@@ -121,6 +122,18 @@ private Q_SLOTS:
                                             << QVariant(str("v2"));
         QTest::newRow("one non-text preset drops all")
             << QByteArray(R"({"presets": {"mp3": "v2", "aac": 128}})") << str("presetID") << QVariant(str("320"));
+        QTest::newRow("highest verified build") << QByteArray(R"({"highestVerifiedBuild": 42})")
+                                                << str("highestVerifiedBuild") << QVariant(qint64(42));
+        QTest::newRow("negative verified build") << QByteArray(R"({"highestVerifiedBuild": -5})")
+                                                 << str("highestVerifiedBuild") << QVariant(qint64(0));
+        QTest::newRow("verified build as text") << QByteArray(R"({"highestVerifiedBuild": "42"})")
+                                                << str("highestVerifiedBuild") << QVariant(qint64(0));
+        QTest::newRow("last successful check")
+            << QByteArray(R"({"lastSuccessfulUpdateCheck": "2026-12-15T07:00:00.000Z"})")
+            << str("lastSuccessfulUpdateCheck")
+            << QVariant(QDateTime(QDate(2026, 12, 15), QTime(7, 0), QTimeZone::utc()));
+        QTest::newRow("unreadable check time") << QByteArray(R"({"lastSuccessfulUpdateCheck": "yesterday"})")
+                                               << str("lastSuccessfulUpdateCheck") << QVariant(QDateTime());
     }
     void loadingRules()
     {
@@ -145,6 +158,8 @@ private Q_SLOTS:
             preferences.setMaxConcurrentJobs(7);
             preferences.setOutputLocation(OutputLocation::customFolder);
             preferences.setOutputFolderPath(str("/tmp/out put"));
+            preferences.setHighestVerifiedBuild(123);
+            preferences.setLastSuccessfulUpdateCheck(QDateTime(QDate(2026, 12, 15), QTime(7, 30, 15, 250), QTimeZone::utc()));
         }
         const QJsonObject json = readFile();
         QCOMPARE(json.value(QLatin1String("format")).toString(), str("flac"));
@@ -160,6 +175,9 @@ private Q_SLOTS:
         QCOMPARE(preferences.preserveFolderStructure(), false);
         QCOMPARE(preferences.maxConcurrentJobs(), 7);
         QCOMPARE(preferences.outputFolderURL(), QUrl::fromLocalFile(str("/tmp/out put/")));
+        QCOMPARE(preferences.highestVerifiedBuild(), 123);
+        QCOMPARE(preferences.lastSuccessfulUpdateCheck(),
+                 QDateTime(QDate(2026, 12, 15), QTime(7, 30, 15, 250), QTimeZone::utc()));
     }
 
     void everySetSavesButOnlyChangesNotify()

@@ -1,0 +1,37 @@
+# `cmake --build BUILD --target bundle` leaves the installed app folder at BUILD/Pelorin.app:
+#   Contents/Info.plist        identifier, version, build and, when set, the update key
+#   Contents/MacOS/Pelorin     the desktop application (when it is part of this build)
+#   Contents/MacOS/pelorin-cli the command-line converter
+#   Contents/Resources/
+# With PELORIN_SIGNING_KEY_FILE the folder is sealed with `pelorin-publish seal`, the form the
+# updater checks before it installs anything.
+set(bundle_dir "${PROJECT_BINARY_DIR}/Pelorin.app")
+set(bundle_executables "$<TARGET_FILE:pelorin-cli>")
+set(bundle_depends pelorin-cli)
+if(TARGET Pelorin)
+  list(APPEND bundle_executables "$<TARGET_FILE:Pelorin>")
+  list(APPEND bundle_depends Pelorin)
+endif()
+set(bundle_seal_arguments)
+if(NOT PELORIN_SIGNING_KEY_FILE STREQUAL "")
+  list(APPEND bundle_depends pelorin-publish)
+  set(bundle_seal_arguments
+    "-DPUBLISH_PROGRAM=$<TARGET_FILE:pelorin-publish>"
+    "-DSIGNING_KEY_FILE=${PELORIN_SIGNING_KEY_FILE}")
+endif()
+
+add_custom_target(bundle
+  COMMAND ${CMAKE_COMMAND}
+    "-DBUNDLE_DIR=${bundle_dir}"
+    "-DEXECUTABLES=${bundle_executables}"
+    "-DBUNDLE_ID=${PELORIN_BUNDLE_ID}"
+    "-DVERSION=${PELORIN_VERSION}"
+    "-DBUILD=${PELORIN_BUILD}"
+    "-DUPDATE_KEY=${PELORIN_UPDATE_KEY}"
+    ${bundle_seal_arguments}
+    -P "${CMAKE_CURRENT_LIST_DIR}/AssembleBundle.cmake"
+  DEPENDS ${bundle_depends}
+  BYPRODUCTS "${bundle_dir}"
+  COMMENT "Assembling ${bundle_dir}"
+  COMMAND_EXPAND_LISTS
+  VERBATIM)

@@ -1,0 +1,293 @@
+#include "update/Updater.h"
+
+#include "core/SystemVersion.h"
+#include "core/UpdateSignature.h"
+#include "core/VerifiedManifest.h"
+#include "core/VersionNumber.h"
+#include "process/Detached.h"
+#include "settings/Preferences.h"
+#include "update/ReplyFailure.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <QCoroNetworkReply>
+
+#include <unistd.h>
+
+#include <limits>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto firstCheckDelay = 10s;
+constexpr auto tickInterval = 600s;
+constexpr qint64 intervalAfterFailure = 30 * 60;
+constexpr qint64 intervalAfterCheck = 6 * 60 * 60;
+
+std::unexpected<UpdateError> failure(const QString &message)
+{
+    return std::unexpected(UpdateError{message});
+}
+
+qint64 parsedBuild(const std::optional<QString> &text)
+{
+    static const QRegularExpression signedDecimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!text || !signedDecimal.match(*text).hasMatch())
+        return 0;
+    bool ok = false;
+    const qint64 value = text->toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+// A key that is not strict base64 of a usable point counts as no key at all.
+std::optional<UpdatePublicKey> parsedPublicKey(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    auto key = UpdatePublicKey::fromBase64(text->toUtf8());
+    if (!key)
+        return std::nullopt;
+    return *key;
+}
+
+// A reply deleted on the next event-loop pass: the coroutine resumed from its own finished
+// signal may end, and the reply must not die inside that emission.
+struct DeleteLater
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+using OwnedReply = std::unique_ptr<QNetworkReply, DeleteLater>;
+
+} // namespace
+
+Updater::Updater(Preferences *preferences, UpdaterEnvironment environment, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_environment(std::move(environment))
+    , m_network(new QNetworkAccessManager(this))
+{
+    // Nothing is cached; cookies are neither sent nor kept (see the request attributes too).
+    m_network->setCache(nullptr);
+    m_network->setCookieJar(nullptr);
+    const RunningBundle &bundle = *m_environment.bundle;
+    m_version = bundle.infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("?"));
+    m_build = parsedBuild(bundle.infoText(QStringLiteral("CFBundleVersion")));
+    m_publicKey = parsedPublicKey(bundle.infoText(QStringLiteral("PelorinUpdateKey")));
+}
+
+Updater::~Updater() = default;
+
+std::optional<QString> Updater::cannotUpdate() const
+{
+    if (!m_publicKey)
+        return tr("This copy has no key to verify updates");
+    const std::optional<QString> bundle = m_environment.bundle->path();
+    if (!bundle || QFileInfo(*bundle).suffix() != QStringLiteral("app"))
+        return tr("This copy is not an installed app");
+    if (bundle->contains(QStringLiteral("/AppTranslocation/")))
+        return tr("Move Pelorin to the Applications folder to receive updates");
+    const QString folder = QFileInfo(*bundle).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        return tr("Cannot write to %1: update by hand").arg(folder);
+    return std::nullopt;
+}
+
+QUrl Updater::serverAddress() const
+{
+    if (qEnvironmentVariableIsSet("PELORIN_SERVER")) {
+        const QUrl server(qEnvironmentVariable("PELORIN_SERVER"), QUrl::StrictMode);
+        if (server.isValid() && !server.scheme().isEmpty())
+            return server;
+    }
+    return m_environment.defaultServer;
+}
+
+QUrl Updater::serverFile(const QString &name) const
+{
+    QUrl url = serverAddress();
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + name);
+    return url;
+}
+
+QString Updater::userAgent() const
+{
+    return QStringLiteral("Pelorin/%1 (Linux; build %2)").arg(m_version).arg(m_build);
+}
+
+void Updater::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    QDir(m_environment.stagingRoot).removeRecursively();
+    if (cannotUpdate())
+        return;
+    UpdateClock &clock = *m_environment.clock;
+    clock.callOnce(firstCheckDelay, this, [this] { check(); });
+    clock.callEvery(tickInterval, this, [this] { tick(); });
+    if (m_environment.wake)
+        connect(m_environment.wake.get(), &WakeNotifier::woke, this, &Updater::tick);
+}
+
+void Updater::tick()
+{
+    const qint64 interval = m_phase.kind() == Phase::Kind::failed ? intervalAfterFailure : intervalAfterCheck;
+    const qint64 elapsed = m_lastCheck.isValid() ? m_lastCheck.secsTo(m_environment.clock->now())
+                                                 : std::numeric_limits<qint64>::max();
+    if (elapsed >= interval)
+        check();
+}
+
+void Updater::check()
+{
+    if (m_checkRunning || cannotUpdate())
+        return;
+    if (m_phase.kind() == Phase::Kind::ready || m_phase.kind() == Phase::Kind::installing)
+        return;
+    setPhase(Phase::checking());
+    m_checkRunning = true;
+    startDetached(runCheck());
+}
+
+QCoro::Task<> Updater::runCheck()
+{
+    QPointer<Updater> self(this);
+    const std::expected<void, UpdateError> result = co_await checkAndDownload();
+    if (!self)
+        co_return;
+    const QDateTime now = m_environment.clock->now();
+    if (result)
+        m_preferences->setLastSuccessfulUpdateCheck(now);
+    else
+        setPhase(Phase::failed(result.error().message));
+    setLastCheck(now);
+    m_checkRunning = false;
+}
+
+QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
+{
+    QPointer<Updater> self(this);
+    const auto answer = co_await latestManifest();
+    if (!self)
+        co_return {};
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    if (!answer->published) {
+        setPhase(Phase::upToDate());
+        co_return {};
+    }
+    // Only a verified manifest is looked at, so an unsigned answer can never mean "up to date".
+    const auto manifest = verifiedManifest(answer->body);
+    if (!manifest)
+        co_return std::unexpected(manifest.error());
+    const qint64 highestVerified = m_preferences->highestVerifiedBuild();
+    if (manifest->build > highestVerified)
+        m_preferences->setHighestVerifiedBuild(manifest->build);
+    // A replayed older manifest stays below the highest build ever verified: never a downgrade.
+    if (manifest->build <= m_build || manifest->build < highestVerified) {
+        setPhase(Phase::upToDate());
+        co_return {};
+    }
+    if (!VersionNumber::systemSatisfies(manifest->minimumSystem, SystemVersion::running()))
+        co_return failure(tr("Version %1 requires glibc %2").arg(manifest->version, manifest->minimumSystem));
+    setPhase(Phase::downloading(*manifest));
+    const UpdateManifest published = *manifest;
+    const auto staged = co_await downloadAndStage(published);
+    co_return staged;
+}
+
+QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latestManifest()
+{
+    QNetworkRequest request(serverFile(QStringLiteral("latest.json")));
+    request.setTransferTimeout(int(m_environment.manifestTimeout.count()));
+    request.setRawHeader("User-Agent", userAgent().toUtf8());
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    struct Body
+    {
+        QByteArray bytes;
+        bool tooLarge = false;
+    };
+    auto body = std::make_shared<Body>();
+    OwnedReply reply(m_network->get(request));
+    QNetworkReply *raw = reply.get();
+    const auto collect = [raw, body] {
+        if (body->tooLarge || !raw->isOpen())
+            return;
+        body->bytes += raw->readAll();
+        if (body->bytes.size() > UpdateSignature::maximumManifestSize) {
+            body->tooLarge = true;
+            body->bytes.clear();
+            raw->abort();
+        }
+    };
+    connect(raw, &QNetworkReply::readyRead, raw, collect);
+    co_await raw;
+    collect();
+
+    if (body->tooLarge)
+        co_return failure(tr("The update server sent an invalid response"));
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = raw->error();
+    if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
+        co_return failure(tr("The update server is not responding: %1")
+                              .arg(ReplyFailure::description(*raw, m_environment.manifestTimeout)));
+    if (!status.isValid())
+        co_return failure(tr("The update server returned an error"));
+    switch (status.toInt()) {
+    case 200:
+        co_return ManifestAnswer{true, body->bytes};
+    case 404:
+        co_return ManifestAnswer{};
+    default:
+        co_return failure(tr("The update server returned an error"));
+    }
+}
+
+std::expected<UpdateManifest, UpdateError> Updater::verifiedManifest(const QByteArray &body) const
+{
+    if (!m_publicKey)
+        return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
+    const auto opened = UpdateSignature::open(body, *m_publicKey);
+    if (opened)
+        return opened->manifest();
+    switch (opened.error().kind) {
+    case ManifestError::Kind::tooLarge:
+    case ManifestError::Kind::malformed:
+        return failure(tr("The update server sent an invalid response"));
+    case ManifestError::Kind::notSigned:
+        break;
+    }
+    // The manifest's own texts are not shown: nothing vouches for them.
+    return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
+}
+
+void Updater::setPhase(const Phase &phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged();
+}
+
+void Updater::setLastCheck(const QDateTime &time)
+{
+    if (m_lastCheck == time)
+        return;
+    m_lastCheck = time;
+    Q_EMIT lastCheckChanged();
+}

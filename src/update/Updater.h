@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/UpdateManifest.h"
+#include "core/UpdatePublicKey.h"
+#include "update/UpdateError.h"
+#include "update/UpdatePhase.h"
+#include "update/UpdaterEnvironment.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+#include <optional>
+
+class Preferences;
+class QNetworkAccessManager;
+
+// Keeps this copy of Pelorin up to date: decides whether it can update itself, checks the update
+// server shortly after launch, on a timer and after every wake, downloads a newer signed build,
+// proves it is the one the manifest describes, stages it, and puts it in place of the running app
+// folder when asked to (or at quit). Lives on the GUI thread for the life of the process.
+class Updater : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(UpdatePhase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QDateTime lastCheck READ lastCheck NOTIFY lastCheckChanged)
+
+public:
+    using Phase = UpdatePhase;
+
+    // `preferences` is shared with the rest of the application and must outlive the updater.
+    // Construction schedules nothing.
+    Updater(Preferences *preferences, UpdaterEnvironment environment, QObject *parent = nullptr);
+    ~Updater() override;
+
+    Phase phase() const { return m_phase; }
+    // When the last check ended, successfully or not; invalid before the first one.
+    QDateTime lastCheck() const { return m_lastCheck; }
+    Preferences *preferences() const { return m_preferences; }
+
+    // From the running app's Info.plist, read once: "?" and 0 when missing or unusable.
+    QString version() const { return m_version; }
+    qint64 build() const { return m_build; }
+
+    // Why this copy cannot update itself, or none when it can. Computed afresh at every call.
+    std::optional<QString> cannotUpdate() const;
+
+    // The validated app folder waiting to be installed.
+    std::optional<QString> staged() const { return m_staged; }
+
+    // The update server: PELORIN_SERVER when it holds an address, else the built-in one.
+    QUrl serverAddress() const;
+
+    // Called once when the application has finished launching: deletes the staging root and,
+    // when this copy can update itself, checks 10 s later, ticks every 600 s and after every wake.
+    void start();
+    // Checks when the last check is old enough: 30 minutes after a failure, 6 hours otherwise.
+    void tick();
+    // Starts a check unless one runs, this copy cannot update, or an update is staged or installed.
+    void check();
+
+    // Puts the staged app folder in place of the running one. True when it did.
+    bool replaceApp();
+    // replaceApp(), then a relaunch once this process has ended, then a quit.
+    void installAndRestart();
+    // For the application's quit path: installs a staged update when the person allows it.
+    void installAtQuit();
+
+    // Extracts the verified archive open at `archiveFd` into `folder`, then checks that `app`
+    // is Pelorin build `build` sealed under `publicKey`. Uses no updater state; runs on any thread.
+    static std::expected<void, UpdateError> prepare(int archiveFd, const QString &folder, const QString &app,
+                                                    qint64 build, const UpdatePublicKey &publicKey);
+
+Q_SIGNALS:
+    void phaseChanged();
+    void lastCheckChanged();
+
+private:
+    QCoro::Task<> runCheck();
+    QCoro::Task<std::expected<void, UpdateError>> checkAndDownload();
+    // The body of "latest.json"; published is false when the server publishes no update.
+    struct ManifestAnswer
+    {
+        bool published = false;
+        QByteArray body;
+    };
+    QCoro::Task<std::expected<ManifestAnswer, UpdateError>> latestManifest();
+    std::expected<UpdateManifest, UpdateError> verifiedManifest(const QByteArray &body) const;
+    QCoro::Task<std::expected<void, UpdateError>> downloadAndStage(UpdateManifest manifest);
+    QCoro::Task<std::expected<void, UpdateError>> download(QUrl url, int fd, qint64 size);
+
+    void setPhase(const Phase &phase);
+    void setLastCheck(const QDateTime &time);
+    // The server address with one path component appended.
+    QUrl serverFile(const QString &name) const;
+    QString userAgent() const;
+
+    Preferences *m_preferences;
+    UpdaterEnvironment m_environment;
+    QNetworkAccessManager *m_network;
+    Phase m_phase;
+    QDateTime m_lastCheck;
+    std::optional<QString> m_staged;
+    bool m_checkRunning = false;
+    bool m_started = false;
+
+    QString m_version;
+    qint64 m_build = 0;
+    std::optional<UpdatePublicKey> m_publicKey;
+};

@@ -1,0 +1,65 @@
+#include "update/BundleReplacement.h"
+#include "update/Updater.h"
+
+#include "core/BundleSeal.h"
+#include "settings/Preferences.h"
+
+#include <QProcess>
+
+namespace {
+
+// Waits for the old process to end, however long that takes, then starts the new app in its
+// place. $1 is the process to wait for, $2 the app folder, which holds the new version by then.
+const QString relaunchScript = QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.2; done\n"
+                                              "exec \"$2/Contents/MacOS/Pelorin\" </dev/null >/dev/null 2>&1");
+
+} // namespace
+
+bool Updater::replaceApp()
+{
+    if (m_phase.kind() != Phase::Kind::ready || !m_staged)
+        return false;
+    if (const std::optional<QString> reason = cannotUpdate()) {
+        setPhase(Phase::failed(*reason));
+        return false;
+    }
+    const QString running = *m_environment.bundle->path();
+    // A staged app may wait hours for the quit: its seal is checked again on what is put in place.
+    const QByteArray key = m_publicKey->bytes();
+    const auto checkSeal = [key](const QString &candidate) -> std::expected<void, UpdateError> {
+        if (!BundleSeal::verify(candidate, key))
+            return std::unexpected(UpdateError{tr("The app in the update is damaged (invalid code signature)")});
+        return {};
+    };
+    if (auto replaced = BundleReplacement::replace(running, *m_staged, checkSeal); !replaced) {
+        setPhase(Phase::failed(replaced.error().message));
+        return false;
+    }
+    setPhase(Phase::installing(*m_phase.manifest()));
+    return true;
+}
+
+void Updater::installAndRestart()
+{
+    if (!replaceApp())
+        return;
+    QProcess relaunch;
+    relaunch.setProgram(QStringLiteral("/bin/sh"));
+    relaunch.setArguments({QStringLiteral("-c"), relaunchScript, QStringLiteral("sh"),
+                           QString::number(m_environment.processId), *m_environment.bundle->path()});
+    relaunch.setStandardInputFile(QProcess::nullDevice());
+    relaunch.setStandardOutputFile(QProcess::nullDevice());
+    relaunch.setStandardErrorFile(QProcess::nullDevice());
+    if (!relaunch.startDetached()) {
+        setPhase(Phase::failed(tr("Update installed: reopen Pelorin by hand (%1)").arg(relaunch.errorString())));
+        return;
+    }
+    if (m_environment.requestQuit)
+        m_environment.requestQuit();
+}
+
+void Updater::installAtQuit()
+{
+    if (m_preferences->installUpdatesAutomatically())
+        replaceApp();
+}

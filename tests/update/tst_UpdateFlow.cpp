@@ -1,0 +1,516 @@
+#include "TestHelpers.h"
+#include "UpdatePublication.h"
+#include "UpdateServer.h"
+
+#include "core/BundleSeal.h"
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
+#include "platform/ExecutableRunningBundle.h"
+#include "platform/PropertyList.h"
+#include "platform/fakes/FakeWakeNotifier.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+#include "update/ArchiveExtraction.h"
+#include "update/SystemUpdateClock.h"
+#include "update/Updater.h"
+
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace UpdatePublication;
+using Kind = UpdatePhase::Kind;
+
+namespace {
+
+using PublicationChange = std::function<void(Publication &)>;
+using FolderChange = std::function<void(const QString &www)>;
+
+constexpr qint64 runningBuild = 10;
+constexpr qint64 newBuild = 11;
+
+const QString notSigned
+    = QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
+const QString invalidResponse = QStringLiteral("The update server sent an invalid response");
+const QString notProvided = QStringLiteral("The server did not provide the update");
+const QString mismatch = QStringLiteral("The downloaded update does not match the signed one: discarding it");
+const QString cannotExtract = QStringLiteral("Could not extract the update");
+const QString notPelorin = QStringLiteral("The update does not contain Pelorin build 11");
+const QString damaged = QStringLiteral("The app in the update is damaged (invalid code signature)");
+
+} // namespace
+
+char *toString(const UpdatePhase &phase)
+{
+    const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8();
+    return qstrdup(text.constData());
+}
+
+class tst_UpdateFlow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_privateKey;
+    QByteArray m_publicKey;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<UpdateServer> m_server;
+    int m_quitRequests = 0;
+
+    QString root() const { return m_dir->path(); }
+    QString running() const { return root() + QStringLiteral("/apps/Pelorin.app"); }
+    QString www() const { return root() + QStringLiteral("/www"); }
+    QString work() const { return root() + QStringLiteral("/work"); }
+    QString stagingRoot() const { return root() + QStringLiteral("/data/Pelorin/Update"); }
+    QString outside() const { return root() + QStringLiteral("/outside"); }
+    QString marker() const { return root() + QStringLiteral("/relaunched"); }
+
+    Publication publication() const
+    {
+        Publication published;
+        published.build = newBuild;
+        published.version = QStringLiteral("11.0");
+        published.sealKey = m_privateKey;
+        published.manifestKey = m_privateKey;
+        return published;
+    }
+
+    std::unique_ptr<Updater> makeUpdater(qint64 processId = QCoreApplication::applicationPid(),
+                                         const QString &staging = {})
+    {
+        UpdaterEnvironment environment{
+            .bundle = std::make_shared<ExecutableRunningBundle>(running() + QStringLiteral("/Contents/MacOS/Pelorin")),
+            .wake = std::make_shared<FakeWakeNotifier>(),
+            .clock = std::make_shared<SystemUpdateClock>(),
+            .stagingRoot = staging.isEmpty() ? stagingRoot() : staging,
+            .defaultServer = m_server->address(),
+            .processId = processId,
+            .requestQuit = [this] { ++m_quitRequests; },
+            .manifestTimeout = 1500ms,
+            .downloadStallTimeout = 1500ms,
+        };
+        return std::make_unique<Updater>(m_preferences.get(), std::move(environment));
+    }
+
+    static UpdatePhase checked(Updater &updater)
+    {
+        QSignalSpy ended(&updater, &Updater::lastCheckChanged);
+        updater.check();
+        if (!ended.wait(60000))
+            return UpdatePhase::failed(QStringLiteral("the check did not end"));
+        return updater.phase();
+    }
+
+    // Every path under the test folder outside the staging root, the server's and publisher's own
+    // folders and the preferences, with its size: what an update must never touch.
+    QStringList outsideStaging() const
+    {
+        QStringList paths;
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path == stagingRoot() || path.startsWith(stagingRoot() + QLatin1Char('/'))
+                || path.startsWith(www() + QLatin1Char('/')) || path.startsWith(work() + QLatin1Char('/'))
+                || path == root() + QStringLiteral("/settings.json"))
+                continue;
+            paths.append(path + QLatin1Char(' ') + QString::number(it.fileInfo().size()));
+        }
+        paths.sort();
+        return paths;
+    }
+
+    QString runningInfo(const char *key) const
+    {
+        return PropertyList::readTextValues(running() + QStringLiteral("/Contents/Info.plist"))
+            .value_or(QHash<QString, QString>())
+            .value(QString::fromLatin1(key));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("PELORIN_SERVER");
+        m_privateKey = Ed25519::newPrivateKey().value();
+        m_publicKey = Ed25519::publicKey(m_privateKey).value();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const QString &folder : {www(), work(), outside(), root() + QStringLiteral("/data/Pelorin")})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(makeApp(running(),
+                        {{QStringLiteral("CFBundleIdentifier"), UpdateSignature::bundleID()},
+                         {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("10.0")},
+                         {QStringLiteral("CFBundleVersion"), QString::number(runningBuild)},
+                         {QStringLiteral("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(m_publicKey))}},
+                        "build-10"));
+        QVERIFY(BundleSeal::seal(running(), m_privateKey));
+        qputenv("PELORIN_TEST_MARKER", QFile::encodeName(marker()));
+        m_settings = SettingsFile::open(root() + QStringLiteral("/settings.json"));
+        m_preferences = std::make_unique<Preferences>(m_settings.get());
+        m_server = std::make_unique<UpdateServer>(www());
+        QVERIFY(m_server->isRunning());
+        m_quitRequests = 0;
+    }
+
+    void cleanup()
+    {
+        m_server.reset();
+        m_preferences.reset();
+        m_settings.reset();
+        m_dir.reset();
+    }
+
+    // Found, downloaded, verified, staged, installed over the running app and relaunched once
+    // the process it waits for has ended.
+    void publishedBuildIsInstalledAndRelaunched()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        QProcess waited;
+        waited.start(QStringLiteral("/bin/cat"), {});
+        QVERIFY(waited.waitForStarted());
+        const auto updater = makeUpdater(waited.processId());
+        QCOMPARE(updater->cannotUpdate(), std::nullopt);
+
+        const UpdatePhase phase = checked(*updater);
+        QCOMPARE(phase.message(), QString());
+        QCOMPARE(phase.kind(), Kind::ready);
+        QCOMPARE(phase.manifest()->build, newBuild);
+        const QString staged = stagingRoot() + QStringLiteral("/11/Pelorin.app");
+        QCOMPARE(updater->staged(), std::optional(staged));
+        QVERIFY(BundleSeal::verify(staged, m_publicKey));
+        QVERIFY(!QFileInfo::exists(stagingRoot() + QStringLiteral("/11/Pelorin.zip")));
+        QCOMPARE(QFileInfo(stagingRoot()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(m_server->requestedPaths(), strings({"/latest.json", "/Pelorin-11.zip"}));
+        QCOMPARE(m_preferences->highestVerifiedBuild(), newBuild);
+        QVERIFY(m_preferences->lastSuccessfulUpdateCheck().isValid());
+
+        // A staged update is never replaced by another check while the app keeps running.
+        updater->check();
+        QCOMPARE(updater->phase(), phase);
+        QCOMPARE(m_server->requestedPaths().size(), 2);
+
+        updater->installAndRestart();
+        QCOMPARE(updater->phase(), UpdatePhase::installing(*phase.manifest()));
+        QCOMPARE(m_quitRequests, 1);
+        QCOMPARE(runningInfo("CFBundleVersion"), QStringLiteral("11"));
+        QVERIFY(BundleSeal::verify(running(), m_publicKey));
+        QVERIFY(!QFileInfo::exists(staged));
+        QVERIFY(!QFileInfo::exists(marker()));
+        // Installed already: the quit-time install does nothing more.
+        QVERIFY(!updater->replaceApp());
+
+        waited.closeWriteChannel();
+        QVERIFY(waited.waitForFinished());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker()), 30000);
+        QFile relaunched(marker());
+        QVERIFY(relaunched.open(QIODevice::ReadOnly));
+        QCOMPARE(relaunched.readAll(), QByteArray("build-11\n"));
+    }
+
+    void installAtQuit_data()
+    {
+        QTest::addColumn<bool>("automatically");
+        QTest::addColumn<bool>("otherFileSystem");
+
+        QTest::newRow("allowed") << true << false;
+        QTest::newRow("allowed, staged on another file system") << true << true;
+        QTest::newRow("not allowed") << false << false;
+    }
+
+    // At quit the staged app replaces the running one only when the person allows it; nothing
+    // is relaunched. Staged on another file system it is copied beside the running app first.
+    void installAtQuit()
+    {
+        QFETCH(bool, automatically);
+        QFETCH(bool, otherFileSystem);
+        std::unique_ptr<QTemporaryDir> otherStaging;
+        if (otherFileSystem) {
+            otherStaging = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/pelorin-test-XXXXXX"));
+            struct stat shm = {};
+            struct stat tmp = {};
+            if (!otherStaging->isValid() || ::stat("/dev/shm", &shm) != 0
+                || ::stat(QFile::encodeName(root()).constData(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+                QSKIP("No second file system at /dev/shm");
+        }
+        QVERIFY(publish(publication(), work(), www()));
+        m_preferences->setInstallUpdatesAutomatically(automatically);
+        const auto updater = makeUpdater(QCoreApplication::applicationPid(),
+                                         otherStaging ? otherStaging->filePath(QStringLiteral("Update")) : QString());
+        const UpdatePhase ready = checked(*updater);
+        QCOMPARE(ready.kind(), Kind::ready);
+
+        updater->installAtQuit();
+        QCOMPARE(updater->phase(), automatically ? UpdatePhase::installing(*ready.manifest()) : ready);
+        QCOMPARE(runningInfo("CFBundleVersion"), QString::number(automatically ? newBuild : runningBuild));
+        QVERIFY(BundleSeal::verify(running(), m_publicKey));
+        QCOMPARE(m_quitRequests, 0);
+        QCOMPARE(
+            QDir(root() + QStringLiteral("/apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            strings({"Pelorin.app"}));
+        QVERIFY(!QFileInfo::exists(marker()));
+    }
+
+    // The staged app is checked again right before it takes the running app's place.
+    void stagedAppSpoiledBeforeInstallIsRefused()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        const auto updater = makeUpdater();
+        QCOMPARE(checked(*updater).kind(), Kind::ready);
+        QVERIFY(writeFile(*updater->staged() + QStringLiteral("/Contents/MacOS/Pelorin"), "#!/bin/sh\necho spoiled\n"));
+        const QStringList before = outsideStaging();
+
+        QVERIFY(!updater->replaceApp());
+        QCOMPARE(updater->phase(), UpdatePhase::failed(damaged));
+        QCOMPARE(runningInfo("CFBundleVersion"), QString::number(runningBuild));
+        QCOMPARE(outsideStaging(), before);
+    }
+
+    void runningFolderBecomesUnwritable()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        const auto updater = makeUpdater();
+        QCOMPARE(checked(*updater).kind(), Kind::ready);
+        if (::geteuid() == 0)
+            QSKIP("Root writes to any folder");
+        const QString apps = root() + QStringLiteral("/apps");
+        QVERIFY(QFile::setPermissions(apps, QFile::ReadOwner | QFile::ExeOwner));
+        const bool replaced = updater->replaceApp();
+        QFile::setPermissions(apps, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!replaced);
+        QCOMPARE(updater->phase(), UpdatePhase::failed(QStringLiteral("Cannot write to %1: update by hand").arg(apps)));
+    }
+
+    // The entry and size limits hold exactly at their values (100,000 entries and 20 times the
+    // archive's size in the updater; small numbers here).
+    void extractionLimits_data()
+    {
+        QTest::addColumn<qint64>("entryLimit");
+        QTest::addColumn<qint64>("byteLimit");
+        QTest::addColumn<bool>("extracted");
+
+        QTest::newRow("at both limits") << qint64(3) << qint64(10) << true;
+        QTest::newRow("one entry too many") << qint64(2) << qint64(10) << false;
+        QTest::newRow("one byte too many") << qint64(3) << qint64(9) << false;
+    }
+
+    void extractionLimits()
+    {
+        QFETCH(qint64, entryLimit);
+        QFETCH(qint64, byteLimit);
+        QFETCH(bool, extracted);
+        const QString zip = work() + QStringLiteral("/limits.zip");
+        QVERIFY(writeZip(zip, {entry(str("a/"), "dir", 0755), entry(str("a/ten"), "file", 0644, "0123456789"),
+                               entry(str("a/empty"), "file", 0644)}));
+        QFile archive(zip);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QString folder = stagingRoot() + QStringLiteral("/limits");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(bool(ArchiveExtraction::extract(archive.handle(), folder, byteLimit, entryLimit)), extracted);
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/a/empty")).exists(), extracted);
+    }
+
+    void adversarial_data()
+    {
+        QTest::addColumn<PublicationChange>("change");
+        QTest::addColumn<QJsonObject>("routes");
+        QTest::addColumn<FolderChange>("afterPublishing");
+        QTest::addColumn<UpdatePhase>("expected");
+
+        const PublicationChange none = [](Publication &) {};
+        const FolderChange nothing = [](const QString &) {};
+        const auto signedField = [](const char *key, QJsonValue value) {
+            return PublicationChange([key, value](Publication &p) {
+                p.afterSigning = [key, value](QJsonObject &json) { json.insert(QString::fromLatin1(key), value); };
+            });
+        };
+        const auto route = [](const char *file, QJsonObject behaviour) {
+            return QJsonObject{{QString::fromLatin1(file), behaviour}};
+        };
+        const auto body = [](const char *kind) { return QJsonObject{{QStringLiteral("body"), str(kind)}}; };
+        const auto extra = [](QJsonArray entries) {
+            return PublicationChange([entries](Publication &p) { p.extraEntries = entries; });
+        };
+        const auto afterSeal = [](std::function<void(const QString &)> change) {
+            return PublicationChange([change](Publication &p) { p.afterSeal = change; });
+        };
+        const auto info = [](const QString &identifier, const QString &build) {
+            return PublicationChange([identifier, build](Publication &p) {
+                p.info
+                    = {{QStringLiteral("CFBundleIdentifier"), identifier}, {QStringLiteral("CFBundleVersion"), build}};
+            });
+        };
+        const auto served = [](std::function<void(QByteArray &)> change) {
+            return PublicationChange([change](Publication &p) { p.servedArchive = change; });
+        };
+        const QString bundleID = UpdateSignature::bundleID();
+        const QByteArray otherKey = Ed25519::newPrivateKey().value();
+        // The test folder exists only once a row runs.
+        const auto outsideEntries = [this](std::function<QJsonArray(const QString &outsideFolder)> entries) {
+            return PublicationChange([this, entries](Publication &p) { p.extraEntries = entries(outside()); });
+        };
+        const QString zip = QStringLiteral("Pelorin-11.zip");
+
+        // The manifest.
+        QTest::newRow("version changed after signing")
+            << signedField("version", str("11.1")) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("build changed after signing")
+            << signedField("build", 12) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("size changed after signing")
+            << signedField("size", 12345) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("digest changed after signing")
+            << signedField("sha256", str("0000000000000000000000000000000000000000000000000000000000000000"))
+            << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("minimum system changed after signing")
+            << signedField("minimumSystem", str("2.1")) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("notes changed after signing") << signedField("notes", str("Slower conversions")) << QJsonObject()
+                                                     << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("notes removed after signing")
+            << signedField("notes", QJsonValue::Null) << QJsonObject() << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("signature not base64") << signedField("signature", str("not base64!")) << QJsonObject()
+                                              << nothing << UpdatePhase::failed(notSigned);
+        QTest::newRow("signed with another key")
+            << PublicationChange([otherKey](Publication &p) { p.manifestKey = otherKey; }) << QJsonObject() << nothing
+            << UpdatePhase::failed(notSigned);
+        QTest::newRow("same build") << PublicationChange([](Publication &p) { p.build = runningBuild; })
+                                    << QJsonObject() << nothing << UpdatePhase::upToDate();
+        QTest::newRow("older build") << PublicationChange([](Publication &p) { p.build = runningBuild - 1; })
+                                     << QJsonObject() << nothing << UpdatePhase::upToDate();
+        QTest::newRow("below the highest build ever verified")
+            << none << QJsonObject()
+            << FolderChange([this](const QString &) { m_preferences->setHighestVerifiedBuild(newBuild + 1); })
+            << UpdatePhase::upToDate();
+        QTest::newRow("no manifest published") << none << QJsonObject() << FolderChange([](const QString &folder) {
+            QFile::remove(folder + QStringLiteral("/latest.json"));
+        }) << UpdatePhase::upToDate();
+        QTest::newRow("manifest not JSON") << none << QJsonObject() << FolderChange([](const QString &folder) {
+            writeFile(folder + QStringLiteral("/latest.json"), "<html>It works</html>");
+        }) << UpdatePhase::failed(invalidResponse);
+        QTest::newRow("endless manifest")
+            << none << route("latest.json", body("endless")) << nothing << UpdatePhase::failed(invalidResponse);
+        QTest::newRow("manifest answered 500")
+            << none << route("latest.json", {{QStringLiteral("status"), 500}}) << nothing
+            << UpdatePhase::failed(str("The update server returned an error"));
+        QTest::newRow("stalled manifest")
+            << none << route("latest.json", body("stall")) << nothing
+            << UpdatePhase::failed(str("The update server is not responding: nothing arrived for 1.5 seconds"));
+        QTest::newRow("needs a newer C library") << PublicationChange([](Publication &p) {
+            p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("999"); };
+        }) << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc 999"));
+
+        // The download.
+        QTest::newRow("archive missing") << none << QJsonObject() << FolderChange([zip](const QString &folder) {
+            QFile::remove(folder + QLatin1Char('/') + zip);
+        }) << UpdatePhase::failed(notProvided);
+        QTest::newRow("endless archive") << none << route("Pelorin-11.zip", body("endless")) << nothing
+                                         << UpdatePhase::failed(mismatch);
+        QTest::newRow("stalled archive") << none << route("Pelorin-11.zip", body("stall")) << nothing
+                                         << UpdatePhase::failed(
+                                                str("Could not download the update: nothing arrived for 1.5 seconds"));
+        QTest::newRow("archive one byte longer") << served([](QByteArray &a) { a.append('x'); }) << QJsonObject()
+                                                 << nothing << UpdatePhase::failed(mismatch);
+        QTest::newRow("archive one byte shorter")
+            << served([](QByteArray &a) { a.chop(1); }) << QJsonObject() << nothing << UpdatePhase::failed(mismatch);
+        QTest::newRow("archive with other bytes")
+            << served([](QByteArray &a) { a[a.size() / 2] = char(a[a.size() / 2] ^ 1); }) << QJsonObject() << nothing
+            << UpdatePhase::failed(mismatch);
+
+        // The archive's entries.
+        QTest::newRow("entry climbing out") << extra({entry(str("../../../../escaped"), "file", 0644, "x")})
+                                            << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        QTest::newRow("absolute entry") << outsideEntries([](const QString &outsideFolder) {
+            return QJsonArray{entry(outsideFolder + QStringLiteral("/escaped"), "file", 0644, "x")};
+        }) << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        QTest::newRow("write through an escaping link") << outsideEntries([](const QString &outsideFolder) {
+            return QJsonArray{
+                entry(str("Pelorin.app/Contents/Resources/out"), "link", 0777, QFile::encodeName(outsideFolder)),
+                entry(str("Pelorin.app/Contents/Resources/out/escaped"), "file", 0644, "x")};
+        }) << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        // The zip reader hands a fifo over as an empty regular file, which the seal does not list.
+        QTest::newRow("fifo") << extra({entry(str("Pelorin.app/Contents/Resources/pipe"), "fifo", 0644)})
+                              << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("set-uid file") << extra(
+            {entry(str("Pelorin.app/Contents/MacOS/helper"), "file", 04755, "#!/bin/sh\n")})
+                                      << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        QTest::newRow("unpacks to over 20 times its size")
+            << extra({entry(str("Pelorin.app/Contents/Resources/zeros"), "file", 0644, QByteArray(8 << 20, '\0'))})
+            << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+
+        // The app folder.
+        QTest::newRow("app folder named otherwise")
+            << PublicationChange([](Publication &p) { p.bundleName = str("Other.app"); }) << QJsonObject() << nothing
+            << UpdatePhase::failed(notPelorin);
+        QTest::newRow("other identifier")
+            << info(str("org.example.Other"), str("11")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        QTest::newRow("build with a leading zero")
+            << info(bundleID, str("011")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        QTest::newRow("other build in Info.plist")
+            << info(bundleID, str("12")) << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        QTest::newRow("file added after sealing") << afterSeal([](const QString &app) {
+            writeFile(app + QStringLiteral("/Contents/Resources/extra.txt"), "extra");
+        }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("file removed after sealing") << afterSeal([](const QString &app) {
+            QFile::remove(app + QStringLiteral("/Contents/Resources/notes.txt"));
+        }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("file changed after sealing") << afterSeal([](const QString &app) {
+            writeFile(app + QStringLiteral("/Contents/Resources/notes.txt"), "changed");
+        }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("link out of the app") << afterSeal([](const QString &app) {
+            QFile::link(QStringLiteral("../../.."), app + QStringLiteral("/Contents/Resources/up"));
+        }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("seal removed") << afterSeal([](const QString &app) {
+            QDir(app + QStringLiteral("/Contents/_CodeSignature")).removeRecursively();
+        }) << QJsonObject() << nothing << UpdatePhase::failed(damaged);
+        QTest::newRow("sealed with another key")
+            << PublicationChange([otherKey](Publication &p) { p.sealKey = otherKey; }) << QJsonObject() << nothing
+            << UpdatePhase::failed(damaged);
+    }
+
+    // Each ends in its message, leaves the running app as it was, stages nothing and writes
+    // nothing outside the staging root.
+    void adversarial()
+    {
+        QFETCH(PublicationChange, change);
+        QFETCH(QJsonObject, routes);
+        QFETCH(FolderChange, afterPublishing);
+        QFETCH(UpdatePhase, expected);
+
+        Publication published = publication();
+        change(published);
+        QVERIFY(publish(published, work(), www()));
+        m_server->setRoutes(routes);
+        afterPublishing(www());
+        const QByteArray runningSeal = BundleSeal::resources(running()).value();
+        const QStringList before = outsideStaging();
+
+        const auto updater = makeUpdater();
+        const UpdatePhase phase = checked(*updater);
+        QCOMPARE(phase.kind(), expected.kind());
+        if (expected.message().endsWith(QStringLiteral(": ")))
+            QVERIFY2(phase.message().startsWith(expected.message()), qPrintable(phase.message()));
+        else
+            QCOMPARE(phase.message(), expected.message());
+        QCOMPARE(updater->staged(), std::nullopt);
+        QVERIFY(!updater->replaceApp());
+        m_preferences->setInstallUpdatesAutomatically(true);
+        updater->installAtQuit();
+        QCOMPARE(updater->phase(), phase);
+        QCOMPARE(BundleSeal::resources(running()).value(), runningSeal);
+        QCOMPARE(outsideStaging(), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UpdateFlow)
+#include "tst_UpdateFlow.moc"
