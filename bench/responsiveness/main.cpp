@@ -161,7 +161,8 @@ int main(int argc, char *argv[])
     TickRecorder recorder;
     recorder.start();
     model.append(scanned);
-    runUntil([&] { return model.isAnalysisIdle(); });
+    // Launching waits for the encoders of the tools; the launch is timed once they are known.
+    runUntil([&] { return model.isAnalysisIdle() && model.toolsReady(); });
     recorder.stop();
     recorder.print("analysis");
 
