@@ -150,13 +150,16 @@ void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
         if (type != DT_REG)
             continue; // links, fifos, sockets, devices
 
-        const QByteArray bytes(path.data(), qsizetype(path.size()));
+        const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
         QString decoded = QFile::decodeName(bytes);
         if (!isMedia(decoded))
             continue;
         // A name that is not valid UTF-8 cannot be reopened through its text: it is kept by its
         // bytes, to be reported rather than lost.
-        found.append({std::move(decoded), RawPath::isReadable(bytes) ? QByteArray() : bytes});
+        QByteArray unreadable;
+        if (!RawPath::isReadable(bytes))
+            unreadable = QByteArray(path.data(), qsizetype(path.size()));
+        found.append({std::move(decoded), std::move(unreadable)});
     }
     closedir(directory);
 }

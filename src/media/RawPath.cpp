@@ -22,7 +22,8 @@ QUrl toUrl(const QByteArray &path)
 
 bool isReadable(const QByteArray &path)
 {
-    const bool ascii = std::all_of(path.cbegin(), path.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(path.cbegin(), path.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii || QFile::encodeName(QFile::decodeName(path)) == path;
 }
 

@@ -229,8 +229,10 @@ private Q_SLOTS:
         for (const QByteArray &fifo : std::as_const(fifos))
             QCOMPARE(::mkfifo((QFile::encodeName(m_dir.path()) + '/' + fifo).constData(), 0600), 0);
         QList<QUrl> urls;
-        for (const QByteArray &path : std::as_const(given))
-            urls << QUrl::fromEncoded("file://" + (QFile::encodeName(m_dir.path()) + '/' + path).toPercentEncoding("/"));
+        for (const QByteArray &path : std::as_const(given)) {
+            const QByteArray bytes = QFile::encodeName(m_dir.path()) + '/' + path;
+            urls << QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+        }
 
         const QList<ScannedFile> files = MediaScanner::collect(urls);
         QCOMPARE(describe(files), expected);

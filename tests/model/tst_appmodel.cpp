@@ -187,7 +187,8 @@ private Q_SLOTS:
     }
 
     // An analysis that stalls ends after the idle limit: the file fails and a batch waiting
-    // for it ends and lets the computer sleep again.
+    // for it ends and lets the computer sleep again. The limit leaves a loaded machine's
+    // ffprobe, which writes only at its end, time to analyse the good file.
     void stalledAnalysisFailsAndTheBatchEnds()
     {
         const QString tools = makeFakeTools(m_media.filePath(str("stalling-tools")), 1.0);
@@ -202,10 +203,11 @@ private Q_SLOTS:
         const QString stalling = copyTo(m_wav, str("Stall/stall.wav"));
 
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); },
-                       [](AppModel::Options &options) { options.probeIdleLimit = std::chrono::milliseconds(500); });
+                       [](AppModel::Options &options) { options.probeIdleLimit = std::chrono::seconds(5); });
         AppModel &model = *f.model;
         model.add({url(good)});
-        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady() && !model.items().isEmpty(); }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.isAnalysisIdle() && model.toolsReady() && !model.items().isEmpty(); }, 30000));
         model.start();
         QVERIFY(model.isConverting());
         model.add({url(stalling)});
@@ -232,7 +234,7 @@ private Q_SLOTS:
                      "case \"$*\" in\n"
                      "  *-version*) echo 'ffmpeg version 9.9-fake'; exit 0 ;;\n"
                      "  *-encoders*) printf ' V....D libx264 x\\n V....D h264_vaapi x\\n'; exit 0 ;;\n"
-                     "  *lavfi*) sleep 3; exit 0 ;;\n" // the slow test frame
+                     "  *lavfi*) sleep 8; exit 0 ;;\n" // the slow test frame, outlasting the analysis
                      "esac\n"
                      "printf '%s\\n' \"$@\" > '" + QFile::encodeName(calls) + "'\n"
                      "for out; do :; done\n"

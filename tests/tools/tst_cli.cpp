@@ -177,10 +177,8 @@ class TestCli : public QObject
         QProcess process;
         prepare(process, arguments, m_root.filePath(QStringLiteral("home")));
         process.setProgram(str("/bin/sh"));
-        process.setArguments(QStringList{str("-c"), str("exec \"$0\" \"$@\" \"$(printf '") + QString::fromLatin1(escaped)
-                                             + str("')\""),
-                                         program()}
-                             + arguments);
+        const QString script = str("exec \"$0\" \"$@\" \"$(printf '") + QString::fromLatin1(escaped) + str("')\"");
+        process.setArguments(QStringList{str("-c"), script, program()} + arguments);
         process.start();
         Run result;
         result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
@@ -540,7 +538,8 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << strings({"transcode", "{}"}) << strings({"transcode", "Usage:"});
         QTest::newRow("probe without paths") << strings({"probe"}) << strings({"no files"});
         QTest::newRow("--ffmpeg beside no tools")
-            << strings({"convert", "-f", "mp3", "--ffmpeg", "{}", "{}"}) << strings({"--ffmpeg", "/ffmpeg", "/ffprobe"});
+            << strings({"convert", "-f", "mp3", "--ffmpeg", "{}", "{}"})
+            << strings({"--ffmpeg", "/ffmpeg", "/ffprobe"});
         QTest::newRow("--ffmpeg that does not exist")
             << strings({"convert", "-f", "mp3", "--ffmpeg", "/nonexistent/tools", "{}"})
             << strings({"/nonexistent/tools/ffmpeg", "/nonexistent/tools/ffprobe"});

@@ -79,7 +79,9 @@ QString StatusLine::text() const
     for (const AppModel::Item &item : m_model.batch()) {
         if (!item->status().is(ConversionStatus::converting))
             continue;
-        running << QStringLiteral("%1 %2%").arg(QFileInfo(item->url().toLocalFile()).fileName()).arg(int(item->progress() * 100));
+        running << QStringLiteral("%1 %2%")
+                       .arg(QFileInfo(item->url().toLocalFile()).fileName())
+                       .arg(int(item->progress() * 100));
         if (item->speed()) {
             speed += *item->speed();
             anySpeed = true;

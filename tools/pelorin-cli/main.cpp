@@ -104,8 +104,10 @@ std::optional<UsageError> customToolsProblem(const QString &customPath)
     if (QFileInfo::exists(customPath) && FFmpegLocator::toolsIn(folder))
         return std::nullopt;
     const QDir dir(folder);
-    return UsageError{QStringLiteral("--ffmpeg %1: no ffmpeg and ffprobe there (looked for %2 and %3)")
-                          .arg(customPath, dir.filePath(QStringLiteral("ffmpeg")), dir.filePath(QStringLiteral("ffprobe")))};
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    const QString ffprobe = dir.filePath(QStringLiteral("ffprobe"));
+    const QString message = QStringLiteral("--ffmpeg %1: no ffmpeg and ffprobe there (looked for %2 and %3)");
+    return UsageError{message.arg(customPath, ffmpeg, ffprobe)};
 }
 
 // Runs the event loop until `done` holds, looking again whenever the model reports a change
