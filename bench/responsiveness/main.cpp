@@ -148,7 +148,9 @@ int main(int argc, char *argv[])
     TickRecorder recorder;
     recorder.start();
     model.append(scanned);
-    waitFor(&model, &AppModel::activityChanged, [&] { return model.isAnalysisIdle(); });
+    waitFor(&model, &AppModel::analysisIdleChanged, [&] { return model.isAnalysisIdle(); });
+    // Launching waits for the encoders of the tools; the launch is timed once they are known.
+    waitFor(&model, &AppModel::toolsReadyChanged, [&] { return model.toolsReady(); });
     recorder.stop();
     recorder.print("analysis");
 

@@ -94,26 +94,34 @@ std::optional<FFmpegTools> locate(const QString &customPath, const std::optional
                                   const QStringList &standardFolders)
 {
     QStringList candidates;
-    if (!customPath.isEmpty()) {
-        // Exactly what the user gave: no "~" expansion, no trimming. A file counts only
-        // through its folder; the pair is looked up there by its usual names.
-        const QFileInfo custom(customPath);
-        if (custom.isDir())
-            candidates.append(customPath);
-        else if (custom.exists())
-            candidates.append(custom.path());
-    }
+    // A custom location that names nothing is passed over.
+    if (!customPath.isEmpty() && QFileInfo::exists(customPath))
+        candidates.append(customFolder(customPath));
     if (bundled)
         candidates.append(bundled->toLocalFile());
     candidates += standardFolders;
 
-    for (const QString &folder : std::as_const(candidates)) {
-        const QDir dir(folder);
-        const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
-        const QString ffprobe = dir.filePath(QStringLiteral("ffprobe"));
-        if (isExecutableFile(ffmpeg) && isExecutableFile(ffprobe))
-            return FFmpegTools{QUrl::fromLocalFile(ffmpeg), QUrl::fromLocalFile(ffprobe)};
-    }
+    for (const QString &folder : std::as_const(candidates))
+        if (const auto tools = toolsIn(folder))
+            return tools;
+    return std::nullopt;
+}
+
+QString customFolder(const QString &customPath)
+{
+    // Exactly what the user gave: no "~" expansion, no trimming. A file counts only
+    // through its folder; the pair is looked up there by its usual names.
+    const QFileInfo custom(customPath);
+    return custom.exists() && !custom.isDir() ? custom.path() : customPath;
+}
+
+std::optional<FFmpegTools> toolsIn(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    const QString ffprobe = dir.filePath(QStringLiteral("ffprobe"));
+    if (isExecutableFile(ffmpeg) && isExecutableFile(ffprobe))
+        return FFmpegTools{QUrl::fromLocalFile(ffmpeg), QUrl::fromLocalFile(ffprobe)};
     return std::nullopt;
 }
 

@@ -23,6 +23,13 @@ bool isBundledFolder(const QUrl &folder, const std::optional<QUrl> &bundled);
 // The usual install folders of this platform, in search order.
 QStringList standardDirectories();
 
+// The folder a custom location names: the location itself when it is a folder (or names
+// nothing), the folder that holds it when it is a file.
+QString customFolder(const QString &customPath);
+
+// The pair in `folder` under its usual names, when both are executable files.
+std::optional<FFmpegTools> toolsIn(const QString &folder);
+
 // The first folder holding both executables: the custom folder (or the folder of a custom
 // file), the application's own folder, then the standard folders. Only looks at the disk.
 std::optional<FFmpegTools> locate(const QString &customPath);

@@ -1,5 +1,6 @@
 #include "media/MediaProbe.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -26,14 +27,26 @@ QString failureMessage(const QByteArray &standardError, const QString &path)
     return line.remove(path + QStringLiteral(": "));
 }
 
-QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe)
+namespace {
+
+QString stalledMessage(std::chrono::milliseconds idleLimit)
+{
+    return QCoreApplication::translate("MediaProbe", "The analysis gave no answer for %1 seconds and was stopped")
+        .arg(QString::number(double(idleLimit.count()) / 1000.0));
+}
+
+} // namespace
+
+QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit)
 {
     QString path = file.toLocalFile();
     // A relative path could start with "-" and be read as an option, or name a protocol.
     if (QFileInfo(path).isRelative())
         path = QFileInfo(path).absoluteFilePath();
 
-    const auto run = co_await ProcessRunner::run(ffprobe, arguments(path));
+    const auto run = co_await ProcessRunner::run(ffprobe, arguments(path), idleLimit);
+    if (!run && run.error().error == QProcess::Timedout)
+        co_return std::unexpected(ProbeFailure{ProbeError::unreadable(stalledMessage(idleLimit))});
     if (!run)
         co_return std::unexpected(ProbeFailure{run.error()});
     if (run->status != 0)
@@ -45,10 +58,11 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
     co_return std::move(*output);
 }
 
-QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe)
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit)
 {
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> running = report(std::move(file), std::move(ffprobe));
+    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> running =
+        report(std::move(file), std::move(ffprobe), idleLimit);
     const auto output = co_await running;
     if (!output)
         co_return std::unexpected(output.error());

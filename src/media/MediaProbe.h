@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
+#include <chrono>
 #include <expected>
 #include <optional>
 #include <variant>
@@ -25,11 +26,14 @@ struct ProbeFailure
 // Analyses one file with ffprobe and reduces the report to a MediaInfo.
 namespace MediaProbe {
 
-// Runs ffprobe on `file`; suspends while it runs. Several calls may run at once.
-QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe);
+// Runs ffprobe on `file`; suspends while it runs. Several calls may run at once. With an
+// `idleLimit`, an ffprobe silent for that long is stopped and the analysis fails.
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
+                                                          std::chrono::milliseconds idleLimit = {});
 
 // The same run, with the decoded report itself for callers that look at every stream.
-QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe);
+QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
+                                                              std::chrono::milliseconds idleLimit = {});
 
 // The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
 QStringList arguments(const QString &path);

@@ -1,5 +1,7 @@
 #include "MediaScanner.h"
 
+#include "media/RawPath.h"
+
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,15 @@ const QSet<QString> &videoExtensions()
     return extensions;
 }
 
+// Playlists name media without being media: the registry files several of them under audio.
+const QSet<QString> &playlistExtensions()
+{
+    static const QSet<QString> extensions{QStringLiteral("m3u"), QStringLiteral("m3u8"), QStringLiteral("pls"),
+                                          QStringLiteral("asx"), QStringLiteral("wax"),  QStringLiteral("wvx"),
+                                          QStringLiteral("mpls")};
+    return extensions;
+}
+
 // The extension after the last dot of the last path component, lower-cased; empty when none.
 QString lowerExtension(QStringView name)
 {
@@ -79,6 +90,8 @@ public:
             return false;
         if (audioExtensions().contains(extension) || videoExtensions().contains(extension))
             return true;
+        if (playlistExtensions().contains(extension))
+            return false;
         const auto known = m_registry.constFind(extension);
         if (known != m_registry.cend())
             return *known;
@@ -101,15 +114,15 @@ bool isPackageFolder(const char *name)
                        [dot](const char *package) { return strcasecmp(dot, package) == 0; });
 }
 
-// Names whose bytes are not valid in the file-name encoding cannot be carried by a
-// QString path and reopened; they are left out rather than listed under a wrong name.
-bool survivesDecoding(const QByteArray &bytes, const QString &decoded)
+// One file kept by a walk: its path as text (with replacement characters where the bytes
+// are not UTF-8) and, for such a path, the bytes themselves.
+struct Found
 {
-    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (unsigned char)c < 0x80; });
-    return ascii || QFile::encodeName(decoded) == bytes;
-}
+    QString path;
+    QByteArray unreadableBytes;
+};
 
-void walk(const std::string &folder, MediaTest &isMedia, QStringList &found)
+void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
 {
     DIR *directory = opendir(folder.c_str());
     if (!directory)
@@ -138,11 +151,25 @@ void walk(const std::string &folder, MediaTest &isMedia, QStringList &found)
             continue; // links, fifos, sockets, devices
 
         const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
-        const QString decoded = QFile::decodeName(bytes);
-        if (isMedia(decoded) && survivesDecoding(bytes, decoded))
-            found.append(decoded);
+        QString decoded = QFile::decodeName(bytes);
+        if (!isMedia(decoded))
+            continue;
+        // A name that is not valid UTF-8 cannot be reopened through its text: it is kept by its
+        // bytes, to be reported rather than lost.
+        QByteArray unreadable;
+        if (!RawPath::isReadable(bytes))
+            unreadable = QByteArray(path.data(), qsizetype(path.size()));
+        found.append({std::move(decoded), std::move(unreadable)});
     }
     closedir(directory);
+}
+
+// Which part of an unreadable path is to blame: a folder on the way, or the name itself.
+ScanProblem unreadablePathProblem(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 && !RawPath::isReadable(path.left(slash)) ? ScanProblem::unreadableFolderName
+                                                                : ScanProblem::unreadableName;
 }
 
 QCollator naturalCollator()
@@ -157,6 +184,24 @@ QCollator naturalCollator()
     return collator;
 }
 
+// `entries` in natural ascending order of the text `key` gives each; the sort is stable.
+template <typename T, typename Key>
+QList<T> sortedNaturally(const QList<T> &entries, Key key)
+{
+    const QCollator collator = naturalCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keys.emplace_back(collator.sortKey(key(entries.at(i))), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
+    QList<T> sorted;
+    sorted.reserve(entries.size());
+    for (const auto &sortKey : keys)
+        sorted.append(entries.at(sortKey.second));
+    return sorted;
+}
+
 } // namespace
 
 namespace MediaScanner {
@@ -169,46 +214,49 @@ bool isMediaFile(const QString &fileName)
 
 void sortNaturally(QStringList &paths)
 {
-    const QCollator collator = naturalCollator();
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        keys.emplace_back(collator.sortKey(paths.at(i)), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QStringList sorted;
-    sorted.reserve(paths.size());
-    for (const auto &key : keys)
-        sorted.append(paths.at(key.second));
-    paths = std::move(sorted);
+    paths = sortedNaturally(paths, [](const QString &path) -> const QString & { return path; });
 }
 
-QStringList filesInFolder(const QString &folder)
+QList<ScannedFile> filesInFolder(const QUrl &folder)
 {
-    QStringList found;
+    QList<Found> found;
     MediaTest isMedia;
-    QByteArray root = QFile::encodeName(folder);
+    QByteArray root = RawPath::of(folder);
     while (root.size() > 1 && root.endsWith('/'))
         root.chop(1);
     walk(root.toStdString(), isMedia, found);
-    sortNaturally(found);
-    return found;
+
+    QList<ScannedFile> files;
+    files.reserve(found.size());
+    for (const Found &file : sortedNaturally(found, [](const Found &entry) -> const QString & { return entry.path; })) {
+        if (file.unreadableBytes.isEmpty())
+            files.append({QUrl::fromLocalFile(file.path), folder});
+        else
+            files.append({RawPath::toUrl(file.unreadableBytes), folder, unreadablePathProblem(file.unreadableBytes)});
+    }
+    return files;
 }
 
 QList<ScannedFile> collect(const QList<QUrl> &urls)
 {
     QList<ScannedFile> result;
     for (const QUrl &url : urls) {
-        const QString path = url.toLocalFile();
+        const QByteArray path = RawPath::of(url);
         struct stat info;
-        if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &info) != 0)
+        if (path.isEmpty() || stat(path.constData(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode)) {
-            for (const QString &file : filesInFolder(path))
-                result.append({QUrl::fromLocalFile(file), url});
-        } else if (isMediaFile(path)) {
-            result.append({url, std::nullopt});
+            result.append(filesInFolder(url));
+            continue;
         }
+        if (!isMediaFile(QFile::decodeName(path)))
+            continue;
+        std::optional<ScanProblem> problem;
+        if (!RawPath::isReadable(path))
+            problem = unreadablePathProblem(path);
+        else if (!S_ISREG(info.st_mode))
+            problem = ScanProblem::notRegularFile; // reading a pipe could wait forever
+        result.append({url, std::nullopt, problem});
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ScanProblem.h"
+
 #include <QList>
 #include <QUrl>
 
@@ -10,6 +12,9 @@ struct ScannedFile
 {
     QUrl url;
     std::optional<QUrl> baseFolder; // absent when the user gave the file itself
+    // Present for a file that must be reported but can be neither analysed nor converted;
+    // its `url` then still names it, byte for byte.
+    std::optional<ScanProblem> problem;
 
     friend bool operator==(const ScannedFile &, const ScannedFile &) = default;
 };

@@ -21,6 +21,7 @@ AppModel::AppModel(Options options, QObject *parent)
     , m_toolSearchFolders(options.toolSearchFolders)
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
 {
+    m_probeIdleLimit = options.probeIdleLimit;
     if (!m_preferences) {
         m_ownStore = SettingsFile::open(SettingsFile::defaultPath());
         m_ownPreferences = std::make_unique<Preferences>(m_ownStore.get());
@@ -55,6 +56,7 @@ void AppModel::add(const QList<QUrl> &urls)
     if (urls.isEmpty())
         return;
     ++m_pendingScans;
+    updateAnalysisIdle();
     startDetached(scan(urls));
 }
 
@@ -75,10 +77,36 @@ bool AppModel::isAnalysisIdle() const
     return m_pendingScans == 0 && m_activeProbes == 0 && m_list.count(ConversionStatus::probing) == 0;
 }
 
+void AppModel::updateAnalysisIdle()
+{
+    const bool idle = isAnalysisIdle();
+    if (idle == m_analysisIdle)
+        return;
+    m_analysisIdle = idle;
+    Q_EMIT analysisIdleChanged();
+}
+
 void AppModel::append(const QList<ScannedFile> &files)
 {
-    m_probeQueue.append(m_list.append(files));
+    QHash<QUrl, ScanProblem> problems;
+    for (const ScannedFile &file : files)
+        if (file.problem)
+            problems.insert(file.url, *file.problem);
+    QList<Item> added = m_list.append(files);
+    if (problems.isEmpty()) {
+        m_probeQueue.append(std::move(added));
+    } else {
+        for (Item &item : added) {
+            const auto problem = problems.constFind(item->url());
+            // Such a file could never be opened by its name: it fails at once, unanalysed.
+            if (problem != problems.cend())
+                item->setStatus(ConversionStatus::failure(errorDescription(*problem)));
+            else
+                m_probeQueue.append(std::move(item));
+        }
+    }
     pumpProbes();
+    updateAnalysisIdle();
 }
 
 void AppModel::remove(const QSet<QUuid> &ids)
@@ -97,6 +125,7 @@ void AppModel::remove(const QSet<QUuid> &ids)
     if (m_batch.size() != batchBefore)
         Q_EMIT batchChanged();
     updateDockBadge();
+    updateAnalysisIdle();
 }
 
 void AppModel::removeCompleted()
@@ -157,6 +186,14 @@ void AppModel::setHardwareEncoders(const HardwareEncoders &encoders)
         return;
     m_hardwareEncoders = encoders;
     Q_EMIT hardwareEncodersChanged();
+}
+
+void AppModel::setToolsReady(bool ready)
+{
+    if (m_toolsReady == ready)
+        return;
+    m_toolsReady = ready;
+    Q_EMIT toolsReadyChanged();
 }
 
 void AppModel::setConverting(bool converting)

@@ -21,6 +21,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ class AppModel : public QObject
     Q_PROPERTY(std::optional<FFmpegTools> tools READ tools NOTIFY toolsChanged)
     Q_PROPERTY(std::optional<QString> ffmpegVersion READ ffmpegVersion NOTIFY ffmpegVersionChanged)
     Q_PROPERTY(QSet<QString> softwareEncoders READ softwareEncoders NOTIFY softwareEncodersChanged)
+    Q_PROPERTY(bool toolsReady READ toolsReady NOTIFY toolsReadyChanged)
+    Q_PROPERTY(bool analysisIdle READ isAnalysisIdle NOTIFY analysisIdleChanged)
 
 public:
     using Item = std::shared_ptr<ConversionItem>;
@@ -58,6 +61,9 @@ public:
         QString renderNodeDirectory;              // empty: /dev/dri
         std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
         EncoderProfile encoderProfile = EncoderProfile::platformDefault();
+        // An analysis that writes nothing for this long is ended and its file fails, so no
+        // file (a stalled network mount, say) can hold the list and a batch forever.
+        std::chrono::milliseconds probeIdleLimit = std::chrono::seconds(120);
         Panels panels;
     };
 
@@ -71,6 +77,9 @@ public:
     const std::optional<QString> &ffmpegVersion() const { return m_ffmpegVersion; }
     const QSet<QString> &softwareEncoders() const { return m_softwareEncoders; }
     const HardwareEncoders &hardwareEncoders() const { return m_hardwareEncoders; }
+    // The tools were looked for and, when found, their version and encoders are known. A batch
+    // launches nothing before then, so it never settles for software encoding too early.
+    bool toolsReady() const { return m_toolsReady; }
     bool isConverting() const { return m_isConverting; }
     int activeProbes() const { return m_activeProbes; }
     // Folder scans started by `add` whose results have not been appended yet.
@@ -117,6 +126,8 @@ Q_SIGNALS:
     void ffmpegVersionChanged();
     void softwareEncodersChanged();
     void hardwareEncodersChanged();
+    void toolsReadyChanged();
+    void analysisIdleChanged();
     // `items` changed: rows inserted, or removed one contiguous range at a time (highest
     // range first), or so many ranges removed that the list is best read again.
     void itemsInserted(qsizetype first, qsizetype last);
@@ -133,10 +144,13 @@ Q_SIGNALS:
     void itemFinished(const AppModel::Item &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
+    // A file found in a folder failed analysis and left the list: it is taken for no media
+    // file after all. `reason` is the analysis' message.
+    void itemDropped(const QUrl &url, const QString &reason);
 
 private:
     QCoro::Task<> scan(QList<QUrl> urls);
-    QCoro::Task<> readToolDetails(FFmpegTools tools);
+    QCoro::Task<> readToolDetails(FFmpegTools tools, quint64 generation);
     void pumpProbes();
     QCoro::Task<> probe(Item item, QUrl ffprobe);
 
@@ -164,6 +178,8 @@ private:
     void setFFmpegVersion(const std::optional<QString> &version);
     void setSoftwareEncoders(const QSet<QString> &encoders);
     void setHardwareEncoders(const HardwareEncoders &encoders);
+    void setToolsReady(bool ready);
+    void updateAnalysisIdle();
     void setConverting(bool converting);
 
     std::unique_ptr<QSettings> m_ownStore;
@@ -181,6 +197,11 @@ private:
     std::optional<QString> m_ffmpegVersion;
     QSet<QString> m_softwareEncoders;
     HardwareEncoders m_hardwareEncoders;
+    bool m_toolsReady = false;
+    // Counts refreshes, so only the details of the latest one make the tools ready.
+    quint64 m_toolsGeneration = 0;
+    bool m_analysisIdle = true;
+    std::chrono::milliseconds m_probeIdleLimit;
     bool m_isConverting = false;
     QList<Item> m_batch;
     QHash<QUuid, std::shared_ptr<FFmpegJob>> m_jobs;

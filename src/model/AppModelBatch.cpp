@@ -133,6 +133,14 @@ void AppModel::launchNext()
         abandonUnlaunchableBatch();
         return;
     }
+    // Until the encoders of these tools are known, a launch would settle for software
+    // encoding; the batch waits, and the end of the detection launches it.
+    if (!m_toolsReady) {
+        updateDockBadge();
+        return;
+    }
+    m_batchSettings->softwareEncoders = m_softwareEncoders;
+    m_batchSettings->hardwareEncoders = m_hardwareEncoders;
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences->maxConcurrentJobs());
     bool started = false;

@@ -18,14 +18,17 @@ void AppModel::refreshTools()
     setFFmpegVersion(std::nullopt);
     setSoftwareEncoders({});
     setHardwareEncoders({});
+    const quint64 generation = ++m_toolsGeneration;
+    // Without tools there is nothing more to learn; with them, the details come later.
+    setToolsReady(!m_tools);
     if (m_tools)
-        startDetached(readToolDetails(*m_tools));
+        startDetached(readToolDetails(*m_tools, generation));
     pumpProbes();
     // A running batch learns at once whether it can still launch anything.
     launchNext();
 }
 
-QCoro::Task<> AppModel::readToolDetails(FFmpegTools tools)
+QCoro::Task<> AppModel::readToolDetails(FFmpegTools tools, quint64 generation)
 {
     QPointer<AppModel> self(this);
     const QString renderNodes = m_renderNodeDirectory;
@@ -41,6 +44,11 @@ QCoro::Task<> AppModel::readToolDetails(FFmpegTools tools)
     if (!self)
         co_return;
     setHardwareEncoders(hardware);
+    if (generation != m_toolsGeneration)
+        co_return;
+    setToolsReady(true);
+    // A batch started meanwhile has waited for these encoders.
+    launchNext();
 }
 
 void AppModel::pumpProbes()
@@ -62,7 +70,7 @@ void AppModel::pumpProbes()
 QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)
 {
     QPointer<AppModel> self(this);
-    const auto result = co_await MediaProbe::probe(item->url(), ffprobe);
+    const auto result = co_await MediaProbe::probe(item->url(), ffprobe, m_probeIdleLimit);
     if (!self)
         co_return;
 
@@ -76,12 +84,17 @@ QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)
         }
     } else if (!item->baseFolder()) {
         item->setStatus(ConversionStatus::failure(result.error().errorDescription()));
-    } else {
+    } else if (m_list.contains(item)) {
+        // The folder only suggested this was media; the window lets it go without a word,
+        // but whoever listens is told.
+        const QString reason = result.error().errorDescription();
         m_list.remove({item->id()});
+        Q_EMIT itemDropped(item->url(), reason);
     }
 
     --m_activeProbes;
     Q_EMIT activityChanged();
     pumpProbes();
+    updateAnalysisIdle();
     launchNext();
 }

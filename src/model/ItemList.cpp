@@ -20,7 +20,11 @@ ItemList::~ItemList()
 
 QString ItemList::standardizedPath(const QUrl &url)
 {
+    // A name that is not UTF-8 shows as replacement characters, which two different names may
+    // share: such a path is compared by its encoded bytes instead.
     QString path = url.toLocalFile();
+    if (path.contains(QChar::ReplacementCharacter))
+        path = url.path(QUrl::FullyEncoded);
     // Most paths are clean already; cleaning costs an allocation per file.
     if (path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")) || path.endsWith(QLatin1Char('/')))
         path = QDir::cleanPath(path);

@@ -2,9 +2,23 @@
 
 #include "process/ChildProcess.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace ProcessRunner {
 
-QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments)
+namespace {
+
+QString silenceMessage(std::chrono::milliseconds idleLimit)
+{
+    return QCoreApplication::translate("ProcessRunner", "No output for %1 seconds: the program was stopped")
+        .arg(QString::number(double(idleLimit.count()) / 1000.0));
+}
+
+} // namespace
+
+QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
+                                                             std::chrono::milliseconds idleLimit)
 {
     ChildProcess::Owned process(new QProcess);
     ChildProcess::configure(*process);
@@ -16,16 +30,36 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
     ProcessResult result;
     QObject context;
     QProcess *raw = process.get();
-    QObject::connect(raw, &QProcess::readyReadStandardOutput, &context,
-                     [&result, raw] { result.standardOutput += raw->readAllStandardOutput(); });
-    QObject::connect(raw, &QProcess::readyReadStandardError, &context,
-                     [&result, raw] { result.standardError += raw->readAllStandardError(); });
+    // Any output shows the program is still at work and starts its allowance of silence anew.
+    QTimer silence;
+    silence.setSingleShot(true);
+    bool silenced = false;
+    QObject::connect(&silence, &QTimer::timeout, &context, [&silenced, raw] {
+        silenced = true;
+        raw->kill();
+    });
+    const auto heard = [&silence, idleLimit] {
+        if (idleLimit.count() > 0)
+            silence.start(idleLimit);
+    };
+    QObject::connect(raw, &QProcess::readyReadStandardOutput, &context, [&result, raw, heard] {
+        result.standardOutput += raw->readAllStandardOutput();
+        heard();
+    });
+    QObject::connect(raw, &QProcess::readyReadStandardError, &context, [&result, raw, heard] {
+        result.standardError += raw->readAllStandardError();
+        heard();
+    });
 
     process->start(QIODevice::ReadOnly);
+    heard();
     co_await ChildProcess::exit(*process);
+    silence.stop();
 
     if (process->error() == QProcess::FailedToStart)
         co_return std::unexpected(ProcessError{process->error(), process->errorString()});
+    if (silenced)
+        co_return std::unexpected(ProcessError{QProcess::Timedout, silenceMessage(idleLimit)});
 
     // Whatever arrived with the end of the process and was not announced yet.
     result.standardOutput += process->readAllStandardOutput();

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <expected>
 
 // The exit status and complete output of a finished helper program.
@@ -20,7 +21,8 @@ struct ProcessResult
     friend bool operator==(const ProcessResult &, const ProcessResult &) = default;
 };
 
-// A program that could not be started, with the platform's own description.
+// A program that could not be started, with the platform's own description, or one that was
+// stopped because it fell silent (`error` is then QProcess::Timedout).
 struct ProcessError
 {
     QProcess::ProcessError error = QProcess::FailedToStart;
@@ -35,7 +37,10 @@ namespace ProcessRunner {
 // Starts `program` with `arguments` exactly as given (no shell), standard input from the
 // null device, and resumes when it has exited with both outputs read to their end.
 // A non-zero exit status is a result, not an error; only a failed start is an error.
-// There is no time-out: a program that never exits keeps the caller waiting.
-QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments);
+// With an `idleLimit` above zero, a program that writes nothing on either output for that
+// long is killed and reported as an error; without one, a program that never exits keeps
+// the caller waiting.
+QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
+                                                             std::chrono::milliseconds idleLimit = {});
 
 } // namespace ProcessRunner

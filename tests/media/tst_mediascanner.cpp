@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +34,8 @@ class TestMediaScanner : public QObject
         return path;
     }
     QUrl url(const QString &relative) { return QUrl::fromLocalFile(m_dir.filePath(relative)); }
-    // Paths of the result relative to the temporary folder, with "<-base" for files from a folder.
+    // Paths of the result relative to the temporary folder, with "<-base" for files from a folder
+    // and "!problem" for files that cannot be used.
     QStringList describe(const QList<ScannedFile> &files)
     {
         QStringList lines;
@@ -42,9 +44,23 @@ class TestMediaScanner : public QObject
             QString line = root.relativeFilePath(file.url.toLocalFile());
             if (file.baseFolder)
                 line += QStringLiteral(" <- ") + root.relativeFilePath(file.baseFolder->toLocalFile());
+            if (file.problem)
+                line += QStringLiteral(" !") + QString::number(int(*file.problem));
             lines << line;
         }
         return lines;
+    }
+    // Creates an empty file whose path below the temporary folder is `relative`, byte for byte.
+    QByteArray touchRaw(const QByteArray &relative)
+    {
+        const QByteArray path = QFile::encodeName(m_dir.path()) + '/' + relative;
+        const qsizetype slash = path.lastIndexOf('/');
+        ::mkdir(path.left(slash).constData(), 0700);
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY, 0600);
+        if (fd < 0)
+            qFatal("cannot create %s", path.constData());
+        ::close(fd);
+        return path;
     }
 
 private Q_SLOTS:
@@ -68,6 +84,13 @@ private Q_SLOTS:
         QTest::newRow("registry knows it as video") << str("clip.mng") << true;
         QTest::newRow("dot in folder only") << str("/music.d/README") << false;
         QTest::newRow("spaces, quotes and a dash") << str("-a \"b\" 'c'.flac") << true;
+        QTest::newRow("playlist m3u") << str("list.m3u") << false;
+        QTest::newRow("playlist m3u8") << str("stream.M3U8") << false;
+        QTest::newRow("playlist pls") << str("radio.pls") << false;
+        QTest::newRow("playlist asx") << str("show.asx") << false;
+        QTest::newRow("playlist wax") << str("show.wax") << false;
+        QTest::newRow("playlist wvx") << str("show.wvx") << false;
+        QTest::newRow("disc playlist mpls") << str("00001.mpls") << false;
     }
     void mediaFileTest()
     {
@@ -145,20 +168,80 @@ private Q_SLOTS:
 
     void awkwardNamesArrivePathIntact()
     {
-        const QString newline = touch(str("F/line\nbreak.wav"));
-        const QString dash = touch(str("F/-dash 'q' \"d\".mp3"));
-        // A name that is not valid UTF-8 cannot be carried by a path text and reopened: left out.
-        const QByteArray latin1 = QFile::encodeName(m_dir.filePath(str("F"))) + "/caf\xe9.wav";
-        const int fd = ::open(latin1.constData(), O_CREAT | O_WRONLY, 0600);
-        QVERIFY(fd >= 0);
-        ::close(fd);
+        touch(str("F/line\nbreak.wav"));
+        touch(str("F/-dash 'q' \"d\".mp3"));
         const QList<ScannedFile> files = MediaScanner::collect({url(str("F"))});
-        ::unlink(latin1.constData());
         QCOMPARE(files.size(), 2);
-        for (const ScannedFile &file : files)
+        for (const ScannedFile &file : files) {
             QVERIFY(QFile::exists(file.url.toLocalFile()));
-        Q_UNUSED(newline);
-        Q_UNUSED(dash);
+            QVERIFY(!file.problem);
+        }
+    }
+
+    // Names that are not valid UTF-8 cannot travel as path text; such files are listed with
+    // their problem and their URL still holds their exact bytes. A pipe given directly would
+    // stall whoever reads it.
+    void unusableFilesAreListedWithTheirProblem_data()
+    {
+        QTest::addColumn<QByteArrayList>("rawFiles");   // created byte for byte
+        QTest::addColumn<QByteArrayList>("fifos");
+        QTest::addColumn<QByteArrayList>("given");      // relative to the temporary folder
+        QTest::addColumn<QStringList>("expected");      // as describe() writes them
+        const QString bad = str("caf\uFFFD.wav");
+        const QString badName = QString::number(int(ScanProblem::unreadableName));
+        const QString badFolder = QString::number(int(ScanProblem::unreadableFolderName));
+        const QString notRegular = QString::number(int(ScanProblem::notRegularFile));
+        QTest::newRow("name not UTF-8 in a folder")
+            << QByteArrayList{"F/caf\xe9.wav", "F/good.wav"} << QByteArrayList() << QByteArrayList{"F"}
+            << QStringList{str("F/") + bad + str(" <- F !") + badName, str("F/good.wav <- F")};
+        QTest::newRow("name not UTF-8 given directly")
+            << QByteArrayList{"F/caf\xe9.wav"} << QByteArrayList() << QByteArrayList{"F/caf\xe9.wav"}
+            << QStringList{str("F/") + bad + str(" !") + badName};
+        QTest::newRow("folder name not UTF-8 inside a given folder")
+            << QByteArrayList{"F/d\xe9mos/take.wav"} << QByteArrayList() << QByteArrayList{"F"}
+            << QStringList{str("F/d\uFFFDmos/take.wav <- F !") + badFolder};
+        QTest::newRow("non-media name not UTF-8 is left out like any non-media file")
+            << QByteArrayList{"F/caf\xe9.txt"} << QByteArrayList() << QByteArrayList{"F", "F/caf\xe9.txt"}
+            << QStringList();
+        QTest::newRow("pipe given directly")
+            << QByteArrayList() << QByteArrayList{"pipe.wav"} << QByteArrayList{"pipe.wav"}
+            << QStringList{str("pipe.wav !") + notRegular};
+        QTest::newRow("pipe inside a folder is skipped")
+            << QByteArrayList() << QByteArrayList{"F/pipe.wav"} << QByteArrayList{"F"} << QStringList();
+    }
+    void unusableFilesAreListedWithTheirProblem()
+    {
+        QFETCH(QByteArrayList, rawFiles);
+        QFETCH(QByteArrayList, fifos);
+        QFETCH(QByteArrayList, given);
+        QFETCH(QStringList, expected);
+        folder(str("F"));
+        QList<QByteArray> created;
+        // Qt cannot name these files to delete them with the folder: they go by their bytes.
+        const auto cleanup = qScopeGuard([&created] {
+            for (const QByteArray &path : std::as_const(created)) {
+                ::unlink(path.constData());
+                ::rmdir(path.left(path.lastIndexOf('/')).constData());
+            }
+        });
+        for (const QByteArray &file : std::as_const(rawFiles))
+            created << touchRaw(file);
+        for (const QByteArray &fifo : std::as_const(fifos))
+            QCOMPARE(::mkfifo((QFile::encodeName(m_dir.path()) + '/' + fifo).constData(), 0600), 0);
+        QList<QUrl> urls;
+        for (const QByteArray &path : std::as_const(given)) {
+            const QByteArray bytes = QFile::encodeName(m_dir.path()) + '/' + path;
+            urls << QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"));
+        }
+
+        const QList<ScannedFile> files = MediaScanner::collect(urls);
+        QCOMPARE(describe(files), expected);
+        // Every file listed can still be found by its URL's bytes.
+        for (const ScannedFile &file : files) {
+            struct stat info;
+            const QByteArray bytes = QByteArray::fromPercentEncoding(file.url.path(QUrl::FullyEncoded).toLatin1());
+            QVERIFY2(::stat(bytes.constData(), &info) == 0, bytes.constData());
+        }
     }
 
     void emptyInputAndEmptyFolderGiveNothing()

@@ -1,14 +1,19 @@
+#include "FakeTools.h"
 #include "ModelFixture.h"
 
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "TestHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +117,7 @@ private Q_SLOTS:
         ModelFixture f;
         AppModel &model = *f.model;
         QVERIFY(model.tools());
+        QSignalSpy dropped(&model, &AppModel::itemDropped);
         // The same unreadable file, given directly and found in a folder.
         model.add({url(bad)});
         QVERIFY(QTest::qWaitFor([&] { return model.items().size() == 1 && model.isAnalysisIdle(); }, 30000));
@@ -125,6 +131,151 @@ private Q_SLOTS:
         QCOMPARE(model.items().first()->url(), url(good));
         QVERIFY(model.items().first()->status().is(ConversionStatus::ready));
         QVERIFY(model.items().first()->info()->audio);
+        // The window drops it silently, but the model says which file went and why.
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().at(0).toUrl(), url(bad));
+        QVERIFY(!dropped.first().at(1).toString().isEmpty());
+    }
+
+    // Files that could never be opened by name fail at once, unanalysed, instead of vanishing
+    // or stalling the analysis.
+    void unusableFilesBecomeFailedItems_data()
+    {
+        QTest::addColumn<QByteArray>("rawName"); // inside the case folder, byte for byte
+        QTest::addColumn<bool>("fifo");
+        QTest::addColumn<bool>("giveFolder");    // the folder instead of the file
+        QTest::addColumn<int>("problem");
+        QTest::newRow("name not UTF-8 given directly") << QByteArray("caf\xe9.wav") << false << false
+                                                       << int(ScanProblem::unreadableName);
+        QTest::newRow("name not UTF-8 in a folder") << QByteArray("caf\xe9.wav") << false << true
+                                                    << int(ScanProblem::unreadableName);
+        QTest::newRow("pipe given directly") << QByteArray("pipe.wav") << true << false
+                                             << int(ScanProblem::notRegularFile);
+    }
+    void unusableFilesBecomeFailedItems()
+    {
+        QFETCH(QByteArray, rawName);
+        QFETCH(bool, fifo);
+        QFETCH(bool, giveFolder);
+        QFETCH(int, problem);
+        static int counter = 0;
+        const QString folder = m_media.filePath(QStringLiteral("Unusable%1").arg(++counter));
+        const QString good = copyTo(m_wav, QDir(m_media.path()).relativeFilePath(folder) + str("/good.wav"));
+        const QByteArray raw = QFile::encodeName(folder) + '/' + rawName;
+        const auto cleanup = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+        if (fifo) {
+            QCOMPARE(::mkfifo(raw.constData(), 0600), 0);
+        } else {
+            const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+        const QUrl rawUrl = QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"));
+
+        ModelFixture f;
+        AppModel &model = *f.model;
+        model.add(giveFolder ? QList<QUrl>{url(folder)} : QList<QUrl>{url(good), rawUrl});
+        QVERIFY(QTest::qWaitFor([&] { return model.items().size() == 2 && model.isAnalysisIdle(); }, 30000));
+        const auto unusable = model.items().at(giveFolder ? 0 : 1);
+        QCOMPARE(unusable->url(), rawUrl);
+        QCOMPARE(unusable->status(), ConversionStatus::failure(errorDescription(ScanProblem(problem))));
+        QVERIFY(!unusable->info());
+        QVERIFY(model.items().at(giveFolder ? 1 : 0)->status().is(ConversionStatus::ready));
+        // Never a candidate: only the good file would be converted.
+        model.remove({model.items().at(giveFolder ? 1 : 0)->id()});
+        QVERIFY(!model.canStart());
+    }
+
+    // An analysis that stalls ends after the idle limit: the file fails and a batch waiting
+    // for it ends and lets the computer sleep again. The limit leaves a loaded machine's
+    // ffprobe, which writes only at its end, time to analyse the good file.
+    void stalledAnalysisFailsAndTheBatchEnds()
+    {
+        const QString tools = makeFakeTools(m_media.filePath(str("stalling-tools")), 1.0);
+        QFile::remove(tools + str("/ffprobe"));
+        QFile probe(tools + str("/ffprobe"));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write("#!/bin/sh\ncase \"$*\" in *stall*) exec sleep 60 ;; esac\nexec '"
+                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
+        probe.close();
+        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString good = copyTo(m_wav, str("Stall/good.wav"));
+        const QString stalling = copyTo(m_wav, str("Stall/stall.wav"));
+
+        ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); },
+                       [](AppModel::Options &options) { options.probeIdleLimit = std::chrono::seconds(5); });
+        AppModel &model = *f.model;
+        model.add({url(good)});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.isAnalysisIdle() && model.toolsReady() && !model.items().isEmpty(); }, 30000));
+        model.start();
+        QVERIFY(model.isConverting());
+        model.add({url(stalling)});
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
+        QCOMPARE(model.items().size(), 2);
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::done));
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::failed));
+        QVERIFY2(model.items().at(1)->status().message().contains(str("no answer")),
+                 qPrintable(model.items().at(1)->status().message()));
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    // A batch started while the hardware encoders are still being tested waits for them
+    // instead of settling for software encoding.
+    void batchStartedBeforeDetectionUsesTheHardwareEncoder()
+    {
+        const QString tools = m_media.filePath(str("vaapi-tools"));
+        QDir().mkpath(tools);
+        QFile::link(QStandardPaths::findExecutable(str("ffprobe")), tools + str("/ffprobe"));
+        const QString calls = m_media.filePath(str("vaapi-calls"));
+        QFile ffmpeg(tools + str("/ffmpeg"));
+        QVERIFY(ffmpeg.open(QIODevice::WriteOnly));
+        ffmpeg.write("#!/bin/bash\n"
+                     "case \"$*\" in\n"
+                     "  *-version*) echo 'ffmpeg version 9.9-fake'; exit 0 ;;\n"
+                     "  *-encoders*) printf ' V....D libx264 x\\n V....D h264_vaapi x\\n'; exit 0 ;;\n"
+                     "  *lavfi*) sleep 8; exit 0 ;;\n" // the slow test frame, outlasting the analysis
+                     "esac\n"
+                     "printf '%s\\n' \"$@\" > '" + QFile::encodeName(calls) + "'\n"
+                     "for out; do :; done\n"
+                     "printf 'output' > \"$out\"\n"
+                     "printf 'progress=end\\n'\n");
+        ffmpeg.close();
+        ffmpeg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString dri = m_media.filePath(str("dri"));
+        QDir().mkpath(dri);
+        QFile node(dri + str("/renderD128"));
+        QVERIFY(node.open(QIODevice::WriteOnly));
+        node.close();
+        const QString video = copyTo(m_video, str("Vaapi/clip.mp4"));
+
+        ModelFixture f(
+            [&](Preferences &p) {
+                p.setCustomFFmpegPath(tools);
+                p.setFormat(OutputFormat::mp4);
+                p.setHardwareAcceleration(true);
+            },
+            [&](AppModel::Options &options) {
+                options.renderNodeDirectory = dri;
+                options.encoderProfile = EncoderProfile::vaapi;
+            });
+        AppModel &model = *f.model;
+        QSignalSpy ready(&model, &AppModel::toolsReadyChanged);
+        model.add({url(video)});
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && !model.items().isEmpty(); }, 30000));
+        QVERIFY2(!model.toolsReady(), "the test frame ended before the batch could start");
+        model.start();
+        QVERIFY(model.isConverting());
+        QCOMPARE(model.runningJobs(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
+        QVERIFY(model.toolsReady());
+        QVERIFY(!ready.isEmpty());
+        QVERIFY(model.items().first()->status().is(ConversionStatus::done));
+        const QStringList arguments = QString::fromUtf8(contents(calls)).split(QLatin1Char('\n'));
+        QVERIFY2(arguments.contains(str("h264_vaapi")), qPrintable(arguments.join(QLatin1Char(' '))));
+        const qsizetype device = arguments.indexOf(str("-vaapi_device"));
+        QVERIFY(device >= 0);
+        QCOMPARE(arguments.value(device + 1), dri + str("/renderD128"));
     }
 
     void atMostFourAnalysesAtOnce()

@@ -264,7 +264,8 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("song.wav")}));
-        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        // Launching waits for the encoders; once they are known, start() launches at once.
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
         model.start();
         const QString reserved = QDir(folder).filePath(str("song.mp3"));
         QCOMPARE(model.items().first()->outputURL()->toLocalFile(), reserved);
@@ -319,7 +320,7 @@ private Q_SLOTS:
             [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
         model.start();
         f.preferences->setCustomFFmpegPath(empty);
         model.refreshTools();

@@ -107,6 +107,38 @@ private slots:
         QCOMPARE(result->standardError.size(), errSize);
     }
 
+    // A program silent for longer than the idle limit is killed and reported; one that keeps
+    // writing may run well past the limit.
+    void idleLimit_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("limitMs");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("silent program is stopped") << QStringLiteral("echo started; exec sleep 30") << 300 << true
+                                                   << QByteArray();
+        QTest::newRow("steady output keeps it going")
+            << QStringLiteral("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo $i >&2; sleep 0.1; done; echo end")
+            << 1000 << false << QByteArray("end\n");
+    }
+    void idleLimit()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, limitMs);
+        QFETCH(bool, stopped);
+        QFETCH(QByteArray, output);
+        const auto result = QCoro::waitFor(ProcessRunner::run(shell, {QStringLiteral("-c"), script},
+                                                              std::chrono::milliseconds(limitMs)));
+        QCOMPARE(result.has_value(), !stopped);
+        if (stopped) {
+            QCOMPARE(result.error().error, QProcess::Timedout);
+            QVERIFY(!result.error().errorDescription().isEmpty());
+        } else {
+            QCOMPARE(result->status, 0);
+            QCOMPARE(result->standardOutput, output);
+        }
+    }
+
     void standardInputIsEmpty()
     {
         const auto result = QCoro::waitFor(ProcessRunner::run(QUrl::fromLocalFile(QStringLiteral("/bin/cat")), {}));

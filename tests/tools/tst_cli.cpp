@@ -18,7 +18,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +69,18 @@ qint64 processWithArgument(const QString &needle)
             return pid;
     }
     return 0;
+}
+
+// Copies `source` to a path given byte for byte.
+bool copyRaw(const QString &source, const QByteArray &target)
+{
+    const QByteArray data = contents(source);
+    const int fd = ::open(target.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    ::close(fd);
+    return written;
 }
 
 bool processIsGone(qint64 pid)
@@ -136,6 +156,38 @@ class TestCli : public QObject
         return text.replace(QStringLiteral("{}"), folder);
     }
 
+    // Standard error holds exactly one "skipped: PATH: reason" line per expected path.
+    static void checkSkipped(const Run &result, const QStringList &skipped, const QString &folder)
+    {
+        const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), skipped.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString prefix = str("skipped: ") + expand(skipped.at(i), folder) + str(": ");
+            QVERIFY2(lines.at(i).startsWith(prefix) && lines.at(i).size() > prefix.size(), qPrintable(lines.at(i)));
+        }
+    }
+
+    // Like run(), with one more argument given byte for byte: a path that is not valid UTF-8
+    // cannot travel through a QStringList, so a shell spells it out from octal escapes.
+    Run runWithRawLast(const QStringList &arguments, const QByteArray &rawLast) const
+    {
+        QByteArray escaped;
+        for (const char c : rawLast)
+            escaped += '\\' + QByteArray::number(static_cast<unsigned char>(c), 8).rightJustified(3, '0');
+        QProcess process;
+        prepare(process, arguments, m_root.filePath(QStringLiteral("home")));
+        process.setProgram(str("/bin/sh"));
+        const QString script = str("exec \"$0\" \"$@\" \"$(printf '") + QString::fromLatin1(escaped) + str("')\"");
+        process.setArguments(QStringList{str("-c"), script, program()} + arguments);
+        process.start();
+        Run result;
+        result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -208,27 +260,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("broken");
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("skipped"); // files named on standard error
         QTest::addColumn<int>("exitCode");
 
         const QString summary = str("\tPCM · 44.1 kHz · Stereo · 16 bit · 0:01");
         QTest::newRow("good file") << strings({"tone.wav"}) << QStringList() << strings({"{}/tone.wav"})
-                                   << QStringList{str("{}/tone.wav") + summary} << 0;
+                                   << QStringList{str("{}/tone.wav") + summary} << QStringList() << 0;
         QTest::newRow("unreadable file given directly")
             << QStringList() << strings({"broken.mp4"}) << strings({"{}/broken.mp4"})
-            << strings({"{}/broken.mp4\terror: "}) << 1;
+            << strings({"{}/broken.mp4\terror: "}) << QStringList() << 1;
         QTest::newRow("list order kept, one error")
             << strings({"b.wav", "a.wav"}) << strings({"broken.mp4"})
             << strings({"{}/b.wav", "{}/broken.mp4", "{}/a.wav"})
-            << QStringList{str("{}/b.wav") + summary, str("{}/broken.mp4\terror: "), str("{}/a.wav") + summary} << 1;
-        QTest::newRow("folder drops unreadable files silently")
+            << QStringList{str("{}/b.wav") + summary, str("{}/broken.mp4\terror: "), str("{}/a.wav") + summary}
+            << QStringList() << 1;
+        QTest::newRow("folder drops unreadable files, naming them on standard error")
             << strings({"album/1.wav", "album/10.wav", "album/2.wav", "album/notes.txt"})
             << strings({"album/broken.mp4"}) << strings({"{}/album"})
             << QStringList{str("{}/album/1.wav") + summary, str("{}/album/2.wav") + summary,
                            str("{}/album/10.wav") + summary}
-            << 0;
+            << strings({"{}/album/broken.mp4"}) << 0;
         QTest::newRow("file listed twice appears once")
             << strings({"tone.wav"}) << QStringList() << strings({"{}/tone.wav", "{}/./tone.wav"})
-            << QStringList{str("{}/tone.wav") + summary} << 0;
+            << QStringList{str("{}/tone.wav") + summary} << QStringList() << 0;
+        QTest::newRow("missing path is an error")
+            << strings({"tone.wav"}) << QStringList() << strings({"{}/gone.wav", "{}/tone.wav"})
+            << QStringList{str("{}/gone.wav\terror: No such file or directory"), str("{}/tone.wav") + summary}
+            << QStringList() << 1;
     }
     void probe()
     {
@@ -236,6 +294,7 @@ private Q_SLOTS:
         QFETCH(QStringList, broken);
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, skipped);
         QFETCH(int, exitCode);
 
         const QString folder = caseFolder(tones);
@@ -248,7 +307,7 @@ private Q_SLOTS:
         const Run result = run(expanded);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, exitCode);
-        QVERIFY2(result.err.isEmpty(), result.err.constData());
+        checkSkipped(result, skipped, folder);
         const QStringList lines = result.lines();
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -343,6 +402,78 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(out), strings({"tone (1).mp3", "tone.mp3"}));
     }
 
+    // Every file given or found gets a line (or a "skipped" note on standard error when a
+    // folder's file is no media after all); nothing vanishes and nothing stalls the batch.
+    void convertAccountsForEveryFile_data()
+    {
+        // The case folder holds tone.wav, a file whose name is not UTF-8 (caf\xe9.wav), a pipe
+        // named pipe.wav, withBroken/{a.wav,broken.mp4} and withBadName/{a.wav,caf\xe9.wav}.
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("rawLast"); // relative to the case folder; empty: none
+        QTest::addColumn<QStringList>("expected"); // standard output, in any order
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<int>("exitCode");
+        const QString badName = str("\tThe file name cannot be read: rename it and add it again");
+        QTest::newRow("missing path")
+            << strings({"{}/gone.wav", "{}/tone.wav"}) << QByteArray()
+            << strings({"failed\t{}/gone.wav\tNo such file or directory", "done\t{}/tone.wav\t{}/tone.mp3"})
+            << QStringList() << 1;
+        QTest::newRow("name not UTF-8 given directly")
+            << strings({"{}/tone.wav"}) << QByteArray("caf\xe9.wav")
+            << QStringList{str("failed\t{}/caf\uFFFD.wav") + badName, str("done\t{}/tone.wav\t{}/tone.mp3")}
+            << QStringList() << 1;
+        QTest::newRow("name not UTF-8 in a folder")
+            << strings({"{}/withBadName"}) << QByteArray()
+            << QStringList{str("failed\t{}/withBadName/caf\uFFFD.wav") + badName,
+                           str("done\t{}/withBadName/a.wav\t{}/withBadName/a.mp3")}
+            << QStringList() << 1;
+        QTest::newRow("pipe given directly")
+            << strings({"{}/pipe.wav", "{}/tone.wav"}) << QByteArray()
+            << QStringList{str("failed\t{}/pipe.wav\tThis is not a regular file (it is a pipe, socket or device) "
+                               "and cannot be converted"),
+                           str("done\t{}/tone.wav\t{}/tone.mp3")}
+            << QStringList() << 1;
+        QTest::newRow("folder file that fails analysis")
+            << strings({"{}/withBroken"}) << QByteArray()
+            << strings({"done\t{}/withBroken/a.wav\t{}/withBroken/a.mp3"}) << strings({"{}/withBroken/broken.mp4"})
+            << 0;
+    }
+    void convertAccountsForEveryFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, rawLast);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, skipped);
+        QFETCH(int, exitCode);
+        const QString folder = caseFolder({str("tone.wav"), str("withBroken/a.wav"), str("withBadName/a.wav")});
+        QVERIFY(QFile::copy(m_broken, QDir(folder).filePath(str("withBroken/broken.mp4"))));
+        const QByteArray root = QFile::encodeName(folder);
+        const QList<QByteArray> rawFiles{root + "/caf\xe9.wav", root + "/withBadName/caf\xe9.wav"};
+        // Qt cannot name these files to delete them: they go by their bytes.
+        const auto cleanup = qScopeGuard([&rawFiles] {
+            for (const QByteArray &path : rawFiles)
+                ::unlink(path.constData());
+        });
+        for (const QByteArray &path : rawFiles)
+            QVERIFY(copyRaw(m_wav, path));
+        QCOMPARE(::mkfifo((root + "/pipe.wav").constData(), 0600), 0);
+
+        QStringList expanded = strings({"convert", "-f", "mp3"});
+        for (const QString &argument : std::as_const(arguments))
+            expanded << expand(argument, folder);
+        const Run result = rawLast.isEmpty() ? run(expanded) : runWithRawLast(expanded, root + '/' + rawLast);
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, exitCode);
+        checkSkipped(result, skipped, folder);
+        QStringList lines = result.lines();
+        QStringList wanted;
+        for (const QString &line : std::as_const(expected))
+            wanted << expand(line, folder);
+        lines.sort();
+        wanted.sort();
+        QCOMPARE(lines, wanted);
+    }
+
     void failuresGiveExitOne()
     {
         const QString folder = caseFolder({str("tone.wav")});
@@ -406,6 +537,14 @@ private Q_SLOTS:
         QTest::newRow("no paths") << strings({"convert", "-f", "mp3"}) << strings({"no files"});
         QTest::newRow("unknown command") << strings({"transcode", "{}"}) << strings({"transcode", "Usage:"});
         QTest::newRow("probe without paths") << strings({"probe"}) << strings({"no files"});
+        QTest::newRow("--ffmpeg beside no tools")
+            << strings({"convert", "-f", "mp3", "--ffmpeg", "{}", "{}"})
+            << strings({"--ffmpeg", "/ffmpeg", "/ffprobe"});
+        QTest::newRow("--ffmpeg that does not exist")
+            << strings({"convert", "-f", "mp3", "--ffmpeg", "/nonexistent/tools", "{}"})
+            << strings({"/nonexistent/tools/ffmpeg", "/nonexistent/tools/ffprobe"});
+        QTest::newRow("probe with --ffmpeg that does not exist")
+            << strings({"probe", "--ffmpeg", "/nonexistent/tools", "{}"}) << strings({"/nonexistent/tools/ffmpeg"});
     }
     void usageErrors()
     {
@@ -429,6 +568,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGTERM") << int(SIGTERM);
         QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP, the terminal closing") << int(SIGHUP);
     }
     void signalStopsTheBatch()
     {
@@ -466,6 +606,82 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return processIsGone(ffmpeg); }, 5000));
         // A clean stop leaves no journal for the next run to recover.
         QCOMPARE(filesUnder(home + str("/data/Pelorin/journal")), QStringList());
+    }
+
+    // On a terminal, standard error carries one live status line that is cleared before every
+    // line of standard output, so what scripts read stays exactly as it is without a terminal.
+    void statusLineOnATerminal_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("terminal") << false;
+        QTest::newRow("terminal, --quiet") << true;
+    }
+    void statusLineOnATerminal()
+    {
+        QFETCH(bool, quiet);
+        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
+        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 1.5);
+        const QString out = QDir(folder).filePath(str("out"));
+        const QString a = QDir(folder).filePath(str("a.wav"));
+        const QString b = QDir(folder).filePath(str("b.wav"));
+
+        // Both outputs go to one raw terminal, so their order is what a user would see.
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+        const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        QVERIFY(slave >= 0);
+        const auto closeTerminal = qScopeGuard([master, slave] {
+            ::close(slave);
+            ::close(master);
+        });
+        termios settings{};
+        QCOMPARE(::tcgetattr(slave, &settings), 0);
+        ::cfmakeraw(&settings);
+        QCOMPARE(::tcsetattr(slave, TCSANOW, &settings), 0);
+
+        QByteArray screen;
+        const auto readScreen = [&] {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = ::read(master, buffer, sizeof buffer)) > 0)
+                screen.append(buffer, got);
+        };
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        QSocketNotifier notifier(master, QSocketNotifier::Read);
+        connect(&notifier, &QSocketNotifier::activated, this, readScreen);
+
+        QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"), tools,
+                              str("-o"),      out,          a,           b};
+        if (quiet)
+            arguments.insert(1, str("--quiet"));
+        QProcess process;
+        prepare(process, arguments, QDir(folder).filePath(str("home")));
+        process.setStandardOutputFile(terminal);
+        process.setStandardErrorFile(terminal);
+        QSignalSpy finished(&process, &QProcess::finished);
+        process.start();
+        QVERIFY(finished.wait(60000));
+        readScreen();
+        QCOMPARE(process.exitCode(), 0);
+
+        const QByteArray expected = QFile::encodeName(str("done\t") + a + QLatin1Char('\t') + out + str("/a.mp3\n")
+                                                      + str("done\t") + b + QLatin1Char('\t') + out + str("/b.mp3\n"));
+        if (quiet) {
+            QCOMPARE(screen, expected);
+            return;
+        }
+        // Each drawing starts with a carriage return and ends by erasing the rest of the line.
+        static const QRegularExpression drawing(str("\r[^\r\n]*\x1b\\[K"));
+        QCOMPARE(QString::fromUtf8(screen).remove(drawing).toUtf8(), expected);
+        QVERIFY2(screen.contains("/2 done") && screen.contains("2.5x") && screen.contains(" left"), screen.constData());
+        QVERIFY2(screen.contains(QFile::encodeName(str("a.wav "))), screen.constData());
+        // Each line of output starts on a line the status was cleared from.
+        for (qsizetype at = screen.indexOf("done\t"); at >= 0; at = screen.indexOf("done\t", at + 1)) {
+            const bool cleared = at == 0 || screen.at(at - 1) == '\n' || screen.mid(at - 4, 4) == "\r\x1b[K";
+            QVERIFY2(cleared, screen.left(at).right(80).constData());
+        }
     }
 
     // pelorin-cli killed outright: its ffmpeg dies with it, and the next run deletes the

@@ -33,6 +33,18 @@ std::expected<QString, UsageError> valueOf(const QStringList &arguments, qsizety
     return arguments.at(++i);
 }
 
+void addPath(ConvertRequest &request, const QString &path, qsizetype index)
+{
+    request.paths << path;
+    request.pathIndexes << index;
+}
+
+void addPaths(ConvertRequest &request, const QStringList &arguments, qsizetype from)
+{
+    for (qsizetype i = from; i < arguments.size(); ++i)
+        addPath(request, arguments.at(i), i);
+}
+
 } // namespace
 
 namespace CommandLine {
@@ -46,11 +58,12 @@ QString usage()
         "  pelorin-cli convert -f FORMAT [-p PRESET] [--resolution original|p2160|p1440|p1080|p720|p480|p360]\n"
         "                      [--sample-rate 0|44100|48000|96000] [--channels original|stereo|mono]\n"
         "                      [-o DIR] [--keep-subfolders|--flat] [-j N] [--hardware|--software]\n"
-        "                      [--ffmpeg PATH] PATH...\n"
+        "                      [--ffmpeg PATH] [-q|--quiet] PATH...\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
-        "ffmpeg writes each result under a new name; nothing is ever overwritten.\n");
+        "ffmpeg writes each result under a new name; nothing is ever overwritten.\n"
+        "On a terminal, convert shows its progress on standard error; --quiet leaves it out.\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -59,7 +72,7 @@ std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &argument
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--")) {
-            request.paths += arguments.mid(i + 1);
+            addPaths(request, arguments, i + 1);
             break;
         }
         if (argument == QLatin1String("--ffmpeg")) {
@@ -70,7 +83,7 @@ std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &argument
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             return std::unexpected(UsageError{QStringLiteral("unknown option %1").arg(argument)});
         } else {
-            request.paths << argument;
+            addPath(request, argument, i);
         }
     }
     if (request.paths.isEmpty())
@@ -86,7 +99,7 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--")) {
-            request.paths += arguments.mid(i + 1);
+            addPaths(request, arguments, i + 1);
             break;
         }
         const bool takesValue = argument == QLatin1String("-f") || argument == QLatin1String("--format")
@@ -147,10 +160,12 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             request.hardwareAcceleration = true;
         } else if (argument == QLatin1String("--software")) {
             request.hardwareAcceleration = false;
+        } else if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet")) {
+            request.quiet = true;
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             return std::unexpected(UsageError{QStringLiteral("unknown option %1").arg(argument)});
         } else {
-            request.paths << argument;
+            addPath(request, argument, i);
         }
     }
     if (!format)

@@ -22,7 +22,10 @@ struct ConvertRequest
     std::optional<int> concurrency;
     bool hardwareAcceleration = true;
     QString ffmpegPath;
+    bool quiet = false; // no live status line on a terminal
     QStringList paths;
+    // Where each path stood in the parsed arguments, so its original bytes can be found.
+    QList<qsizetype> pathIndexes;
 };
 
 struct UsageError

@@ -1,21 +1,28 @@
 // pelorin-cli: the conversion pipeline of the application, headless.
 #include "CommandLine.h"
+#include "StatusLine.h"
 
+#include "ffmpeg/FFmpegLocator.h"
 #include "media/MediaSummary.h"
+#include "media/RawPath.h"
 #include "model/AppModel.h"
 #include "platform/PlatformServices.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,12 +51,82 @@ QString sourcePath(const ConversionItem &item)
     return item.url().toLocalFile();
 }
 
-QList<QUrl> urlsOf(const QStringList &paths)
+// A path the user gave, by its bytes: a name that is not valid UTF-8 must still be found.
+struct GivenPath
+{
+    QByteArray bytes; // absolute
+    QString display;  // replacement characters where the bytes are not UTF-8
+};
+
+QList<GivenPath> givenPaths(const ConvertRequest &request, const QList<QByteArray> &rawArguments)
+{
+    const QByteArray currentFolder = QFile::encodeName(QDir::currentPath());
+    QList<GivenPath> paths;
+    for (const qsizetype index : request.pathIndexes) {
+        QByteArray bytes = rawArguments.at(index);
+        if (RawPath::isReadable(bytes))
+            bytes = QFile::encodeName(QFileInfo(QFile::decodeName(bytes)).absoluteFilePath());
+        else if (!bytes.startsWith('/'))
+            bytes = currentFolder + '/' + bytes;
+        paths.append({bytes, QFile::decodeName(bytes)});
+    }
+    return paths;
+}
+
+// Why a given path cannot be looked at, or nothing when it exists.
+std::optional<QString> missingReason(const GivenPath &path)
+{
+    struct stat info;
+    if (::stat(path.bytes.constData(), &info) == 0)
+        return std::nullopt;
+    const int error = errno;
+    // The usual case in the same words on every system, whatever its language.
+    if (error == ENOENT || error == ENOTDIR)
+        return QStringLiteral("No such file or directory");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QList<QUrl> urlsOf(const QList<GivenPath> &paths)
 {
     QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    for (const GivenPath &path : paths)
+        urls << RawPath::toUrl(path.bytes);
     return urls;
+}
+
+// A --ffmpeg location must hold the tools: falling back to another ffmpeg would run one
+// the user did not ask for.
+std::optional<UsageError> customToolsProblem(const QString &customPath)
+{
+    if (customPath.isEmpty())
+        return std::nullopt;
+    const QString folder = FFmpegLocator::customFolder(customPath);
+    if (QFileInfo::exists(customPath) && FFmpegLocator::toolsIn(folder))
+        return std::nullopt;
+    const QDir dir(folder);
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    const QString ffprobe = dir.filePath(QStringLiteral("ffprobe"));
+    const QString message = QStringLiteral("--ffmpeg %1: no ffmpeg and ffprobe there (looked for %2 and %3)");
+    return UsageError{message.arg(customPath, ffmpeg, ffprobe)};
+}
+
+// Runs the event loop until `done` holds, looking again whenever the model reports a change
+// or a signal arrives.
+void waitFor(const AppModel &model, const QSocketNotifier &interrupt, const std::function<bool()> &done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (done())
+            loop.quit();
+    };
+    QObject::connect(&model, &AppModel::analysisIdleChanged, &loop, check);
+    QObject::connect(&model, &AppModel::activityChanged, &loop, check);
+    QObject::connect(&model, &AppModel::isConvertingChanged, &loop, check);
+    QObject::connect(&model, &AppModel::batchEnded, &loop, check);
+    QObject::connect(&interrupt, &QSocketNotifier::activated, &loop, check);
+    loop.exec();
 }
 
 // Preferences that live only as long as the program: the application's own are never touched.
@@ -84,20 +161,6 @@ int runFormats()
     return 0;
 }
 
-// Runs the event loop until `done` holds, checking a few times a second.
-void runUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(20);
-    if (!done())
-        loop.exec();
-}
-
 bool ensureTools(const AppModel &model)
 {
     if (model.tools())
@@ -106,7 +169,28 @@ bool ensureTools(const AppModel &model)
     return false;
 }
 
-int runProbe(const ConvertRequest &request)
+// SIGINT, SIGTERM and SIGHUP, taken in through the event loop.
+class Interruption
+{
+public:
+    Interruption()
+    {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, &m_notifier, [this] {
+            char byte;
+            [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
+            m_happened = true;
+        });
+    }
+
+    const QSocketNotifier &notifier() const { return m_notifier; }
+    bool happened() const { return m_happened; }
+
+private:
+    QSocketNotifier m_notifier{signalPipe[0], QSocketNotifier::Read};
+    bool m_happened = false;
+};
+
+int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
 {
     PrivatePreferences settings;
     settings.preferences.setCustomFFmpegPath(request.ffmpegPath);
@@ -116,10 +200,26 @@ int runProbe(const ConvertRequest &request)
     AppModel model(options);
     if (!ensureTools(model))
         return 1;
-    model.add(urlsOf(request.paths));
-    runUntil([&] { return model.isAnalysisIdle(); });
+    Interruption interruption;
 
     bool allGood = true;
+    QList<GivenPath> present;
+    for (const GivenPath &path : paths) {
+        if (const auto reason = missingReason(path)) {
+            allGood = false;
+            printLine(stdout, path.display + QStringLiteral("\terror: ") + *reason);
+        } else {
+            present << path;
+        }
+    }
+    QObject::connect(&model, &AppModel::itemDropped, &model, [](const QUrl &url, const QString &reason) {
+        printLine(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
+    });
+    model.add(urlsOf(present));
+    waitFor(model, interruption.notifier(), [&] { return interruption.happened() || model.isAnalysisIdle(); });
+    if (interruption.happened())
+        return kInterrupted;
+
     for (const AppModel::Item &item : model.items()) {
         if (item->info()) {
             printLine(stdout, sourcePath(*item) + QLatin1Char('\t') + summary(*item->info()));
@@ -131,45 +231,7 @@ int runProbe(const ConvertRequest &request)
     return allGood ? 0 : 1;
 }
 
-class ProgressLine
-{
-public:
-    explicit ProgressLine(const AppModel &model) : m_model(model), m_enabled(::isatty(STDERR_FILENO)) {}
-
-    void draw()
-    {
-        if (!m_enabled)
-            return;
-        double speed = 0;
-        int converting = 0;
-        for (const AppModel::Item &item : m_model.items())
-            if (item->status().is(ConversionStatus::converting) && item->speed()) {
-                speed += *item->speed();
-                ++converting;
-            }
-        const QString line = QStringLiteral("\r%1%  %2/%3  %4")
-                                 .arg(int(m_model.batchProgress() * 100), 3)
-                                 .arg(m_model.batchFinishedCount())
-                                 .arg(m_model.batch().size())
-                                 .arg(converting ? QString::number(speed, 'f', 1) + QLatin1Char('x') : QString());
-        std::fputs(line.toUtf8().constData(), stderr);
-        std::fputs("\033[K", stderr);
-        std::fflush(stderr);
-        m_drawn = true;
-    }
-    void clear()
-    {
-        if (m_enabled && m_drawn)
-            std::fputs("\r\033[K", stderr);
-    }
-
-private:
-    const AppModel &m_model;
-    bool m_enabled;
-    bool m_drawn = false;
-};
-
-int runConvert(const ConvertRequest &request)
+int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
 {
     PrivatePreferences settings;
     Preferences &preferences = settings.preferences;
@@ -196,57 +258,71 @@ int runConvert(const ConvertRequest &request)
     if (!ensureTools(model))
         return 1;
 
-    bool interrupted = false;
-    QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalNotifier, &QSocketNotifier::activated, &model, [&] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(signalPipe[0], &byte, 1);
-        interrupted = true;
-        model.stop();
-    });
+    Interruption interruption;
+    QObject::connect(&interruption.notifier(), &QSocketNotifier::activated, &model, [&model] { model.stop(); });
+
+    StatusLine status(model, !request.quiet && ::isatty(STDERR_FILENO));
+    QObject::connect(&model, &AppModel::itemChanged, &status, &StatusLine::update);
+    QObject::connect(&model, &AppModel::batchChanged, &status, &StatusLine::update);
+    QObject::connect(&model, &AppModel::activityChanged, &status, &StatusLine::update);
+    const auto report = [&status](FILE *stream, const QString &line) {
+        status.clear();
+        printLine(stream, line);
+        status.update();
+    };
 
     bool anyFailed = false;
-    QObject::connect(&model, &AppModel::itemFinished, &model, [&](const AppModel::Item &item) {
+    QObject::connect(&model, &AppModel::itemFinished, &status, [&](const AppModel::Item &item) {
         const QString source = sourcePath(*item);
         switch (item->status().kind()) {
         case ConversionStatus::done:
-            printLine(stdout, QStringLiteral("done\t") + source + QLatin1Char('\t') + item->outputURL()->toLocalFile());
+            report(stdout, QStringLiteral("done\t") + source + QLatin1Char('\t') + item->outputURL()->toLocalFile());
             break;
         case ConversionStatus::cancelled:
             anyFailed = true;
-            printLine(stdout, QStringLiteral("cancelled\t") + source);
+            report(stdout, QStringLiteral("cancelled\t") + source);
             break;
         default:
             anyFailed = true;
-            printLine(stdout, QStringLiteral("failed\t") + source + QLatin1Char('\t') + item->status().message());
+            report(stdout, QStringLiteral("failed\t") + source + QLatin1Char('\t') + item->status().message());
             break;
         }
     });
+    QObject::connect(&model, &AppModel::itemDropped, &status, [&](const QUrl &url, const QString &reason) {
+        report(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
+    });
 
-    model.add(urlsOf(request.paths));
-    runUntil([&] { return interrupted || model.isAnalysisIdle(); });
-    if (interrupted)
+    QList<GivenPath> present;
+    for (const GivenPath &path : paths) {
+        if (const auto reason = missingReason(path)) {
+            anyFailed = true;
+            printLine(stdout, QStringLiteral("failed\t") + path.display + QLatin1Char('\t') + *reason);
+        } else {
+            present << path;
+        }
+    }
+    model.add(urlsOf(present));
+    waitFor(model, interruption.notifier(), [&] { return interruption.happened() || model.isAnalysisIdle(); });
+    if (interruption.happened())
         return kInterrupted;
 
-    // Files given directly that could not be analysed have their outcome already.
+    // Files given directly that could not be analysed, and files whose names cannot be read,
+    // have their outcome already.
     for (const AppModel::Item &item : model.items())
         if (item->status().is(ConversionStatus::failed)) {
             anyFailed = true;
             printLine(stdout, QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
         }
     if (model.items().isEmpty()) {
-        printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
+        if (!anyFailed)
+            printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
         return 1;
     }
 
-    ProgressLine progress(model);
-    QTimer redraw;
-    QObject::connect(&redraw, &QTimer::timeout, &model, [&] { progress.draw(); });
-    redraw.start(200);
+    // Launching waits in the model until the encoders of the tools are known.
     model.start();
-    runUntil([&] { return !model.isConverting() && model.runningJobs() == 0; });
-    redraw.stop();
-    progress.clear();
+    waitFor(model, interruption.notifier(), [&] { return !model.isConverting() && model.runningJobs() == 0; });
+    status.clear();
 
     // Items a stop sent back before they started have no outcome of their own.
     for (const AppModel::Item &item : model.batch())
@@ -254,7 +330,7 @@ int runConvert(const ConvertRequest &request)
             anyFailed = true;
             printLine(stdout, QStringLiteral("cancelled\t") + sourcePath(*item));
         }
-    if (interrupted)
+    if (interruption.happened())
         return kInterrupted;
     return anyFailed ? 1 : 0;
 }
@@ -270,15 +346,25 @@ int main(int argc, char **argv)
     ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe);
     struct sigaction action = {};
     action.sa_handler = onSignal;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    // Closing the terminal is a stop like any other: part files go, nothing is left behind.
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
+    // A reader that went away (the terminal closed under a pipe) must not kill the cleanup.
+    std::signal(SIGPIPE, SIG_IGN);
 
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // The bytes as given: a path that is not valid UTF-8 must still be found.
+    QList<QByteArray> rawArguments;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        rawArguments << QByteArray(argv[i]);
+        arguments << QFile::decodeName(rawArguments.last());
+    }
     if (arguments.isEmpty()) {
         std::fputs(CommandLine::usage().toUtf8().constData(), stderr);
         return kUsageError;
     }
     const QString command = arguments.takeFirst();
+    rawArguments.removeFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         std::fputs(CommandLine::usage().toUtf8().constData(), stdout);
         return 0;
@@ -295,14 +381,19 @@ int main(int argc, char **argv)
     if (command == QLatin1String("formats"))
         return runFormats();
 
-    const auto request = command == QLatin1String("probe")     ? CommandLine::parseProbe(arguments)
-                       : command == QLatin1String("convert") ? CommandLine::parseConvert(arguments)
-                                                             : std::unexpected(UsageError{
-                                                                   QStringLiteral("unknown command %1").arg(command)});
+    auto request = command == QLatin1String("probe")     ? CommandLine::parseProbe(arguments)
+                 : command == QLatin1String("convert") ? CommandLine::parseConvert(arguments)
+                                                       : std::unexpected(UsageError{
+                                                             QStringLiteral("unknown command %1").arg(command)});
+    if (request) {
+        if (const auto problem = customToolsProblem(request->ffmpegPath))
+            request = std::unexpected(*problem);
+    }
     if (!request) {
         printLine(stderr, QStringLiteral("pelorin-cli: ") + request.error().message);
         std::fputs(CommandLine::usage().toUtf8().constData(), stderr);
         return kUsageError;
     }
-    return command == QLatin1String("probe") ? runProbe(*request) : runConvert(*request);
+    const QList<GivenPath> paths = givenPaths(*request, rawArguments);
+    return command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths);
 }
