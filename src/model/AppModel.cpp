@@ -10,19 +10,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-namespace {
-
-QString standardizedPath(const QUrl &url)
-{
-    QString path = url.toLocalFile();
-    // Most paths are clean already; cleaning costs an allocation per file.
-    if (path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")) || path.endsWith(QLatin1Char('/')))
-        path = QDir::cleanPath(path);
-    return path;
-}
-
-} // namespace
-
 AppModel::AppModel(Options options, QObject *parent)
     : QObject(parent)
     , m_preferences(options.preferences)
@@ -39,6 +26,12 @@ AppModel::AppModel(Options options, QObject *parent)
         m_ownPreferences = std::make_unique<Preferences>(m_ownStore.get());
         m_preferences = m_ownPreferences.get();
     }
+    connect(&m_list, &ItemList::itemsInserted, this, &AppModel::itemsInserted);
+    connect(&m_list, &ItemList::itemsAboutToBeRemoved, this, &AppModel::itemsAboutToBeRemoved);
+    connect(&m_list, &ItemList::itemsRemoved, this, &AppModel::itemsRemoved);
+    connect(&m_list, &ItemList::itemsAboutToBeReset, this, &AppModel::itemsAboutToBeReset);
+    connect(&m_list, &ItemList::itemsReset, this, &AppModel::itemsReset);
+    connect(&m_list, &ItemList::itemChanged, this, &AppModel::itemChanged);
     // Part files left behind by a run that died are deleted before anything new is written.
     m_journal.recoverAbandoned();
     refreshTools();
@@ -53,19 +46,6 @@ AppModel::~AppModel()
         QFile::remove(part);
         m_journal.remove(part);
     }
-}
-
-AppModel::Item AppModel::item(const QUuid &id) const
-{
-    for (const Item &candidate : m_items)
-        if (candidate->id() == id)
-            return candidate;
-    return nullptr;
-}
-
-bool AppModel::contains(const Item &item) const
-{
-    return std::any_of(m_items.cbegin(), m_items.cend(), [&](const Item &listed) { return listed == item; });
 }
 
 // ---- File list ----------------------------------------------------------------------------
@@ -92,32 +72,12 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
 
 bool AppModel::isAnalysisIdle() const
 {
-    return m_pendingScans == 0 && m_activeProbes == 0
-        && std::none_of(m_items.cbegin(), m_items.cend(),
-                        [](const Item &item) { return item->status().is(ConversionStatus::probing); });
+    return m_pendingScans == 0 && m_activeProbes == 0 && m_list.count(ConversionStatus::probing) == 0;
 }
 
 void AppModel::append(const QList<ScannedFile> &files)
 {
-    QSet<QString> known;
-    known.reserve(m_items.size() + files.size());
-    for (const Item &item : std::as_const(m_items))
-        known.insert(standardizedPath(item->url()));
-
-    const qsizetype first = m_items.size();
-    m_items.reserve(first + files.size());
-    m_probeQueue.reserve(m_probeQueue.size() + files.size());
-    for (const ScannedFile &file : files) {
-        const QString path = standardizedPath(file.url);
-        if (known.contains(path))
-            continue;
-        known.insert(path);
-        auto item = std::make_shared<ConversionItem>(file.url, file.baseFolder);
-        m_items.append(item);
-        m_probeQueue.append(item);
-    }
-    if (m_items.size() > first)
-        Q_EMIT itemsAppended(first, m_items.size() - first);
+    m_probeQueue.append(m_list.append(files));
     pumpProbes();
 }
 
@@ -130,13 +90,10 @@ void AppModel::remove(const QSet<QUuid> &ids)
             job->cancel();
 
     const auto listed = [&ids](const Item &item) { return ids.contains(item->id()); };
-    const qsizetype before = m_items.size();
-    m_items.removeIf(listed);
+    m_list.remove(ids);
     const qsizetype batchBefore = m_batch.size();
     m_batch.removeIf(listed);
     m_probeQueue.removeIf(listed);
-    if (m_items.size() != before)
-        Q_EMIT itemsRemoved();
     if (m_batch.size() != batchBefore)
         Q_EMIT batchChanged();
     updateDockBadge();
@@ -145,7 +102,7 @@ void AppModel::remove(const QSet<QUuid> &ids)
 void AppModel::removeCompleted()
 {
     QSet<QUuid> ids;
-    for (const Item &item : std::as_const(m_items))
+    for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::done))
             ids.insert(item->id());
     remove(ids);
@@ -154,7 +111,7 @@ void AppModel::removeCompleted()
 void AppModel::removeAll()
 {
     QSet<QUuid> ids;
-    for (const Item &item : std::as_const(m_items))
+    for (const Item &item : m_list.items())
         ids.insert(item->id());
     remove(ids);
 }

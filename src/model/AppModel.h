@@ -4,6 +4,7 @@
 #include "ffmpeg/FFmpegTools.h"
 #include "media/ScannedFile.h"
 #include "model/ConversionItem.h"
+#include "model/ItemList.h"
 #include "model/PartFileJournal.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -63,7 +64,7 @@ public:
     ~AppModel() override;
 
     Preferences &preferences() const { return *m_preferences; }
-    const QList<Item> &items() const { return m_items; }
+    const QList<Item> &items() const { return m_list.items(); }
     const QList<Item> &batch() const { return m_batch; }
     const std::optional<FFmpegTools> &tools() const { return m_tools; }
     const std::optional<QString> &ffmpegVersion() const { return m_ffmpegVersion; }
@@ -77,7 +78,9 @@ public:
     bool isAnalysisIdle() const;
     int runningJobs() const { return int(m_jobs.size()); }
     const QSet<QString> &reservedOutputs() const { return m_reservedOutputs; }
-    Item item(const QUuid &id) const;
+    // Constant time: looked up on every progress report.
+    Item item(const QUuid &id) const { return m_list.item(id); }
+    qsizetype rowOf(const QUuid &id) const { return m_list.rowOf(id); }
 
     // File list.
     void add(const QList<QUrl> &urls);
@@ -112,9 +115,15 @@ Q_SIGNALS:
     void ffmpegVersionChanged();
     void softwareEncodersChanged();
     void hardwareEncodersChanged();
-    // `items` changed: rows appended at the end, or removed.
-    void itemsAppended(qsizetype first, qsizetype count);
-    void itemsRemoved();
+    // `items` changed: rows inserted, or removed one contiguous range at a time (highest
+    // range first), or so many ranges removed that the list is best read again.
+    void itemsInserted(qsizetype first, qsizetype last);
+    void itemsAboutToBeRemoved(qsizetype first, qsizetype last);
+    void itemsRemoved(qsizetype first, qsizetype last);
+    void itemsAboutToBeReset();
+    void itemsReset();
+    // Tracked fields of the item in this row changed.
+    void itemChanged(qsizetype row, ConversionItem::Fields fields);
     void batchChanged();
     // Emitted when an analysis task starts or ends and when a job starts or ends.
     void activityChanged();
@@ -154,7 +163,6 @@ private:
     void setSoftwareEncoders(const QSet<QString> &encoders);
     void setHardwareEncoders(const HardwareEncoders &encoders);
     void setConverting(bool converting);
-    bool contains(const Item &item) const;
 
     std::unique_ptr<QSettings> m_ownStore;
     std::unique_ptr<Preferences> m_ownPreferences;
@@ -166,7 +174,7 @@ private:
     std::optional<QStringList> m_toolSearchFolders;
     PartFileJournal m_journal;
 
-    QList<Item> m_items;
+    ItemList m_list;
     std::optional<FFmpegTools> m_tools;
     std::optional<QString> m_ffmpegVersion;
     QSet<QString> m_softwareEncoders;

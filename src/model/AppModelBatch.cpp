@@ -32,7 +32,7 @@ bool AppModel::canStart() const
 {
     if (m_isConverting || !m_tools)
         return false;
-    return std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) {
+    return std::any_of(items().cbegin(), items().cend(), [](const Item &item) {
         return isStartCandidate(*item) || item->status().is(ConversionStatus::done);
     });
 }
@@ -77,11 +77,11 @@ void AppModel::start()
     if (m_isConverting || !m_tools)
         return;
     QList<Item> candidates;
-    for (const Item &item : std::as_const(m_items))
+    for (const Item &item : items())
         if (isStartCandidate(*item))
             candidates.append(item);
     if (candidates.isEmpty())
-        for (const Item &item : std::as_const(m_items))
+        for (const Item &item : items())
             if (item->status().is(ConversionStatus::done))
                 candidates.append(item);
     if (candidates.isEmpty())
@@ -136,9 +136,8 @@ void AppModel::launchNext()
     const int slotLimit = std::max(1, m_preferences->maxConcurrentJobs());
     bool started = false;
     while (m_jobs.size() < slotLimit) {
-        const auto next = std::find_if(m_items.cbegin(), m_items.cend(),
-                                       [](const Item &item) { return item->status().is(ConversionStatus::waiting); });
-        if (next == m_items.cend())
+        const Item next = m_list.firstWaiting();
+        if (!next)
             break;
         // Starting a process costs milliseconds: one per pass of the event loop keeps the
         // window responsive when many slots open at once.
@@ -146,12 +145,10 @@ void AppModel::launchNext()
             postOnce(m_launchScheduled, &AppModel::launchNext);
             break;
         }
-        started = launch(*next, *m_batchSettings, *m_tools);
+        started = launch(next, *m_batchSettings, *m_tools);
     }
     updateDockBadge();
-    const bool pending = std::any_of(m_items.cbegin(), m_items.cend(), [](const Item &item) {
-        return item->status().is(ConversionStatus::waiting) || item->status().is(ConversionStatus::probing);
-    });
+    const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
     if (m_jobs.isEmpty() && !pending)
         finishBatch();
 }
@@ -175,7 +172,7 @@ void AppModel::postOnce(bool &pending, void (AppModel::*step)())
 // quietly once the jobs already running have reported back.
 void AppModel::abandonUnlaunchableBatch()
 {
-    for (const Item &item : std::as_const(m_items))
+    for (const Item &item : items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     updateDockBadge();
@@ -306,7 +303,7 @@ void AppModel::stop()
     if (!m_isConverting)
         return;
     setConverting(false);
-    for (const Item &item : std::as_const(m_items))
+    for (const Item &item : items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     for (const auto &job : std::as_const(m_jobs))
@@ -342,9 +339,7 @@ void AppModel::updateDockBadge()
 {
     int count = 0;
     if (m_isConverting)
-        count = int(std::count_if(m_items.cbegin(), m_items.cend(), [](const Item &item) {
-            return item->status().is(ConversionStatus::waiting) || item->status().is(ConversionStatus::converting);
-        }));
+        count = int(m_list.count(ConversionStatus::waiting) + m_list.count(ConversionStatus::converting));
     if (m_platform.dockBadge)
         m_platform.dockBadge->setCount(count);
 }

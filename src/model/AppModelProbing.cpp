@@ -69,16 +69,15 @@ QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)
     if (result) {
         item->setInfo(*result);
         item->setStatus(ConversionStatus::ready);
-        if (m_isConverting && contains(item)) {
+        if (m_isConverting && m_list.contains(item)) {
             item->setStatus(ConversionStatus::waiting);
             m_batch.append(item);
             Q_EMIT batchChanged();
         }
     } else if (!item->baseFolder()) {
         item->setStatus(ConversionStatus::failure(result.error().errorDescription()));
-    } else if (contains(item)) {
-        m_items.removeOne(item);
-        Q_EMIT itemsRemoved();
+    } else {
+        m_list.remove({item->id()});
     }
 
     --m_activeProbes;

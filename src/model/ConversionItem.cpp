@@ -24,16 +24,22 @@ ConversionItem::ConversionItem(const QUrl &url, const std::optional<QUrl> &baseF
 {
 }
 
+void ConversionItem::notify(Fields fields)
+{
+    Q_EMIT changed(fields);
+    if (m_listener)
+        m_listener->listedItemChanged(*this, fields);
+}
+
 namespace {
-// Writes `value` into `field` and emits `notify` only when it differs.
-template<typename T, typename Signal>
-void assign(ConversionItem *item, T &field, const T &value, Signal notify)
+// Writes `value` into `field`; true when it differed.
+template<typename T>
+bool assign(T &field, const T &value)
 {
     if (field == value)
-        return;
+        return false;
     field = value;
-    Q_EMIT(item->*notify)();
-    Q_EMIT item->changed();
+    return true;
 }
 } // namespace
 
@@ -41,30 +47,45 @@ void ConversionItem::setInfo(const std::optional<MediaInfo> &info)
 {
     m_info = info ? std::make_unique<const MediaInfo>(*info) : nullptr;
     Q_EMIT infoChanged();
-    Q_EMIT changed();
+    notify(Field::info);
 }
 
 void ConversionItem::setStatus(const ConversionStatus &status)
 {
-    assign(this, m_status, status, &ConversionItem::statusChanged);
+    if (!assign(m_status, status))
+        return;
+    Q_EMIT statusChanged();
+    notify(Field::status);
 }
 
 void ConversionItem::setProgress(double progress)
 {
-    assign(this, m_progress, progress, &ConversionItem::progressChanged);
+    if (!assign(m_progress, progress))
+        return;
+    Q_EMIT progressChanged();
+    notify(Field::progress);
 }
 
 void ConversionItem::setSpeed(std::optional<double> speed)
 {
-    assign(this, m_speed, speed, &ConversionItem::speedChanged);
+    if (!assign(m_speed, speed))
+        return;
+    Q_EMIT speedChanged();
+    notify(Field::speed);
 }
 
 void ConversionItem::setOutputURL(const std::optional<QUrl> &url)
 {
-    assign(this, m_outputURL, url, &ConversionItem::outputURLChanged);
+    if (!assign(m_outputURL, url))
+        return;
+    Q_EMIT outputURLChanged();
+    notify(Field::outputURL);
 }
 
 void ConversionItem::setOutputSize(std::optional<qint64> size)
 {
-    assign(this, m_outputSize, size, &ConversionItem::outputSizeChanged);
+    if (!assign(m_outputSize, size))
+        return;
+    Q_EMIT outputSizeChanged();
+    notify(Field::outputSize);
 }

@@ -24,6 +24,22 @@ class ConversionItem : public QObject
     Q_PROPERTY(std::optional<qint64> outputSize READ outputSize NOTIFY outputSizeChanged)
 
 public:
+    // The tracked fields, as a list view asks which parts of a row to repaint.
+    enum class Field : quint8 { info = 1, status = 2, progress = 4, speed = 8, outputURL = 16, outputSize = 32 };
+    Q_DECLARE_FLAGS(Fields, Field)
+    Q_FLAG(Fields)
+
+    // The list that holds an item hears of every change without a connection per item,
+    // which would cost more than the item itself in a list of a hundred thousand.
+    class Listener
+    {
+    public:
+        virtual void listedItemChanged(ConversionItem &item, Fields fields) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
     ConversionItem(const QUrl &url, const std::optional<QUrl> &baseFolder, QObject *parent = nullptr);
 
     QUuid id() const { return m_id; }
@@ -45,6 +61,9 @@ public:
     void setOutputURL(const std::optional<QUrl> &url);
     void setOutputSize(std::optional<qint64> size);
 
+    // At most one listener: the list the item is in. Null detaches it.
+    void setListener(Listener *listener) { m_listener = listener; }
+
 Q_SIGNALS:
     void infoChanged();
     void statusChanged();
@@ -52,10 +71,12 @@ Q_SIGNALS:
     void speedChanged();
     void outputURLChanged();
     void outputSizeChanged();
-    // Emitted once after any tracked field changed; the list model listens to this one.
-    void changed();
+    // Emitted once after any tracked field changed, naming it.
+    void changed(ConversionItem::Fields fields);
 
 private:
+    void notify(Fields fields);
+
     const QUuid m_id;
     const QUrl m_url;
     const std::optional<QUrl> m_baseFolder;
@@ -66,4 +87,7 @@ private:
     std::optional<double> m_speed;
     std::optional<QUrl> m_outputURL;
     std::optional<qint64> m_outputSize;
+    Listener *m_listener = nullptr;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ConversionItem::Fields)

@@ -40,17 +40,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("notificationsAfterTwoEqualWrites");
-        QTest::newRow("status") << 0 << 1;
-        QTest::newRow("progress") << 1 << 1;
-        QTest::newRow("speed") << 2 << 1;
-        QTest::newRow("outputURL") << 3 << 1;
-        QTest::newRow("outputSize") << 4 << 1;
-        QTest::newRow("info always notifies") << 5 << 2;
+        QTest::addColumn<ConversionItem::Fields>("named");
+        QTest::newRow("status") << 0 << 1 << ConversionItem::Fields(ConversionItem::Field::status);
+        QTest::newRow("progress") << 1 << 1 << ConversionItem::Fields(ConversionItem::Field::progress);
+        QTest::newRow("speed") << 2 << 1 << ConversionItem::Fields(ConversionItem::Field::speed);
+        QTest::newRow("outputURL") << 3 << 1 << ConversionItem::Fields(ConversionItem::Field::outputURL);
+        QTest::newRow("outputSize") << 4 << 1 << ConversionItem::Fields(ConversionItem::Field::outputSize);
+        QTest::newRow("info always notifies") << 5 << 2 << ConversionItem::Fields(ConversionItem::Field::info);
     }
     void onlyRealChangesNotify()
     {
         QFETCH(int, field);
         QFETCH(int, notificationsAfterTwoEqualWrites);
+        QFETCH(ConversionItem::Fields, named);
         ConversionItem item(QUrl::fromLocalFile(str("/a.wav")), std::nullopt);
         QSignalSpy changed(&item, &ConversionItem::changed);
         for (int i = 0; i < 2; ++i) {
@@ -64,6 +66,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(changed.count(), notificationsAfterTwoEqualWrites);
+        QCOMPARE(changed.first().first().value<ConversionItem::Fields>(), named);
     }
 
     void failedWithAnotherMessageNotifies()

@@ -1,0 +1,159 @@
+#include "ItemList.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+// Past this many separate ranges a removal is announced as a reset: a view that shifts its
+// rows once per range would take seconds over a long list.
+constexpr qsizetype kMaxRemovedRanges = 256;
+} // namespace
+
+ItemList::ItemList(QObject *parent) : QObject(parent) {}
+
+ItemList::~ItemList()
+{
+    for (const Item &item : std::as_const(m_items))
+        item->setListener(nullptr);
+}
+
+QString ItemList::standardizedPath(const QUrl &url)
+{
+    QString path = url.toLocalFile();
+    // Most paths are clean already; cleaning costs an allocation per file.
+    if (path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")) || path.endsWith(QLatin1Char('/')))
+        path = QDir::cleanPath(path);
+    return path;
+}
+
+qsizetype ItemList::rowOf(const QUuid &id) const
+{
+    if (m_staleFrom >= 0)
+        reindex();
+    return m_rows.value(id, -1);
+}
+
+ItemList::Item ItemList::item(const QUuid &id) const
+{
+    const qsizetype row = rowOf(id);
+    return row < 0 ? nullptr : m_items.at(row);
+}
+
+bool ItemList::contains(const Item &item) const
+{
+    if (!item)
+        return false;
+    const qsizetype row = rowOf(item->id());
+    return row >= 0 && m_items.at(row) == item;
+}
+
+ItemList::Item ItemList::firstWaiting() const
+{
+    if (m_counts[ConversionStatus::waiting] == 0)
+        return nullptr;
+    while (m_waitingFrom < m_kinds.size() && m_kinds.at(m_waitingFrom) != ConversionStatus::waiting)
+        ++m_waitingFrom;
+    return m_waitingFrom < m_items.size() ? m_items.at(m_waitingFrom) : nullptr;
+}
+
+QList<ItemList::Item> ItemList::append(const QList<ScannedFile> &files)
+{
+    QList<Item> added;
+    added.reserve(files.size());
+    const qsizetype first = m_items.size();
+    m_items.reserve(first + files.size());
+    m_kinds.reserve(first + files.size());
+    m_rows.reserve(first + files.size());
+    m_paths.reserve(first + files.size());
+    for (const ScannedFile &file : files) {
+        QString path = standardizedPath(file.url);
+        if (m_paths.contains(path))
+            continue;
+        m_paths.insert(std::move(path));
+        auto item = std::make_shared<ConversionItem>(file.url, file.baseFolder);
+        item->setListener(this);
+        m_rows.insert(item->id(), m_items.size());
+        m_kinds.append(item->status().kind());
+        ++m_counts[item->status().kind()];
+        m_items.append(item);
+        added.append(std::move(item));
+    }
+    if (!added.isEmpty())
+        Q_EMIT itemsInserted(first, m_items.size() - 1);
+    return added;
+}
+
+void ItemList::forget(const Item &item)
+{
+    item->setListener(nullptr);
+    m_rows.remove(item->id());
+    m_paths.remove(standardizedPath(item->url()));
+}
+
+qsizetype ItemList::remove(const QSet<QUuid> &ids)
+{
+    QList<qsizetype> rows;
+    rows.reserve(ids.size());
+    for (const QUuid &id : ids)
+        if (const qsizetype row = rowOf(id); row >= 0)
+            rows.append(row);
+    if (rows.isEmpty())
+        return 0;
+    std::sort(rows.begin(), rows.end());
+
+    // Contiguous ranges, highest first.
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype i = rows.size() - 1; i >= 0;) {
+        const qsizetype last = rows.at(i);
+        qsizetype first = last;
+        while (i > 0 && rows.at(i - 1) == first - 1)
+            first = rows.at(--i);
+        --i;
+        ranges.append({first, last});
+    }
+
+    const bool asReset = ranges.size() > kMaxRemovedRanges;
+    if (asReset)
+        Q_EMIT itemsAboutToBeReset();
+    for (const auto &[first, last] : std::as_const(ranges)) {
+        if (!asReset)
+            Q_EMIT itemsAboutToBeRemoved(first, last);
+        for (qsizetype row = first; row <= last; ++row) {
+            --m_counts[m_kinds.at(row)];
+            forget(m_items.at(row));
+        }
+        m_items.remove(first, last - first + 1);
+        m_kinds.remove(first, last - first + 1);
+        m_staleFrom = first;
+        if (!asReset)
+            Q_EMIT itemsRemoved(first, last);
+    }
+    if (asReset)
+        Q_EMIT itemsReset();
+    m_waitingFrom = 0;
+    return rows.size();
+}
+
+void ItemList::reindex() const
+{
+    for (qsizetype i = m_staleFrom; i < m_items.size(); ++i)
+        m_rows[m_items.at(i)->id()] = i;
+    m_staleFrom = -1;
+}
+
+void ItemList::listedItemChanged(ConversionItem &item, ConversionItem::Fields fields)
+{
+    const qsizetype row = rowOf(item.id());
+    if (row < 0)
+        return;
+    if (fields.testFlag(ConversionItem::Field::status)) {
+        const ConversionStatus::Kind kind = item.status().kind();
+        --m_counts[m_kinds.at(row)];
+        ++m_counts[kind];
+        m_kinds[row] = kind;
+        if (kind == ConversionStatus::waiting)
+            m_waitingFrom = std::min(m_waitingFrom, row);
+    }
+    Q_EMIT itemChanged(row, fields);
+}
