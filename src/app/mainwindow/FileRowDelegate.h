@@ -1,0 +1,54 @@
+#pragma once
+
+#include "StatusBadge.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+class ConversionItem;
+
+// Paints one file row: the kind icon, the name truncated in the middle, the detail line, a
+// progress bar while converting, and the status badge at the right. Every row has the same
+// height (room for the progress bar is kept), so the list can lay out huge lists at once.
+class FileRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int verticalMargin = 5;
+    static constexpr int horizontalMargin = 10;
+    static constexpr int iconFrameWidth = 30;
+    static constexpr int iconSize = 22;
+    static constexpr int spacing = 12;
+    static constexpr int lineSpacing = 3;
+    static constexpr int progressBarHeight = 5;
+    static constexpr int minimumGap = 16;
+
+    explicit FileRowDelegate(QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // Where the badge and its reveal button sit in a row drawn in `rowRect`.
+    QRect badgeRect(const QRect &rowRect, const ConversionItem &item, const QFont &font) const;
+    QRect revealButtonRect(const QRect &rowRect, const ConversionItem &item, const QFont &font) const;
+
+    void setSpinnerPhase(double phase) { m_spinnerPhase = phase; }
+
+    static QFont detailFont(const QFont &base);
+    static QFont badgeFont(const QFont &base);
+
+Q_SIGNALS:
+    void revealRequested(const QModelIndex &index);
+
+private:
+    // The kind icon in `colour` (the theme's icons are symbolic, drawn in one tone).
+    const QPixmap &kindPixmap(bool video, qreal devicePixelRatio, const QColor &colour) const;
+
+    double m_spinnerPhase = 0;
+    mutable QHash<QString, QPixmap> m_kindPixmaps;
+};
