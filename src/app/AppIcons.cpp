@@ -1,6 +1,8 @@
 #include "AppIcons.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPainter>
 
 namespace AppIcons {
 
@@ -25,6 +27,22 @@ QIcon themed(const QStringList &names, QStyle::StandardPixmap fallback)
     return QApplication::style()->standardIcon(fallback);
 }
 
+QPixmap tinted(const QIcon &icon, int size, qreal devicePixelRatio, const QColor &colour)
+{
+    static QHash<QString, QPixmap> cache;
+    const QString key =
+        QStringLiteral("%1 %2 %3 %4").arg(icon.cacheKey()).arg(size).arg(devicePixelRatio).arg(colour.rgba());
+    auto cached = cache.find(key);
+    if (cached != cache.end())
+        return *cached;
+    QPixmap pixmap = icon.pixmap(QSize(size, size), devicePixelRatio);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), pixmap.size()), colour);
+    painter.end();
+    return *cache.insert(key, pixmap);
+}
+
 QIcon add() { return themed({QStringLiteral("list-add")}, QStyle::SP_FileDialogNewFolder); }
 QIcon remove() { return themed({QStringLiteral("list-remove")}, QStyle::SP_DialogDiscardButton); }
 QIcon clearConverted()
@@ -32,8 +50,16 @@ QIcon clearConverted()
     return themed({QStringLiteral("edit-clear-all"), QStringLiteral("emblem-ok")}, QStyle::SP_DialogApplyButton);
 }
 QIcon clearList() { return themed({QStringLiteral("user-trash")}, QStyle::SP_TrashIcon); }
-QIcon video() { return themed({QStringLiteral("video-x-generic")}, QStyle::SP_MediaPlay); }
-QIcon audio() { return themed({QStringLiteral("audio-x-generic")}, QStyle::SP_MediaVolume); }
+QIcon video()
+{
+    static const QIcon icon = themed({QStringLiteral("video-x-generic")}, QStyle::SP_MediaPlay);
+    return icon;
+}
+QIcon audio()
+{
+    static const QIcon icon = themed({QStringLiteral("audio-x-generic")}, QStyle::SP_MediaVolume);
+    return icon;
+}
 QIcon folder() { return themed({QStringLiteral("folder")}, QStyle::SP_DirIcon); }
 QIcon start() { return themed({QStringLiteral("media-playback-start")}, QStyle::SP_MediaPlay); }
 QIcon stop() { return themed({QStringLiteral("media-playback-stop")}, QStyle::SP_MediaStop); }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QStringList>
 #include <QStyle>
 
@@ -9,6 +11,9 @@
 namespace AppIcons {
 
 QIcon themed(const QStringList &names, QStyle::StandardPixmap fallback);
+// The icon at `size` in one colour: the theme's symbolic icons are drawn in a single tone, so
+// they can take the text colour of where they are shown. Cached.
+QPixmap tinted(const QIcon &icon, int size, qreal devicePixelRatio, const QColor &colour);
 
 QIcon add();
 QIcon remove();

@@ -1,6 +1,8 @@
 #include "ElidedLinkButton.h"
 
 #include <QPainter>
+
+#include <cmath>
 #include <QStyleOptionFocusRect>
 
 ElidedLinkButton::ElidedLinkButton(QWidget *parent)
@@ -14,7 +16,9 @@ ElidedLinkButton::ElidedLinkButton(QWidget *parent)
 QSize ElidedLinkButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {iconSize + iconSpacing + metrics.horizontalAdvance(text()) + 4, std::max(iconSize, metrics.height()) + 4};
+    // Rounded up with a pixel to spare: the elided text is measured in fractions of a pixel.
+    const int textWidth = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+    return {iconSize + iconSpacing + textWidth + 4, std::max(iconSize, metrics.height()) + 4};
 }
 
 QSize ElidedLinkButton::minimumSizeHint() const

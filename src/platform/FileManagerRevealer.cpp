@@ -7,16 +7,16 @@
 
 #include <utility>
 
-FileManagerRevealer::FileManagerRevealer(std::function<void(const QUrl &)> openUrl)
+FileManagerRevealer::FileManagerRevealer(std::function<void(const QUrl &)> openUrl, QDBusConnection bus)
     : m_openUrl(std::move(openUrl))
+    , m_bus(std::move(bus))
 {
 }
 
 void FileManagerRevealer::reveal(const QUrl &file)
 {
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    if (!m_bus.isConnected()) {
         openFolder(folder);
         return;
     }
@@ -25,12 +25,13 @@ void FileManagerRevealer::reveal(const QUrl &file)
                                                QStringLiteral("org.freedesktop.FileManager1"),
                                                QStringLiteral("ShowItems"));
     call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
+    // The answer may come after this revealer is gone: the fallback travels with the call.
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [this, folder](QDBusPendingCallWatcher *finished) {
+                     [openUrl = m_openUrl, folder](QDBusPendingCallWatcher *finished) {
                          // No file manager on the bus (or one that refused): the folder is the next best thing.
-                         if (finished->isError())
-                             openFolder(folder);
+                         if (finished->isError() && openUrl)
+                             openUrl(folder);
                          finished->deleteLater();
                      });
 }

@@ -2,6 +2,8 @@
 
 #include "platform/FileRevealer.h"
 
+#include <QDBusConnection>
+
 #include <functional>
 
 // Reveals through the session's org.freedesktop.FileManager1 service (`ShowItems`); without one,
@@ -10,11 +12,13 @@
 class FileManagerRevealer final : public FileRevealer
 {
 public:
-    explicit FileManagerRevealer(std::function<void(const QUrl &)> openUrl);
+    explicit FileManagerRevealer(std::function<void(const QUrl &)> openUrl,
+                                 QDBusConnection bus = QDBusConnection::sessionBus());
 
     void reveal(const QUrl &file) override;
     void openFolder(const QUrl &folder) override;
 
 private:
     std::function<void(const QUrl &)> m_openUrl;
+    QDBusConnection m_bus;
 };

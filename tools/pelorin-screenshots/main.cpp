@@ -79,8 +79,8 @@ struct Session
         if (!withTools)
             options.toolSearchFolders = QStringList();
         model = std::make_unique<AppModel>(options);
-        window = std::make_unique<MainWindow>(
-            *model, MainWindow::Services{std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")});
+        MainWindow::Services services{std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")};
+        window = std::make_unique<MainWindow>(*model, services);
         window->resize(940, 600);
         window->show();
         window->activateWindow();
@@ -128,8 +128,10 @@ int main(int argc, char *argv[])
     ok &= settle(
         [&] {
             int converting = 0;
-            for (const auto &item : model.items())
-                converting += item->status().is(ConversionStatus::converting) && item->speed() && item->progress() > 0.2;
+            for (const auto &item : model.items()) {
+                const bool underWay = item->speed() && item->progress() > 0.2;
+                converting += item->status().is(ConversionStatus::converting) && underWay;
+            }
             return model.batchFinishedCount() >= 2 && converting >= 2;
         },
         120);

@@ -15,9 +15,10 @@ DropPlaceholder::DropPlaceholder(QWidget *parent)
     layout->addStretch();
 
     auto *symbol = new QLabel(this);
-    symbol->setPixmap(AppIcons::dropFiles().pixmap(54, 54));
+    QColor tertiary = symbol->palette().color(QPalette::WindowText);
+    tertiary.setAlphaF(0.3);
+    symbol->setPixmap(AppIcons::tinted(AppIcons::dropFiles(), 54, devicePixelRatioF(), tertiary));
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setEnabled(false); // the tertiary look: the disabled palette's lighter tone
     layout->addWidget(symbol);
 
     auto *title = new QLabel(tr("Drop audio and video files or folders here"), this);

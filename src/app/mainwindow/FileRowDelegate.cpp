@@ -61,22 +61,6 @@ QRect FileRowDelegate::revealButtonRect(const QRect &rowRect, const ConversionIt
     return StatusBadge::revealButtonRect(badgeRect(rowRect, item, font), item);
 }
 
-const QPixmap &FileRowDelegate::kindPixmap(bool video, qreal devicePixelRatio, const QColor &colour) const
-{
-    const QString key = QStringLiteral("%1 %2 %3").arg(video).arg(devicePixelRatio).arg(colour.rgba());
-    auto cached = m_kindPixmaps.find(key);
-    if (cached == m_kindPixmaps.end()) {
-        const QIcon icon = video ? AppIcons::video() : AppIcons::audio();
-        QPixmap pixmap = icon.pixmap(QSize(iconSize, iconSize), devicePixelRatio);
-        QPainter tint(&pixmap);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(QRect(QPoint(0, 0), pixmap.size()), colour);
-        tint.end();
-        cached = m_kindPixmaps.insert(key, pixmap);
-    }
-    return *cached;
-}
-
 void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const ConversionItem *item = FileListModel::item(index);
@@ -99,7 +83,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     // Kind icon, centred in its frame.
     const bool video = item->info() && item->info()->video.has_value();
     const qreal ratio = painter->device()->devicePixelRatioF();
-    const QPixmap &icon = kindPixmap(video, ratio, secondary);
+    const QPixmap icon = AppIcons::tinted(video ? AppIcons::video() : AppIcons::audio(), iconSize, ratio, secondary);
     const QRect iconFrame(row.left() + horizontalMargin, row.top(), iconFrameWidth, row.height());
     painter->drawPixmap(QRect(iconFrame.center().x() - iconSize / 2 + 1, iconFrame.center().y() - iconSize / 2 + 1,
                               iconSize, iconSize),

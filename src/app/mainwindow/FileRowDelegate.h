@@ -2,8 +2,6 @@
 
 #include "StatusBadge.h"
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class ConversionItem;
@@ -46,9 +44,5 @@ Q_SIGNALS:
     void revealRequested(const QModelIndex &index);
 
 private:
-    // The kind icon in `colour` (the theme's icons are symbolic, drawn in one tone).
-    const QPixmap &kindPixmap(bool video, qreal devicePixelRatio, const QColor &colour) const;
-
     double m_spinnerPhase = 0;
-    mutable QHash<QString, QPixmap> m_kindPixmaps;
 };

@@ -136,7 +136,8 @@ void MainWindow::buildToolBar()
 
     m_add = m_toolBar->addAction(AppIcons::add(), tr("Add"));
     m_add->setShortcut(QKeySequence::Open);
-    m_add->setToolTip(tr("Add files or folders (%1)").arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
+    const QString openKeys = QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText);
+    m_add->setToolTip(tr("Add files or folders (%1)").arg(openKeys));
     m_remove = m_toolBar->addAction(AppIcons::remove(), tr("Remove"));
     m_remove->setToolTip(tr("Remove the selected files from the list"));
     m_clearConverted = m_toolBar->addAction(AppIcons::clearConverted(), tr("Clear Converted"));

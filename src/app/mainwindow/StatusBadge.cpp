@@ -138,7 +138,9 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
     case ConversionStatus::done: {
         int edge = right;
         if (const QRect button = revealButtonRect(rect, item); !button.isNull()) {
-            AppIcons::reveal().paint(&painter, button.adjusted(1, 1, -1, -1));
+            const QRect glyph = button.adjusted(2, 2, -2, -2);
+            painter.drawPixmap(glyph, AppIcons::tinted(AppIcons::reveal(), glyph.width(),
+                                                       painter.device()->devicePixelRatioF(), look.secondary));
             edge = button.left() - spacing;
         }
         paintCheckMark(painter, symbolRect(edge));
