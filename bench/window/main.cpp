@@ -129,7 +129,9 @@ int main(int argc, char *argv[])
             item.setOutputSize(4200000 + index);
             item.setStatus(ConversionStatus::done);
             break;
-        case 3: item.setStatus(ConversionStatus::failure(QStringLiteral("Conversion failed: invalid data found"))); break;
+        case 3:
+            item.setStatus(ConversionStatus::failure(QStringLiteral("Conversion failed: invalid data found")));
+            break;
         default: item.setStatus(ConversionStatus::waiting); break;
         }
     }
