@@ -26,18 +26,3 @@ function(pelorin_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC pelorin_compile_settings ${ARG_LIBS})
 endfunction()
-
-# pelorin_add_area_library(NAME LIBS ...): a static library of every .cpp/.h in the
-# calling folder, so that several people can add files to one area without editing this list.
-function(pelorin_add_area_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  if(NOT sources MATCHES "\\.cpp")
-    # Headers only, or nothing yet: an interface library keeps the dependents linking.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE pelorin_compile_settings ${ARG_LIBS})
-    return()
-  endif()
-  pelorin_add_library(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
-endfunction()

@@ -74,5 +74,15 @@ int main(int argc, char *argv[])
     if (!BundleSeal::verify(bundle, publicKey))
         return 1;
     report("verify bundle seal", timer.elapsed(), bundleDetail);
+
+    // A failing check also says what differs; that must cost no more than the pass.
+    QFile extra(bundle + QStringLiteral("/Contents/Resources/extra.dat"));
+    if (!extra.open(QIODevice::WriteOnly) || extra.write(content) != content.size())
+        return 1;
+    extra.close();
+    timer.restart();
+    if (BundleSeal::verify(bundle, publicKey))
+        return 1;
+    report("verify changed bundle", timer.elapsed(), bundleDetail);
     return 0;
 }

@@ -5,6 +5,7 @@
 //
 //   pelorin-bench-responsiveness [FILES [SECONDS [FORMAT]]]   (defaults: 32 files of 20 s, mp3)
 #include "model/AppModel.h"
+#include "model/WaitFor.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -79,19 +79,6 @@ private:
     qint64 m_worstAtNs = 0;
     std::vector<qint64> m_delaysNs;
 };
-
-void runUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(10);
-    if (!done())
-        loop.exec();
-}
 
 bool makeTone(const QString &ffmpeg, const QString &path, int seconds)
 {
@@ -161,7 +148,7 @@ int main(int argc, char *argv[])
     TickRecorder recorder;
     recorder.start();
     model.append(scanned);
-    runUntil([&] { return model.isAnalysisIdle(); });
+    waitFor(&model, &AppModel::activityChanged, [&] { return model.isAnalysisIdle(); });
     recorder.stop();
     recorder.print("analysis");
 
@@ -175,7 +162,7 @@ int main(int argc, char *argv[])
     model.start();
     const double startMs = double(starting.nsecsElapsed()) / 1e6;
     const int launchedAtOnce = model.runningJobs();
-    runUntil([&] { return !model.isConverting(); });
+    waitFor(&model, &AppModel::isConvertingChanged, [&] { return !model.isConverting(); });
     recorder.stop();
     recorder.print("batch");
     std::printf("start() launched %d jobs in %.1f ms\n", launchedAtOnce, startMs);

@@ -2,7 +2,7 @@
 // Usage: bench_scan [TREE]   (TREE is created when missing: 100,000 files, 10% media, 4 levels)
 #include "media/MediaScanner.h"
 #include "model/AppModel.h"
-#include "platform/FakePlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 #include <QByteArrayList>
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -100,12 +99,35 @@ bool sameObject(int fd, const struct stat &expected)
         && (actual.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
 }
 
+// Set-uid and set-gid bits would hand a file's owner or group to whoever runs it, and a
+// world-writable entry can be changed by anyone after it was checked; a second hard link lets
+// a file outside the bundle change it. None of them has a place in a sealed bundle.
+std::expected<void, CoreError> checkSafe(const struct stat &status, QByteArrayView relativePath)
+{
+    if (S_ISLNK(status.st_mode))
+        return {}; // a link's own mode means nothing; its target is checked where it lies
+    const QString shownPath = relativePath.isEmpty() ? tr("The bundle folder") : shown(relativePath);
+    if (status.st_mode & (S_ISUID | S_ISGID))
+        return failure(tr("%1 has the set-uid or set-gid bit").arg(shownPath));
+    if (status.st_mode & S_IWOTH)
+        return failure(tr("%1 can be written by anyone").arg(shownPath));
+    if (S_ISREG(status.st_mode) && status.st_nlink > 1)
+        return failure(tr("%1 has another hard link").arg(shownPath));
+    return {};
+}
+
+// The path is opened as given: the kernel resolves "..", through whatever links come before
+// it, and the seal is checked on the very folder that is read.
 std::expected<Descriptor, CoreError> openBundle(const QString &appPath)
 {
-    QString path = QDir::cleanPath(appPath);
-    Descriptor root(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor root(::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.isValid())
         return failure(tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
+    struct stat status{};
+    if (::fstat(root.get(), &status) != 0)
+        return failure(tr("Could not examine %1: %2").arg(appPath, systemError()));
+    if (const auto safe = checkSafe(status, {}); !safe)
+        return std::unexpected(safe.error());
     return root;
 }
 
@@ -284,6 +306,8 @@ private:
         if (::fstatat(folderFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0)
             return failure(tr("Could not examine %1: %2").arg(shown(path), systemError()));
         const auto changed = [&] { return failure(tr("%1 changed while it was being read").arg(shown(path))); };
+        if (const auto safe = checkSafe(status, path); !safe)
+            return safe;
 
         if (S_ISDIR(status.st_mode)) {
             const Descriptor folder = openFolder(folderFd, name);
@@ -420,23 +444,49 @@ std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QB
     return {};
 }
 
-// The first line that differs, in words: what the seal lists but the bundle lacks, or the reverse.
+struct ListedLine
+{
+    QByteArray path; // unescaped, the order the listing is sorted in
+    QByteArray line;
+};
+
+std::vector<ListedLine> listedLines(const QByteArray &listing)
+{
+    std::vector<ListedLine> lines;
+    for (const QByteArray &line : listing.split('\n')) {
+        const QByteArrayList fields = line.split(' ');
+        lines.push_back({fields.size() > 1 ? QByteArray::fromPercentEncoding(fields.at(1)) : line, line});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ListedLine &a, const ListedLine &b) { return a.path < b.path; });
+    return lines;
+}
+
+// What the seal lists but the bundle lacks (or has otherwise) is told first, else what the
+// bundle has beyond the seal. Both listings are walked together in path order, once.
 CoreError difference(const QByteArray &sealed, const QByteArray &current)
 {
-    const QByteArrayList sealedLines = sealed.split('\n');
-    const QByteArrayList currentLines = current.split('\n');
-    const auto pathOf = [](const QByteArray &line) {
-        const QByteArrayList fields = line.split(' ');
-        return fields.size() > 1 ? shown(QByteArray::fromPercentEncoding(fields.at(1))) : shown(line);
-    };
-    for (const QByteArray &line : sealedLines) {
-        if (!currentLines.contains(line))
-            return {tr("%1 is missing or differs from the sealed one").arg(pathOf(line))};
+    const std::vector<ListedLine> sealedLines = listedLines(sealed);
+    const std::vector<ListedLine> currentLines = listedLines(current);
+    const ListedLine *firstExtra = nullptr;
+    auto s = sealedLines.cbegin();
+    auto c = currentLines.cbegin();
+    while (s != sealedLines.cend()) {
+        if (c == currentLines.cend() || s->path < c->path || (s->path == c->path && s->line != c->line))
+            return {tr("%1 is missing or differs from the sealed one").arg(shown(s->path))};
+        if (c->path < s->path) {
+            if (!firstExtra)
+                firstExtra = &*c;
+            ++c;
+            continue;
+        }
+        ++s;
+        ++c;
     }
-    for (const QByteArray &line : currentLines) {
-        if (!sealedLines.contains(line))
-            return {tr("%1 is not part of the seal").arg(pathOf(line))};
-    }
+    if (!firstExtra && c != currentLines.cend())
+        firstExtra = &*c;
+    if (firstExtra)
+        return {tr("%1 is not part of the seal").arg(shown(firstExtra->path))};
     return {tr("The bundle does not match its seal")};
 }
 

@@ -87,6 +87,12 @@ std::expected<QByteArray, CoreError> sign(QByteArrayView message, QByteArrayView
     return signature;
 }
 
+bool isValidPublicKey(QByteArrayView publicKey)
+{
+    return sodiumReady() && publicKey.size() == publicKeySize
+        && crypto_core_ed25519_is_valid_point(bytes(publicKey)) == 1;
+}
+
 bool verify(QByteArrayView message, QByteArrayView signature, QByteArrayView publicKey)
 {
     if (!sodiumReady() || signature.size() != signatureSize || publicKey.size() != publicKeySize)

@@ -2,11 +2,20 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace StrictBase64 {
+
+bool isAlphabet(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+        || c == '=';
+}
 
 std::optional<QByteArray> decode(QByteArrayView text)
 {
-    if (text.size() % 4 != 0)
+    // The decoder reads some bytes above 0x7F as alphabet letters, so they are turned away first.
+    if (text.size() % 4 != 0 || !std::all_of(text.begin(), text.end(), isAlphabet))
         return std::nullopt;
     QByteArray bytes(text.size() / 4 * 3, Qt::Uninitialized);
     size_t length = 0;

@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -45,6 +48,7 @@ std::expected<qint64, CoreError> requiredInteger(const QJsonObject &object, QLat
     const qint64 second = value.toInteger(1);
     if (!value.isDouble() || first != second)
         return std::unexpected(wrongType(key, tr("a whole number")));
+
     return first;
 }
 
@@ -58,6 +62,19 @@ std::expected<std::optional<QString>, CoreError> optionalString(const QJsonObjec
     return std::optional<QString>(found->toString());
 }
 
+constexpr qint64 smallestInteger = std::numeric_limits<qint64>::min();
+
+// A number just below the smallest 64-bit integer becomes the double -2^63, which the JSON
+// value then holds as that integer; only the text tells the two apart. Where a field decoded
+// as the smallest integer, that integer must be written out as such.
+bool writesSmallestInteger(const UpdateManifest &manifest, QByteArrayView json)
+{
+    if (manifest.build != smallestInteger && manifest.size != smallestInteger)
+        return true;
+    static const QRegularExpression exact(QStringLiteral(R"(:\s*-9223372036854775808(?![0-9.eE]))"));
+    return exact.match(QString::fromUtf8(json)).hasMatch();
+}
+
 } // namespace
 
 std::expected<UpdateManifest, CoreError> UpdateManifest::fromJson(QByteArrayView json)
@@ -68,7 +85,11 @@ std::expected<UpdateManifest, CoreError> UpdateManifest::fromJson(QByteArrayView
         return std::unexpected(CoreError{tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())});
     if (!document.isObject())
         return std::unexpected(CoreError{tr("The update manifest is not a JSON object")});
-    return fromJsonObject(document.object());
+    auto manifest = fromJsonObject(document.object());
+    if (manifest && !writesSmallestInteger(*manifest, json))
+        return std::unexpected(wrongType(QLatin1StringView(manifest->build == smallestInteger ? "build" : "size"),
+                                         tr("a whole number")));
+    return manifest;
 }
 
 std::expected<UpdateManifest, CoreError> UpdateManifest::fromJsonObject(const QJsonObject &object)

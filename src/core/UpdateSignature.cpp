@@ -6,6 +6,11 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
 
 namespace UpdateSignature {
 namespace {
@@ -15,6 +20,31 @@ constexpr qint64 readChunkSize = 1024 * 1024;
 QByteArray lowerHex(const QByteArray &digest)
 {
     return digest.toHex();
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("UpdateSignature", text);
+}
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+bool isAllowedInNotes(QChar c)
+{
+    return !isControl(c) || c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+ManifestError manifestError(ManifestError::Kind kind, const QString &description)
+{
+    return {kind, description};
 }
 
 } // namespace
@@ -40,6 +70,19 @@ QByteArray message(const UpdateManifest &manifest)
     return lines.join('\n');
 }
 
+std::expected<void, CoreError> checkFields(const UpdateManifest &manifest)
+{
+    if (std::any_of(manifest.version.cbegin(), manifest.version.cend(), isControl))
+        return std::unexpected(CoreError{tr("The version of the update holds a control character")});
+    if (std::any_of(manifest.minimumSystem.cbegin(), manifest.minimumSystem.cend(), isControl))
+        return std::unexpected(CoreError{tr("The minimum system of the update holds a control character")});
+    if (manifest.notes && !std::all_of(manifest.notes->cbegin(), manifest.notes->cend(), isAllowedInNotes))
+        return std::unexpected(CoreError{tr("The release notes of the update hold a control character")});
+    if (manifest.sha256.size() != 64 || !std::all_of(manifest.sha256.cbegin(), manifest.sha256.cend(), isHexDigit))
+        return std::unexpected(CoreError{tr("The digest of the update is not 64 hexadecimal digits")});
+    return {};
+}
+
 std::expected<QByteArray, CoreError> newPrivateKey()
 {
     return Ed25519::newPrivateKey();
@@ -52,6 +95,8 @@ std::expected<QByteArray, CoreError> publicKey(QByteArrayView privateKey)
 
 std::expected<UpdateManifest, CoreError> sign(const UpdateManifest &manifest, QByteArrayView privateKey)
 {
+    if (const auto checked = checkFields(manifest); !checked)
+        return std::unexpected(checked.error());
     UpdateManifest signedManifest = manifest;
     signedManifest.sha256 = manifest.sha256.toLower();
     const auto signature = Ed25519::sign(message(signedManifest), privateKey);
@@ -63,7 +108,7 @@ std::expected<UpdateManifest, CoreError> sign(const UpdateManifest &manifest, QB
 
 bool verify(const UpdateManifest &manifest, QByteArrayView publicKey)
 {
-    if (publicKey.size() != Ed25519::publicKeySize)
+    if (publicKey.size() != Ed25519::publicKeySize || !checkFields(manifest))
         return false;
     const auto signature = StrictBase64::decode(manifest.signature.toUtf8());
     if (!signature)
@@ -71,27 +116,65 @@ bool verify(const UpdateManifest &manifest, QByteArrayView publicKey)
     return Ed25519::verify(message(manifest), *signature, publicKey);
 }
 
-std::expected<QString, CoreError> sha256(const QString &filePath)
+std::expected<VerifiedManifest, ManifestError> open(QByteArrayView body, const UpdatePublicKey &key)
 {
-    QFile file(filePath);
-    const auto failure = [&] {
-        return std::unexpected(CoreError{QCoreApplication::translate("UpdateSignature", "Could not read %1: %2")
-                                             .arg(filePath, file.errorString())});
-    };
-    // Unbuffered: the chunks go straight from the file to the digest.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return failure();
+    using Kind = ManifestError::Kind;
+    if (body.size() > maximumManifestSize)
+        return std::unexpected(manifestError(Kind::tooLarge, tr("The update manifest is larger than 1 MiB")));
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body.toByteArray(), &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return std::unexpected(manifestError(
+            Kind::malformed, tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())));
+    if (!document.isObject())
+        return std::unexpected(manifestError(Kind::malformed, tr("The update manifest is not a JSON object")));
+    // A manifest without a signature is an unsigned one, not a broken one: the rest is decoded
+    // and checked as usual and the missing signature reported last.
+    QJsonObject object = document.object();
+    const QString signatureKey = QStringLiteral("signature");
+    const bool hasSignature = object.contains(signatureKey);
+    if (!hasSignature)
+        object.insert(signatureKey, QString());
+    auto manifest = UpdateManifest::fromJsonObject(object);
+    if (!manifest)
+        return std::unexpected(manifestError(Kind::malformed, manifest.error().errorDescription()));
+    if (const auto checked = checkFields(*manifest); !checked)
+        return std::unexpected(manifestError(Kind::malformed, checked.error().errorDescription()));
+    if (manifest->size <= 0)
+        return std::unexpected(manifestError(Kind::malformed, tr("The size of the update is not above 0")));
+    if (manifest->build <= 0)
+        return std::unexpected(manifestError(Kind::malformed, tr("The build number of the update is not above 0")));
+    if (!hasSignature || manifest->signature.isEmpty())
+        return std::unexpected(manifestError(Kind::notSigned, tr("The update manifest is not signed")));
+    if (!verify(*manifest, key.bytes()))
+        return std::unexpected(
+            manifestError(Kind::notSigned, tr("The update manifest is not signed with the update key")));
+    return VerifiedManifest(*std::move(manifest));
+}
+
+std::expected<QString, CoreError> sha256(QIODevice &device, const QString &name)
+{
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(readChunkSize, Qt::Uninitialized);
     for (;;) {
-        const qint64 count = file.read(chunk.data(), readChunkSize);
+        const qint64 count = device.read(chunk.data(), readChunkSize);
         if (count < 0)
-            return failure();
+            return std::unexpected(CoreError{tr("Could not read %1: %2").arg(name, device.errorString())});
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
     }
     return QString::fromLatin1(lowerHex(hash.result()));
+}
+
+std::expected<QString, CoreError> sha256(const QString &filePath)
+{
+    QFile file(filePath);
+    // Unbuffered: the chunks go straight from the file to the digest.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(filePath, file.errorString())});
+    return sha256(file, filePath);
 }
 
 } // namespace UpdateSignature

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ffmpeg/ConversionError.h"
 #include "ffmpeg/EncoderProfile.h"
 #include "media/MediaInfo.h"
-#include "model/ConversionStatus.h"
 #include "settings/ConversionSettings.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ffmpeg/ChildProcess.h"
+#include "process/ChildProcess.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegProgressParser.h"

@@ -1,6 +1,6 @@
 #include "ffmpeg/FFmpegLocator.h"
 
-#include "ffmpeg/ProcessRunner.h"
+#include "process/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ffmpeg/ProcessRunner.h"
+#include "process/ProcessRunner.h"
 #include "media/MediaInfo.h"
 #include "media/ProbeError.h"
 #include "media/ProbeOutput.h"

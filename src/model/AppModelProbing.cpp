@@ -81,6 +81,7 @@ QCoro::Task<> AppModel::probe(Item item, QUrl ffprobe)
     }
 
     --m_activeProbes;
+    Q_EMIT activityChanged();
     pumpProbes();
     launchNext();
 }

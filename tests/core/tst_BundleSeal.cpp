@@ -34,6 +34,50 @@ bool link(const QByteArray &target, const QString &path)
     return ::symlink(target.constData(), QFile::encodeName(path).constData()) == 0;
 }
 
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool hardLink(const QString &existing, const QString &path)
+{
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// Entries that no sealed bundle may hold, whether they are there before sealing or come after.
+void addUnsafeEntryRows()
+{
+    QTest::addColumn<BundleChange>("change");
+    QTest::addColumn<QString>("reason");
+    const auto contents = [](const QString &app, const char *relative) {
+        return app + QStringLiteral("/Contents/") + QString::fromUtf8(relative);
+    };
+    QTest::newRow("set-uid file") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(contents(app, "MacOS/Pelorin"), 04755));
+    }) << QStringLiteral("MacOS/Pelorin has the set-uid or set-gid bit");
+    QTest::newRow("set-gid file") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(contents(app, "Info.plist"), 02644));
+    }) << QStringLiteral("Info.plist has the set-uid or set-gid bit");
+    QTest::newRow("set-gid folder") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(contents(app, "Resources/sub"), 02755));
+    }) << QStringLiteral("Resources/sub has the set-uid or set-gid bit");
+    QTest::newRow("world-writable file") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(contents(app, "Resources/a.txt"), 0666));
+    }) << QStringLiteral("a.txt can be written by anyone");
+    QTest::newRow("world-writable folder") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(contents(app, "Resources/empty"), 0777));
+    }) << QStringLiteral("Resources/empty can be written by anyone");
+    QTest::newRow("world-writable bundle folder") << BundleChange([=](const QString &app) {
+        QVERIFY(setMode(app, 0777));
+    }) << QStringLiteral("The bundle folder can be written by anyone");
+    QTest::newRow("hard link to a file outside") << BundleChange([=](const QString &app) {
+        QVERIFY(hardLink(contents(app, "Resources/a.txt"), app + QStringLiteral("/../outside.txt")));
+    }) << QStringLiteral("Resources/a.txt has another hard link");
+    QTest::newRow("hard link inside the bundle") << BundleChange([=](const QString &app) {
+        QVERIFY(hardLink(contents(app, "Resources/a.txt"), contents(app, "Resources/sub/a-again.txt")));
+    }) << QStringLiteral("has another hard link");
+}
+
 bool setExecutable(const QString &path, bool executable)
 {
     return ::chmod(QFile::encodeName(path).constData(), executable ? 0755 : 0644) == 0;
@@ -117,7 +161,9 @@ private Q_SLOTS:
                                     "exec Contents/MacOS/Small " + sha("run") + "\n"
                                     "file Contents/a%20b%25.txt " + sha("") + "\n"
                                     "link Contents/run MacOS/Small\n";
-        QCOMPARE(BundleSeal::resources(app).value(), expected);
+        const auto resources = BundleSeal::resources(app);
+        QVERIFY2(resources, qPrintable(resources ? QString() : resources.error().errorDescription()));
+        QCOMPARE(*resources, expected);
     }
 
     void sealedBundleVerifies()
@@ -264,6 +310,24 @@ private Q_SLOTS:
         QVERIFY(!BundleSeal::verify(app, m_publicKey));
     }
 
+    // The decoder underneath reads the byte 0xE9 as '/'; the seal's signature must not pass with it.
+    void signatureWithAByteForSlashFails()
+    {
+        const QString app = makeSealedBundle();
+        QVERIFY(!app.isEmpty());
+        // Signatures are deterministic: resealing with a growing file finds one holding a '/'.
+        for (int i = 0; !readFile(signaturePath(app)).contains('/'); ++i) {
+            QVERIFY(i < 10000);
+            QVERIFY(writeFile(app + QStringLiteral("/Contents/Resources/a.txt"), QByteArray(i, 'a')));
+            QVERIFY(BundleSeal::seal(app, m_privateKey));
+        }
+        QVERIFY(BundleSeal::verify(app, m_publicKey));
+        QVERIFY(writeFile(signaturePath(app), readFile(signaturePath(app)).replace('/', '\xE9')));
+        const auto checked = BundleSeal::check(app, m_publicKey);
+        QVERIFY(!checked);
+        QVERIFY(checked.error().errorDescription().contains(QStringLiteral("not base64")));
+    }
+
     void wrongKeysFail()
     {
         const QString app = makeSealedBundle();
@@ -281,6 +345,53 @@ private Q_SLOTS:
         const auto sealed = BundleSeal::seal(m_dir->filePath(QStringLiteral("Empty.app")), m_privateKey);
         QVERIFY(!sealed);
         QVERIFY(sealed.error().errorDescription().contains(QStringLiteral("Contents")));
+    }
+
+    void unsafeEntriesFailTheCheck_data() { addUnsafeEntryRows(); }
+
+    void unsafeEntriesFailTheCheck()
+    {
+        QFETCH(BundleChange, change);
+        QFETCH(QString, reason);
+        const QString app = makeSealedBundle();
+        QVERIFY(!app.isEmpty());
+        change(app);
+        const auto checked = BundleSeal::check(app, m_publicKey);
+        QVERIFY(!checked);
+        QVERIFY2(checked.error().errorDescription().contains(reason), qPrintable(checked.error().errorDescription()));
+    }
+
+    void sealRefusesUnsafeEntries_data() { addUnsafeEntryRows(); }
+
+    void sealRefusesUnsafeEntries()
+    {
+        QFETCH(BundleChange, change);
+        QFETCH(QString, reason);
+        const QString app = makeBundle();
+        change(app);
+        const auto sealed = BundleSeal::seal(app, m_privateKey);
+        QVERIFY(!sealed);
+        QVERIFY2(sealed.error().errorDescription().contains(reason), qPrintable(sealed.error().errorDescription()));
+        QVERIFY(!QFileInfo::exists(resourcesPath(app)));
+    }
+
+    // "L/../X.app" is the X.app beside the folder L leads to, not the one beside L.
+    void pathIsReadAsTheKernelReadsIt()
+    {
+        const QString sealedApp = makeSealedBundle();
+        QVERIFY(!sealedApp.isEmpty());
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("elsewhere/deeper"))));
+        QVERIFY(link("elsewhere/deeper", m_dir->filePath(QStringLiteral("L"))));
+        const QString throughLink = m_dir->filePath(QStringLiteral("L/../Pelorin.app"));
+
+        // Only the text of the path leads to the sealed bundle; the kernel finds another one.
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("elsewhere/Pelorin.app/Contents"))));
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("elsewhere/Pelorin.app/Contents/Info.plist")), "evil"));
+        QVERIFY(!BundleSeal::verify(throughLink, m_publicKey));
+
+        QVERIFY(QDir(m_dir->filePath(QStringLiteral("elsewhere/Pelorin.app"))).removeRecursively());
+        QVERIFY(QFile::rename(sealedApp, m_dir->filePath(QStringLiteral("elsewhere/Pelorin.app"))));
+        QVERIFY(BundleSeal::verify(throughLink, m_publicKey));
     }
 
     void sealRefusesUnsafeBundles_data()

@@ -1,3 +1,5 @@
+#include "PrivateKey.h"
+#include "core/BundleSeal.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
 #include "core/UpdateManifest.h"
@@ -11,6 +13,9 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -27,6 +32,17 @@ bool writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
+
+QByteArray infoPlist(const QByteArray &identifier, const QByteArray &build)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
+           "<key>CFBundleIdentifier</key><string>" + identifier + "</string>\n"
+           "<key>CFBundleShortVersionString</key><string>1.4</string>\n"
+           "<key>CFBundleVersion</key><string>" + build + "</string>\n</dict></plist>\n";
+}
+
+// The bundle folder an archive is made from, before it is sealed and zipped.
+using BundleChange = std::function<void(const QString &folder)>;
 
 QByteArray readFile(const QString &path)
 {
@@ -69,13 +85,50 @@ private:
         QVERIFY(!result.err.contains(secret));
     }
 
-    QString makeArchive()
+    QByteArray privateKey() const { return StrictBase64::decode(m_keyFileText.trimmed()).value_or(QByteArray()); }
+
+    // A zip of a Pelorin.app of the given build sealed with the test key; beforeSeal and afterSeal
+    // change the folder holding Pelorin.app at those two moments.
+    QString makeArchive(qint64 build = 1, const BundleChange &beforeSeal = {}, const BundleChange &afterSeal = {})
     {
-        const QString archive = path(QStringLiteral("Pelorin-1.4.zip"));
-        QByteArray content;
+        static int count = 0;
+        const QString folder = path(QStringLiteral("archive-%1").arg(++count));
+        const QString app = folder + QStringLiteral("/Pelorin.app");
+        QByteArray program;
         for (int i = 0; i < 300000; ++i)
-            content.append(char(i * 7 % 256));
-        return writeFile(archive, content) ? archive : QString();
+            program.append(char(i * 7 % 256));
+        const QByteArray info = infoPlist(PELORIN_BUNDLE_ID, QByteArray::number(build));
+        if (!writeFile(app + QStringLiteral("/Contents/Info.plist"), info)
+            || !writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), program)
+            || !QFile::setPermissions(app + QStringLiteral("/Contents/MacOS/Pelorin"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
+            return {};
+        if (beforeSeal)
+            beforeSeal(folder);
+        if (!BundleSeal::seal(app, privateKey()))
+            return {};
+        if (afterSeal)
+            afterSeal(folder);
+        const QString archive = path(QStringLiteral("Pelorin-%1.zip").arg(count));
+        QProcess zip;
+        zip.setWorkingDirectory(folder);
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        zip.start(QStringLiteral(CMAKE_PROGRAM),
+                  QStringList{QStringLiteral("-E"), QStringLiteral("tar"), QStringLiteral("cf"), archive,
+                              QStringLiteral("--format=zip")}
+                      + entries);
+        if (!zip.waitForFinished(60000) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
+            return {};
+        return archive;
+    }
+
+    QStringList manifestArguments(const QString &archive, const QString &build = QStringLiteral("1")) const
+    {
+        return {QStringLiteral("manifest"), QStringLiteral("--key"),   m_keyPath,
+                QStringLiteral("--version"), QStringLiteral("1"),      QStringLiteral("--build"),
+                build,                       QStringLiteral("--minimum-system"), QStringLiteral("2.31"),
+                archive};
     }
 
 private Q_SLOTS:
@@ -98,6 +151,27 @@ private Q_SLOTS:
         const Run version = run({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
         QCOMPARE(version.out.trimmed(), QByteArray("pelorin-publish " PELORIN_VERSION));
+    }
+
+    // No empty key exists to stand in for one that could not be read.
+    void privateKeyOnlyFromThirtyTwoBytes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("31 bytes") << 31;
+        QTest::newRow("32 bytes") << 32;
+        QTest::newRow("33 bytes") << 33;
+    }
+
+    void privateKeyOnlyFromThirtyTwoBytes()
+    {
+        static_assert(!std::is_default_constructible_v<PrivateKey>);
+        QFETCH(int, size);
+        const QByteArray bytes(size, 'k');
+        const auto key = PrivateKey::fromBytes(bytes);
+        QCOMPARE(key.has_value(), size == PrivateKey::size);
+        if (key)
+            QCOMPARE(key->bytes(), QByteArrayView(bytes));
     }
 
     void keygenWritesAPrivateFile()
@@ -139,35 +213,48 @@ private Q_SLOTS:
     void badKeyFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("31 bytes") << QByteArray(31, 'k').toBase64();
-        QTest::newRow("33 bytes") << QByteArray(33, 'k').toBase64();
-        QTest::newRow("not base64") << QByteArray("this is not a key\n");
-        QTest::newRow("line break inside") << QByteArray(QByteArray(32, 'k').toBase64()).insert(20, '\n');
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("huge") << QByteArray(1024 * 1024, 'A');
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reason");
+        const QByteArray key = m_keyFileText.trimmed();
+        QTest::newRow("31 bytes") << QByteArray(31, 'k').toBase64() << 0600 << QByteArray("31 bytes");
+        QTest::newRow("33 bytes") << QByteArray(33, 'k').toBase64() << 0600 << QByteArray("33 bytes");
+        QTest::newRow("not base64") << QByteArray("this is not a key\n") << 0600 << QByteArray("base64");
+        QTest::newRow("line break inside") << QByteArray(QByteArray(32, 'k').toBase64()).insert(20, '\n') << 0600
+                                           << QByteArray("base64");
+        // 32 bytes whose base64 holds a '/', with the byte 0xE9 in its place.
+        QTest::newRow("byte 0xE9 in place of '/'")
+            << QByteArray(QByteArray(32, char(0xFF)).toBase64()).replace('/', '\xE9') << 0600 << QByteArray("base64");
+        QTest::newRow("empty") << QByteArray() << 0600 << QByteArray("0 bytes");
+        QTest::newRow("huge") << QByteArray(1024 * 1024, 'A') << 0600 << QByteArray("does not hold");
+        QTest::newRow("readable by the group") << key << 0640 << QByteArray("chmod 600");
+        QTest::newRow("readable by others") << key << 0604 << QByteArray("chmod 600");
+        QTest::newRow("writable by the group") << key << 0620 << QByteArray("chmod 600");
     }
 
     void badKeyFiles()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reason);
         const QString keyPath = path(QStringLiteral("bad.key"));
         QVERIFY(writeFile(keyPath, content));
+        QCOMPARE(::chmod(QFile::encodeName(keyPath).constData(), mode_t(mode)), 0);
         const Run result = run({QStringLiteral("public-key"), QStringLiteral("--key"), keyPath});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.isEmpty());
         QVERIFY(result.err.contains("bad.key"));
+        QVERIFY2(result.err.contains(reason), result.err.constData());
 
-        const QString archive = makeArchive();
-        const Run manifest = run({QStringLiteral("manifest"), QStringLiteral("--key"), keyPath, QStringLiteral("--version"),
-                                  QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("1"),
-                                  QStringLiteral("--minimum-system"), QStringLiteral("2.31"), archive});
+        QStringList arguments = manifestArguments(makeArchive());
+        arguments[2] = keyPath;
+        const Run manifest = run(arguments);
         QCOMPARE(manifest.exitCode, 1);
         QVERIFY(manifest.out.isEmpty());
     }
 
     void manifestIsSignedAndVerifies()
     {
-        const QString archive = makeArchive();
+        const QString archive = makeArchive(42);
         const QString notes = path(QStringLiteral("notes.txt"));
         QVERIFY(writeFile(notes, "Faster \xE2\x9C\x93\nSmaller\n"));
         const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
@@ -214,7 +301,7 @@ private Q_SLOTS:
         const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
                                 QStringLiteral("--version"), QStringLiteral("2.0"), QStringLiteral("--build"),
                                 QStringLiteral("50"), QStringLiteral("--minimum-system"), QStringLiteral("2.36"),
-                                makeArchive()});
+                                makeArchive(50)});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(!result.out.contains("\"notes\""));
         QVERIFY(UpdateSignature::verify(UpdateManifest::fromJson(result.out).value(),
@@ -232,6 +319,136 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.isEmpty());
         QVERIFY(result.err.contains("UTF-8"));
+    }
+
+    void manifestChecksTheArchive_data()
+    {
+        QTest::addColumn<qint64>("bundleBuild");
+        QTest::addColumn<BundleChange>("beforeSeal");
+        QTest::addColumn<BundleChange>("afterSeal");
+        QTest::addColumn<QByteArray>("reason");
+        const auto app = [](const QString &folder, const char *relative) {
+            return folder + QStringLiteral("/Pelorin.app/") + QString::fromUtf8(relative);
+        };
+        QTest::newRow("other build") << qint64(2) << BundleChange() << BundleChange()
+                                     << QByteArray("build is 2, not 1");
+        QTest::newRow("other identifier") << qint64(1) << BundleChange([=](const QString &folder) {
+            QVERIFY(writeFile(app(folder, "Contents/Info.plist"), infoPlist("org.example.Other", "1")));
+        }) << BundleChange() << QByteArray("identifier is org.example.Other");
+        QTest::newRow("changed after sealing") << qint64(1) << BundleChange()
+                                               << BundleChange([=](const QString &folder) {
+            QVERIFY(writeFile(app(folder, "Contents/MacOS/Pelorin"), "patched"));
+        }) << QByteArray("seal of the bundle in the archive does not verify");
+        QTest::newRow("not sealed") << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
+            QVERIFY(QDir(app(folder, "Contents/_CodeSignature")).removeRecursively());
+        }) << QByteArray("has no seal");
+        QTest::newRow("sealed with another key") << qint64(1) << BundleChange()
+                                                 << BundleChange([=](const QString &folder) {
+            QVERIFY(BundleSeal::seal(app(folder, ""), Ed25519::newPrivateKey().value()));
+        }) << QByteArray("not signed with this key");
+        QTest::newRow("something beside the bundle") << qint64(1) << BundleChange()
+                                                     << BundleChange([](const QString &folder) {
+            QVERIFY(writeFile(folder + QStringLiteral("/README"), "hello"));
+        }) << QByteArray("README, which is not inside Pelorin.app");
+        QTest::newRow("no bundle") << qint64(1) << BundleChange() << BundleChange([](const QString &folder) {
+            QVERIFY(QFile::rename(folder + QStringLiteral("/Pelorin.app"), folder + QStringLiteral("/Other.app")));
+        }) << QByteArray("not inside Pelorin.app");
+    }
+
+    void manifestChecksTheArchive()
+    {
+        QFETCH(qint64, bundleBuild);
+        QFETCH(BundleChange, beforeSeal);
+        QFETCH(BundleChange, afterSeal);
+        QFETCH(QByteArray, reason);
+        const QString archive = makeArchive(bundleBuild, beforeSeal, afterSeal);
+        QVERIFY(!archive.isEmpty());
+        const Run result = run(manifestArguments(archive));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(reason), result.err.constData());
+    }
+
+    // Entries a zip tool would not write from a folder, added to a good archive afterwards.
+    void manifestRefusesUnsafeEntries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("climbing out") << QStringLiteral("Pelorin.app/../x") << 0100644 << QByteArray("not inside");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/pelorin-x") << 0100644 << QByteArray("not inside");
+        QTest::newRow("set-uid file") << QStringLiteral("Pelorin.app/Contents/MacOS/helper") << 0104755
+                                      << QByteArray("set-uid");
+    }
+
+    void manifestRefusesUnsafeEntries()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reason);
+        const QString archive = makeArchive();
+        QVERIFY(!archive.isEmpty());
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "info = zipfile.ZipInfo(sys.argv[2])\n"
+                                     "info.create_system = 3\n"
+                                     "info.external_attr = int(sys.argv[3]) << 16\n"
+                                     "zipfile.ZipFile(sys.argv[1], 'a').writestr(info, b'x')\n"),
+                      archive, name, QString::number(mode)});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        const Run result = run(manifestArguments(archive));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(reason), result.err.constData());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/pelorin-x")));
+    }
+
+    void manifestRefusesWhatIsNotAZip()
+    {
+        const QString archive = path(QStringLiteral("not-a.zip"));
+        QVERIFY(writeFile(archive, QByteArray(4096, 'z')));
+        const Run result = run(manifestArguments(archive));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(result.err.contains("not-a.zip"));
+    }
+
+    // The result goes nowhere: that is a failure, said on the error output.
+    void writeFailuresAreFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("manifest") << manifestArguments(makeArchive());
+        QTest::newRow("public-key") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key"), m_keyPath};
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")};
+    }
+
+    void writeFailuresAreFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(PELORIN_PUBLISH_PROGRAM), arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        if (arguments.first() != u"--help")
+            QVERIFY(process.readAllStandardError().contains("Could not write the output"));
+    }
+
+    // Arguments that are not UTF-8 cannot be given through QProcess, which encodes them; a shell can.
+    void argumentsMustBeUtf8()
+    {
+        QProcess process;
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral(R"sh(exec "$0" seal --key "$1" "$(printf 'caf\351.app')")sh"),
+                       QStringLiteral(PELORIN_PUBLISH_PROGRAM), m_keyPath});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("not valid UTF-8"));
     }
 
     void verifyRejectsBadManifests_data()
@@ -291,6 +508,37 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
                            QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("1"),
                            QStringLiteral("--minimum-system"), QStringLiteral("2")};
+        const QStringList manifest = manifestArguments(QStringLiteral("a.zip"));
+        const auto with = [&](const QString &option, const QString &value) {
+            QStringList arguments = manifest;
+            arguments[arguments.indexOf(option) + 1] = value;
+            return arguments;
+        };
+        QTest::newRow("minimum system with a comma")
+            << with(QStringLiteral("--minimum-system"), QStringLiteral("2,36"));
+        QTest::newRow("minimum system beyond 64 bits")
+            << with(QStringLiteral("--minimum-system"), QStringLiteral("99999999999999999999"));
+        QTest::newRow("minimum system empty") << with(QStringLiteral("--minimum-system"), QString());
+        QTest::newRow("minimum system with an empty piece")
+            << with(QStringLiteral("--minimum-system"), QStringLiteral("2..36"));
+        QTest::newRow("minimum system in other digits") << with(QStringLiteral("--minimum-system"), QStringLiteral("٢.٣٦"));
+        QTest::newRow("build zero") << with(QStringLiteral("--build"), QStringLiteral("0"));
+        QTest::newRow("build negative") << with(QStringLiteral("--build"), QStringLiteral("-5"));
+        QTest::newRow("line feed in version") << with(QStringLiteral("--version"), QStringLiteral("1.4\n99"));
+        QStringList repeated = manifest;
+        repeated.insert(1, QStringLiteral("--build"));
+        repeated.insert(2, QStringLiteral("2"));
+        QTest::newRow("repeated option") << repeated;
+        QTest::newRow("repeated key") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key"), key,
+                                                     QStringLiteral("--key"), key};
+        // The first RFC 8032 public key, whose base64 holds a '/', with an é in its place.
+        QTest::newRow("public key with é for '/'")
+            << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
+                           QStringLiteral("11qYAYKxCrfVSé7TyWQHOg7hcvPapiMlrwIaaPcHURo="),
+                           QStringLiteral("latest.json")};
+        QTest::newRow("small-order public key")
+            << QStringList{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
+                           QString::fromLatin1(QByteArray(32, '\0').toBase64()), QStringLiteral("X.app")};
         QTest::newRow("seal with two folders") << QStringList{QStringLiteral("seal"), QStringLiteral("--key"), key,
                                                               QStringLiteral("A.app"), QStringLiteral("B.app")};
     }

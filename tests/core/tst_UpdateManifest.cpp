@@ -58,6 +58,7 @@ private Q_SLOTS:
             QTest::addRow("%s as text", key) << sample(key, "\"42\"") << false;
             QTest::addRow("%s as fraction", key) << sample(key, "4.5") << false;
             QTest::addRow("%s beyond 64 bits", key) << sample(key, "9223372036854775808") << false;
+            QTest::addRow("%s below 64 bits", key) << sample(key, "-9223372036854775809") << false;
             QTest::addRow("%s huge", key) << sample(key, "1e300") << false;
             QTest::addRow("%s as bool", key) << sample(key, "true") << false;
             QTest::addRow("%s as null", key) << sample(key, "null") << false;

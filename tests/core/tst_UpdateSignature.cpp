@@ -1,12 +1,18 @@
+#include "core/Ed25519.h"
 #include "core/StrictBase64.h"
 #include "core/UpdateSignature.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+
+using Change = std::function<void(UpdateManifest &)>;
+using JsonChange = std::function<void(QJsonObject &)>;
 
 class tst_UpdateSignature : public QObject
 {
@@ -15,6 +21,11 @@ class tst_UpdateSignature : public QObject
 private:
     QByteArray m_privateKey;
     QByteArray m_publicKey;
+    // The key pair of the first RFC 8032 test vector, for signatures that must not change.
+    const QByteArray m_rfcPrivateKey =
+        QByteArray::fromHex("9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60");
+    const QByteArray m_rfcPublicKey =
+        QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a");
     QTemporaryDir m_dir;
 
     static UpdateManifest sample()
@@ -30,6 +41,15 @@ private:
     }
 
     UpdateManifest signedSample() { return UpdateSignature::sign(sample(), m_privateKey).value(); }
+
+    // Signs the message as it stands, without the field checks of UpdateSignature::sign.
+    QString rawSignature(const UpdateManifest &manifest) const
+    {
+        return QString::fromLatin1(
+            StrictBase64::encode(Ed25519::sign(UpdateSignature::message(manifest), m_privateKey).value()));
+    }
+
+    UpdatePublicKey updateKey() const { return UpdatePublicKey::fromBytes(m_publicKey).value(); }
 
     QString fileOfSize(const QString &name, qint64 size)
     {
@@ -123,7 +143,6 @@ private Q_SLOTS:
 
     void tampering_data()
     {
-        using Change = std::function<void(UpdateManifest &)>;
         QTest::addColumn<Change>("change");
         QTest::newRow("version") << Change([](UpdateManifest &m) { m.version += u'1'; });
         QTest::newRow("build") << Change([](UpdateManifest &m) { m.build += 1; });
@@ -142,6 +161,215 @@ private Q_SLOTS:
             m.signature = QString::fromLatin1(StrictBase64::decode(m.signature.toLatin1())->left(63).toBase64());
         });
         QTest::newRow("signature non-ASCII") << Change([](UpdateManifest &m) { m.signature[0] = u'é'; });
+    }
+
+    void slashTwinIsNotBase64()
+    {
+        QVERIFY(StrictBase64::decode("AA//"));
+        QVERIFY(!StrictBase64::decode("AA/\xE9"));
+        QVERIFY(!StrictBase64::decode("AA\xE9\xE9"));
+    }
+
+    // In a manifest "é" is the two UTF-8 bytes C3 A9, which the decoder underneath reads as "//".
+    void signatureWithAnAccentForTwoSlashesDoesNotVerify()
+    {
+        UpdateManifest manifest = sample();
+        UpdateManifest signedManifest;
+        // Signatures are deterministic, so the first version whose signature holds "//" is always the same.
+        for (int i = 0; !signedManifest.signature.contains(QStringLiteral("//")); ++i) {
+            QVERIFY(i < 100000);
+            manifest.version = QStringLiteral("1.%1").arg(i);
+            signedManifest = UpdateSignature::sign(manifest, m_rfcPrivateKey).value();
+        }
+        QVERIFY(UpdateSignature::verify(signedManifest, m_rfcPublicKey));
+        signedManifest.signature.replace(signedManifest.signature.indexOf(QStringLiteral("//")), 2, u'é');
+        QVERIFY(!UpdateSignature::verify(signedManifest, m_rfcPublicKey));
+        QCOMPARE(UpdateSignature::open(signedManifest.toJson(), UpdatePublicKey::fromBytes(m_rfcPublicKey).value())
+                     .error()
+                     .kind,
+                 ManifestError::Kind::notSigned);
+    }
+
+    // A line feed inside a field would let lines move between fields under one signature.
+    void fieldsThatCouldForgeLinesAreRefused_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::newRow("line feed in version")
+            << Change([](UpdateManifest &m) { m.version = QStringLiteral("1.4\n99"); });
+        QTest::newRow("carriage return in version") << Change([](UpdateManifest &m) { m.version += u'\r'; });
+        QTest::newRow("NUL in version") << Change([](UpdateManifest &m) { m.version += QChar(0); });
+        QTest::newRow("DEL in version") << Change([](UpdateManifest &m) { m.version += QChar(0x7F); });
+        QTest::newRow("line feed in minimumSystem") << Change([](UpdateManifest &m) { m.minimumSystem += u'\n'; });
+        QTest::newRow("escape in notes") << Change([](UpdateManifest &m) { m.notes = QStringLiteral("a\x1b[2Jb"); });
+        QTest::newRow("sha256 of 63 digits") << Change([](UpdateManifest &m) { m.sha256.chop(1); });
+        QTest::newRow("sha256 of 65 digits") << Change([](UpdateManifest &m) { m.sha256 += u'0'; });
+        QTest::newRow("sha256 not hexadecimal") << Change([](UpdateManifest &m) { m.sha256[10] = u'g'; });
+        QTest::newRow("sha256 with line feed") << Change([](UpdateManifest &m) { m.sha256[10] = u'\n'; });
+        QTest::newRow("sha256 empty") << Change([](UpdateManifest &m) { m.sha256.clear(); });
+    }
+
+    void fieldsThatCouldForgeLinesAreRefused()
+    {
+        QFETCH(Change, change);
+        UpdateManifest manifest = sample();
+        change(manifest);
+        const auto signedManifest = UpdateSignature::sign(manifest, m_privateKey);
+        QVERIFY(!signedManifest);
+        QVERIFY(!signedManifest.error().errorDescription().isEmpty());
+        manifest.signature = rawSignature(manifest);
+        QVERIFY(!UpdateSignature::verify(manifest, m_publicKey));
+    }
+
+    void notesMayHoldLineBreaksAndTabs()
+    {
+        UpdateManifest manifest = sample();
+        manifest.notes = QStringLiteral("Faster.\r\n\tSmaller.\n");
+        QVERIFY(UpdateSignature::verify(UpdateSignature::sign(manifest, m_privateKey).value(), m_publicKey));
+    }
+
+    void movedLinesDoNotVerify()
+    {
+        UpdateManifest original = sample();
+        original.version = QStringLiteral("1.4\n99");
+        original.signature = rawSignature(original);
+        // The same eight lines, read with every field one line further on.
+        UpdateManifest moved = original;
+        moved.version = QStringLiteral("1.4");
+        moved.build = 99;
+        moved.size = original.build;
+        moved.sha256 = QString::number(original.size);
+        moved.minimumSystem = original.sha256.toLower() + u'\n' + original.minimumSystem;
+        QCOMPARE(UpdateSignature::message(moved), UpdateSignature::message(original));
+        QVERIFY(!UpdateSignature::verify(original, m_publicKey));
+        QVERIFY(!UpdateSignature::verify(moved, m_publicKey));
+        QCOMPARE(UpdateSignature::open(moved.toJson(), updateKey()).error().kind, ManifestError::Kind::malformed);
+    }
+
+    void openGivesTheVerifiedManifest()
+    {
+        const UpdateManifest manifest = signedSample();
+        const auto opened = UpdateSignature::open(manifest.toJson(), updateKey());
+        QVERIFY2(opened, qPrintable(opened ? QString() : opened.error().errorDescription()));
+        QCOMPARE(opened->manifest(), manifest);
+    }
+
+    void openRefuses_data()
+    {
+        QTest::addColumn<JsonChange>("change");
+        QTest::addColumn<ManifestError::Kind>("kind");
+        const auto set = [](const char *key, QJsonValue value) {
+            return JsonChange([=](QJsonObject &o) { o.insert(QLatin1StringView(key), value); });
+        };
+        using Kind = ManifestError::Kind;
+        QTest::newRow("version altered") << set("version", QStringLiteral("1.5")) << Kind::notSigned;
+        QTest::newRow("build altered") << set("build", 43) << Kind::notSigned;
+        QTest::newRow("size altered") << set("size", 123456788) << Kind::notSigned;
+        QTest::newRow("sha256 altered") << set("sha256", QString(64, u'0')) << Kind::notSigned;
+        QTest::newRow("minimumSystem altered") << set("minimumSystem", QStringLiteral("2.3")) << Kind::notSigned;
+        QTest::newRow("notes altered") << set("notes", QStringLiteral("Faster.")) << Kind::notSigned;
+        QTest::newRow("notes removed") << JsonChange([](QJsonObject &o) { o.remove(u"notes"); }) << Kind::notSigned;
+        QTest::newRow("signature removed") << JsonChange([](QJsonObject &o) { o.remove(u"signature"); })
+                                           << Kind::notSigned;
+        QTest::newRow("signature empty") << set("signature", QString()) << Kind::notSigned;
+        QTest::newRow("signature not base64") << set("signature", QStringLiteral("@@@@")) << Kind::notSigned;
+        QTest::newRow("signature as number") << set("signature", 1) << Kind::malformed;
+        QTest::newRow("version missing") << JsonChange([](QJsonObject &o) { o.remove(u"version"); })
+                                         << Kind::malformed;
+        QTest::newRow("line feed in version") << set("version", QStringLiteral("1.4\n99")) << Kind::malformed;
+        QTest::newRow("sha256 not hexadecimal") << set("sha256", QString(64, u'z')) << Kind::malformed;
+        QTest::newRow("size zero") << set("size", 0) << Kind::malformed;
+        QTest::newRow("size negative") << set("size", -1) << Kind::malformed;
+        QTest::newRow("build zero") << set("build", 0) << Kind::malformed;
+        QTest::newRow("build negative") << set("build", -42) << Kind::malformed;
+    }
+
+    void openRefuses()
+    {
+        QFETCH(JsonChange, change);
+        QFETCH(ManifestError::Kind, kind);
+        QJsonObject object = signedSample().toJsonObject();
+        change(object);
+        const auto opened = UpdateSignature::open(QJsonDocument(object).toJson(), updateKey());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, kind);
+        QVERIFY(!opened.error().errorDescription().isEmpty());
+    }
+
+    void openRefusesBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<ManifestError::Kind>("kind");
+        using Kind = ManifestError::Kind;
+        // Padding a valid signed manifest keeps it valid JSON: only the size tells it apart.
+        const QByteArray json = signedSample().toJson();
+        QTest::newRow("just over 1 MiB") << QByteArray(json + QByteArray(1024 * 1024 + 1 - json.size(), ' '))
+                                         << Kind::tooLarge;
+        QTest::newRow("exactly 1 MiB") << QByteArray(json + QByteArray(1024 * 1024 - json.size(), ' '))
+                                       << Kind::notSigned;
+        QTest::newRow("empty") << QByteArray() << Kind::malformed;
+        QTest::newRow("not JSON") << QByteArray("<html>") << Kind::malformed;
+        QTest::newRow("array") << QByteArray("[]") << Kind::malformed;
+        QTest::newRow("build below 64 bits")
+            << QByteArray(R"({"version":"1","build":-9223372036854775809,"size":1,"sha256":")" + QByteArray(64, 'a')
+                          + R"(","minimumSystem":"2","signature":""})")
+            << Kind::malformed;
+    }
+
+    void openRefusesBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(ManifestError::Kind, kind);
+        if (kind == ManifestError::Kind::notSigned) {
+            // The padded body of a correctly signed manifest opens; a wrong key then makes it unsigned.
+            QVERIFY(UpdateSignature::open(body, updateKey()));
+            const QByteArray other = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value();
+            QCOMPARE(UpdateSignature::open(body, UpdatePublicKey::fromBytes(other).value()).error().kind, kind);
+            return;
+        }
+        const auto opened = UpdateSignature::open(body, updateKey());
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, kind);
+    }
+
+    void publicKeyTexts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("valid");
+        const QByteArray good = m_publicKey.toBase64();
+        QTest::newRow("valid") << good << true;
+        // 32 bytes whose base64 holds a '/', then the same text with 0xE9 in its place.
+        QByteArray withSlash = m_publicKey;
+        withSlash[0] = char(0xFF);
+        withSlash[1] = char(0xFF);
+        QByteArray slashText = withSlash.toBase64();
+        QTest::newRow("0xE9 in place of '/'") << QByteArray(slashText).replace('/', '\xE9') << false;
+        QTest::newRow("line break") << QByteArray(good).insert(20, '\n') << false;
+        QTest::newRow("trailing line break") << QByteArray(good + '\n') << false;
+        QTest::newRow("no padding") << good.chopped(1) << false;
+        QTest::newRow("31 bytes") << m_publicKey.left(31).toBase64() << false;
+        QTest::newRow("33 bytes") << QByteArray(m_publicKey + 'x').toBase64() << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("url alphabet") << QByteArray(slashText).replace('/', '_') << false;
+        // The neutral element and a point of order 8: every signature under them is forgeable.
+        QTest::newRow("small-order identity point")
+            << QByteArray::fromHex("0100000000000000000000000000000000000000000000000000000000000000").toBase64()
+            << false;
+        QTest::newRow("small-order point of order 8")
+            << QByteArray::fromHex("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac037a").toBase64()
+            << false;
+        QTest::newRow("all zero") << QByteArray(32, '\0').toBase64() << false;
+    }
+
+    void publicKeyTexts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, valid);
+        const auto key = UpdatePublicKey::fromBase64(text);
+        QCOMPARE(key.has_value(), valid);
+        if (valid)
+            QCOMPARE(key->bytes(), m_publicKey);
+        else
+            QVERIFY(!key.error().errorDescription().isEmpty());
     }
 
     void tampering()

@@ -262,7 +262,7 @@ private Q_SLOTS:
         FFmpegJob job(fake, {});
         Recorder recorder;
         auto task = job.run(recorder.handler());
-        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
         QElapsedTimer timer;
         timer.start();
         job.cancel();
@@ -279,7 +279,7 @@ private Q_SLOTS:
                       {});
         Recorder recorder;
         auto task = job.run(recorder.handler());
-        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
         QElapsedTimer timer;
         timer.start();
         job.cancelAndWait(5);
@@ -296,7 +296,7 @@ private Q_SLOTS:
         FFmpegJob job(fake, {});
         Recorder recorder;
         auto task = job.run(recorder.handler());
-        QVERIFY(waitUntil([&] { return !recorder.reports.isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
         QElapsedTimer timer;
         timer.start();
         job.cancelAndWait(0.3);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppModel.h"
-#include "platform/FakePlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 

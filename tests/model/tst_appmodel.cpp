@@ -94,10 +94,10 @@ private Q_SLOTS:
         ModelFixture f;
         AppModel &model = *f.model;
         model.add(folderFirst ? QList<QUrl>{folder, url(file)} : QList<QUrl>{url(file), folder});
-        QVERIFY(waitUntil([&] { return !model.items().isEmpty(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !model.items().isEmpty(); }, 30000));
         QCOMPARE(model.items().size(), 1);
         QCOMPARE(model.items().first()->baseFolder().has_value(), folderFirst);
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
     }
 
     void analysisOutcomes()
@@ -114,14 +114,14 @@ private Q_SLOTS:
         QVERIFY(model.tools());
         // The same unreadable file, given directly and found in a folder.
         model.add({url(bad)});
-        QVERIFY(waitUntil([&] { return model.items().size() == 1 && model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.items().size() == 1 && model.isAnalysisIdle(); }, 30000));
         QVERIFY(model.items().first()->status().is(ConversionStatus::failed));
         QVERIFY(!model.items().first()->status().message().isEmpty());
         QVERIFY(!model.items().first()->info());
 
         model.removeAll();
         model.add({url(m_media.filePath(str("Mixed")))});
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle() && model.items().size() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.items().size() == 1; }, 30000));
         QCOMPARE(model.items().first()->url(), url(good));
         QVERIFY(model.items().first()->status().is(ConversionStatus::ready));
         QVERIFY(model.items().first()->info()->audio);
@@ -137,8 +137,8 @@ private Q_SLOTS:
         int most = 0;
         QObject::connect(&model, &AppModel::activityChanged, &model, [&] { most = std::max(most, model.activeProbes()); });
         model.append(files);
-        QVERIFY(waitUntil([&] { return model.activeProbes() == 4 || model.isAnalysisIdle(); }));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.activeProbes() == 4 || model.isAnalysisIdle(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         QCOMPARE(most, 4);
         QCOMPARE(statuses(model.items()), QStringList(10, str("ready")));
     }
@@ -151,7 +151,7 @@ private Q_SLOTS:
         const AppModel::Item item = model.items().first();
         model.remove({item->id()});
         QVERIFY(model.items().isEmpty());
-        QVERIFY(waitUntil([&] { return model.activeProbes() == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return model.activeProbes() == 0; }, 30000));
         QVERIFY(model.items().isEmpty());
         QVERIFY(item->status().is(ConversionStatus::ready)); // the detached item still got its result
     }
@@ -244,10 +244,10 @@ private Q_SLOTS:
         QCOMPARE(f.preferences->outputFolderPath(), str("/chosen/folder"));
         QCOMPARE(f.preferences->outputLocation(), OutputLocation::sourceFolder);
         model.presentAddPanel();
-        QVERIFY(waitUntil([&] { return model.items().size() == 1; }));
+        QVERIFY(QTest::qWaitFor([&] { return model.items().size() == 1; }, 30000));
         files.clear();
         model.presentAddPanel(); // cancelled
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         QCOMPARE(model.items().size(), 1);
     }
 };

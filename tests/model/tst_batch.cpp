@@ -2,6 +2,7 @@
 #include "ModelFixture.h"
 
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "TestHelpers.h"
 
 #include <QDir>
@@ -26,12 +27,6 @@ QStringList partFilesIn(const QString &folder)
         if (entry.fileName().contains(QLatin1String(".pelorin-part-")))
             parts << entry.fileName();
     return parts;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -82,7 +77,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names + QStringList{str("a.flac")}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         QVERIFY(model.canStart());
 
         int mostJobs = 0;
@@ -90,7 +85,7 @@ private Q_SLOTS:
         model.start();
         QVERIFY(model.isConverting());
         QCOMPARE(f.fakes.activity->begunReasons().size(), 1);
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
 
         QCOMPARE(mostJobs, 2);
         QStringList outputs;
@@ -112,7 +107,6 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.attention->requestCount, 1);
         QCOMPARE(f.fakes.activity->activeCount(), 0);
         QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
-        QVERIFY(!model.canStart() || model.canStart()); // all done: pressing convert would convert again
         QVERIFY(model.canStart());
     }
 
@@ -133,9 +127,9 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("silent.mp4"), str("good.wav")}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
         QCOMPARE(model.items().at(0)->status(), ConversionStatus::failure(str("The file has no audio tracks")));
         QVERIFY(model.items().at(1)->status().is(ConversionStatus::done));
         QCOMPARE(f.fakes.sounds->played, sound ? strings({"Basso"}) : QStringList());
@@ -150,9 +144,9 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("x.wav")}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
         const auto &item = model.items().first();
         QVERIFY(item->status().is(ConversionStatus::failed));
         QVERIFY(!item->outputURL());
@@ -171,10 +165,10 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
         QCOMPARE(f.fakes.dockBadge->counts.last(), 3);
-        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }, 30000));
         QVERIFY(model.items().first()->speed());
         QCOMPARE(*model.items().first()->speed(), 2.5);
 
@@ -183,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
         QVERIFY(model.items().at(2)->status().is(ConversionStatus::ready));
         QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
-        QVERIFY(waitUntil([&] { return model.runningJobs() == 0; }));
+        QVERIFY(QTest::qWaitFor([&] { return model.runningJobs() == 0; }, 30000));
         QVERIFY(model.items().at(0)->status().is(ConversionStatus::cancelled));
         QVERIFY(!model.items().at(0)->outputURL());
         QVERIFY(partFilesIn(folder).isEmpty());
@@ -204,13 +198,13 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return partFilesIn(folder).size() == 2; }, 30000));
         model.removeAll();
         QVERIFY(model.items().isEmpty());
         QVERIFY(model.isConverting()); // ends when the cancelled jobs report back
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
         QVERIFY(partFilesIn(folder).isEmpty());
         QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2); // the sources only
     }
@@ -226,7 +220,7 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         const AppModel::Item second = model.items().at(1);
         // First a one-item batch of the first file, then retry the second twice while it runs.
         model.retry(model.items().at(0));
@@ -235,7 +229,7 @@ private Q_SLOTS:
         model.retry(second);
         model.retry(second);
         QCOMPARE(model.batch().size(), 2);
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 20000));
         QVERIFY(second->status().is(ConversionStatus::done));
         QCOMPARE(model.batchFinishedCount(), 2);
     }
@@ -247,7 +241,7 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); });
         AppModel &model = *f.model;
         model.append(scanned(folder, {str("song.wav")}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
         const QString reserved = QDir(folder).filePath(str("song.mp3"));
         QCOMPARE(model.items().first()->outputURL()->toLocalFile(), reserved);
@@ -255,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(intruder.open(QIODevice::WriteOnly));
         intruder.write("someone else's file");
         intruder.close();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
         QCOMPARE(contents(reserved), QByteArray("someone else's file"));
         const auto &item = model.items().first();
         QVERIFY(item->status().is(ConversionStatus::done));
@@ -278,13 +272,13 @@ private Q_SLOTS:
             [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
         f.preferences->setCustomFFmpegPath(empty);
         model.refreshTools();
         QVERIFY(!model.tools());
         QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 30000));
         QVERIFY(model.items().at(0)->status().is(ConversionStatus::done));
         QVERIFY(model.items().at(1)->status().is(ConversionStatus::ready));
         QVERIFY(f.fakes.sounds->played.isEmpty());
@@ -302,9 +296,9 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned(folder, names));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return partFilesIn(folder).size() == 2; }));
+        QVERIFY(QTest::qWaitFor([&] { return partFilesIn(folder).size() == 2; }, 30000));
         QElapsedTimer timer;
         timer.start();
         model.cancelAllForTermination();

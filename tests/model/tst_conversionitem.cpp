@@ -1,3 +1,4 @@
+#include "ffmpeg/ConversionError.h"
 #include "model/ConversionItem.h"
 
 #include "TestHelpers.h"

@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "TestHelpers.h"
 
 #include <QDir>
@@ -16,23 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Every file under `folder`, hidden ones too, relative to it and sorted.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool runMount(const QStringList &arguments, QString *error = nullptr)
 {
@@ -152,9 +136,9 @@ private Q_SLOTS:
         ModelFixture f([&](Preferences &p) { useDestination(p, disk, OutputFormat::wav); });
         AppModel &model = *f.model;
         model.append(scanned({big, small}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
 
         const auto bigItem = model.items().at(0);
         const auto smallItem = model.items().at(1);
@@ -201,9 +185,9 @@ private Q_SLOTS:
         connect(&model, &AppModel::itemFinished, this, [&] { ++finished; });
         // Found in a folder: with subfolders kept, each output goes to "<disk>/album-N/".
         model.append(scanned(paths, QUrl::fromLocalFile(sources)));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
 
         QCOMPARE(finished, 3);
         for (const auto &item : model.items()) {
@@ -230,11 +214,11 @@ private Q_SLOTS:
         });
         AppModel &model = *f.model;
         model.append(scanned({gone, stays}));
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         QVERIFY(model.items().at(0)->status().is(ConversionStatus::ready));
         QVERIFY(QFile::remove(gone));
         model.start();
-        QVERIFY(waitUntil([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
 
         const auto goneItem = model.items().at(0);
         QVERIFY(goneItem->status().is(ConversionStatus::failed));
@@ -290,7 +274,7 @@ private Q_SLOTS:
         model.append(scanned(paths, QUrl::fromLocalFile(folder)));
         model.append(scanned(paths.mid(0, 100), QUrl::fromLocalFile(folder)));
         QCOMPARE(model.items().size(), count);
-        QVERIFY(waitUntil([&] { return model.isAnalysisIdle(); }, 240000));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 240000));
         qInfo("%d files analysed in %.1f s", count, double(clock.elapsed()) / 1000);
 
         QCOMPARE(mostProbes, 4);

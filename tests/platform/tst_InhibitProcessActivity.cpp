@@ -192,7 +192,7 @@ private slots:
         InhibitProcessActivity activity(client, m_systemBus.connect());
 
         ActivityToken token = activity.begin(reason);
-        QVERIFY(waitUntil([&] { return !portal.calls.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !portal.calls.isEmpty(); }, 10000));
         QCOMPARE(portal.calls.size(), 1);
         const PortalStandIn::Call &call = portal.calls.first();
         QCOMPARE(call.caller, client.baseService());
@@ -203,7 +203,7 @@ private slots:
         QVERIFY(portal.requests.first()->closedBy.isEmpty());
 
         token.release();
-        QVERIFY(waitUntil([&] { return !portal.requests.first()->closedBy.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !portal.requests.first()->closedBy.isEmpty(); }, 10000));
         // Only the caller may close its own request.
         QCOMPARE(portal.requests.first()->closedBy, QStringList{client.baseService()});
         QVERIFY(logind.calls.isEmpty());
@@ -230,7 +230,7 @@ private slots:
             InhibitProcessActivity activity(m_sessionBus.connect(), m_systemBus.connect());
             token = activity.begin(reason);
         }
-        QVERIFY(waitUntil([&] { return !logind.calls.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !logind.calls.isEmpty(); }, 10000));
         const QList<QStringList> expected{
             {QStringLiteral("idle:sleep"), QStringLiteral("Pelorin"), reason, QStringLiteral("block")}};
         QCOMPARE(logind.calls, expected);
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!logind.isReleased(0));
 
         token.reset();
-        QVERIFY(waitUntil([&] { return logind.isReleased(0); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return logind.isReleased(0); }, 10000));
     }
 
     void releasedBeforeTheAnswerIsGivenBackOnArrival_data()
@@ -259,17 +259,17 @@ private slots:
 
         ActivityToken token = activity.begin(reason);
         if (throughPortal) {
-            QVERIFY(waitUntil([&] { return !portal->calls.isEmpty(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !portal->calls.isEmpty(); }, 10000));
             token.release();
             portal->answerNow();
-            QVERIFY(waitUntil([&] { return !portal->requests.first()->closedBy.isEmpty(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !portal->requests.first()->closedBy.isEmpty(); }, 10000));
             QVERIFY(logind.calls.isEmpty());
         } else {
-            QVERIFY(waitUntil([&] { return !logind.calls.isEmpty(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !logind.calls.isEmpty(); }, 10000));
             token.release();
             QVERIFY(!logind.isReleased(0));
             logind.answerNow();
-            QVERIFY(waitUntil([&] { return logind.isReleased(0); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return logind.isReleased(0); }, 10000));
         }
     }
 
@@ -280,7 +280,7 @@ private slots:
         InhibitProcessActivity activity(m_sessionBus.connect(), m_systemBus.connect());
 
         activity.begin(reason).release();
-        QVERIFY(waitUntil([&] { return !portal.calls.isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !portal.calls.isEmpty(); }, 10000));
         QTest::qWait(200);
         QVERIFY(logind.calls.isEmpty());
     }

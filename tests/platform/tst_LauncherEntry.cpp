@@ -40,7 +40,7 @@ public:
 
     QList<Update> updates;
 
-    bool waitForUpdates(qsizetype count) { return waitUntil([&] { return updates.size() >= count; }, 10000); }
+    bool waitForUpdates(qsizetype count) { return QTest::qWaitFor([&] { return updates.size() >= count; }, 10000); }
 
 public slots:
     void onUpdate(const QDBusMessage &message)

@@ -1,7 +1,7 @@
 #include "PrivateBus.h"
 #include "TestHelpers.h"
 
-#include "platform/FakePlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 #include "platform/LauncherEntry.h"
 #include "platform/PlatformServices.h"
 
@@ -38,7 +38,7 @@ private slots:
         services.dockBadge->setCount(2);
         services.attention->requestAttention();
         QCOMPARE(windowAlerts, 1);
-        QVERIFY(waitUntil([&] { return m_updates.size() >= 2; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return m_updates.size() >= 2; }, 10000));
         QCOMPARE(m_updates.at(0).arguments().at(0).toString(), QStringLiteral("application://org.pelorin.Pelorin.desktop"));
         QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(0).arguments().at(1)).value(QStringLiteral("count")).toLongLong(), 2);
         QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(1).arguments().at(1)).value(QStringLiteral("urgent")).toBool(), true);

@@ -3,6 +3,7 @@
 #include "../model/FakeTools.h"
 
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "TestHelpers.h"
 
 #include "settings/OutputFormat.h"
@@ -36,17 +37,6 @@ QString program()
     return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
 }
 
-// Every file under `folder` (hidden ones too), relative to it, sorted.
-QStringList filesUnder(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(folder).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
 QStringList partFilesUnder(const QString &folder)
 {
     QStringList parts;
@@ -54,12 +44,6 @@ QStringList partFilesUnder(const QString &folder)
         if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
             parts << file;
     return parts;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The process whose command line holds `needle`, or 0. Zombies have an empty command line.
@@ -462,7 +446,7 @@ private Q_SLOTS:
                 home);
         process.start();
         QVERIFY(process.waitForStarted());
-        QVERIFY(waitUntil([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
         const QString part = QDir(out).filePath(partFilesUnder(out).first());
         const qint64 ffmpeg = processWithArgument(part);
         QVERIFY(ffmpeg > 0);
@@ -479,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(lines, QStringList({str("cancelled\t") + a, str("cancelled\t") + b}));
         QVERIFY(process.readAllStandardError().isEmpty());
         QCOMPARE(filesUnder(out), QStringList());
-        QVERIFY(waitUntil([&] { return processIsGone(ffmpeg); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return processIsGone(ffmpeg); }, 5000));
         // A clean stop leaves no journal for the next run to recover.
         QCOMPARE(filesUnder(home + str("/data/Pelorin/journal")), QStringList());
     }
@@ -499,9 +483,9 @@ private Q_SLOTS:
         prepare(process, {str("convert"), str("-f"), str("mp3"), str("--ffmpeg"), tools, str("-o"), out, source}, home);
         process.start();
         QVERIFY(process.waitForStarted());
-        QVERIFY(waitUntil([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
         const QString part = QDir(out).filePath(partFilesUnder(out).first());
-        QVERIFY(waitUntil([&] { return processWithArgument(part) > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return processWithArgument(part) > 0; }, 5000));
         const qint64 ffmpeg = processWithArgument(part);
         const QString journal = journals + QStringLiteral("/%1.json").arg(process.processId());
         QVERIFY(QFileInfo::exists(journal));
@@ -510,7 +494,7 @@ private Q_SLOTS:
         ::kill(pid_t(process.processId()), SIGKILL);
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-        QVERIFY2(waitUntil([&] { return processIsGone(ffmpeg); }, 5000), "ffmpeg outlived pelorin-cli");
+        QVERIFY2(QTest::qWaitFor([&] { return processIsGone(ffmpeg); }, 5000), "ffmpeg outlived pelorin-cli");
         // Nobody was left to clean up: the part file and the journal are still there.
         QCOMPARE(filesUnder(out), QStringList{QFileInfo(part).fileName()});
         QVERIFY(QFileInfo::exists(journal));

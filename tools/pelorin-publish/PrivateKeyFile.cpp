@@ -1,5 +1,7 @@
 #include "PrivateKeyFile.h"
 
+#include "core/StrictBase64.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -7,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -71,6 +74,13 @@ std::expected<PrivateKey, CoreError> read(const QString &path)
         ::close(fd);
         return failure(tr("The key file %1 is not a regular file").arg(path));
     }
+    // A key others could read may already be known; one they could write may have been swapped.
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::close(fd);
+        return failure(tr("The key file %1 can be read or written by others than its owner; "
+                          "make it private with: chmod 600 %1")
+                           .arg(path));
+    }
 
     // One byte more than allowed tells an oversized file from one that just fits.
     WipedBuffer<maximumFileSize + 1> text;
@@ -98,6 +108,10 @@ std::expected<PrivateKey, CoreError> read(const QString &path)
     while (length > begin && isSpace(text.bytes[length - 1]))
         --length;
 
+    // The decoder underneath reads some bytes above 0x7F as base64 letters.
+    if (!std::all_of(text.bytes.data() + begin, text.bytes.data() + length, StrictBase64::isAlphabet))
+        return failure(tr("The key file %1 does not hold base64 text").arg(path));
+
     // Room for more than a key, so that a wrong length is told apart from bad base64.
     WipedBuffer<maximumFileSize> decoded;
     size_t decodedLength = 0;
@@ -111,7 +125,7 @@ std::expected<PrivateKey, CoreError> read(const QString &path)
                            .arg(path)
                            .arg(decodedLength)
                            .arg(PrivateKey::size));
-    return PrivateKey(QByteArrayView(decoded.bytes.data(), PrivateKey::size));
+    return *PrivateKey::fromBytes(QByteArrayView(decoded.bytes.data(), PrivateKey::size));
 }
 
 std::expected<void, CoreError> create(const QString &path, const PrivateKey &key)

@@ -1,50 +1,59 @@
 #include "PublishCommands.h"
 
 #include "PrivateKeyFile.h"
+#include "UpdateArchive.h"
 #include "core/BundleSeal.h"
 #include "core/StrictBase64.h"
 #include "core/UpdateManifest.h"
+#include "core/UpdatePublicKey.h"
 #include "core/UpdateSignature.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <sodium.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
-#include <map>
+#include <optional>
 
 namespace PublishCommands {
 namespace {
-
-// A manifest larger than this is not one this program wrote.
-constexpr qint64 maximumManifestSize = 256 * 1024 * 1024;
 
 QString tr(const char *text)
 {
     return QCoreApplication::translate("pelorin-publish", text);
 }
 
-void write(FILE *stream, const QString &text)
+// False when the text did not reach its destination whole (a full disk, a closed pipe).
+bool write(FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void printLine(const QString &text)
-{
-    write(stdout, text + u'\n');
+    const QByteArray bytes = text.toUtf8();
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
 }
 
 void printError(const QString &text)
 {
     write(stderr, QStringLiteral("pelorin-publish: ") + text + u'\n');
+}
+
+// The result of a command goes to the standard output; when it cannot be written the command failed.
+int printResult(const QString &text)
+{
+    if (write(stdout, text))
+        return success;
+    const int error = errno;
+    printError(tr("Could not write the output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    return failed;
 }
 
 QString usageText()
@@ -56,7 +65,8 @@ QString usageText()
               "  pelorin-publish public-key --key FILE\n"
               "      Prints the public key of a private key file.\n"
               "  pelorin-publish manifest --key FILE --version V --build N --minimum-system M [--notes FILE] ARCHIVE\n"
-              "      Prints the signed update manifest (latest.json) for the update archive.\n"
+              "      Checks that ARCHIVE is a zip of Pelorin.app of build N sealed with the key, then prints\n"
+              "      the signed update manifest (latest.json) for it.\n"
               "  pelorin-publish verify --public-key BASE64 MANIFEST\n"
               "      Checks the signature of a manifest.\n"
               "  pelorin-publish seal --key FILE APP\n"
@@ -78,314 +88,367 @@ int usage(const QString &problem)
 struct Option
 {
     QString name;
-    QString valueName; // empty for a switch
+    QString valueName;
+    bool required = true;
 };
 
-// Parses the arguments after the command; the parser's own process() would exit on its own terms.
-class CommandLine
+// What the shared prologue hands a command: its checked command line and the key it asked for.
+struct Invocation
 {
-public:
-    CommandLine(const QString &command, const QList<Option> &options, int positionalCount)
-        : m_command(command), m_positionalCount(positionalCount)
-    {
-        for (const Option &option : options)
-            m_parser.addOption(QCommandLineOption(option.name, QString(), option.valueName));
-        m_parser.addOption(QCommandLineOption(QStringLiteral("help")));
-    }
+    const QCommandLineParser &parser;
+    const PrivateKey *privateKey = nullptr;
+    const UpdatePublicKey *publicKey = nullptr;
 
-    // Empty when the arguments fit; otherwise the exit code to return.
-    std::optional<int> parse(const QStringList &arguments)
-    {
-        if (!m_parser.parse(arguments))
-            return usage(m_parser.errorText());
-        if (m_parser.isSet(QStringLiteral("help"))) {
-            write(stdout, usageText());
-            return success;
-        }
-        if (m_parser.positionalArguments().size() != m_positionalCount)
-            return usage(QCoreApplication::translate("pelorin-publish", "%1 takes %n argument(s) besides its options",
-                                                     nullptr, m_positionalCount)
-                             .arg(m_command));
-        return std::nullopt;
-    }
-
-    std::optional<int> require(const QStringList &names) const
-    {
-        for (const QString &name : names) {
-            if (!m_parser.isSet(name))
-                return usage(tr("%1 needs --%2").arg(m_command, name));
-        }
-        return std::nullopt;
-    }
-
-    QString value(const QString &name) const { return m_parser.value(name); }
-    bool isSet(const QString &name) const { return m_parser.isSet(name); }
-    QString positional(int index) const { return m_parser.positionalArguments().value(index); }
-
-private:
-    QString m_command;
-    int m_positionalCount;
-    QCommandLineParser m_parser;
+    QString value(const QString &name) const { return parser.value(name); }
+    bool isSet(const QString &name) const { return parser.isSet(name); }
+    QString positional(int index) const { return parser.positionalArguments().value(index); }
 };
 
-QString publicKeyText(const PrivateKey &key, QString *error)
+enum class KeyNeed { none, privateKey, publicKey };
+
+struct Command
 {
-    const auto publicKey = UpdateSignature::publicKey(key.bytes());
+    QString name;
+    QList<Option> options;
+    int positionalCount = 0;
+    KeyNeed key = KeyNeed::none;
+    // Checks the values of the options before anything is read; a text is a usage error.
+    std::function<std::optional<QString>(const QCommandLineParser &)> checkArguments;
+    std::function<int(const Invocation &)> run;
+};
+
+const QString keyOption = QStringLiteral("key");
+const QString publicKeyOption = QStringLiteral("public-key");
+
+// Every command starts here: the options are parsed, each given at most once, the required
+// ones present, the option values checked, and the key the command needs read and validated.
+int runCommand(const Command &command, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    for (const Option &option : command.options)
+        parser.addOption(QCommandLineOption(option.name, QString(), option.valueName));
+    parser.addOption(QCommandLineOption(QStringLiteral("help")));
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help")))
+        return write(stdout, usageText()) ? success : failed;
+    if (parser.positionalArguments().size() != command.positionalCount)
+        return usage(QCoreApplication::translate("pelorin-publish", "%1 takes %n argument(s) besides its options",
+                                                 nullptr, command.positionalCount)
+                         .arg(command.name));
+    for (const Option &option : command.options) {
+        if (parser.values(option.name).size() > 1)
+            return usage(tr("--%1 is given more than once").arg(option.name));
+        if (option.required && !parser.isSet(option.name))
+            return usage(tr("%1 needs --%2").arg(command.name, option.name));
+    }
+    if (command.checkArguments) {
+        if (const auto problem = command.checkArguments(parser))
+            return usage(*problem);
+    }
+
+    std::optional<PrivateKey> privateKey;
+    std::optional<UpdatePublicKey> publicKey;
+    if (command.key == KeyNeed::privateKey) {
+        auto read = PrivateKeyFile::read(parser.value(keyOption));
+        if (!read) {
+            printError(read.error().errorDescription());
+            return failed;
+        }
+        privateKey.emplace(std::move(*read));
+    } else if (command.key == KeyNeed::publicKey) {
+        auto decoded = UpdatePublicKey::fromBase64(parser.value(publicKeyOption).toUtf8());
+        if (!decoded)
+            return usage(tr("--public-key needs the base64 of a valid 32-byte public key: %1")
+                             .arg(decoded.error().errorDescription()));
+        publicKey = *std::move(decoded);
+    }
+    return command.run({parser, privateKey ? &*privateKey : nullptr, publicKey ? &*publicKey : nullptr});
+}
+
+std::expected<UpdatePublicKey, CoreError> publicKeyOf(const PrivateKey &key)
+{
+    const auto bytes = UpdateSignature::publicKey(key.bytes());
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return UpdatePublicKey::fromBytes(*bytes);
+}
+
+int printPublicKey(const PrivateKey &key)
+{
+    const auto publicKey = publicKeyOf(key);
     if (!publicKey) {
-        *error = publicKey.error().errorDescription();
-        return {};
+        printError(publicKey.error().errorDescription());
+        return failed;
     }
-    return QString::fromLatin1(StrictBase64::encode(*publicKey));
+    return printResult(QString::fromLatin1(StrictBase64::encode(publicKey->bytes())) + u'\n');
 }
 
-std::optional<QByteArray> decodePublicKey(const QString &text)
+int keygen(const Invocation &invocation)
 {
-    const auto decoded = StrictBase64::decode(text.toLatin1());
-    if (!decoded || decoded->size() != 32)
-        return std::nullopt;
-    return decoded;
-}
-
-int keygen(const QStringList &arguments)
-{
-    CommandLine line(QStringLiteral("keygen"), {{QStringLiteral("out"), QStringLiteral("FILE")}}, 0);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("out")}))
-        return *exit;
-
     auto fresh = UpdateSignature::newPrivateKey();
     if (!fresh) {
         printError(fresh.error().errorDescription());
         return failed;
     }
-    const PrivateKey key(*fresh);
+    const auto key = PrivateKey::fromBytes(*fresh);
     sodium_memzero(fresh->data(), size_t(fresh->size()));
-
-    QString error;
-    const QString publicKey = publicKeyText(key, &error);
-    if (publicKey.isEmpty()) {
-        printError(error);
+    if (!key) {
+        printError(tr("The new private key is not 32 bytes long"));
         return failed;
     }
-    const QString path = line.value(QStringLiteral("out"));
-    if (const auto created = PrivateKeyFile::create(path, key); !created) {
+    const QString path = invocation.value(QStringLiteral("out"));
+    if (const auto created = PrivateKeyFile::create(path, *key); !created) {
         printError(created.error().errorDescription());
         return failed;
     }
     write(stderr, tr("Wrote the private key to %1. Keep it secret; the public key below is the value of "
                      "the application's \"PelorinUpdateKey\":\n")
                       .arg(path));
-    printLine(publicKey);
-    return success;
+    return printPublicKey(*key);
 }
 
-int publicKey(const QStringList &arguments)
-{
-    CommandLine line(QStringLiteral("public-key"), {{QStringLiteral("key"), QStringLiteral("FILE")}}, 0);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("key")}))
-        return *exit;
-    const auto key = PrivateKeyFile::read(line.value(QStringLiteral("key")));
-    if (!key) {
-        printError(key.error().errorDescription());
-        return failed;
-    }
-    QString error;
-    const QString text = publicKeyText(*key, &error);
-    if (text.isEmpty()) {
-        printError(error);
-        return failed;
-    }
-    printLine(text);
-    return success;
-}
-
+// Whole numbers as the publisher types them: decimal digits only, no sign, within 64 bits.
 std::optional<qint64> decimal(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]+$"));
-    if (!pattern.match(text).hasMatch())
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional(value) : std::nullopt;
 }
 
-int manifest(const QStringList &arguments)
+bool hasControlCharacter(const QString &text)
 {
-    CommandLine line(QStringLiteral("manifest"),
-                     {{QStringLiteral("key"), QStringLiteral("FILE")},
-                      {QStringLiteral("version"), QStringLiteral("V")},
-                      {QStringLiteral("build"), QStringLiteral("N")},
-                      {QStringLiteral("minimum-system"), QStringLiteral("M")},
-                      {QStringLiteral("notes"), QStringLiteral("FILE")}},
-                     1);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("key"), QStringLiteral("version"), QStringLiteral("build"),
-                                        QStringLiteral("minimum-system")}))
-        return *exit;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
 
-    UpdateManifest manifest;
-    manifest.version = line.value(QStringLiteral("version"));
-    if (manifest.version.isEmpty())
-        return usage(tr("--version needs a version text"));
-    const auto build = decimal(line.value(QStringLiteral("build")));
-    if (!build)
-        return usage(tr("--build needs a whole number that fits 64 bits"));
-    manifest.build = *build;
-    manifest.minimumSystem = line.value(QStringLiteral("minimum-system"));
+std::optional<QString> checkManifestArguments(const QCommandLineParser &parser)
+{
+    const QString version = parser.value(QStringLiteral("version"));
+    if (version.isEmpty() || hasControlCharacter(version))
+        return tr("--version needs a version text without control characters");
+    const auto build = decimal(parser.value(QStringLiteral("build")));
+    if (!build || *build <= 0)
+        return tr("--build needs a whole number from 1 up that fits 64 bits");
+    const QStringList pieces = parser.value(QStringLiteral("minimum-system")).split(u'.');
+    if (!std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) { return decimal(piece).has_value(); }))
+        return tr("--minimum-system needs dotted whole numbers that fit 64 bits, such as 2.36");
+    return std::nullopt;
+}
 
-    if (line.isSet(QStringLiteral("notes"))) {
-        const QString notesPath = line.value(QStringLiteral("notes"));
-        QFile notesFile(notesPath);
-        if (!notesFile.open(QIODevice::ReadOnly)) {
-            printError(tr("Could not read the notes %1: %2").arg(notesPath, notesFile.errorString()));
-            return failed;
-        }
-        const QByteArray bytes = notesFile.readAll();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString notes = decoder(bytes);
-        if (decoder.hasError()) {
-            printError(tr("The notes %1 are not UTF-8 text").arg(notesPath));
-            return failed;
-        }
-        manifest.notes = notes;
-    }
+std::expected<std::optional<QString>, CoreError> readNotes(const Invocation &invocation)
+{
+    if (!invocation.isSet(QStringLiteral("notes")))
+        return std::optional<QString>();
+    const QString notesPath = invocation.value(QStringLiteral("notes"));
+    QFile notesFile(notesPath);
+    if (!notesFile.open(QIODevice::ReadOnly))
+        return std::unexpected(
+            CoreError{tr("Could not read the notes %1: %2").arg(notesPath, notesFile.errorString())});
+    const QByteArray bytes = notesFile.readAll();
+    if (notesFile.error() != QFileDevice::NoError)
+        return std::unexpected(
+            CoreError{tr("Could not read the notes %1: %2").arg(notesPath, notesFile.errorString())});
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString notes = decoder(bytes);
+    if (decoder.hasError())
+        return std::unexpected(CoreError{tr("The notes %1 are not UTF-8 text").arg(notesPath)});
+    return std::optional<QString>(std::move(notes));
+}
 
-    const QString archive = line.positional(0);
-    if (!QFileInfo(archive).isFile()) {
-        printError(tr("%1 is not a file").arg(archive));
-        return failed;
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    const auto digest = UpdateSignature::sha256(archive);
-    if (!digest) {
-        printError(digest.error().errorDescription());
-        return failed;
-    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Size, digest and contents all come from one open file, so they describe the same bytes.
+std::expected<void, CoreError> describeArchive(const QString &path, qint64 build, const UpdatePublicKey &key,
+                                               UpdateManifest &manifest)
+{
+    const auto systemError = [&] {
+        return std::unexpected(
+            CoreError{tr("Could not read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+    };
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return systemError();
+    struct stat status{};
+    if (::fstat(fd.get(), &status) != 0)
+        return systemError();
+    if (!S_ISREG(status.st_mode) || status.st_size <= 0)
+        return std::unexpected(CoreError{tr("%1 is not a file with content").arg(path)});
+
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(path, file.errorString())});
+    const auto digest = UpdateSignature::sha256(file, path);
+    if (!digest)
+        return std::unexpected(digest.error());
+    if (file.pos() != status.st_size)
+        return std::unexpected(CoreError{tr("%1 changed while it was being read").arg(path)});
+    file.close();
+
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0)
+        return systemError();
+    if (const auto checked = UpdateArchive::check(fd.get(), build, key); !checked)
+        return std::unexpected(CoreError{tr("%1: %2").arg(path, checked.error().errorDescription())});
+    manifest.size = status.st_size;
     manifest.sha256 = *digest;
-    manifest.size = QFileInfo(archive).size();
+    return {};
+}
 
-    const auto key = PrivateKeyFile::read(line.value(QStringLiteral("key")));
-    if (!key) {
-        printError(key.error().errorDescription());
+int manifest(const Invocation &invocation)
+{
+    UpdateManifest manifest;
+    manifest.version = invocation.value(QStringLiteral("version"));
+    manifest.build = *decimal(invocation.value(QStringLiteral("build")));
+    manifest.minimumSystem = invocation.value(QStringLiteral("minimum-system"));
+    auto notes = readNotes(invocation);
+    if (!notes) {
+        printError(notes.error().errorDescription());
         return failed;
     }
-    const auto signedManifest = UpdateSignature::sign(manifest, key->bytes());
+    manifest.notes = *std::move(notes);
+
+    const auto publicKey = publicKeyOf(*invocation.privateKey);
+    if (!publicKey) {
+        printError(publicKey.error().errorDescription());
+        return failed;
+    }
+    if (const auto described = describeArchive(invocation.positional(0), manifest.build, *publicKey, manifest);
+        !described) {
+        printError(described.error().errorDescription());
+        return failed;
+    }
+    const auto signedManifest = UpdateSignature::sign(manifest, invocation.privateKey->bytes());
     if (!signedManifest) {
         printError(signedManifest.error().errorDescription());
         return failed;
     }
     // What the application will do first, done once here before anything is published.
-    const auto publicKey = UpdateSignature::publicKey(key->bytes());
-    if (!publicKey || !UpdateSignature::verify(*signedManifest, *publicKey)) {
-        printError(tr("The signed manifest does not verify"));
+    const QByteArray json = signedManifest->toJson();
+    if (const auto opened = UpdateSignature::open(json, *publicKey); !opened) {
+        printError(tr("The signed manifest would be refused: %1").arg(opened.error().errorDescription()));
         return failed;
     }
-    write(stdout, QString::fromUtf8(signedManifest->toJson()));
-    return success;
+    return printResult(QString::fromUtf8(json));
 }
 
-int verify(const QStringList &arguments)
+int verify(const Invocation &invocation)
 {
-    CommandLine line(QStringLiteral("verify"), {{QStringLiteral("public-key"), QStringLiteral("BASE64")}}, 1);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("public-key")}))
-        return *exit;
-    const auto publicKey = decodePublicKey(line.value(QStringLiteral("public-key")));
-    if (!publicKey)
-        return usage(tr("--public-key needs the base64 of a 32-byte public key"));
-
-    const QString path = line.positional(0);
+    const QString path = invocation.positional(0);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         printError(tr("Could not read %1: %2").arg(path, file.errorString()));
         return failed;
     }
-    if (file.size() > maximumManifestSize) {
-        printError(tr("%1 is too large to be a manifest").arg(path));
+    // One byte more than a manifest may have is enough to tell that it is too large.
+    const QByteArray body = file.read(UpdateSignature::maximumManifestSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        printError(tr("Could not read %1: %2").arg(path, file.errorString()));
         return failed;
     }
-    const auto manifest = UpdateManifest::fromJson(file.readAll());
-    if (!manifest) {
-        printError(manifest.error().errorDescription());
+    const auto opened = UpdateSignature::open(body, *invocation.publicKey);
+    if (!opened) {
+        printError(tr("%1: %2").arg(path, opened.error().errorDescription()));
         return failed;
     }
-    if (!UpdateSignature::verify(*manifest, *publicKey)) {
-        printError(tr("The manifest %1 is not signed with this key").arg(path));
-        return failed;
-    }
-    printLine(tr("Verified: version %1, build %2").arg(manifest->version).arg(manifest->build));
-    return success;
+    return printResult(
+        tr("Verified: version %1, build %2\n").arg(opened->manifest().version).arg(opened->manifest().build));
 }
 
-int seal(const QStringList &arguments)
+int seal(const Invocation &invocation)
 {
-    CommandLine line(QStringLiteral("seal"), {{QStringLiteral("key"), QStringLiteral("FILE")}}, 1);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("key")}))
-        return *exit;
-    const auto key = PrivateKeyFile::read(line.value(QStringLiteral("key")));
-    if (!key) {
-        printError(key.error().errorDescription());
-        return failed;
-    }
-    const QString app = line.positional(0);
-    if (const auto sealed = BundleSeal::seal(app, key->bytes()); !sealed) {
+    const QString app = invocation.positional(0);
+    if (const auto sealed = BundleSeal::seal(app, invocation.privateKey->bytes()); !sealed) {
         printError(sealed.error().errorDescription());
         return failed;
     }
-    printLine(tr("Sealed %1").arg(app));
-    return success;
+    return printResult(tr("Sealed %1\n").arg(app));
 }
 
-int verifySeal(const QStringList &arguments)
+int verifySeal(const Invocation &invocation)
 {
-    CommandLine line(QStringLiteral("verify-seal"), {{QStringLiteral("public-key"), QStringLiteral("BASE64")}}, 1);
-    if (const auto exit = line.parse(arguments))
-        return *exit;
-    if (const auto exit = line.require({QStringLiteral("public-key")}))
-        return *exit;
-    const auto publicKey = decodePublicKey(line.value(QStringLiteral("public-key")));
-    if (!publicKey)
-        return usage(tr("--public-key needs the base64 of a 32-byte public key"));
-    const QString app = line.positional(0);
-    if (const auto checked = BundleSeal::check(app, *publicKey); !checked) {
+    const QString app = invocation.positional(0);
+    if (const auto checked = BundleSeal::check(app, invocation.publicKey->bytes()); !checked) {
         printError(checked.error().errorDescription());
         return failed;
     }
-    printLine(tr("Verified: %1").arg(app));
-    return success;
+    return printResult(tr("Verified: %1\n").arg(app));
+}
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list{
+        {QStringLiteral("keygen"), {{QStringLiteral("out"), QStringLiteral("FILE")}}, 0, KeyNeed::none, {}, keygen},
+        {QStringLiteral("public-key"),
+         {{keyOption, QStringLiteral("FILE")}},
+         0,
+         KeyNeed::privateKey,
+         {},
+         [](const Invocation &invocation) { return printPublicKey(*invocation.privateKey); }},
+        {QStringLiteral("manifest"),
+         {{keyOption, QStringLiteral("FILE")},
+          {QStringLiteral("version"), QStringLiteral("V")},
+          {QStringLiteral("build"), QStringLiteral("N")},
+          {QStringLiteral("minimum-system"), QStringLiteral("M")},
+          {QStringLiteral("notes"), QStringLiteral("FILE"), false}},
+         1,
+         KeyNeed::privateKey,
+         checkManifestArguments,
+         manifest},
+        {QStringLiteral("verify"), {{publicKeyOption, QStringLiteral("BASE64")}}, 1, KeyNeed::publicKey, {}, verify},
+        {QStringLiteral("seal"), {{keyOption, QStringLiteral("FILE")}}, 1, KeyNeed::privateKey, {}, seal},
+        {QStringLiteral("verify-seal"),
+         {{publicKeyOption, QStringLiteral("BASE64")}},
+         1,
+         KeyNeed::publicKey,
+         {},
+         verifySeal},
+    };
+    return list;
 }
 
 } // namespace
 
-int run(const QStringList &arguments)
+int run(const QByteArrayList &rawArguments)
 {
+    // A name that is not UTF-8 would reach the files as something else, so it is refused whole.
+    QStringList arguments;
+    for (qsizetype i = 0; i < rawArguments.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        arguments.append(decoder(rawArguments.at(i)));
+        if (decoder.hasError())
+            return usage(tr("argument %1 is not valid UTF-8 text").arg(i));
+    }
     const QString command = arguments.value(1);
-    if (command == u"--help" || command == u"-h" || command == u"help") {
-        write(stdout, usageText());
-        return success;
-    }
-    if (command == u"--version" || command == u"-v") {
-        printLine(QStringLiteral("pelorin-publish %1").arg(QCoreApplication::applicationVersion()));
-        return success;
-    }
-    static const std::map<QString, std::function<int(const QStringList &)>> commands{
-        {QStringLiteral("keygen"), keygen},   {QStringLiteral("public-key"), publicKey},
-        {QStringLiteral("manifest"), manifest}, {QStringLiteral("verify"), verify},
-        {QStringLiteral("seal"), seal},       {QStringLiteral("verify-seal"), verifySeal},
-    };
+    if (command == u"--help" || command == u"-h" || command == u"help")
+        return write(stdout, usageText()) ? success : failed;
+    if (command == u"--version" || command == u"-v")
+        return printResult(QStringLiteral("pelorin-publish %1\n").arg(QCoreApplication::applicationVersion()));
     if (command.isEmpty())
         return usage(tr("no command given"));
-    const auto found = commands.find(command);
-    if (found == commands.end())
+    const auto &list = commands();
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const Command &c) { return c.name == command; });
+    if (found == list.cend())
         return usage(tr("unknown command \"%1\"").arg(command));
     // The parser expects a program name first; the command takes its place.
-    return found->second(arguments.mid(1));
+    return runCommand(*found, arguments.mid(1));
 }
 
 } // namespace PublishCommands

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <QByteArrayList>
 
 // The commands of pelorin-publish. Exit status: 0 done (or verified), 1 failed (or did not
 // verify), 2 the command line was not understood.
@@ -8,6 +8,7 @@ namespace PublishCommands {
 
 enum ExitCode { success = 0, failed = 1, usageError = 2 };
 
-int run(const QStringList &arguments);
+// The program's arguments as the system gave them, the program name first.
+int run(const QByteArrayList &arguments);
 
 } // namespace PublishCommands

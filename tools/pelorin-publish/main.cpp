@@ -7,5 +7,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelorin-publish"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
-    return PublishCommands::run(QCoreApplication::arguments());
+    QByteArrayList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    return PublishCommands::run(arguments);
 }

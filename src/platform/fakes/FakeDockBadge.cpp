@@ -1,4 +1,4 @@
-#include "platform/FakeDockBadge.h"
+#include "platform/fakes/FakeDockBadge.h"
 
 #include <utility>
 

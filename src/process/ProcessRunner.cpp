@@ -1,6 +1,6 @@
-#include "ffmpeg/ProcessRunner.h"
+#include "process/ProcessRunner.h"
 
-#include "ffmpeg/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 namespace ProcessRunner {
 

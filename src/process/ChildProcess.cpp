@@ -1,4 +1,4 @@
-#include "ffmpeg/ChildProcess.h"
+#include "process/ChildProcess.h"
 
 #include <signal.h>
 #include <sys/prctl.h>

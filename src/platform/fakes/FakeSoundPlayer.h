@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformCallLog.h"
+#include "platform/fakes/PlatformCallLog.h"
 #include "platform/SoundPlayer.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/AttentionRequester.h"
-#include "platform/PlatformCallLog.h"
+#include "platform/fakes/PlatformCallLog.h"
 
 // Counts attention requests, for tests.
 class FakeAttentionRequester final : public AttentionRequester

@@ -1,4 +1,4 @@
-#include "platform/FakeProcessActivity.h"
+#include "platform/fakes/FakeProcessActivity.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DockBadge.h"
-#include "platform/PlatformCallLog.h"
+#include "platform/fakes/PlatformCallLog.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "platform/FakeSoundPlayer.h"
+#include "platform/fakes/FakeSoundPlayer.h"
 
 #include <utility>
 

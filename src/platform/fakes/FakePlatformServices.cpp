@@ -1,4 +1,4 @@
-#include "platform/FakePlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 
 FakePlatformServices::FakePlatformServices()
     : log(std::make_shared<QStringList>())

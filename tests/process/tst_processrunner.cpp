@@ -1,5 +1,5 @@
-#include "ffmpeg/ChildProcess.h"
-#include "ffmpeg/ProcessRunner.h"
+#include "process/ChildProcess.h"
+#include "process/ProcessRunner.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/FakeAttentionRequester.h"
+#include "platform/fakes/FakeAttentionRequester.h"
 
 #include <utility>
 

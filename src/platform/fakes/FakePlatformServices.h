@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/FakeAttentionRequester.h"
-#include "platform/FakeDockBadge.h"
-#include "platform/FakeProcessActivity.h"
-#include "platform/FakeSoundPlayer.h"
-#include "platform/PlatformCallLog.h"
+#include "platform/fakes/FakeAttentionRequester.h"
+#include "platform/fakes/FakeDockBadge.h"
+#include "platform/fakes/FakeProcessActivity.h"
+#include "platform/fakes/FakeSoundPlayer.h"
+#include "platform/fakes/PlatformCallLog.h"
 #include "platform/PlatformServices.h"
 
 #include <memory>
