@@ -79,7 +79,7 @@ struct Harness
 QAction *actionTitled(const QMenu *menu, const QString &title)
 {
     for (QAction *action : menu->actions()) {
-        if (action->text() == title)
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == title)
             return action;
     }
     return nullptr;
@@ -154,11 +154,12 @@ private Q_SLOTS:
         Harness h;
         QVERIFY(h.addAndAnalyse(h.media.toneWav()));
         QAction *remove = actionTitled(h.shell->editMenu(), str("Delete"));
+        QVERIFY(!remove->isEnabled());
         actionTitled(h.shell->editMenu(), str("Select All"))->trigger();
-        QVERIFY(remove->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
         remove->trigger();
         QVERIFY(h.model().items().isEmpty());
-        QVERIFY(!remove->isEnabled());
+        QVERIFY(QTest::qWaitFor([&] { return !remove->isEnabled(); }, 5000));
     }
 
     void anotherLaunchOpensFiles()

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QItemSelectionModel>
 #include <QMenuBar>
 #include <QSessionManager>
 
@@ -67,12 +66,13 @@ void Shell::buildMenus()
     connect(quit, &QAction::triggered, this, &Shell::requestQuit);
 
     m_editMenu = bar->addMenu(tr("&Edit"));
-    QAction *remove = m_editMenu->addAction(tr("Delete"));
-    remove->setEnabled(false);
+    // The window's own Delete action (its key works while the list has the keyboard) decides.
+    // The key is shown beside the item without being bound twice.
+    QAction *remove = m_editMenu->addAction(
+        tr("Delete") + QLatin1Char('\t') + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
+    remove->setEnabled(m_window->deleteAction()->isEnabled());
     connect(remove, &QAction::triggered, m_window->deleteAction(), &QAction::trigger);
-    QItemSelectionModel *selection = m_window->listView()->selectionModel();
-    connect(selection, &QItemSelectionModel::selectionChanged, remove,
-            [remove, selection] { remove->setEnabled(selection->hasSelection()); });
+    connect(m_window->deleteAction(), &QAction::enabledChanged, remove, &QAction::setEnabled);
     QAction *selectAll = m_editMenu->addAction(tr("Select All"));
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_window->listView(), &QAbstractItemView::selectAll);
