@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     double cpu = threadMilliseconds();
     model.append(files);
     const double appendMs = double(wall.nsecsElapsed()) / 1e6;
+    const double appendCpuMs = threadMilliseconds() - cpu;
     QCoreApplication::processEvents();
     window.refreshNow();
     view.viewport()->repaint();
@@ -112,6 +113,8 @@ int main(int argc, char *argv[])
     report("adding the rows, model append alone (wall)", appendMs, "ms", 300);
     report("adding the rows up to the first frame (wall)", addMs, "ms", 300);
     report("adding the rows up to the first frame (GUI thread CPU)", addCpuMs, "ms", 300);
+    report("  of which the model's append (GUI thread CPU)", appendCpuMs, "ms", 300);
+    report("  of which the window: rows, layout, frame (CPU)", addCpuMs - appendCpuMs, "ms", 300);
 
     // Realistic rows: analysed, some converting, done, failed.
     for (int index = 0; index < rows; ++index) {
@@ -141,32 +144,44 @@ int main(int argc, char *argv[])
     // 2. One screen of rows.
     constexpr int paints = 200;
     std::vector<double> paintMs;
+    std::vector<double> paintCpuMs;
     for (int pass = 0; pass < paints; ++pass) {
         delegate->painted = 0;
         wall.restart();
+        cpu = threadMilliseconds();
         view.viewport()->repaint();
+        paintCpuMs.push_back(threadMilliseconds() - cpu);
         paintMs.push_back(double(wall.nsecsElapsed()) / 1e6);
     }
     std::sort(paintMs.begin(), paintMs.end());
+    std::sort(paintCpuMs.begin(), paintCpuMs.end());
     std::printf("rows on one screen: %d\n", delegate->painted);
-    report("painting one screen of rows (median)", paintMs[paints / 2], "ms", 8);
-    report("painting one screen of rows (worst)", paintMs.back(), "ms", 8);
+    report("painting one screen of rows (median, wall)", paintMs[paints / 2], "ms", 8);
+    report("painting one screen of rows (worst, wall)", paintMs.back(), "ms", 8);
+    report("painting one screen of rows (median, GUI thread CPU)", paintCpuMs[paints / 2], "ms", 8);
+    report("painting one screen of rows (worst, GUI thread CPU)", paintCpuMs.back(), "ms", 8);
 
     // 3. Scrolling from top to bottom, a page per frame (every frame repaints every row).
     QScrollBar &bar = *view.verticalScrollBar();
     std::vector<double> frames;
+    std::vector<double> frameCpus;
     wall.restart();
     for (int position = 0; position <= bar.maximum(); position += bar.pageStep()) {
         QElapsedTimer frame;
         frame.start();
+        cpu = threadMilliseconds();
         bar.setValue(position);
         view.viewport()->repaint();
+        frameCpus.push_back(threadMilliseconds() - cpu);
         frames.push_back(double(frame.nsecsElapsed()) / 1e6);
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(frameCpus.begin(), frameCpus.end());
     std::printf("scroll frames: %zu in %.1f s\n", frames.size(), double(wall.elapsed()) / 1e3);
-    report("scrolling, slowest frame", frames.back(), "ms", 16);
-    report("scrolling, 99th percentile frame", frames[frames.size() * 99 / 100], "ms", 16);
+    report("scrolling, slowest frame (wall)", frames.back(), "ms", 16);
+    report("scrolling, 99th percentile frame (wall)", frames[frames.size() * 99 / 100], "ms", 16);
+    report("scrolling, slowest frame (GUI thread CPU)", frameCpus.back(), "ms", 16);
+    report("scrolling, 99th percentile frame (GUI thread CPU)", frameCpus[frameCpus.size() * 99 / 100], "ms", 16);
 
     // 4. Sixteen conversions reporting progress, every other row from the top, so that changed
     //    and unchanged rows alternate on screen.

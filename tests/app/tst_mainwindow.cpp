@@ -1,5 +1,6 @@
 #include "ElidedLinkButton.h"
 #include "mainwindow/ConversionBar.h"
+#include "mainwindow/DropPlaceholder.h"
 #include "mainwindow/FFmpegMissingBanner.h"
 #include "mainwindow/FileListArea.h"
 #include "mainwindow/FileListModel.h"
@@ -170,6 +171,12 @@ private Q_SLOTS:
         QVERIFY(!h.bar().mainButton()->isEnabled());
         QVERIFY(h.window->missingToolsBanner()->isHidden());
         QCOMPARE(h.window->centralWidget()->minimumSize(), QSize(860, 460));
+
+        // The placeholder's button opens the add panel; the list takes its place.
+        h.filesToChoose = urls(copiesOfTone(1));
+        QTest::mouseClick(h.window->listArea()->placeholder()->chooseButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.model().items().size(), 1);
+        QVERIFY(!h.window->listArea()->showsPlaceholder());
     }
 
     void subtitle_data()

@@ -3,6 +3,7 @@
 #include "FileListModel.h"
 #include "FileRowDelegate.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -36,9 +37,15 @@ FileListView::FileListView(FileListModel &model, QWidget *parent)
 
 void FileListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    QListView::dataChanged(topLeft, bottomRight, roles);
     if (roles.isEmpty() || roles.contains(FileListModel::StatusRole))
         wakeSpinners();
+    // The list repaints its whole viewport for any change; one changed row needs only its own
+    // rectangle (the rows have no editors). Assistive technologies still hear of every change.
+    if (topLeft == bottomRight && topLeft.isValid() && !QAccessible::isActive()) {
+        update(topLeft);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void FileListView::rowsInserted(const QModelIndex &parent, int start, int end)

@@ -42,17 +42,34 @@ QFont FileRowDelegate::badgeFont(const QFont &base)
     return font;
 }
 
+FileRowDelegate::Fonts::Fonts(const QFont &base)
+    : name(base)
+    , detail(detailFont(base))
+    , badge(badgeFont(base))
+    , nameMetrics(name)
+    , detailMetrics(detail)
+    , badgeMetrics(badge)
+{
+}
+
+const FileRowDelegate::Fonts &FileRowDelegate::fonts(const QFont &base) const
+{
+    if (!m_fonts || m_fonts->name != base)
+        m_fonts.emplace(base);
+    return *m_fonts;
+}
+
 QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const int height = verticalMargin + QFontMetrics(option.font).height() + lineSpacing
-                     + QFontMetrics(detailFont(option.font)).height() + lineSpacing + progressBarHeight
-                     + verticalMargin;
+    const Fonts &set = fonts(option.font);
+    const int height = verticalMargin + set.nameMetrics.height() + lineSpacing + set.detailMetrics.height()
+                     + lineSpacing + progressBarHeight + verticalMargin;
     return {400, height};
 }
 
 QRect FileRowDelegate::badgeRect(const QRect &rowRect, const ConversionItem &item, const QFont &font) const
 {
-    const int width = StatusBadge::width(item, badgeFont(font));
+    const int width = StatusBadge::width(item, fonts(font).badgeMetrics);
     return QRect(rowRect.right() + 1 - horizontalMargin - width, rowRect.top(), width, rowRect.height());
 }
 
@@ -90,14 +107,14 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                         icon);
 
     // Badge at the right edge.
+    const Fonts &set = fonts(option.font);
     const QRect badge = badgeRect(row, *item, option.font);
-    StatusBadge::paint(*painter, badge, *item,
-                       {badgeFont(option.font), text, secondary, m_spinnerPhase});
+    StatusBadge::paint(*painter, badge, *item, {set.badge, set.badgeMetrics, text, secondary, m_spinnerPhase});
 
     // Name, detail and progress bar between the icon and the badge.
-    const QFont detailText = detailFont(option.font);
-    const QFontMetrics nameMetrics(option.font);
-    const QFontMetrics detailMetrics(detailText);
+    const QFont &detailText = set.detail;
+    const QFontMetrics &nameMetrics = set.nameMetrics;
+    const QFontMetrics &detailMetrics = set.detailMetrics;
     const int left = iconFrame.right() + 1 + spacing;
     const int textWidth = std::max(0, badge.left() - minimumGap - left);
     const bool converting = status == ConversionStatus::converting;

@@ -4,6 +4,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 class ConversionItem;
 
 // Paints one file row: the kind icon, the name truncated in the middle, the detail line, a
@@ -31,7 +33,7 @@ public:
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
-    // Where the badge and its reveal button sit in a row drawn in `rowRect`.
+    // Where the badge and its reveal button sit in a row drawn in `rowRect` with `font`.
     QRect badgeRect(const QRect &rowRect, const ConversionItem &item, const QFont &font) const;
     QRect revealButtonRect(const QRect &rowRect, const ConversionItem &item, const QFont &font) const;
 
@@ -44,5 +46,20 @@ Q_SIGNALS:
     void revealRequested(const QModelIndex &index);
 
 private:
+    // The three fonts of a row and their metrics, made once per base font: building fonts and
+    // metrics for every row painted costs more than the painting.
+    struct Fonts
+    {
+        explicit Fonts(const QFont &base);
+        QFont name;
+        QFont detail;
+        QFont badge;
+        QFontMetrics nameMetrics;
+        QFontMetrics detailMetrics;
+        QFontMetrics badgeMetrics;
+    };
+    const Fonts &fonts(const QFont &base) const;
+
     double m_spinnerPhase = 0;
+    mutable std::optional<Fonts> m_fonts;
 };

@@ -81,9 +81,8 @@ QString StatusBadge::word(ConversionStatus::Kind kind)
     }
 }
 
-int StatusBadge::width(const ConversionItem &item, const QFont &font)
+int StatusBadge::width(const ConversionItem &item, const QFontMetrics &metrics)
 {
-    const QFontMetrics metrics(font);
     switch (item.status().kind()) {
     case ConversionStatus::probing:
     case ConversionStatus::failed: return symbolSize;
@@ -113,7 +112,7 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
 {
     painter.save();
     painter.setFont(look.font);
-    const QFontMetrics metrics(look.font);
+    const QFontMetrics &metrics = look.metrics;
     const auto symbolRect = [&](int right) {
         return QRectF(right - symbolSize, rect.center().y() - symbolSize / 2.0 + 0.5, symbolSize, symbolSize);
     };

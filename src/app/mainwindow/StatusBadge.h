@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QRect>
 #include <QString>
@@ -23,6 +24,7 @@ public:
     struct Look
     {
         QFont font;
+        QFontMetrics metrics;
         QColor text;
         QColor secondary;
         double spinnerPhase = 0; // 0..1, one turn
@@ -41,7 +43,7 @@ public:
     static QString word(ConversionStatus::Kind kind);
 
     // The width the badge of `item` needs.
-    static int width(const ConversionItem &item, const QFont &font);
+    static int width(const ConversionItem &item, const QFontMetrics &metrics);
     // Draws the badge right-aligned in `rect`, vertically centred.
     static void paint(QPainter &painter, const QRect &rect, const ConversionItem &item, const Look &look);
     // Where the reveal button of a done item sits inside a badge drawn in `rect`; null when it has none.
