@@ -68,8 +68,8 @@ void Shell::buildMenus()
     m_editMenu = bar->addMenu(tr("&Edit"));
     // The window's own Delete action (its key works while the list has the keyboard) decides.
     // The key is shown beside the item without being bound twice.
-    QAction *remove = m_editMenu->addAction(
-        tr("Delete") + QLatin1Char('\t') + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
+    QAction *remove = m_editMenu->addAction(tr("Delete") + QLatin1Char('\t')
+                                            + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
     remove->setEnabled(m_window->deleteAction()->isEnabled());
     connect(remove, &QAction::triggered, m_window->deleteAction(), &QAction::trigger);
     connect(m_window->deleteAction(), &QAction::enabledChanged, remove, &QAction::setEnabled);
