@@ -1,0 +1,349 @@
+#include "ConversionBar.h"
+
+#include "AppIcons.h"
+#include "ElidedLinkButton.h"
+#include "media/Formatting.h"
+#include "model/AppModel.h"
+#include "platform/FileRevealer.h"
+#include "settings/Preferences.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int captionWidth = 58;
+
+QLabel *caption(const QString &text, QWidget *parent, bool fixedWidth)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    QColor secondary = palette.color(QPalette::WindowText);
+    secondary.setAlphaF(0.65);
+    palette.setColor(QPalette::WindowText, secondary);
+    label->setPalette(palette);
+    if (fixedWidth)
+        label->setFixedWidth(captionWidth);
+    return label;
+}
+
+QComboBox *picker(const QString &accessibleName, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setAccessibleName(accessibleName);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+// Selects the entry whose data is `value`, without telling anyone: the store already has it.
+void select(QComboBox *combo, const QVariant &value)
+{
+    const int index = combo->findData(value);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+// A group of widgets laid out in a row, with no margins of its own.
+QWidget *group(QWidget *parent, int spacing, QHBoxLayout **layout)
+{
+    auto *widget = new QWidget(parent);
+    *layout = new QHBoxLayout(widget);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    (*layout)->setSpacing(spacing);
+    return widget;
+}
+
+} // namespace
+
+ConversionBar::ConversionBar(AppModel &model, std::shared_ptr<FileRevealer> revealer, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_preferences(model.preferences())
+    , m_revealer(std::move(revealer))
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Window);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 14, 20, 14);
+    layout->setSpacing(12);
+    buildFirstRow();
+    buildSecondRow();
+    layout->addWidget(m_firstRow);
+    layout->addWidget(m_statusStack->parentWidget());
+
+    connect(&m_preferences, &Preferences::formatChanged, this, &ConversionBar::refreshFormat);
+    connect(&m_preferences, &Preferences::presetByFormatChanged, this, &ConversionBar::refreshFormat);
+    connect(&m_preferences, &Preferences::sampleRateChanged, this, &ConversionBar::refreshOptions);
+    connect(&m_preferences, &Preferences::channelsChanged, this, &ConversionBar::refreshOptions);
+    connect(&m_preferences, &Preferences::resolutionChanged, this, &ConversionBar::refreshOptions);
+    connect(&m_preferences, &Preferences::outputLocationChanged, this, &ConversionBar::refreshDestination);
+    connect(&m_preferences, &Preferences::outputFolderPathChanged, this, &ConversionBar::refreshDestination);
+
+    // Whether a batch runs, and how far it is, follows the model; bursts of item changes are
+    // folded into one refresh per frame.
+    connect(&m_model, &AppModel::isConvertingChanged, this, &ConversionBar::refreshBatch);
+    connect(&m_model, &AppModel::toolsChanged, this, &ConversionBar::refreshBatch);
+    connect(&m_model, &AppModel::batchChanged, &m_batchFrame, &FrameCoalescer::request);
+    connect(&m_model, &AppModel::itemsInserted, &m_batchFrame, &FrameCoalescer::request);
+    connect(&m_model, &AppModel::itemsRemoved, &m_batchFrame, &FrameCoalescer::request);
+    connect(&m_model, &AppModel::itemsReset, &m_batchFrame, &FrameCoalescer::request);
+    connect(&m_model, &AppModel::itemChanged, this, [this](qsizetype, ConversionItem::Fields fields) {
+        if (fields.testAnyFlags(ConversionItem::Field::status | ConversionItem::Field::progress))
+            m_batchFrame.request();
+    });
+    connect(&m_batchFrame, &FrameCoalescer::due, this, &ConversionBar::refreshBatch);
+
+    auto *convert = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+    auto *convertKeypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
+    auto *stop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
+    for (QShortcut *shortcut : {convert, convertKeypad, stop})
+        shortcut->setContext(Qt::WindowShortcut);
+    const auto startIfPossible = [this] {
+        if (m_model.canStart())
+            m_model.start();
+    };
+    connect(convert, &QShortcut::activated, this, startIfPossible);
+    connect(convertKeypad, &QShortcut::activated, this, startIfPossible);
+    connect(stop, &QShortcut::activated, this, [this] {
+        if (m_model.isConverting())
+            m_model.stop();
+    });
+
+    refreshFormat();
+    refreshDestination();
+    refreshBatch();
+}
+
+void ConversionBar::buildFirstRow()
+{
+    QHBoxLayout *row = nullptr;
+    m_firstRow = group(this, 16, &row);
+
+    QHBoxLayout *formatLayout = nullptr;
+    QWidget *formatGroup = group(m_firstRow, 6, &formatLayout);
+    formatLayout->addWidget(caption(tr("Format"), formatGroup, true));
+    m_format = picker(tr("Format"), formatGroup);
+    auto *formats = new QStandardItemModel(m_format);
+    const auto addSection = [&](const QString &title, const QList<OutputFormat> &entries) {
+        auto *header = new QStandardItem(title);
+        header->setFlags(Qt::NoItemFlags);
+        QFont bold = m_format->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        formats->appendRow(header);
+        for (const OutputFormat &format : entries) {
+            auto *entry = new QStandardItem(format.displayName());
+            entry->setData(format.rawValue(), Qt::UserRole);
+            formats->appendRow(entry);
+        }
+    };
+    addSection(tr("Audio"), OutputFormat::audioFormats());
+    addSection(tr("Video"), OutputFormat::videoFormats());
+    m_format->setModel(formats);
+    formatLayout->addWidget(m_format);
+    row->addWidget(formatGroup);
+
+    QHBoxLayout *presetLayout = nullptr;
+    QWidget *presetGroup = group(m_firstRow, 6, &presetLayout);
+    presetLayout->addWidget(caption(tr("Quality"), presetGroup, false));
+    m_preset = picker(tr("Quality"), presetGroup);
+    m_preset->setMinimumWidth(165);
+    presetLayout->addWidget(m_preset);
+    row->addWidget(presetGroup);
+
+    m_sampleRate = picker(tr("Sample Rate"), m_firstRow);
+    m_sampleRate->setToolTip(tr("Sample rate"));
+    row->addWidget(m_sampleRate);
+
+    m_channels = picker(tr("Channels"), m_firstRow);
+    m_channels->setToolTip(tr("Audio channels"));
+    for (AudioChannels channels : allAudioChannels())
+        m_channels->addItem(label(channels), rawValue(channels));
+    row->addWidget(m_channels);
+
+    m_resolution = picker(tr("Resolution"), m_firstRow);
+    m_resolution->setToolTip(tr("Reduces the resolution (never enlarges)"));
+    for (VideoResolution resolution : allVideoResolutions())
+        m_resolution->addItem(label(resolution), rawValue(resolution));
+    row->addWidget(m_resolution);
+    row->addStretch(1);
+
+    connect(m_format, &QComboBox::activated, this, [this](int index) {
+        if (const auto format = OutputFormat::fromRawValue(m_format->itemData(index).toString()))
+            m_preferences.setFormat(*format);
+    });
+    connect(m_preset, &QComboBox::activated, this,
+            [this](int index) { m_preferences.setPresetID(m_preset->itemData(index).toString()); });
+    connect(m_sampleRate, &QComboBox::activated, this, [this](int index) {
+        if (const auto rate = audioSampleRateFromRawValue(m_sampleRate->itemData(index).toLongLong()))
+            m_preferences.setSampleRate(*rate);
+    });
+    connect(m_channels, &QComboBox::activated, this, [this](int index) {
+        if (const auto channels = audioChannelsFromRawValue(m_channels->itemData(index).toString()))
+            m_preferences.setChannels(*channels);
+    });
+    connect(m_resolution, &QComboBox::activated, this, [this](int index) {
+        if (const auto resolution = videoResolutionFromRawValue(m_resolution->itemData(index).toString()))
+            m_preferences.setResolution(*resolution);
+    });
+}
+
+void ConversionBar::buildSecondRow()
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *secondRow = group(this, 12, &row);
+    secondRow->setMinimumHeight(30);
+    m_statusStack = new QStackedWidget(secondRow);
+
+    QHBoxLayout *destinationLayout = nullptr;
+    m_destinationGroup = group(m_statusStack, 6, &destinationLayout);
+    destinationLayout->addWidget(caption(tr("Save to"), m_destinationGroup, true));
+    m_destination = picker(tr("Save to"), m_destinationGroup);
+    m_destination->addItem(tr("Same folder as source"), rawValue(OutputLocation::sourceFolder));
+    m_destination->addItem(tr("Custom folder"), rawValue(OutputLocation::customFolder));
+    destinationLayout->addWidget(m_destination);
+    m_destination->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The path takes its natural width and is the only part of the row that gives way.
+    m_folderButton = new ElidedLinkButton(m_destinationGroup);
+    m_folderButton->setIcon(AppIcons::folder());
+    destinationLayout->addWidget(m_folderButton);
+    m_changeFolder = new QPushButton(tr("Change…"), m_destinationGroup);
+    m_changeFolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    destinationLayout->addWidget(m_changeFolder);
+    destinationLayout->addStretch(1);
+    m_statusStack->addWidget(m_destinationGroup);
+
+    QHBoxLayout *progressLayout = nullptr;
+    m_progressGroup = group(m_statusStack, 12, &progressLayout);
+    m_progressLabel = caption(QString(), m_progressGroup, false);
+    progressLayout->addWidget(m_progressLabel);
+    m_progressBar = new QProgressBar(m_progressGroup);
+    m_progressBar->setRange(0, 1000);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(tr("Batch progress"));
+    progressLayout->addWidget(m_progressBar, 1);
+    m_statusStack->addWidget(m_progressGroup);
+    row->addWidget(m_statusStack, 1);
+
+    m_mainButton = new QPushButton(secondRow);
+    m_mainButton->setMinimumWidth(100);
+    m_mainButton->setMinimumHeight(30);
+    m_mainButton->setIconSize(QSize(16, 16));
+    row->addWidget(m_mainButton);
+
+    connect(m_destination, &QComboBox::activated, this, &ConversionBar::chooseDestination);
+    connect(m_changeFolder, &QPushButton::clicked, this, [this] { m_model.chooseOutputFolder(); });
+    connect(m_folderButton, &ElidedLinkButton::clicked, this, [this] {
+        if (const auto folder = m_preferences.outputFolderURL(); folder && m_revealer)
+            m_revealer->openFolder(*folder);
+    });
+    connect(m_mainButton, &QPushButton::clicked, this, &ConversionBar::convertOrStop);
+}
+
+void ConversionBar::refreshFormat()
+{
+    const OutputFormat format = m_preferences.format();
+    select(m_format, format.rawValue());
+    m_preset->clear();
+    for (const QualityPreset &preset : format.presets())
+        m_preset->addItem(preset.label, preset.id);
+    select(m_preset, m_preferences.presetID());
+
+    m_sampleRate->clear();
+    for (AudioSampleRate rate : format.sampleRateOptions())
+        m_sampleRate->addItem(label(rate), rawValue(rate));
+    refreshOptions();
+}
+
+void ConversionBar::refreshOptions()
+{
+    const OutputFormat format = m_preferences.format();
+    select(m_sampleRate, rawValue(m_preferences.sampleRate()));
+    select(m_channels, rawValue(m_preferences.channels()));
+    select(m_resolution, rawValue(m_preferences.resolution()));
+    // Options that do not apply are hidden; their stored values stay for later.
+    const bool video = format.isVideo();
+    m_sampleRate->setVisible(!video && format.sampleRateOptions().size() >= 2);
+    m_channels->setVisible(!video);
+    m_resolution->setVisible(video && format != OutputFormat::gif
+                             && m_preferences.presetID() != QLatin1StringView("copy"));
+}
+
+void ConversionBar::refreshDestination()
+{
+    select(m_destination, rawValue(m_preferences.outputLocation()));
+    const std::optional<QUrl> folder = m_preferences.outputFolderURL();
+    const bool custom = m_preferences.outputLocation() == OutputLocation::customFolder && folder;
+    m_folderButton->setVisible(custom);
+    m_changeFolder->setVisible(custom);
+    if (!custom)
+        return;
+    // Shown without the trailing separator the stored folder URL carries.
+    const QString path = QDir::cleanPath(folder->toLocalFile());
+    m_folderButton->setText(Formatting::abbreviatedPath(QUrl::fromLocalFile(path)));
+    m_folderButton->setToolTip(tr("Open %1 in File Manager").arg(path));
+    m_folderButton->setAccessibleName(m_folderButton->toolTip());
+}
+
+void ConversionBar::chooseDestination(int index)
+{
+    const bool custom = m_destination->itemData(index).toString() == rawValue(OutputLocation::customFolder);
+    // The first choice of a custom folder asks for the folder; cancelling keeps things as they were.
+    if (custom && !m_preferences.outputFolderURL() && !m_model.chooseOutputFolder()) {
+        refreshDestination();
+        return;
+    }
+    m_preferences.setOutputLocation(custom ? OutputLocation::customFolder : OutputLocation::sourceFolder);
+    refreshDestination();
+}
+
+void ConversionBar::refreshBatchNow()
+{
+    m_batchFrame.flush();
+    refreshBatch();
+}
+
+void ConversionBar::refreshBatch()
+{
+    const bool converting = m_model.isConverting();
+    m_firstRow->setEnabled(!converting);
+    m_statusStack->setCurrentWidget(converting ? m_progressGroup : m_destinationGroup);
+    if (converting) {
+        m_progressLabel->setText(
+            tr("Converting %1 of %2").arg(m_model.batchFinishedCount()).arg(m_model.batch().size()));
+        m_progressBar->setValue(int(std::lround(std::clamp(m_model.batchProgress(), 0.0, 1.0) * 1000)));
+        m_mainButton->setText(tr("Stop"));
+        m_mainButton->setIcon(AppIcons::stop());
+        m_mainButton->setToolTip(tr("Stop converting (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Period)
+                                                                  .toString(QKeySequence::NativeText)));
+        m_mainButton->setEnabled(true);
+        m_mainButton->setPalette(palette());
+    } else {
+        m_mainButton->setText(tr("Convert"));
+        m_mainButton->setIcon(AppIcons::start());
+        m_mainButton->setToolTip(tr("Convert the files (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return)
+                                                                     .toString(QKeySequence::NativeText)));
+        m_mainButton->setEnabled(m_model.canStart());
+        // The prominent look: the accent colour behind the label.
+        QPalette prominent = palette();
+        prominent.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+        prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        m_mainButton->setPalette(prominent);
+    }
+}
+
+void ConversionBar::convertOrStop()
+{
+    if (m_model.isConverting())
+        m_model.stop();
+    else if (m_model.canStart())
+        m_model.start();
+}

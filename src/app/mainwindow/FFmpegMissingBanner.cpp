@@ -1,0 +1,93 @@
+#include "FFmpegMissingBanner.h"
+
+#include "StatusBadge.h"
+#include "model/AppModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor bannerYellow(0xf5, 0xc2, 0x11);
+
+// The warning symbol, drawn at the size of a large title.
+class WarningSymbol : public QWidget
+{
+public:
+    explicit WarningSymbol(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        StatusBadge::paintWarning(painter, QRectF(rect()).adjusted(1, 1, -1, -1), bannerYellow.darker(110));
+    }
+};
+
+} // namespace
+
+FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString> installCommand, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    layout->addWidget(new WarningSymbol(this));
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *title = new QLabel(tr("ffmpeg not found"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    texts->addWidget(title);
+    m_hint = new QLabel(installCommand ? tr("Install it from a terminal: %1").arg(*installCommand)
+                                       : tr("Install ffmpeg with your distribution's package manager."),
+                        this);
+    m_hint->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_hint->setTextFormat(Qt::PlainText);
+    texts->addWidget(m_hint);
+    layout->addLayout(texts);
+    layout->addStretch(1);
+
+    m_copy = new QPushButton(tr("Copy Command"), this);
+    m_copy->setVisible(installCommand.has_value());
+    layout->addWidget(m_copy);
+    m_choose = new QPushButton(tr("Choose…"), this);
+    layout->addWidget(m_choose);
+    m_tryAgain = new QPushButton(tr("Try Again"), this);
+    m_tryAgain->setDefault(true);
+    layout->addWidget(m_tryAgain);
+
+    connect(m_copy, &QPushButton::clicked, this, [command = installCommand.value_or(QString())] {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(command);
+    });
+    connect(m_choose, &QPushButton::clicked, &model, &AppModel::chooseFFmpegLocation);
+    connect(m_tryAgain, &QPushButton::clicked, &model, &AppModel::refreshTools);
+    // The default button of the window while the banner shows (a shortcut only acts while visible).
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, m_tryAgain, &QPushButton::click);
+    }
+}
+
+void FFmpegMissingBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor tint = bannerYellow;
+    tint.setAlphaF(0.12);
+    painter.fillRect(rect(), tint);
+}

@@ -1,0 +1,143 @@
+#include "FileListModel.h"
+
+#include "media/MediaSummary.h"
+
+using Field = ConversionItem::Field;
+
+FileListModel::FileListModel(AppModel &model, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_model(model)
+    , m_rowCount(int(model.items().size()))
+{
+    connect(&m_model, &AppModel::itemsInserted, this, [this](qsizetype first, qsizetype last) {
+        beginInsertRows({}, int(first), int(last));
+        m_rowCount += int(last - first + 1);
+        endInsertRows();
+    });
+    connect(&m_model, &AppModel::itemsAboutToBeRemoved, this,
+            [this](qsizetype first, qsizetype last) { beginRemoveRows({}, int(first), int(last)); });
+    connect(&m_model, &AppModel::itemsRemoved, this, [this](qsizetype first, qsizetype last) {
+        m_rowCount -= int(last - first + 1);
+        endRemoveRows();
+    });
+    // Removals of very many ranges arrive as a reset: the list is read again.
+    connect(&m_model, &AppModel::itemsAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&m_model, &AppModel::itemsReset, this, [this] {
+        m_rowCount = int(m_model.items().size());
+        endResetModel();
+    });
+    connect(&m_model, &AppModel::itemChanged, this, &FileListModel::noteChange);
+    connect(&m_frame, &FrameCoalescer::due, this, &FileListModel::sendChanges);
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+ConversionItem *FileListModel::itemAt(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return nullptr;
+    return m_model.items().at(row).get();
+}
+
+ConversionItem *FileListModel::item(const QModelIndex &index)
+{
+    return index.isValid() ? index.data(ItemRole).value<ConversionItem *>() : nullptr;
+}
+
+QModelIndex FileListModel::indexOf(const QUuid &id) const
+{
+    const qsizetype row = m_model.rowOf(id);
+    return row >= 0 && row < m_rowCount ? index(int(row)) : QModelIndex();
+}
+
+QString FileListModel::detail(const ConversionItem &item)
+{
+    switch (item.status().kind()) {
+    case ConversionStatus::done:
+        return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
+    case ConversionStatus::failed: return item.status().message();
+    default: return item.info() ? summary(*item.info()) : tr("Analyzing…");
+    }
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    const ConversionItem *item = index.parent().isValid() ? nullptr : itemAt(index.row());
+    if (!item)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return item->url().fileName();
+    case Qt::ToolTipRole:
+        if (item->status().is(ConversionStatus::failed))
+            return item->status().message();
+        if (item->status().is(ConversionStatus::done) && item->outputURL())
+            return item->outputURL()->toLocalFile();
+        return item->url().toLocalFile();
+    case ItemRole: return QVariant::fromValue(const_cast<ConversionItem *>(item));
+    case IdRole: return item->id();
+    case StatusRole: return int(item->status().kind());
+    case DetailRole: return detail(*item);
+    case ProgressRole: return item->progress();
+    case SpeedRole: return item->speed() ? QVariant(*item->speed()) : QVariant();
+    case OutputSizeRole: return item->outputSize() ? QVariant(*item->outputSize()) : QVariant();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> FileListModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(ItemRole, "item");
+    names.insert(IdRole, "id");
+    names.insert(StatusRole, "status");
+    names.insert(DetailRole, "detail");
+    names.insert(ProgressRole, "progress");
+    names.insert(SpeedRole, "speed");
+    names.insert(OutputSizeRole, "outputSize");
+    return names;
+}
+
+QList<int> FileListModel::rolesFor(ConversionItem::Fields fields)
+{
+    QList<int> roles;
+    if (fields.testAnyFlags(Field::info | Field::status | Field::outputURL))
+        roles << Qt::DecorationRole << DetailRole;
+    if (fields.testAnyFlags(Field::status | Field::outputURL))
+        roles << Qt::ToolTipRole;
+    if (fields.testFlag(Field::status))
+        roles << StatusRole;
+    if (fields.testFlag(Field::progress))
+        roles << ProgressRole;
+    if (fields.testFlag(Field::speed))
+        roles << SpeedRole;
+    if (fields.testFlag(Field::outputSize))
+        roles << OutputSizeRole;
+    return roles;
+}
+
+void FileListModel::noteChange(qsizetype row, ConversionItem::Fields fields)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    m_pending[m_model.items().at(row)->id()] |= fields;
+    m_frame.request();
+}
+
+void FileListModel::flushChanges()
+{
+    m_frame.flush();
+}
+
+void FileListModel::sendChanges()
+{
+    const QHash<QUuid, ConversionItem::Fields> pending = std::exchange(m_pending, {});
+    for (auto change = pending.cbegin(); change != pending.cend(); ++change) {
+        // Rows are looked up now: items may have moved up, or left, since the change.
+        const QModelIndex changed = indexOf(change.key());
+        if (changed.isValid())
+            Q_EMIT dataChanged(changed, changed, rolesFor(change.value()));
+    }
+}

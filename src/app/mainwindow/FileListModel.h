@@ -1,0 +1,57 @@
+#pragma once
+
+#include "FrameCoalescer.h"
+#include "model/AppModel.h"
+#include "model/ConversionItem.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QUuid>
+
+// The items of the AppModel as a list model, one row per item in list order. A thin adapter:
+// inserts and removals follow the model's range signals as they come (a removal of very many
+// ranges is a reset), and changes of items are gathered and sent as one dataChanged per changed
+// row once per display frame.
+class FileListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        ItemRole = Qt::UserRole + 1, // ConversionItem *, valid while the row exists
+        IdRole,                      // QUuid
+        StatusRole,                  // ConversionStatus::Kind as int
+        DetailRole,                  // the detail line's text
+        ProgressRole,                // double, 0..1
+        SpeedRole,                   // double, absent when unknown
+        OutputSizeRole,              // qint64, absent when unknown
+    };
+
+    explicit FileListModel(AppModel &model, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    ConversionItem *itemAt(int row) const;
+    static ConversionItem *item(const QModelIndex &index);
+    QModelIndex indexOf(const QUuid &id) const;
+
+    // The detail line under the file name, chosen by the status.
+    static QString detail(const ConversionItem &item);
+    // The roles whose data depends on `fields`.
+    static QList<int> rolesFor(ConversionItem::Fields fields);
+
+    // Sends the changes gathered so far now instead of at the end of the frame.
+    void flushChanges();
+
+private:
+    void noteChange(qsizetype row, ConversionItem::Fields fields);
+    void sendChanges();
+
+    AppModel &m_model;
+    // Rows as the views know them; the AppModel's list runs ahead of it between its change and
+    // the signal that announces it.
+    int m_rowCount = 0;
+    QHash<QUuid, ConversionItem::Fields> m_pending;
+    FrameCoalescer m_frame;
+};

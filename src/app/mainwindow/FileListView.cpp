@@ -1,0 +1,120 @@
+#include "FileListView.h"
+
+#include "FileListModel.h"
+#include "FileRowDelegate.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+namespace {
+constexpr int spinnerSteps = 12;
+constexpr int spinnerInterval = 80;
+} // namespace
+
+FileListView::FileListView(FileListModel &model, QWidget *parent)
+    : QListView(parent)
+    , m_model(model)
+    , m_delegate(new FileRowDelegate(this))
+{
+    setModel(&model);
+    setItemDelegate(m_delegate);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
+    setAccessibleName(tr("Files"));
+
+    m_spinnerTimer.setInterval(spinnerInterval);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, &FileListView::turnSpinners);
+}
+
+void FileListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (roles.isEmpty() || roles.contains(FileListModel::StatusRole))
+        wakeSpinners();
+    // The list repaints its whole viewport for any change; one changed row needs only its own
+    // rectangle (the rows have no editors). Assistive technologies still hear of every change.
+    if (topLeft == bottomRight && topLeft.isValid() && !QAccessible::isActive()) {
+        update(topLeft);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void FileListView::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QListView::rowsInserted(parent, start, end);
+    wakeSpinners();
+}
+
+void FileListView::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    wakeSpinners();
+}
+
+void FileListView::mouseMoveEvent(QMouseEvent *event)
+{
+    QListView::mouseMoveEvent(event);
+    // The reveal button is a button: the pointer says so.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const ConversionItem *item = FileListModel::item(index);
+    const bool overButton = item
+        && m_delegate->revealButtonRect(visualRect(index), *item, font()).contains(event->position().toPoint());
+    viewport()->setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void FileListView::paintEvent(QPaintEvent *event)
+{
+    // The list paints every row that meets the bounding box of the dirty region. Progress
+    // reports dirty a few rows apart from each other; painting each piece on its own keeps
+    // the rows between them untouched.
+    const QRegion &dirty = event->region();
+    if (dirty.rectCount() <= 1 || dirty.rectCount() > 64) {
+        QListView::paintEvent(event);
+        return;
+    }
+    for (const QRect &piece : dirty) {
+        QPaintEvent pieceEvent(piece);
+        QListView::paintEvent(&pieceEvent);
+    }
+}
+
+void FileListView::wakeSpinners()
+{
+    if (!m_spinnerTimer.isActive())
+        m_spinnerTimer.start();
+}
+
+void FileListView::turnSpinners()
+{
+    // Only the rows on screen are looked at; the timer stops when none of them is analysing.
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid()) {
+        m_spinnerTimer.stop();
+        return;
+    }
+    m_spinnerStep = (m_spinnerStep + 1) % spinnerSteps;
+    m_delegate->setSpinnerPhase(double(m_spinnerStep) / spinnerSteps);
+    bool anySpinning = false;
+    const int viewportHeight = viewport()->height();
+    for (int row = first.row(); row < m_model.rowCount(); ++row) {
+        const QRect rect = visualRect(m_model.index(row));
+        if (rect.top() >= viewportHeight)
+            break;
+        const ConversionItem *item = m_model.itemAt(row);
+        if (item && item->status().is(ConversionStatus::probing)) {
+            anySpinning = true;
+            viewport()->update(m_delegate->badgeRect(rect, *item, font()));
+        }
+    }
+    if (!anySpinning)
+        m_spinnerTimer.stop();
+}

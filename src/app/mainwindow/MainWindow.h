@@ -1,0 +1,97 @@
+#pragma once
+
+#include "FrameCoalescer.h"
+#include "core/UpdateManifest.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class AppModel;
+class ConversionBar;
+class FFmpegMissingBanner;
+class FileListArea;
+class FileListModel;
+class FileListView;
+class FileRevealer;
+class QMenu;
+class QToolBar;
+class UpdateBanner;
+
+// The main window: the toolbar, the missing-tools banner, the file list (or the placeholder)
+// with its drop target and context menu, and the conversion bar. It holds no state beyond the
+// list's selection; everything else is read from the model, and every action calls the model.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    struct Services
+    {
+        std::shared_ptr<FileRevealer> revealer;
+        // The distribution's command that installs ffmpeg, shown by the missing-tools banner.
+        std::optional<QString> ffmpegInstallCommand;
+    };
+
+    MainWindow(AppModel &model, Services services, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // "Converting: 3 of 12" during a batch, else "7 files", "1 file" or nothing for an empty list.
+    static QString subtitle(const AppModel &model);
+
+    FileListModel &listModel() const { return *m_listModel; }
+    FileListArea *listArea() const { return m_listArea; }
+    FileListView *listView() const;
+    ConversionBar *conversionBar() const { return m_bar; }
+    FFmpegMissingBanner *missingToolsBanner() const { return m_missingTools; }
+    UpdateBanner *updateBanner() const { return m_updateBanner; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QAction *addFilesAction() const { return m_add; }
+    QAction *removeAction() const { return m_remove; }
+    QAction *clearConvertedAction() const { return m_clearConverted; }
+    QAction *clearListAction() const { return m_clearList; }
+    QAction *deleteAction() const { return m_delete; }
+
+    // The identifiers of the selected rows.
+    QSet<QUuid> selection() const;
+    // The context menu of the row at `index`, as it would pop up.
+    std::unique_ptr<QMenu> contextMenu(const QModelIndex &index);
+    // Sends the changes gathered for this frame now: list rows, title, toolbar and bar.
+    void refreshNow();
+    // The update banner shows while a downloaded update is ready to install (the updater's
+    // `ready` phase, with its manifest) and hides for every other phase.
+    void showReadyUpdate(const std::optional<UpdateManifest> &manifest);
+
+Q_SIGNALS:
+    // "Restart Now" in the update banner.
+    void installUpdateRequested();
+
+private:
+    void buildToolBar();
+    void refreshWindowState();
+    void removeSelection();
+    void removeFromContextMenu(const QUuid &id);
+    void showContextMenu(const QPoint &position);
+    void noteStatus(qsizetype row);
+
+    AppModel &m_model;
+    Services m_services;
+    std::unique_ptr<FileListModel> m_listModel;
+    FrameCoalescer m_frame;
+    QSet<QUuid> m_doneItems;
+
+    QToolBar *m_toolBar = nullptr;
+    QAction *m_add = nullptr;
+    QAction *m_remove = nullptr;
+    QAction *m_clearConverted = nullptr;
+    QAction *m_clearList = nullptr;
+    QAction *m_delete = nullptr;
+    FFmpegMissingBanner *m_missingTools = nullptr;
+    QWidget *m_missingToolsDivider = nullptr;
+    FileListArea *m_listArea = nullptr;
+    UpdateBanner *m_updateBanner = nullptr;
+    QWidget *m_updateBannerDivider = nullptr;
+    ConversionBar *m_bar = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "UpdateBanner.h"
+
+#include "AppIcons.h"
+#include "model/AppModel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+UpdateBanner::UpdateBanner(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 8, 20, 8);
+    layout->setSpacing(10);
+    auto *symbol = new QLabel(this);
+    symbol->setPixmap(AppIcons::update().pixmap(16, 16));
+    layout->addWidget(symbol);
+    m_message = new QLabel(this);
+    m_message->setTextFormat(Qt::PlainText);
+    // One line, cut at the end: the label may shrink below its text.
+    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(m_message, 1);
+    m_restart = new QPushButton(tr("Restart Now"), this);
+    layout->addWidget(m_restart);
+
+    connect(m_restart, &QPushButton::clicked, this, &UpdateBanner::restartRequested);
+    connect(&model, &AppModel::isConvertingChanged, this, &UpdateBanner::refresh);
+    connect(&model.preferences(), &Preferences::installUpdatesAutomaticallyChanged, this, &UpdateBanner::refresh);
+    refresh();
+}
+
+QString UpdateBanner::message(const UpdateManifest &manifest, bool installAutomatically)
+{
+    return installAutomatically ? tr("Pelorin %1 is ready and will install when you quit.").arg(manifest.version)
+                                : tr("Pelorin %1 is ready to install.").arg(manifest.version);
+}
+
+void UpdateBanner::setManifest(const UpdateManifest &manifest)
+{
+    m_manifest = manifest;
+    refresh();
+}
+
+void UpdateBanner::refresh()
+{
+    m_fullMessage = message(m_manifest, m_model.preferences().installUpdatesAutomatically());
+    m_message->setToolTip(m_manifest.notes.value_or(QString()));
+    m_message->setAccessibleName(m_fullMessage);
+    m_restart->setEnabled(!m_model.isConverting());
+    showMessage();
+}
+
+void UpdateBanner::showMessage()
+{
+    m_message->setText(
+        m_message->fontMetrics().elidedText(m_fullMessage, Qt::ElideRight, std::max(0, m_message->width())));
+}
+
+void UpdateBanner::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showMessage();
+}
+
+void UpdateBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window).darker(104));
+}

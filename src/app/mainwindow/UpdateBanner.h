@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/UpdateManifest.h"
+
+#include <QWidget>
+
+class AppModel;
+class QLabel;
+class QPushButton;
+
+// The strip above the conversion bar while a downloaded update is ready: which version, whether
+// it installs at quit, and "Restart Now" (not while a batch converts).
+class UpdateBanner : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UpdateBanner(AppModel &model, QWidget *parent = nullptr);
+
+    // "Pelorin 2.1 is ready to install." or, installing automatically, "… will install when you quit."
+    static QString message(const UpdateManifest &manifest, bool installAutomatically);
+
+    void setManifest(const UpdateManifest &manifest);
+    QLabel *messageLabel() const { return m_message; }
+    QPushButton *restartButton() const { return m_restart; }
+
+Q_SIGNALS:
+    void restartRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void showMessage();
+
+    AppModel &m_model;
+    UpdateManifest m_manifest;
+    QString m_fullMessage;
+    QLabel *m_message;
+    QPushButton *m_restart;
+};

@@ -1,0 +1,217 @@
+#include "SettingsView.h"
+
+#include "media/Formatting.h"
+#include "model/AppModel.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// The toggles and their captions share a column; the caption sits under the toggle's text.
+QWidget *toggleWithCaption(QCheckBox *toggle, QLabel *caption)
+{
+    auto *row = new QWidget;
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(toggle);
+    const int indent = toggle->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+        + toggle->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    caption->setContentsMargins(indent, 0, 0, 0);
+    layout->addWidget(caption);
+    return row;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+SettingsView::SettingsView(AppModel &model, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_model(model)
+{
+    setWindowTitle(tr("Preferences"));
+    setFixedWidth(fixedWidth);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(conversionSection());
+    layout->addWidget(updatesSection());
+    layout->addWidget(ffmpegSection());
+
+    Preferences &preferences = m_model.preferences();
+    for (const auto notify : {&Preferences::maxConcurrentJobsChanged, &Preferences::hardwareAccelerationChanged,
+                              &Preferences::preserveFolderStructureChanged, &Preferences::playSoundWhenDoneChanged,
+                              &Preferences::installUpdatesAutomaticallyChanged, &Preferences::customFFmpegPathChanged})
+        connect(&preferences, notify, this, &SettingsView::refreshPreferences);
+    connect(&m_model, &AppModel::toolsChanged, this, &SettingsView::refreshTools);
+    connect(&m_model, &AppModel::ffmpegVersionChanged, this, &SettingsView::refreshTools);
+    connect(&m_model, &AppModel::hardwareEncodersChanged, this, &SettingsView::refreshTools);
+    refreshPreferences();
+    refreshTools();
+}
+
+QString SettingsView::hardwareCaption(const HardwareEncoders &encoders)
+{
+    if (encoders.encoders.isEmpty())
+        return tr("No working VA-API encoder was found: video is encoded in software.");
+    return tr("H.264 and HEVC are encoded by the graphics chip: much faster, with slightly larger files at the same "
+              "quality.");
+}
+
+QString SettingsView::versionLine(const QString &version, qint64 build)
+{
+    return tr("Version %1 (build %2)").arg(version).arg(build);
+}
+
+QColor SettingsView::missingColor()
+{
+    return QColor(0xc0, 0x1c, 0x28);
+}
+
+QLabel *SettingsView::caption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    setTextColor(label, palette().color(QPalette::PlaceholderText));
+    return label;
+}
+
+QWidget *SettingsView::conversionSection()
+{
+    auto *section = new QGroupBox(tr("Conversion"));
+    auto *form = new QFormLayout(section);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    Preferences &preferences = m_model.preferences();
+    m_concurrency = new QSpinBox;
+    m_concurrency->setRange(1, 16);
+    m_concurrency->setSingleStep(1);
+    m_concurrency->setAccelerated(false);
+    connect(m_concurrency, &QSpinBox::valueChanged, &preferences, &Preferences::setMaxConcurrentJobs);
+    auto *concurrencyRow = new QHBoxLayout;
+    concurrencyRow->addWidget(new QLabel(tr("Simultaneous conversions")));
+    concurrencyRow->addStretch();
+    concurrencyRow->addWidget(m_concurrency);
+    form->addRow(concurrencyRow);
+
+    m_hardware = new QCheckBox(tr("Hardware acceleration (VA-API)"));
+    connect(m_hardware, &QCheckBox::toggled, &preferences, &Preferences::setHardwareAcceleration);
+    m_hardwareCaption = caption({});
+    form->addRow(toggleWithCaption(m_hardware, m_hardwareCaption));
+
+    m_keepSubfolders = new QCheckBox(tr("Keep subfolders"));
+    connect(m_keepSubfolders, &QCheckBox::toggled, &preferences, &Preferences::setPreserveFolderStructure);
+    form->addRow(toggleWithCaption(
+        m_keepSubfolders,
+        caption(tr("With a custom destination folder, recreates the structure of the added folders."))));
+
+    m_sound = new QCheckBox(tr("Play a sound when finished"));
+    connect(m_sound, &QCheckBox::toggled, &preferences, &Preferences::setPlaySoundWhenDone);
+    form->addRow(m_sound);
+    return section;
+}
+
+QWidget *SettingsView::updatesSection()
+{
+    auto *section = new QGroupBox(tr("Updates"));
+    auto *form = new QFormLayout(section);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    m_installAutomatically = new QCheckBox(tr("Install updates automatically"));
+    connect(m_installAutomatically, &QCheckBox::toggled, &m_model.preferences(),
+            &Preferences::setInstallUpdatesAutomatically);
+    form->addRow(toggleWithCaption(
+        m_installAutomatically, caption(tr("Updates download in the background and install when you quit the app."))));
+
+    m_version = new QLabel(versionLine(QStringLiteral(PELORIN_VERSION), PELORIN_BUILD));
+    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(m_version);
+    return section;
+}
+
+QWidget *SettingsView::ffmpegSection()
+{
+    auto *section = new QGroupBox(tr("ffmpeg"));
+    auto *form = new QFormLayout(section);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    m_location = new QLabel;
+    m_location->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_location->setWordWrap(true);
+    form->addRow(tr("Location"), m_location);
+    m_ffmpegVersion = new QLabel;
+    m_ffmpegVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_ffmpegVersion->setWordWrap(true);
+    form->addRow(tr("Version"), m_ffmpegVersion);
+
+    m_choose = new QPushButton(tr("Choose\u2026"));
+    connect(m_choose, &QPushButton::clicked, &m_model, &AppModel::chooseFFmpegLocation);
+    m_automaticDetection = new QPushButton(tr("Use Automatic Detection"));
+    connect(m_automaticDetection, &QPushButton::clicked, this, [this] {
+        if (!m_model.preferences().customFFmpegPath().isEmpty())
+            m_model.preferences().setCustomFFmpegPath({});
+        m_model.refreshTools();
+    });
+    m_searchAgain = new QPushButton(tr("Search Again"));
+    connect(m_searchAgain, &QPushButton::clicked, &m_model, &AppModel::refreshTools);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_choose);
+    buttons->addWidget(m_automaticDetection);
+    buttons->addStretch();
+    buttons->addWidget(m_searchAgain);
+    form->addRow(buttons);
+    return section;
+}
+
+void SettingsView::refreshPreferences()
+{
+    const Preferences &preferences = m_model.preferences();
+    m_concurrency->setValue(preferences.maxConcurrentJobs());
+    m_hardware->setChecked(preferences.hardwareAcceleration());
+    m_keepSubfolders->setChecked(preferences.preserveFolderStructure());
+    m_sound->setChecked(preferences.playSoundWhenDone());
+    m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
+    m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());
+}
+
+void SettingsView::refreshTools()
+{
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    if (!m_model.tools()) {
+        m_location->setText(tr("Not found"));
+        setTextColor(m_location, missingColor());
+    } else if (m_model.tools()->isBundled()) {
+        m_location->setText(tr("Built into the app"));
+        setTextColor(m_location, secondary);
+    } else {
+        const QString folder = QFileInfo(m_model.tools()->ffmpeg.toLocalFile()).absolutePath();
+        m_location->setText(Formatting::abbreviatedPath(QUrl::fromLocalFile(folder)));
+        setTextColor(m_location, secondary);
+    }
+    m_ffmpegVersion->setText(m_model.ffmpegVersion().value_or(QStringLiteral("\u2014")));
+    m_hardwareCaption->setText(hardwareCaption(m_model.hardwareEncoders()));
+    fitHeight();
+}
+
+// The window is exactly as tall as its content at its fixed width, and follows it.
+void SettingsView::fitHeight()
+{
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(fixedWidth)
+                                                 : layout()->totalSizeHint().height());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "settings/ConversionSettings.h"
+
+#include <QWidget>
+
+class AppModel;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+// The preferences window: a non-modal window, 500 wide, as tall as its content, with the
+// "Conversion", "Updates" and "ffmpeg" sections. Every control writes straight into the
+// preferences store and follows it; nothing waits for a confirmation.
+class SettingsView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int fixedWidth = 500;
+
+    explicit SettingsView(AppModel &model, QWidget *parent = nullptr);
+
+    // What the located ffmpeg offers for video, under the hardware acceleration toggle.
+    static QString hardwareCaption(const HardwareEncoders &encoders);
+    // "Version 1.2 (build 34)".
+    static QString versionLine(const QString &version, qint64 build);
+
+    QSpinBox *concurrencyStepper() const { return m_concurrency; }
+    QCheckBox *hardwareToggle() const { return m_hardware; }
+    QLabel *hardwareCaptionLabel() const { return m_hardwareCaption; }
+    QCheckBox *keepSubfoldersToggle() const { return m_keepSubfolders; }
+    QCheckBox *soundToggle() const { return m_sound; }
+    QCheckBox *installAutomaticallyToggle() const { return m_installAutomatically; }
+    QLabel *versionLabel() const { return m_version; }
+    QLabel *locationLabel() const { return m_location; }
+    QLabel *ffmpegVersionLabel() const { return m_ffmpegVersion; }
+    QPushButton *chooseButton() const { return m_choose; }
+    QPushButton *automaticDetectionButton() const { return m_automaticDetection; }
+    QPushButton *searchAgainButton() const { return m_searchAgain; }
+    // "Not found" shows in this colour.
+    static QColor missingColor();
+
+private:
+    QWidget *conversionSection();
+    QWidget *updatesSection();
+    QWidget *ffmpegSection();
+    QLabel *caption(const QString &text);
+    void refreshTools();
+    void refreshPreferences();
+    void fitHeight();
+
+    AppModel &m_model;
+    QSpinBox *m_concurrency = nullptr;
+    QCheckBox *m_hardware = nullptr;
+    QLabel *m_hardwareCaption = nullptr;
+    QCheckBox *m_keepSubfolders = nullptr;
+    QCheckBox *m_sound = nullptr;
+    QCheckBox *m_installAutomatically = nullptr;
+    QLabel *m_version = nullptr;
+    QLabel *m_location = nullptr;
+    QLabel *m_ffmpegVersion = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_automaticDetection = nullptr;
+    QPushButton *m_searchAgain = nullptr;
+};

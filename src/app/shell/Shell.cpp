@@ -1,0 +1,191 @@
+#include "Shell.h"
+
+#include "AppPanels.h"
+#include "mainwindow/FileListView.h"
+#include "platform/FileManagerRevealer.h"
+#include "platform/InstallCommand.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "preferences/SettingsView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QSessionManager>
+
+Shell::Shell(Options options, QObject *parent)
+    : QObject(parent)
+    , m_askToQuit(std::move(options.askToQuit))
+{
+    // The window is made after the model, so the desktop services look it up when they need it.
+    if (!options.model.platform)
+        options.model.platform = PlatformServices::desktop([this] { QApplication::alert(m_window.get()); });
+    if (!options.model.panels.chooseFiles)
+        options.model.panels = desktopPanels([this] { return static_cast<QWidget *>(m_window.get()); });
+    if (!options.window.revealer) {
+        options.window.revealer =
+            std::make_shared<FileManagerRevealer>([](const QUrl &url) { QDesktopServices::openUrl(url); });
+        options.window.ffmpegInstallCommand = InstallCommand::ffmpegForThisSystem();
+    }
+
+    m_model = std::make_unique<AppModel>(std::move(options.model));
+    m_window = std::make_unique<MainWindow>(*m_model, std::move(options.window));
+    m_window->resize(940, 600);
+    m_window->installEventFilter(this);
+    buildMenus();
+
+    // Quitting is decided here: closing the main window asks first, the preferences window never quits.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::quitNow);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { quitNow(); });
+}
+
+Shell::~Shell() = default;
+
+SettingsView *Shell::settingsView() const
+{
+    return m_settings.data();
+}
+
+void Shell::buildMenus()
+{
+    QMenuBar *bar = m_window->menuBar();
+
+    m_fileMenu = bar->addMenu(tr("&File"));
+    QAction *addFiles = m_fileMenu->addAction(tr("Add Files\u2026"));
+    addFiles->setShortcut(QKeySequence::Open);
+    connect(addFiles, &QAction::triggered, m_model.get(), &AppModel::presentAddPanel);
+    // The menu item carries the shortcut now; two actions on one key would cancel each other.
+    m_window->addFilesAction()->setShortcut({});
+    m_fileMenu->addSeparator();
+    QAction *quit = m_fileMenu->addAction(tr("Quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &Shell::requestQuit);
+
+    m_editMenu = bar->addMenu(tr("&Edit"));
+    // The window's own Delete action (its key works while the list has the keyboard) decides.
+    // The key is shown beside the item without being bound twice.
+    QAction *remove = m_editMenu->addAction(tr("Delete") + QLatin1Char('\t')
+                                            + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
+    remove->setEnabled(m_window->deleteAction()->isEnabled());
+    connect(remove, &QAction::triggered, m_window->deleteAction(), &QAction::trigger);
+    connect(m_window->deleteAction(), &QAction::enabledChanged, remove, &QAction::setEnabled);
+    QAction *selectAll = m_editMenu->addAction(tr("Select All"));
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, m_window->listView(), &QAbstractItemView::selectAll);
+    m_editMenu->addSeparator();
+    QAction *preferences = m_editMenu->addAction(tr("Preferences\u2026"));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, &Shell::showSettings);
+
+    m_helpMenu = bar->addMenu(tr("&Help"));
+    // This build carries no updater, so it has a reason not to update itself.
+    m_checkForUpdates = m_helpMenu->addAction(tr("Check for Updates\u2026"));
+    m_checkForUpdates->setEnabled(false);
+    m_checkForUpdates->setToolTip(tr("This build cannot update itself."));
+    m_helpMenu->addSeparator();
+    QAction *about = m_helpMenu->addAction(tr("About Pelorin"));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &Shell::showAbout);
+}
+
+void Shell::open(const QList<QUrl> &files)
+{
+    if (!files.isEmpty())
+        m_model->add(files);
+}
+
+void Shell::activate()
+{
+    m_window->show();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void Shell::showSettings()
+{
+    if (!m_settings) {
+        m_settings = new SettingsView(*m_model, m_window.get());
+        m_settings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+void Shell::showAbout()
+{
+    QMessageBox::about(m_window.get(), tr("About Pelorin"),
+                       tr("<p><b>Pelorin</b> %1</p><p>Converts audio and video files in batches with ffmpeg.</p>")
+                           .arg(QCoreApplication::applicationVersion()));
+}
+
+void Shell::serve(SingleInstance &instance)
+{
+    connect(&instance, &SingleInstance::activationRequested, this, &Shell::activate);
+    connect(&instance, &SingleInstance::openRequested, this, [this](const QList<QUrl> &files) {
+        open(files);
+        activate();
+    });
+}
+
+void Shell::quitOnTerminationSignals()
+{
+    if (m_signals)
+        return;
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::terminationRequested, this, &Shell::quitNow);
+}
+
+bool Shell::requestQuit()
+{
+    if (m_quitting)
+        return true;
+    if (m_model->isConverting() && !askToQuit())
+        return m_quitting; // a signal may have ended the process while the alert was up
+    quitNow();
+    return true;
+}
+
+void Shell::quitNow()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    m_model->cancelAllForTermination();
+    if (m_settings)
+        m_settings->close();
+    Q_EMIT quitting();
+    QCoreApplication::quit();
+}
+
+bool Shell::askToQuit()
+{
+    QMessageBox alert(m_window.get());
+    alert.setWindowTitle(QStringLiteral("Pelorin"));
+    alert.setIcon(QMessageBox::Warning);
+    alert.setText(tr("Conversion in progress"));
+    alert.setInformativeText(
+        tr("If you quit now, running conversions will stop and incomplete files will be deleted."));
+    alert.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    alert.button(QMessageBox::Ok)->setText(tr("Quit"));
+    alert.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    alert.setDefaultButton(QMessageBox::Ok);
+    const auto answer = m_askToQuit ? m_askToQuit(alert) : QMessageBox::StandardButton(alert.exec());
+    return answer == QMessageBox::Ok;
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing the main window is the quit command; the window only closes when quitting goes ahead.
+    if (watched == m_window.get() && event->type() == QEvent::Close && !m_quitting && !requestQuit()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "mainwindow/MainWindow.h"
+#include "model/AppModel.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class SettingsView;
+class SingleInstance;
+class TerminationSignals;
+
+// The owner of everything in the process: the one model, the main window with its menus and
+// the preferences window. Guards quitting during a batch and takes every other request to end
+// (signals, the session ending) down the same path without asking.
+class Shell : public QObject
+{
+    Q_OBJECT
+public:
+    // Shows the "Conversion in progress" alert and returns the button pressed; tests answer it.
+    using QuitQuestion = std::function<QMessageBox::StandardButton(QMessageBox &alert)>;
+
+    struct Options
+    {
+        AppModel::Options model;
+        MainWindow::Services window;
+        QuitQuestion askToQuit; // empty: the alert runs modally
+    };
+
+    explicit Shell(Options options, QObject *parent = nullptr);
+    ~Shell() override;
+
+    AppModel &model() const { return *m_model; }
+    MainWindow &window() const { return *m_window; }
+    // The preferences window once it has been opened, else null.
+    SettingsView *settingsView() const;
+    bool isQuitting() const { return m_quitting; }
+
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
+    QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
+
+    // Adds files handed to the application (the command line, another launch) like a drop.
+    void open(const QList<QUrl> &files);
+    // Brings the main window to the front.
+    void activate();
+    void showSettings();
+    void showAbout();
+    // Follows another launch's requests.
+    void serve(SingleInstance &instance);
+    // Ends the process on SIGTERM, SIGINT and SIGHUP, without asking.
+    void quitOnTerminationSignals();
+
+    // The quit command and closing the main window: asks first during a batch. True when the
+    // application is quitting.
+    bool requestQuit();
+    // Every other end: conversions are cancelled and their part files deleted, then the
+    // event loop ends.
+    void quitNow();
+
+Q_SIGNALS:
+    // The event loop has been told to end.
+    void quitting();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenus();
+    bool askToQuit();
+
+    QuitQuestion m_askToQuit;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<MainWindow> m_window;
+    QPointer<SettingsView> m_settings;
+    std::unique_ptr<TerminationSignals> m_signals;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QAction *m_checkForUpdates = nullptr;
+    bool m_quitting = false;
+};

@@ -1,0 +1,196 @@
+#include "DesktopSingleInstance.h"
+
+#include "FreedesktopApplicationAdaptor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const auto applicationInterface = QStringLiteral("org.freedesktop.Application");
+constexpr int answerTimeoutMs = 10000;
+// A request is a handful of paths; anything far larger is not a launch talking.
+constexpr qint64 requestLimit = 4 * 1024 * 1024;
+
+bool peerIsThisUser(const QLocalSocket &socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+}
+
+} // namespace
+
+DesktopSingleInstance::DesktopSingleInstance(QString applicationId, std::optional<QDBusConnection> bus, QObject *parent)
+    : SingleInstance(parent)
+    , m_applicationId(std::move(applicationId))
+    , m_bus(bus ? *bus : QDBusConnection::sessionBus())
+{}
+
+DesktopSingleInstance::~DesktopSingleInstance()
+{
+    if (!m_servesBus)
+        return;
+    m_bus.unregisterObject(objectPath(m_applicationId));
+    m_bus.unregisterService(m_applicationId);
+}
+
+QString DesktopSingleInstance::objectPath(const QString &applicationId)
+{
+    QString path = QLatin1Char('/') + applicationId;
+    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    path.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return path;
+}
+
+QString DesktopSingleInstance::socketName() const
+{
+    return m_applicationId + QLatin1Char('-') + QString::number(::geteuid());
+}
+
+bool DesktopSingleInstance::claim()
+{
+    return m_bus.isConnected() ? claimBus() : claimSocket();
+}
+
+bool DesktopSingleInstance::forward(const QList<QUrl> &files)
+{
+    return m_bus.isConnected() ? forwardOverBus(files) : forwardOverSocket(files);
+}
+
+bool DesktopSingleInstance::claimBus()
+{
+    // The object is in place before the name is, so a launch that sees the name can call it.
+    auto *service = new QObject(this);
+    auto *adaptor = new FreedesktopApplicationAdaptor(service);
+    connect(adaptor, &FreedesktopApplicationAdaptor::activateRequested, this, &SingleInstance::activationRequested);
+    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this, &DesktopSingleInstance::deliver);
+    if (!m_bus.registerObject(objectPath(m_applicationId), service, QDBusConnection::ExportAdaptors)) {
+        delete service;
+        return false;
+    }
+    const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = m_bus.interface()->registerService(
+        m_applicationId, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered) {
+        m_bus.unregisterObject(objectPath(m_applicationId));
+        delete service;
+        return false;
+    }
+    m_servesBus = true;
+    return true;
+}
+
+bool DesktopSingleInstance::forwardOverBus(const QList<QUrl> &files)
+{
+    QDBusMessage call;
+    if (files.isEmpty()) {
+        call = QDBusMessage::createMethodCall(m_applicationId, objectPath(m_applicationId), applicationInterface,
+                                              QStringLiteral("Activate"));
+        call << QVariantMap();
+    } else {
+        QStringList uris;
+        for (const QUrl &file : files)
+            uris.append(file.toString(QUrl::FullyEncoded));
+        call = QDBusMessage::createMethodCall(m_applicationId, objectPath(m_applicationId), applicationInterface,
+                                              QStringLiteral("Open"));
+        call << uris << QVariantMap();
+    }
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool DesktopSingleInstance::claimSocket()
+{
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!m_server->listen(socketName())) {
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &DesktopSingleInstance::acceptConnection);
+    return true;
+}
+
+// The request: "open" or "activate" on the first line, one encoded URL per line after it,
+// an empty line at the end. The answer is "ok".
+bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(socketName());
+    if (!socket.waitForConnected(answerTimeoutMs))
+        return false;
+    QByteArray request = files.isEmpty() ? QByteArrayLiteral("activate\n") : QByteArrayLiteral("open\n");
+    for (const QUrl &file : files)
+        request += file.toEncoded(QUrl::FullyEncoded) + '\n';
+    request += '\n';
+    socket.write(request);
+    if (!socket.waitForBytesWritten(answerTimeoutMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(answerTimeoutMs))
+            return false;
+    }
+    return socket.readLine().trimmed() == "ok";
+}
+
+void DesktopSingleInstance::acceptConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsThisUser(*socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        readRequest(socket);
+    }
+}
+
+void DesktopSingleInstance::readRequest(QLocalSocket *socket)
+{
+    const QByteArray received = socket->peek(socket->bytesAvailable());
+    if (received.size() > requestLimit) {
+        socket->abort();
+        return;
+    }
+    if (!received.endsWith("\n\n"))
+        return; // more to come
+    socket->readAll();
+    QList<QByteArray> lines = received.split('\n');
+    const QByteArray verb = lines.takeFirst();
+    if (verb == "activate") {
+        Q_EMIT activationRequested();
+    } else if (verb == "open") {
+        QStringList uris;
+        for (const QByteArray &line : std::as_const(lines)) {
+            if (!line.isEmpty())
+                uris.append(QString::fromUtf8(line));
+        }
+        deliver(uris);
+    }
+    socket->write("ok\n");
+    socket->disconnectFromServer();
+}
+
+// Only local files are taken: they are all a drop could have brought.
+void DesktopSingleInstance::deliver(const QStringList &uris)
+{
+    QList<QUrl> files;
+    for (const QString &uri : uris) {
+        const QUrl url(uri, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile())
+            files.append(url);
+    }
+    if (!files.isEmpty())
+        Q_EMIT openRequested(files);
+}

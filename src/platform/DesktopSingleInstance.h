@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SingleInstance.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// One copy per session through the session bus: the first process owns the bus name of the
+// desktop file id and serves org.freedesktop.Application at its object path; a later launch
+// calls Open (or Activate) there. Without a session bus, a local socket in the abstract
+// namespace, named after the id and the user, stands in; only the same user may talk to it.
+class DesktopSingleInstance : public SingleInstance
+{
+    Q_OBJECT
+public:
+    // `bus` absent: the session bus; a bus that is not connected selects the local socket.
+    explicit DesktopSingleInstance(QString applicationId, std::optional<QDBusConnection> bus = std::nullopt,
+                                   QObject *parent = nullptr);
+    ~DesktopSingleInstance() override;
+
+    bool claim() override;
+    bool forward(const QList<QUrl> &files) override;
+
+    // "/org/pelorin/Pelorin" for "org.pelorin.Pelorin", as org.freedesktop.Application wants.
+    static QString objectPath(const QString &applicationId);
+    // The local socket's name: the id and the user's number.
+    QString socketName() const;
+
+private:
+    bool claimBus();
+    bool claimSocket();
+    bool forwardOverBus(const QList<QUrl> &files);
+    bool forwardOverSocket(const QList<QUrl> &files);
+    void acceptConnection();
+    void readRequest(QLocalSocket *socket);
+    void deliver(const QStringList &uris);
+
+    QString m_applicationId;
+    QDBusConnection m_bus;
+    QLocalServer *m_server = nullptr;
+    bool m_servesBus = false;
+};

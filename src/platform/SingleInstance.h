@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+// Keeps one running copy of the application per user session. The first launch claims the
+// session-wide name and then hears about later launches; a later launch hands its files to the
+// first one and ends.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(QObject *parent = nullptr)
+        : QObject(parent)
+    {}
+
+    // Makes this process the one that serves the session. False when another process already
+    // does (or when the name could not be claimed at all).
+    virtual bool claim() = 0;
+    // From a later launch: asks the serving process to add `files`, or only to come to the
+    // front when there are none. False when no serving process answered.
+    virtual bool forward(const QList<QUrl> &files) = 0;
+
+Q_SIGNALS:
+    // Another launch asked the serving process to come to the front.
+    void activationRequested();
+    // Another launch asked the serving process to add these files, in this order.
+    void openRequested(const QList<QUrl> &files);
+};

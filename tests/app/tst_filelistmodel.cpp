@@ -1,0 +1,195 @@
+#include "mainwindow/FileListModel.h"
+
+#include "ModelFixture.h"
+#include "TestHelpers.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A model that finds no tools: items stay as the test sets them, nothing is analysed.
+std::unique_ptr<ModelFixture> modelWithoutTools()
+{
+    return std::make_unique<ModelFixture>(
+        std::function<void(Preferences &)>{},
+        [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
+}
+
+QList<ScannedFile> files(const QStringList &names)
+{
+    QList<ScannedFile> scanned;
+    for (const QString &name : names)
+        scanned.append({QUrl::fromLocalFile(QStringLiteral("/media/") + name), std::nullopt});
+    return scanned;
+}
+
+QStringList shownNames(const FileListModel &list)
+{
+    QStringList names;
+    for (int row = 0; row < list.rowCount(); ++row)
+        names << list.index(row).data().toString();
+    return names;
+}
+
+MediaInfo stereoFlac()
+{
+    MediaInfo info;
+    info.duration = 225;
+    info.audio = AudioStreamInfo{};
+    info.audio->codec = QStringLiteral("flac");
+    info.audio->sampleRate = 44100;
+    info.audio->channels = 2;
+    info.audio->bitsPerSample = 16;
+    return info;
+}
+
+} // namespace
+
+class TestFileListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsFollowTheModelsRanges()
+    {
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+
+        model.append(files(strings({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})));
+        model.append(files(strings({"f.wav", "a.wav"}))); // a.wav is listed already
+        QCOMPARE(shownNames(list), strings({"a.wav", "b.wav", "c.wav", "d.wav", "e.wav", "f.wav"}));
+
+        // Two separate ranges go in one call.
+        model.remove({model.items().at(1)->id(), model.items().at(2)->id(), model.items().at(4)->id()});
+        QCOMPARE(shownNames(list), strings({"a.wav", "d.wav", "f.wav"}));
+
+        model.removeAll();
+        QCOMPARE(list.rowCount(), 0);
+        QCOMPARE(resets.count(), 0);
+    }
+
+    void removalOfVeryManyRangesReadsTheListAgain()
+    {
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList names;
+        for (int index = 0; index < 1000; ++index)
+            names << QStringLiteral("%1.wav").arg(index);
+        model.append(files(names));
+
+        QSet<QUuid> everyOther;
+        for (int row = 0; row < 1000; row += 2)
+            everyOther.insert(model.items().at(row)->id());
+        model.remove(everyOther);
+        QCOMPARE(list.rowCount(), 500);
+        QCOMPARE(list.index(0).data().toString(), str("1.wav"));
+        QCOMPARE(list.index(499).data().toString(), str("999.wav"));
+    }
+
+    void changesAreGatheredIntoOneSignalPerRow()
+    {
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        model.append(files(strings({"a.wav", "b.wav", "c.wav"})));
+        QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+
+        const AppModel::Item first = model.items().at(0);
+        const AppModel::Item third = model.items().at(2);
+        first->setStatus(ConversionStatus::converting);
+        for (int step = 1; step <= 20; ++step)
+            first->setProgress(step / 100.0);
+        third->setSpeed(2.5);
+        QCOMPARE(changes.count(), 0); // nothing until the frame ends
+        QTRY_COMPARE(changes.count(), 2);
+
+        QHash<int, QList<int>> rolesByRow;
+        for (const QList<QVariant> &change : std::as_const(changes)) {
+            const auto topLeft = change.at(0).value<QModelIndex>();
+            QCOMPARE(change.at(1).value<QModelIndex>(), topLeft);
+            rolesByRow.insert(topLeft.row(), change.at(2).value<QList<int>>());
+        }
+        QCOMPARE(rolesByRow.keys().size(), 2);
+        QVERIFY(rolesByRow.value(0).contains(FileListModel::StatusRole));
+        QVERIFY(rolesByRow.value(0).contains(FileListModel::ProgressRole));
+        QCOMPARE(rolesByRow.value(2), QList<int>{FileListModel::SpeedRole});
+    }
+
+    void changeOfARowThatMovedOrLeft()
+    {
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        model.append(files(strings({"a.wav", "b.wav", "c.wav"})));
+        QSignalSpy changes(&list, &QAbstractItemModel::dataChanged);
+
+        model.items().at(2)->setProgress(0.5); // c.wav, row 2 when it changed
+        model.items().at(1)->setProgress(0.5); // b.wav, removed before the frame ends
+        const AppModel::Item removed = model.items().at(1);
+        model.remove({model.items().at(0)->id(), removed->id()});
+        list.flushChanges();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(changes.at(0).at(0).value<QModelIndex>().data().toString(), str("c.wav"));
+    }
+
+    void detailAndTooltip_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("analysed");
+        QTest::addColumn<bool>("hasOutput");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("tooltip");
+
+        const QString summary = QString::fromUtf8("FLAC \u00b7 44.1 kHz \u00b7 Stereo \u00b7 16 bit \u00b7 3:45");
+        const QString source = str("/media/song.flac");
+        QTest::newRow("being analysed") << int(ConversionStatus::probing) << false << false
+                                        << QString::fromUtf8("Analyzing\u2026") << source;
+        QTest::newRow("ready") << int(ConversionStatus::ready) << true << false << summary << source;
+        QTest::newRow("queued") << int(ConversionStatus::waiting) << true << false << summary << source;
+        QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false << summary << source;
+        QTest::newRow("done") << int(ConversionStatus::done) << true << true << QString::fromUtf8("\u2192 song.mp3")
+                              << str("/out/song.mp3");
+        QTest::newRow("done without output") << int(ConversionStatus::done) << true << false << QString() << source;
+        QTest::newRow("failed") << int(ConversionStatus::failed) << true << false << str("Encoder exploded")
+                                << str("Encoder exploded");
+    }
+
+    void detailAndTooltip()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, analysed);
+        QFETCH(bool, hasOutput);
+        QFETCH(QString, detail);
+        QFETCH(QString, tooltip);
+
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        model.append({{QUrl::fromLocalFile(str("/media/song.flac")), std::nullopt}});
+        const AppModel::Item item = model.items().first();
+        if (analysed)
+            item->setInfo(stereoFlac());
+        if (hasOutput)
+            item->setOutputURL(QUrl::fromLocalFile(str("/out/song.mp3")));
+        item->setStatus(kind == ConversionStatus::failed ? ConversionStatus::failure(str("Encoder exploded"))
+                                                         : ConversionStatus(ConversionStatus::Kind(kind)));
+
+        const QModelIndex row = list.index(0);
+        QCOMPARE(row.data(FileListModel::DetailRole).toString(), detail);
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), tooltip);
+        QCOMPARE(row.data().toString(), str("song.flac"));
+        QCOMPARE(FileListModel::item(row), item.get());
+        QCOMPARE(list.indexOf(item->id()), row);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileListModel)
+#include "tst_filelistmodel.moc"

@@ -1,0 +1,620 @@
+#include "ElidedLinkButton.h"
+#include "mainwindow/ConversionBar.h"
+#include "mainwindow/DropPlaceholder.h"
+#include "mainwindow/FFmpegMissingBanner.h"
+#include "mainwindow/FileListArea.h"
+#include "mainwindow/FileListModel.h"
+#include "mainwindow/FileListView.h"
+#include "mainwindow/FileRowDelegate.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/StatusBadge.h"
+#include "mainwindow/UpdateBanner.h"
+#include "platform/fakes/FakeFileRevealer.h"
+
+#include "FakeTools.h"
+#include "MediaFixtures.h"
+#include "ModelFixture.h"
+#include "TestHelpers.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The real window over a real model. `toolsFolder` absent: no ffmpeg is found.
+struct Harness
+{
+    QList<QUrl> filesToChoose;
+    std::optional<QUrl> folderToChoose;
+    int folderPanels = 0;
+    std::shared_ptr<FakeFileRevealer> revealer = std::make_shared<FakeFileRevealer>();
+    std::unique_ptr<ModelFixture> fixture;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Harness(const std::optional<QString> &toolsFolder, std::function<void(Preferences &)> prepare = {})
+    {
+        fixture = std::make_unique<ModelFixture>(std::move(prepare), [this, toolsFolder](AppModel::Options &options) {
+            options.toolSearchFolders = toolsFolder ? QStringList{*toolsFolder} : QStringList();
+            options.panels.chooseFiles = [this] { return filesToChoose; };
+            options.panels.chooseOutputFolder = [this](const std::optional<QUrl> &) {
+                ++folderPanels;
+                return folderToChoose;
+            };
+        });
+        window = std::make_unique<MainWindow>(*fixture->model,
+                                              MainWindow::Services{revealer, str("sudo apt install ffmpeg")});
+        window->resize(940, 600);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    AppModel &model() const { return *fixture->model; }
+    Preferences &preferences() const { return *fixture->preferences; }
+    ConversionBar &bar() const { return *window->conversionBar(); }
+    FileListView &view() const { return *window->listView(); }
+    QModelIndex row(int row) const { return window->listModel().index(row); }
+    ConversionItem &item(int row) const { return *model().items().at(row); }
+
+    bool allHave(ConversionStatus::Kind kind) const
+    {
+        const auto &items = model().items();
+        return !items.isEmpty()
+            && std::all_of(items.cbegin(), items.cend(), [kind](const auto &item) { return item->status().is(kind); });
+    }
+
+    QStringList menuEntries(int row) const
+    {
+        QStringList entries;
+        const std::unique_ptr<QMenu> menu = window->contextMenu(this->row(row));
+        for (QAction *action : menu->actions())
+            entries << (action->isSeparator() ? str("-") : action->text());
+        return entries;
+    }
+
+    void triggerMenuEntry(int row, const QString &text) const
+    {
+        const std::unique_ptr<QMenu> menu = window->contextMenu(this->row(row));
+        for (QAction *action : menu->actions())
+            if (action->text() == text)
+                return action->trigger();
+        QFAIL(qPrintable(str("no menu entry ") + text));
+    }
+
+    QStringList names() const
+    {
+        QStringList names;
+        for (const auto &item : model().items())
+            names << item->url().fileName();
+        return names;
+    }
+};
+
+QList<ScannedFile> unanalysed(int count)
+{
+    QList<ScannedFile> files;
+    for (int index = 0; index < count; ++index)
+        files.append({QUrl::fromLocalFile(QStringLiteral("/media/file%1.wav").arg(index)), std::nullopt});
+    return files;
+}
+
+const QString showOriginal = str("Show Original in File Manager");
+const QString showConverted = str("Show Converted File in File Manager");
+const QString tryAgain = str("Try Again");
+const QString removeFromList = str("Remove from List");
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_wav;
+    QString m_mp4;
+    int m_counter = 0;
+
+    // A fresh folder with `count` copies of the tone, named 01.wav, 02.wav, ….
+    QStringList copiesOfTone(int count)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("copies%1").arg(++m_counter));
+        QDir().mkpath(folder);
+        QStringList paths;
+        for (int index = 1; index <= count; ++index) {
+            paths << QDir(folder).filePath(QStringLiteral("%1.wav").arg(index, 2, 10, QLatin1Char('0')));
+            QFile::copy(m_wav, paths.last());
+        }
+        return paths;
+    }
+
+    QString fakeTools(double seconds)
+    {
+        return makeFakeTools(m_root.filePath(QStringLiteral("tools%1").arg(++m_counter)), seconds);
+    }
+
+    static QList<QUrl> urls(const QStringList &paths)
+    {
+        QList<QUrl> list;
+        for (const QString &path : paths)
+            list << QUrl::fromLocalFile(path);
+        return list;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_wav = fixtures.toneWav();
+        m_mp4 = fixtures.testsrcMp4();
+        QVERIFY(!m_wav.isEmpty() && !m_mp4.isEmpty());
+    }
+
+    void emptyWindow()
+    {
+        Harness h(fakeTools(0.1));
+        QVERIFY(h.window->listArea()->showsPlaceholder());
+        QVERIFY(h.window->addFilesAction()->isEnabled());
+        QVERIFY(!h.window->removeAction()->isEnabled());
+        QVERIFY(!h.window->clearConvertedAction()->isEnabled());
+        QVERIFY(!h.window->clearListAction()->isEnabled());
+        QCOMPARE(h.window->windowTitle(), str("Pelorin"));
+        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
+        QVERIFY(!h.bar().mainButton()->isEnabled());
+        QVERIFY(h.window->missingToolsBanner()->isHidden());
+        QCOMPARE(h.window->centralWidget()->minimumSize(), QSize(860, 460));
+
+        // The placeholder's button opens the add panel; the list takes its place.
+        h.filesToChoose = urls(copiesOfTone(1));
+        QTest::mouseClick(h.window->listArea()->placeholder()->chooseButton(), Qt::LeftButton);
+        QTRY_COMPARE(h.model().items().size(), 1);
+        QVERIFY(!h.window->listArea()->showsPlaceholder());
+    }
+
+    void subtitle_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no files") << 0 << str("Pelorin");
+        QTest::newRow("one file") << 1 << QString::fromUtf8("1 file \u2014 Pelorin");
+        QTest::newRow("two files") << 2 << QString::fromUtf8("2 files \u2014 Pelorin");
+        QTest::newRow("seven files") << 7 << QString::fromUtf8("7 files \u2014 Pelorin");
+    }
+
+    void subtitle()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(count));
+        QTRY_COMPARE(h.window->windowTitle(), title);
+        QCOMPARE(h.window->listArea()->showsPlaceholder(), count == 0);
+        QCOMPARE(h.window->clearListAction()->isEnabled(), count > 0);
+    }
+
+    void addAnalyseConvertAndClear()
+    {
+        Harness h(fakeTools(0.3));
+        QAbstractItemModelTester tester(&h.window->listModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList sources = copiesOfTone(1) << m_mp4;
+        h.filesToChoose = urls(sources);
+        h.window->addFilesAction()->trigger();
+        QTRY_COMPARE(h.window->listModel().rowCount(), 2);
+        QVERIFY(!h.window->listArea()->showsPlaceholder());
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QVERIFY(h.row(1).data(FileListModel::DetailRole).toString().startsWith(str("H.264")));
+        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+
+        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QVERIFY(h.model().isConverting());
+        h.window->refreshNow();
+        QCOMPARE(h.bar().mainButton()->text(), str("Stop"));
+        QVERIFY(!h.bar().firstRow()->isEnabled());
+        QVERIFY(h.bar().progressGroup()->isVisible());
+        QVERIFY(h.bar().destinationGroup()->isHidden());
+        h.view().grab(); // rows in flight paint without trouble
+
+        QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::done), 20000);
+        QTRY_VERIFY(!h.model().isConverting());
+        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("2 files \u2014 Pelorin"));
+        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
+        QVERIFY(h.bar().firstRow()->isEnabled());
+        QCOMPARE(h.item(0).outputSize(), std::optional<qint64>(14)); // what the fake ffmpeg writes
+        QVERIFY(QFile::exists(h.item(0).outputURL()->toLocalFile()));
+        QTRY_VERIFY(h.window->clearConvertedAction()->isEnabled());
+        h.view().grab();
+
+        // The reveal button of a done row shows the output in the file manager.
+        const QRect button = h.view().rowDelegate().revealButtonRect(h.view().visualRect(h.row(0)), h.item(0),
+                                                                     h.view().font());
+        QVERIFY(!button.isEmpty());
+        QTest::mouseClick(h.view().viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(h.revealer->revealed, QList<QUrl>{*h.item(0).outputURL()});
+
+        h.window->clearConvertedAction()->trigger();
+        QCOMPARE(h.model().items().size(), 0);
+        QVERIFY(h.window->listArea()->showsPlaceholder());
+        QTRY_VERIFY(!h.window->clearConvertedAction()->isEnabled());
+    }
+
+    void titleAndBarCountFinishedFilesOfTheBatch()
+    {
+        Harness h(fakeTools(2.0), [](Preferences &p) { p.setMaxConcurrentJobs(3); });
+        h.model().add(urls(copiesOfTone(12)));
+        QTRY_COMPARE(h.model().items().size(), 12);
+        QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::ready), 20000);
+        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+
+        QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(h.model().isConverting());
+        h.window->refreshNow();
+        QCOMPARE(h.bar().progressLabel()->text(), str("Converting 0 of 12"));
+        QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Converting: 0 of 12 \u2014 Pelorin"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(h.window->windowTitle(), QString::fromUtf8("Converting: 3 of 12 \u2014 Pelorin"),
+                                  20000);
+        QTRY_COMPARE(h.bar().progressLabel()->text(), str("Converting 3 of 12"));
+        QVERIFY(h.bar().progressBar()->value() > 0);
+
+        QTest::keyClick(h.window.get(), Qt::Key_Period, Qt::ControlModifier);
+        QTRY_VERIFY(!h.model().isConverting());
+        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("12 files \u2014 Pelorin"));
+        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
+    }
+
+    void stopAndTryAgain()
+    {
+        Harness h(fakeTools(60));
+        h.model().add(urls(copiesOfTone(1)));
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.allHave(ConversionStatus::converting));
+
+        h.window->refreshNow();
+        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton); // Stop
+        QTRY_VERIFY(h.allHave(ConversionStatus::cancelled));
+        QTRY_VERIFY(!h.model().isConverting());
+        QCOMPARE(h.menuEntries(0), (QStringList{showOriginal, tryAgain, str("-"), removeFromList}));
+
+        h.triggerMenuEntry(0, tryAgain);
+        QVERIFY(h.model().isConverting());
+        QTRY_VERIFY(h.allHave(ConversionStatus::converting));
+        QCOMPARE(h.menuEntries(0), (QStringList{showOriginal, str("-"), removeFromList}));
+        h.model().stop();
+        QTRY_VERIFY(!h.model().isConverting());
+    }
+
+    void contextMenuEntries_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("analysed");
+        QTest::addColumn<bool>("hasOutput");
+        QTest::addColumn<QStringList>("entries");
+
+        const QString separator = str("-");
+        const QStringList plain{showOriginal, separator, removeFromList};
+        QTest::newRow("ready") << int(ConversionStatus::ready) << true << false << plain;
+        QTest::newRow("queued") << int(ConversionStatus::waiting) << true << false << plain;
+        QTest::newRow("converting") << int(ConversionStatus::converting) << true << false << plain;
+        QTest::newRow("done") << int(ConversionStatus::done) << true << true
+                              << QStringList{showConverted, showOriginal, separator, removeFromList};
+        QTest::newRow("done without output") << int(ConversionStatus::done) << true << false << plain;
+        QTest::newRow("failed conversion") << int(ConversionStatus::failed) << true << false
+                                           << QStringList{showOriginal, tryAgain, separator, removeFromList};
+        QTest::newRow("failed analysis") << int(ConversionStatus::failed) << false << false << plain;
+        QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false
+                                 << QStringList{showOriginal, tryAgain, separator, removeFromList};
+    }
+
+    void contextMenuEntries()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, analysed);
+        QFETCH(bool, hasOutput);
+        QFETCH(QStringList, entries);
+
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(1));
+        ConversionItem &item = h.item(0);
+        if (analysed)
+            item.setInfo(MediaInfo{});
+        if (hasOutput)
+            item.setOutputURL(QUrl::fromLocalFile(str("/out/file0.mp3")));
+        item.setStatus(kind == ConversionStatus::failed ? ConversionStatus::failure(str("broken"))
+                                                        : ConversionStatus(ConversionStatus::Kind(kind)));
+        QCOMPARE(h.menuEntries(0), entries);
+        h.view().grab();
+
+        h.triggerMenuEntry(0, showOriginal);
+        QCOMPARE(h.revealer->revealed.last(), item.url());
+        if (hasOutput) {
+            h.triggerMenuEntry(0, showConverted);
+            QCOMPARE(h.revealer->revealed.last(), *item.outputURL());
+        }
+    }
+
+    void removingSelectedRows()
+    {
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(6));
+        QItemSelectionModel &selection = *h.view().selectionModel();
+        for (int row : {0, 1, 2})
+            selection.select(h.row(row), QItemSelectionModel::Select);
+        QTRY_VERIFY(h.window->removeAction()->isEnabled());
+
+        h.view().setFocus();
+        QTest::keyClick(&h.view(), Qt::Key_Delete);
+        QCOMPARE(h.names(), strings({"file3.wav", "file4.wav", "file5.wav"}));
+        QVERIFY(h.window->selection().isEmpty());
+        QTRY_VERIFY(!h.window->removeAction()->isEnabled());
+
+        // A row outside the selection goes alone; the selection stays.
+        selection.select(h.row(0), QItemSelectionModel::Select);
+        selection.select(h.row(1), QItemSelectionModel::Select);
+        h.triggerMenuEntry(2, removeFromList);
+        QCOMPARE(h.names(), strings({"file3.wav", "file4.wav"}));
+        QCOMPARE(h.window->selection().size(), 2);
+
+        // A row inside the selection takes the whole selection with it.
+        h.triggerMenuEntry(0, removeFromList);
+        QVERIFY(h.names().isEmpty());
+        QVERIFY(h.window->selection().isEmpty());
+        QVERIFY(h.window->listArea()->showsPlaceholder());
+    }
+
+    void optionVisibility_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("preset"); // empty: the format's default
+        QTest::addColumn<bool>("sampleRate");
+        QTest::addColumn<bool>("channels");
+        QTest::addColumn<bool>("resolution");
+        QTest::addColumn<int>("sampleRates");
+        QTest::addColumn<int>("presets");
+
+        QTest::newRow("opus has no sample rates") << str("opus") << QString() << false << true << false << 0 << -1;
+        QTest::newRow("flac") << str("flac") << QString() << true << true << false << 4 << -1;
+        QTest::newRow("mp4 re-encoded") << str("mp4") << str("high") << false << false << true << 0 << -1;
+        QTest::newRow("mp4 copied") << str("mp4") << str("copy") << false << false << false << 0 << -1;
+        QTest::newRow("mkv copied") << str("mkv") << str("copy") << false << false << false << 0 << -1;
+        QTest::newRow("gif") << str("gif") << QString() << false << false << false << 0 << 3;
+    }
+
+    void optionVisibility()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, preset);
+        QFETCH(bool, sampleRate);
+        QFETCH(bool, channels);
+        QFETCH(bool, resolution);
+        QFETCH(int, sampleRates);
+        QFETCH(int, presets);
+
+        Harness h(std::nullopt);
+        h.preferences().setFormat(*OutputFormat::fromRawValue(format));
+        if (!preset.isEmpty())
+            h.preferences().setPresetID(preset);
+        ConversionBar &bar = h.bar();
+        QCOMPARE(bar.sampleRatePicker()->isVisible(), sampleRate);
+        QCOMPARE(bar.channelsPicker()->isVisible(), channels);
+        QCOMPARE(bar.resolutionPicker()->isVisible(), resolution);
+        if (sampleRate)
+            QCOMPARE(bar.sampleRatePicker()->count(), sampleRates);
+        if (presets >= 0)
+            QCOMPARE(bar.presetPicker()->count(), presets);
+        QCOMPARE(bar.presetPicker()->currentData().toString(), h.preferences().presetID());
+    }
+
+    void pickersWriteThePreferences()
+    {
+        Harness h(std::nullopt, [](Preferences &p) {
+            p.setFormat(OutputFormat::mp4);
+            p.setResolution(VideoResolution::p720);
+        });
+        ConversionBar &bar = h.bar();
+        QCOMPARE(bar.formatPicker()->accessibleName(), str("Format"));
+        QCOMPARE(bar.sampleRatePicker()->accessibleName(), str("Sample Rate"));
+        QCOMPARE(bar.channelsPicker()->accessibleName(), str("Channels"));
+        QCOMPARE(bar.resolutionPicker()->accessibleName(), str("Resolution"));
+        QCOMPARE(bar.destinationPicker()->accessibleName(), str("Save to"));
+
+        // "No re-encoding" hides the resolution; a quality brings it back with the stored value.
+        const int copy = bar.presetPicker()->findData(str("copy"));
+        bar.presetPicker()->setFocus();
+        bar.presetPicker()->setCurrentIndex(copy + 1);
+        QTest::keyClick(bar.presetPicker(), Qt::Key_Up);
+        QCOMPARE(h.preferences().presetID(), str("copy"));
+        QVERIFY(bar.resolutionPicker()->isHidden());
+        QTest::keyClick(bar.presetPicker(), Qt::Key_Down);
+        QVERIFY(bar.resolutionPicker()->isVisible());
+        QCOMPARE(bar.resolutionPicker()->currentData().toString(), rawValue(VideoResolution::p720));
+
+        // The format picker skips its section titles and writes the format.
+        const int mp4 = bar.formatPicker()->findData(str("mp4"));
+        bar.formatPicker()->setFocus();
+        QTest::keyClick(bar.formatPicker(), Qt::Key_Up); // past the "Video" title to AC3
+        QCOMPARE(h.preferences().format(), OutputFormat(OutputFormat::ac3));
+        QCOMPARE(bar.formatPicker()->currentIndex(), mp4 - 2);
+        QVERIFY(bar.channelsPicker()->isVisible());
+        QVERIFY(bar.resolutionPicker()->isHidden());
+    }
+
+    void destinationAsksForAFolderOnlyTheFirstTime()
+    {
+        Harness h(std::nullopt);
+        ConversionBar &bar = h.bar();
+        QComboBox &destination = *bar.destinationPicker();
+        const int custom = destination.findData(rawValue(OutputLocation::customFolder));
+        destination.setFocus();
+
+        // Cancelled panel: nothing changes.
+        QTest::keyClick(&destination, Qt::Key_Down);
+        QCOMPARE(h.folderPanels, 1);
+        QCOMPARE(h.preferences().outputLocation(), OutputLocation::sourceFolder);
+        QCOMPARE(destination.currentData().toString(), rawValue(OutputLocation::sourceFolder));
+        QVERIFY(bar.folderButton()->isHidden());
+
+        const QString folder = m_root.filePath(str("chosen"));
+        QDir().mkpath(folder);
+        h.folderToChoose = QUrl::fromLocalFile(folder);
+        QTest::keyClick(&destination, Qt::Key_Down);
+        QCOMPARE(h.folderPanels, 2);
+        QCOMPARE(h.preferences().outputLocation(), OutputLocation::customFolder);
+        QCOMPARE(destination.currentIndex(), custom);
+        QVERIFY(bar.folderButton()->isVisible());
+        QVERIFY(bar.changeFolderButton()->isVisible());
+        QCOMPARE(bar.folderButton()->text(), folder);
+        QCOMPARE(bar.folderButton()->toolTip(), str("Open %1 in File Manager").arg(folder));
+
+        // Back and forth: the remembered folder, no panel.
+        QTest::keyClick(&destination, Qt::Key_Up);
+        QCOMPARE(h.preferences().outputLocation(), OutputLocation::sourceFolder);
+        QVERIFY(bar.folderButton()->isHidden());
+        QVERIFY(bar.changeFolderButton()->isHidden());
+        QTest::keyClick(&destination, Qt::Key_Down);
+        QCOMPARE(h.folderPanels, 2);
+        QVERIFY(bar.folderButton()->isVisible());
+
+        QTest::mouseClick(bar.folderButton(), Qt::LeftButton);
+        QCOMPARE(h.revealer->openedFolders, QList<QUrl>{*h.preferences().outputFolderURL()});
+        QTest::mouseClick(bar.changeFolderButton(), Qt::LeftButton);
+        QCOMPARE(h.folderPanels, 3);
+    }
+
+    void drops_data()
+    {
+        QTest::addColumn<QStringList>("dragged"); // file:NAME, folder:NAME, web:URL
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("added");
+
+        QTest::newRow("files keep their order")
+            << strings({"file:b.wav", "file:a.wav"}) << true << strings({"b.wav", "a.wav"});
+        QTest::newRow("a folder") << strings({"folder:album"}) << true << strings({"1.wav", "2.wav"});
+        QTest::newRow("a folder and a web link")
+            << strings({"web:https://example.org/song.mp3", "folder:album"}) << true << strings({"1.wav", "2.wav"});
+        QTest::newRow("a web link alone") << strings({"web:https://example.org/song.mp3"}) << false << QStringList();
+        QTest::newRow("text alone") << QStringList() << false << QStringList();
+    }
+
+    void drops()
+    {
+        QFETCH(QStringList, dragged);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, added);
+
+        const QString folder = m_root.filePath(QStringLiteral("drop%1").arg(++m_counter));
+        QDir().mkpath(folder + str("/album"));
+        for (const QString &name : strings({"a.wav", "b.wav", "album/1.wav", "album/2.wav"}))
+            QFile::copy(m_wav, QDir(folder).filePath(name));
+
+        auto mime = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &entry : dragged) {
+            const QString value = entry.section(QLatin1Char(':'), 1);
+            urls << (entry.startsWith(str("web:")) ? QUrl(value) : QUrl::fromLocalFile(QDir(folder).filePath(value)));
+        }
+        if (urls.isEmpty())
+            mime->setText(str("some words"));
+        else
+            mime->setUrls(urls);
+
+        Harness h(std::nullopt);
+        FileListArea &area = *h.window->listArea();
+        const QPoint centre = area.rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &enter);
+        QCOMPARE(enter.isAccepted(), accepted);
+        QCOMPARE(area.isDropTargeted(), accepted);
+        if (!accepted)
+            return;
+        area.grab(); // the highlight paints
+
+        QDropEvent drop(centre, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(!area.isDropTargeted());
+        QTRY_COMPARE(h.names(), added);
+    }
+
+    void dragLeavingDropsTheHighlight()
+    {
+        Harness h(std::nullopt);
+        FileListArea &area = *h.window->listArea();
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(m_wav)});
+        QDragEnterEvent enter(area.rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&area, &enter);
+        QVERIFY(area.isDropTargeted());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&area, &leave);
+        QVERIFY(!area.isDropTargeted());
+        QVERIFY(h.model().items().isEmpty());
+    }
+
+    void updateBanner()
+    {
+        Harness h(fakeTools(60), [](Preferences &p) { p.setInstallUpdatesAutomatically(false); });
+        UpdateBanner &banner = *h.window->updateBanner();
+        QVERIFY(banner.isHidden());
+
+        UpdateManifest manifest;
+        manifest.version = str("2.1");
+        manifest.notes = str("Faster analysis.");
+        h.window->showReadyUpdate(manifest);
+        QVERIFY(banner.isVisible());
+        QCOMPARE(banner.messageLabel()->accessibleName(), str("Pelorin 2.1 is ready to install."));
+        QCOMPARE(banner.messageLabel()->toolTip(), str("Faster analysis."));
+        h.preferences().setInstallUpdatesAutomatically(true);
+        QCOMPARE(banner.messageLabel()->accessibleName(), str("Pelorin 2.1 is ready and will install when you quit."));
+
+        QSignalSpy restart(h.window.get(), &MainWindow::installUpdateRequested);
+        QTest::mouseClick(banner.restartButton(), Qt::LeftButton);
+        QCOMPARE(restart.count(), 1);
+
+        // Not while a batch converts.
+        h.model().add(urls(copiesOfTone(1)));
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        h.model().start();
+        QVERIFY(!banner.restartButton()->isEnabled());
+        h.model().stop();
+        QTRY_VERIFY(banner.restartButton()->isEnabled());
+
+        h.window->showReadyUpdate(std::nullopt);
+        QVERIFY(banner.isHidden());
+    }
+
+    void missingToolsBanner()
+    {
+        Harness h(std::nullopt);
+        FFmpegMissingBanner &banner = *h.window->missingToolsBanner();
+        QVERIFY(banner.isVisible());
+        QCOMPARE(banner.hint()->text(), str("Install it from a terminal: sudo apt install ffmpeg"));
+        QTest::mouseClick(banner.copyButton(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), str("sudo apt install ffmpeg"));
+
+        // Without tools nothing can start, whatever the list holds.
+        h.model().append(unanalysed(1));
+        h.window->refreshNow();
+        QVERIFY(!h.bar().mainButton()->isEnabled());
+        QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!h.model().isConverting());
+
+        // Return presses "Try Again", which finds the tools once they are there.
+        h.preferences().setCustomFFmpegPath(fakeTools(0.1));
+        QTest::keyClick(h.window.get(), Qt::Key_Return);
+        QVERIFY(h.model().tools().has_value());
+        QVERIFY(banner.isHidden());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

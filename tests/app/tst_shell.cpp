@@ -1,0 +1,246 @@
+#include "mainwindow/FileListView.h"
+#include "platform/fakes/FakeFileRevealer.h"
+#include "platform/fakes/FakeSingleInstance.h"
+#include "preferences/SettingsView.h"
+#include "shell/Shell.h"
+#include "shell/Startup.h"
+
+#include "FakeTools.h"
+#include "MediaFixtures.h"
+#include "ModelFixture.h"
+#include "TestHelpers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct QuitAlert
+{
+    int shown = 0;
+    QString text;
+    QString informativeText;
+    QStringList buttons;
+};
+
+// The shell over a private preferences file, fake desktop services and tools whose ffmpeg
+// converts for a minute, with one file listed and analysed.
+struct Harness
+{
+    QTemporaryDir home;
+    MediaFixtures media{home.path()};
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Preferences> preferences;
+    FakePlatformServices fakes;
+    QuitAlert alert;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    std::unique_ptr<Shell> shell;
+
+    Harness()
+    {
+        store = SettingsFile::open(home.filePath(str("Pelorin.json")));
+        preferences = std::make_unique<Preferences>(store.get(), 4);
+        preferences->setCustomFFmpegPath(makeFakeTools(home.filePath(str("tools")), 60));
+        Shell::Options options;
+        options.model.preferences = preferences.get();
+        options.model.platform = fakes.services();
+        options.model.journalDirectory = home.filePath(str("journal"));
+        options.model.panels.chooseFiles = [] { return QList<QUrl>(); };
+        options.window.revealer = std::make_shared<FakeFileRevealer>();
+        options.askToQuit = [this](QMessageBox &box) {
+            ++alert.shown;
+            alert.text = box.text();
+            alert.informativeText = box.informativeText();
+            for (QAbstractButton *button : box.buttons())
+                alert.buttons << button->text();
+            return answer;
+        };
+        shell = std::make_unique<Shell>(std::move(options));
+    }
+
+    AppModel &model() const { return shell->model(); }
+
+    bool addAndAnalyse(const QString &path)
+    {
+        shell->open({QUrl::fromLocalFile(path)});
+        return QTest::qWaitFor([this] { return !model().items().isEmpty() && model().isAnalysisIdle(); }, 30000);
+    }
+
+    QStringList partFiles() const
+    {
+        return QDir(media.directory()).entryList({str("*.pelorin-part-*")}, QDir::Files | QDir::Hidden);
+    }
+};
+
+QAction *actionTitled(const QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == title)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowAndMenus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("Add Files") << str("&File") << str("Add Files…") << QKeySequence(str("Ctrl+O")) << true;
+        QTest::newRow("Quit") << str("&File") << str("Quit") << QKeySequence(str("Ctrl+Q")) << true;
+        QTest::newRow("Delete without a selection") << str("&Edit") << str("Delete") << QKeySequence() << false;
+        QTest::newRow("Select All") << str("&Edit") << str("Select All") << QKeySequence(str("Ctrl+A")) << true;
+        QTest::newRow("Preferences") << str("&Edit") << str("Preferences…") << QKeySequence(str("Ctrl+,")) << true;
+        QTest::newRow("Check for Updates in a build without an updater")
+            << str("&Help") << str("Check for Updates…") << QKeySequence() << false;
+        QTest::newRow("About") << str("&Help") << str("About Pelorin") << QKeySequence() << true;
+    }
+
+    void windowAndMenus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, enabled);
+        Harness h;
+        MainWindow &window = h.shell->window();
+        QCOMPARE(window.size(), QSize(940, 600));
+        QVERIFY(window.windowTitle().endsWith(str("Pelorin")));
+        QStringList menus;
+        for (QAction *action : window.menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, strings({"&File", "&Edit", "&Help"}));
+        const QMenu *owner = menu == str("&File") ? h.shell->fileMenu()
+            : menu == str("&Edit")                ? h.shell->editMenu()
+                                                  : h.shell->helpMenu();
+        const QAction *action = actionTitled(owner, title);
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->isEnabled(), enabled);
+        // No other action of the window answers the same keys.
+        if (!shortcut.isEmpty()) {
+            for (const QAction *other : window.findChildren<QAction *>()) {
+                if (other != action && other->isEnabled())
+                    QVERIFY2(!other->shortcuts().contains(shortcut), qPrintable(other->text()));
+            }
+        }
+    }
+
+    void preferencesOpenOnceAndStayNonModal()
+    {
+        Harness h;
+        QVERIFY(!h.shell->settingsView());
+        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        QPointer<SettingsView> first = h.shell->settingsView();
+        QVERIFY(first && first->isVisible() && !first->isModal());
+        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        QCOMPARE(h.shell->settingsView(), first.data());
+    }
+
+    void deleteFollowsTheSelection()
+    {
+        Harness h;
+        QVERIFY(h.addAndAnalyse(h.media.toneWav()));
+        QAction *remove = actionTitled(h.shell->editMenu(), str("Delete"));
+        QVERIFY(!remove->isEnabled());
+        actionTitled(h.shell->editMenu(), str("Select All"))->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
+        remove->trigger();
+        QVERIFY(h.model().items().isEmpty());
+        QVERIFY(QTest::qWaitFor([&] { return !remove->isEnabled(); }, 5000));
+    }
+
+    void anotherLaunchOpensFiles()
+    {
+        Harness h;
+        FakeSingleInstance instance;
+        h.shell->serve(instance);
+        const QString first = h.media.toneWav(str("first song.wav"));
+        const QString second = h.media.toneWav(str("#2 ünïcode.wav"));
+        Q_EMIT instance.openRequested({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        QVERIFY(QTest::qWaitFor([&] { return h.model().items().size() == 2; }, 30000));
+        QCOMPARE(h.model().items().at(0)->url(), QUrl::fromLocalFile(first));
+        QCOMPARE(h.model().items().at(1)->url(), QUrl::fromLocalFile(second));
+    }
+
+    void commandLineArguments()
+    {
+        const QStringList arguments{str("song one.wav"), str("/abs/#3 été.flac"), str("file:///x/y%20z.mp4")};
+        const QList<QUrl> files = filesFromArguments(arguments, str("/home/ann/Music"));
+        QCOMPARE(files,
+                 (QList<QUrl>{QUrl::fromLocalFile(str("/home/ann/Music/song one.wav")),
+                              QUrl::fromLocalFile(str("/abs/#3 été.flac")), QUrl::fromLocalFile(str("/x/y z.mp4"))}));
+    }
+
+    void quitGuard_data()
+    {
+        QTest::addColumn<bool>("converting");
+        QTest::addColumn<bool>("closeWindow");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("quits");
+        QTest::newRow("no batch: Quit quits at once") << false << false << QMessageBox::Cancel << true;
+        QTest::newRow("no batch: closing the window quits at once") << false << true << QMessageBox::Cancel << true;
+        QTest::newRow("batch, Cancel: the batch goes on") << true << false << QMessageBox::Cancel << false;
+        QTest::newRow("batch, closing the window, Cancel") << true << true << QMessageBox::Cancel << false;
+        QTest::newRow("batch, Quit: jobs stopped, part files gone") << true << false << QMessageBox::Ok << true;
+        QTest::newRow("batch, closing the window, Quit") << true << true << QMessageBox::Ok << true;
+    }
+
+    void quitGuard()
+    {
+        QFETCH(bool, converting);
+        QFETCH(bool, closeWindow);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, quits);
+        Harness h;
+        h.answer = answer;
+        h.shell->window().show();
+        QVERIFY(h.addAndAnalyse(h.media.toneWav()));
+        if (converting) {
+            h.model().start();
+            QVERIFY(QTest::qWaitFor([&] { return h.partFiles().size() == 1; }, 30000));
+        }
+        QSignalSpy quitting(h.shell.get(), &Shell::quitting);
+
+        if (closeWindow)
+            h.shell->window().close();
+        else
+            actionTitled(h.shell->fileMenu(), str("Quit"))->trigger();
+
+        QCOMPARE(h.alert.shown, converting ? 1 : 0);
+        if (converting) {
+            QCOMPARE(h.alert.text, str("Conversion in progress"));
+            QCOMPARE(h.alert.informativeText,
+                     str("If you quit now, running conversions will stop and incomplete files will be deleted."));
+            QCOMPARE(h.alert.buttons.size(), 2);
+            QVERIFY(h.alert.buttons.contains(str("Quit")) && h.alert.buttons.contains(str("Cancel")));
+        }
+        QCOMPARE(h.shell->isQuitting(), quits);
+        QCOMPARE(quitting.size(), quits ? 1 : 0);
+        QCOMPARE(h.shell->window().isVisible(), !(closeWindow && quits));
+        if (quits) {
+            QVERIFY(!h.model().isConverting());
+            QVERIFY(h.partFiles().isEmpty());
+            QVERIFY(QTest::qWaitFor([&] { return h.model().runningJobs() == 0; }, 10000));
+        } else {
+            QVERIFY(h.model().isConverting());
+            QCOMPARE(h.model().runningJobs(), 1);
+            QCOMPARE(h.partFiles().size(), 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"

@@ -1,0 +1,113 @@
+#include "platform/DesktopSingleInstance.h"
+
+#include "PrivateBus.h"
+#include "TestHelpers.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString applicationId = QStringLiteral(PELORIN_BUNDLE_ID);
+
+} // namespace
+
+// The first copy is served here; the second is the real application, launched with files.
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_bus.isRunning(), "dbus-daemon did not start");
+        m_app = QDir(QString::fromLocal8Bit(qgetenv("PELORIN_BUILD_DIR"))).filePath(str("src/app/Pelorin"));
+        QVERIFY2(QFileInfo(m_app).isExecutable(), qPrintable(m_app));
+    }
+
+    void secondLaunchHandsItsFilesOver_data()
+    {
+        QTest::addColumn<bool>("sessionBus");
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList names = strings({"two words.wav", "#hash.flac", "naïve – 日本.mp3", "folder with space"});
+        QTest::newRow("session bus, files") << true << names;
+        QTest::newRow("session bus, nothing to open") << true << QStringList();
+        QTest::newRow("no session bus, files") << false << names;
+        QTest::newRow("no session bus, nothing to open") << false << QStringList();
+    }
+
+    void secondLaunchHandsItsFilesOver()
+    {
+        QFETCH(bool, sessionBus);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir folder;
+        const QDBusConnection bus = sessionBus
+            ? m_bus.connect()
+            : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
+        QCOMPARE(bus.isConnected(), sessionBus);
+
+        DesktopSingleInstance first(applicationId, bus);
+        QVERIFY(first.claim());
+        DesktopSingleInstance rival(applicationId, sessionBus ? m_bus.connect() : bus);
+        QVERIFY(!rival.claim());
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(str("QT_QPA_PLATFORM"), str("offscreen"));
+        environment.insert(str("DBUS_SESSION_BUS_ADDRESS"),
+                           sessionBus ? m_bus.address() : str("unix:path=/nonexistent/bus"));
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(folder.path());
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
+        QSignalSpy finished(&second, &QProcess::finished);
+        // Relative names: the second launch resolves them from its own folder.
+        second.start(m_app, arguments);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        if (arguments.isEmpty()) {
+            QCOMPARE(activated.size(), 1);
+            QCOMPARE(opened.size(), 0);
+            return;
+        }
+        QList<QUrl> expected;
+        for (const QString &name : arguments)
+            expected << QUrl::fromLocalFile(QDir(folder.path()).filePath(name));
+        QCOMPARE(activated.size(), 0);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
+    }
+
+    void onlyLocalFilesAreTaken()
+    {
+        DesktopSingleInstance first(applicationId, m_bus.connect());
+        QVERIFY(first.claim());
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(applicationId, DesktopSingleInstance::objectPath(applicationId),
+                                           str("org.freedesktop.Application"), str("Open"));
+        call << strings({"https://example.org/a.mp3", "file:///music/a%20b.wav", "not a uri"}) << QVariantMap();
+        QDBusConnection caller = m_bus.connect();
+        QDBusPendingCall pending = caller.asyncCall(call);
+        QDBusPendingCallWatcher watcher(pending);
+        QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
+        QVERIFY(answered.wait(10000));
+        QVERIFY(!pending.isError());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile(str("/music/a b.wav"))});
+    }
+
+private:
+    PrivateBus m_bus;
+    QString m_app;
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

@@ -1,0 +1,143 @@
+// Puts the main window through prepared states and saves each as a PNG: the empty window, the
+// missing-tools banner, a dozen analysed files, and a batch converting them with the real ffmpeg.
+// Run it on a real display server (scripts/screenshots starts one with Xvfb).
+//
+//   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
+#include "mainwindow/FileListView.h"
+#include "mainwindow/MainWindow.h"
+#include "model/AppModel.h"
+#include "platform/fakes/FakeFileRevealer.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Runs the event loop until `done` holds, looking again every 100 ms, for at most `seconds`.
+bool settle(const std::function<bool()> &done, int seconds)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    check.start(100);
+    loop.exec();
+    return done();
+}
+
+void pause(int milliseconds)
+{
+    settle([] { return false; }, 0);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget &window, const QString &folder, const QString &name)
+{
+    pause(300); // let the last frame's changes land
+    const QString path = QDir(folder).filePath(name);
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
+}
+
+struct Session
+{
+    QTemporaryDir home;
+    std::unique_ptr<QSettings> store;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+
+    explicit Session(bool withTools)
+    {
+        store = SettingsFile::open(home.filePath(QStringLiteral("Pelorin.json")));
+        preferences = std::make_unique<Preferences>(store.get());
+        preferences->setFormat(OutputFormat::mp3);
+        preferences->setOutputLocation(OutputLocation::customFolder);
+        preferences->setOutputFolderPath(home.filePath(QStringLiteral("Converted")));
+        QDir().mkpath(preferences->outputFolderPath());
+        AppModel::Options options;
+        options.preferences = preferences.get();
+        options.platform = PlatformServices{};
+        options.journalDirectory = home.filePath(QStringLiteral("journal"));
+        if (!withTools)
+            options.toolSearchFolders = QStringList();
+        model = std::make_unique<AppModel>(options);
+        MainWindow::Services services{std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")};
+        window = std::make_unique<MainWindow>(*model, services);
+        window->resize(940, 600);
+        window->show();
+        window->activateWindow();
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelorin"));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...\n");
+        return 2;
+    }
+    const QString output = arguments.first();
+    QDir().mkpath(output);
+    QList<QUrl> media;
+    for (const QString &path : arguments.mid(1))
+        media << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+
+    bool ok = true;
+    {
+        Session empty(true);
+        ok &= save(*empty.window, output, QStringLiteral("empty.png"));
+    }
+    {
+        Session missing(false);
+        missing.model->add(media.mid(0, 3));
+        settle([&] { return missing.model->items().size() == 3; }, 10);
+        ok &= save(*missing.window, output, QStringLiteral("missing-ffmpeg.png"));
+    }
+    Session session(true);
+    AppModel &model = *session.model;
+    model.add(media);
+    ok &= settle([&] { return model.items().size() == media.size() && model.isAnalysisIdle(); }, 60);
+    session.window->listView()->setCurrentIndex(session.window->listView()->model()->index(1, 0));
+    ok &= save(*session.window, output, QStringLiteral("analysed.png"));
+
+    session.preferences->setMaxConcurrentJobs(3);
+    model.start();
+    // A few files done, a few converting with their speed known.
+    ok &= settle(
+        [&] {
+            int converting = 0;
+            for (const auto &item : model.items()) {
+                const bool underWay = item->speed() && item->progress() > 0.2;
+                converting += item->status().is(ConversionStatus::converting) && underWay;
+            }
+            return model.batchFinishedCount() >= 2 && converting >= 2;
+        },
+        120);
+    ok &= save(*session.window, output, QStringLiteral("converting.png"));
+    model.stop();
+    settle([&] { return !model.isConverting(); }, 10);
+    ok &= save(*session.window, output, QStringLiteral("stopped.png"));
+    return ok ? 0 : 1;
+}
