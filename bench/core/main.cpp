@@ -49,7 +49,9 @@ int main(int argc, char *argv[])
     if (!digest)
         return 1;
     report("sha256 of archive", digestTime,
-           QStringLiteral("%1 MiB, %2 MiB/s").arg(archiveMiB).arg(archiveMiB * 1000.0 / std::max<qint64>(digestTime, 1), 0, 'f', 0));
+           QStringLiteral("%1 MiB, %2 MiB/s")
+               .arg(archiveMiB)
+               .arg(archiveMiB * 1000.0 / std::max<qint64>(digestTime, 1), 0, 'f', 0));
     QFile::remove(archive);
 
     const QString bundle = dir.filePath(QStringLiteral("Bench.app"));

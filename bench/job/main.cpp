@@ -50,8 +50,8 @@ MediaInfo clipInfo()
 // Forty argument lists over a mix of audio and video formats.
 QList<QStringList> conversions(const QString &fixtures, const QString &outputs)
 {
-    const QList<OutputFormat> formats{OutputFormat::mp3, OutputFormat::aac, OutputFormat::flac, OutputFormat::ogg,
-                                      OutputFormat::opus, OutputFormat::mp4, OutputFormat::mkv, OutputFormat::avi,
+    const QList<OutputFormat> formats{OutputFormat::mp3,  OutputFormat::aac, OutputFormat::flac, OutputFormat::ogg,
+                                      OutputFormat::opus, OutputFormat::mp4, OutputFormat::mkv,  OutputFormat::avi,
                                       OutputFormat::wmv,  OutputFormat::wav};
     QList<QStringList> lists;
     for (int i = 0; i < conversionCount; ++i) {
@@ -60,12 +60,13 @@ QList<QStringList> conversions(const QString &fixtures, const QString &outputs)
         settings.format = format;
         settings.presetID = format.defaultPresetID();
         settings.softwareEncoders = {QStringLiteral("libx264"), QStringLiteral("libx265")};
-        const QString source = QDir(fixtures).filePath(format.isVideo() ? QStringLiteral("clip.mp4")
-                                                                        : QStringLiteral("tone.wav"));
-        const QString target = QDir(outputs).filePath(QStringLiteral("%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(format.fileExtension()));
-        const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target),
-                                                        format.isVideo() ? clipInfo() : toneInfo(), settings,
-                                                        EncoderProfile::vaapi);
+        const QString source =
+            QDir(fixtures).filePath(format.isVideo() ? QStringLiteral("clip.mp4") : QStringLiteral("tone.wav"));
+        const QString target =
+            QDir(outputs).filePath(QStringLiteral("%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(format.fileExtension()));
+        const auto arguments =
+            FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target),
+                                     format.isVideo() ? clipInfo() : toneInfo(), settings, EncoderProfile::vaapi);
         if (arguments)
             lists.append(*arguments);
     }
@@ -104,9 +105,8 @@ QCoro::Task<> worker(std::shared_ptr<Queue> queue)
         const QStringList arguments = queue->pending.takeFirst();
         auto job = std::make_unique<FFmpegJob>(queue->ffmpeg, arguments);
         double lastPosition = 0;
-        const auto result = co_await job->run([&lastPosition](double position, std::optional<double>) {
-            lastPosition = position;
-        });
+        const auto result =
+            co_await job->run([&lastPosition](double position, std::optional<double>) { lastPosition = position; });
         if (!result) {
             ++queue->failures;
             std::fprintf(stderr, "failed: %s\n", qPrintable(result.error().errorDescription()));

@@ -36,8 +36,8 @@ double nanosecondsPerReport(qsizetype listed, int reports)
     QList<ScannedFile> files;
     files.reserve(listed);
     for (qsizetype i = 0; i < listed; ++i)
-        files.append({QUrl::fromLocalFile(QStringLiteral("/music/album %1/track %2.flac").arg(i / 12).arg(i)),
-                      std::nullopt});
+        files.append(
+            {QUrl::fromLocalFile(QStringLiteral("/music/album %1/track %2.flac").arg(i / 12).arg(i)), std::nullopt});
     model.append(files);
 
     // The converting items sit spread over the list, as in a long batch.

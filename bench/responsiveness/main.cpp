@@ -83,12 +83,12 @@ private:
 bool makeTone(const QString &ffmpeg, const QString &path, int seconds)
 {
     QProcess process;
-    process.start(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                           QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                           QStringLiteral("-i"),
-                           QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
-                           QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                           QStringLiteral("pcm_s16le"), path});
+    process.start(
+        ffmpeg,
+        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+         QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+         QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
+         QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), path});
     return process.waitForFinished(120000) && process.exitCode() == 0;
 }
 
@@ -169,8 +169,9 @@ int main(int argc, char *argv[])
     recorder.print("batch");
     std::printf("start() launched %d jobs in %.1f ms\n", launchedAtOnce, startMs);
 
-    const auto failed = std::count_if(model.items().cbegin(), model.items().cend(),
-                                      [](const AppModel::Item &item) { return !item->status().is(ConversionStatus::done); });
+    const auto failed = std::count_if(model.items().cbegin(), model.items().cend(), [](const AppModel::Item &item) {
+        return !item->status().is(ConversionStatus::done);
+    });
     std::printf("most jobs at once %d, not done %d\n", mostJobs, int(failed));
     return failed == 0 ? 0 : 1;
 }

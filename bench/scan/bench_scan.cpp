@@ -46,7 +46,10 @@ void makeTree(const QString &root, int files)
                 QDir().mkpath(folder);
                 for (int f = 0; f < files / 1000 && made < files; ++f, ++made) {
                     const bool media = made % 10 == 0;
-                    const QString name = QStringLiteral("%1/file %2.%3").arg(folder).arg(f).arg(media ? QStringLiteral("flac") : QStringLiteral("txt"));
+                    const QString name = QStringLiteral("%1/file %2.%3")
+                                             .arg(folder)
+                                             .arg(f)
+                                             .arg(media ? QStringLiteral("flac") : QStringLiteral("txt"));
                     QFile file(name);
                     file.open(QIODevice::WriteOnly);
                 }
@@ -58,8 +61,9 @@ double findSortSeconds(const QString &root)
     QElapsedTimer timer;
     timer.start();
     QProcess shell;
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("find \"$1\" -type f | sort > /dev/null"),
-                                            QStringLiteral("sh"), root});
+    shell.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("find \"$1\" -type f | sort > /dev/null"), QStringLiteral("sh"), root});
     shell.waitForFinished(-1);
     return timer.nsecsElapsed() / 1e9;
 }
@@ -102,9 +106,10 @@ int main(int argc, char **argv)
     QList<ScannedFile> files;
     files.reserve(100000);
     for (int i = 0; i < 100000; ++i)
-        files.append({QUrl::fromLocalFile(QStringLiteral("/music/library/artist %1/album %2/track %3.flac")
-                                              .arg(i / 1000).arg(i / 10).arg(i)),
-                      QUrl::fromLocalFile(QStringLiteral("/music/library/"))});
+        files.append(
+            {QUrl::fromLocalFile(
+                 QStringLiteral("/music/library/artist %1/album %2/track %3.flac").arg(i / 1000).arg(i / 10).arg(i)),
+             QUrl::fromLocalFile(QStringLiteral("/music/library/"))});
     const long before = residentKiB();
     QElapsedTimer timer;
     timer.start();

@@ -43,13 +43,22 @@ QPixmap tinted(const QIcon &icon, int size, qreal devicePixelRatio, const QColor
     return *cache.insert(key, pixmap);
 }
 
-QIcon add() { return themed({QStringLiteral("list-add")}, QStyle::SP_FileDialogNewFolder); }
-QIcon remove() { return themed({QStringLiteral("list-remove")}, QStyle::SP_DialogDiscardButton); }
+QIcon add()
+{
+    return themed({QStringLiteral("list-add")}, QStyle::SP_FileDialogNewFolder);
+}
+QIcon remove()
+{
+    return themed({QStringLiteral("list-remove")}, QStyle::SP_DialogDiscardButton);
+}
 QIcon clearConverted()
 {
     return themed({QStringLiteral("edit-clear-all"), QStringLiteral("emblem-ok")}, QStyle::SP_DialogApplyButton);
 }
-QIcon clearList() { return themed({QStringLiteral("user-trash")}, QStyle::SP_TrashIcon); }
+QIcon clearList()
+{
+    return themed({QStringLiteral("user-trash")}, QStyle::SP_TrashIcon);
+}
 QIcon video()
 {
     static const QIcon icon = themed({QStringLiteral("video-x-generic")}, QStyle::SP_MediaPlay);
@@ -60,9 +69,18 @@ QIcon audio()
     static const QIcon icon = themed({QStringLiteral("audio-x-generic")}, QStyle::SP_MediaVolume);
     return icon;
 }
-QIcon folder() { return themed({QStringLiteral("folder")}, QStyle::SP_DirIcon); }
-QIcon start() { return themed({QStringLiteral("media-playback-start")}, QStyle::SP_MediaPlay); }
-QIcon stop() { return themed({QStringLiteral("media-playback-stop")}, QStyle::SP_MediaStop); }
+QIcon folder()
+{
+    return themed({QStringLiteral("folder")}, QStyle::SP_DirIcon);
+}
+QIcon start()
+{
+    return themed({QStringLiteral("media-playback-start")}, QStyle::SP_MediaPlay);
+}
+QIcon stop()
+{
+    return themed({QStringLiteral("media-playback-stop")}, QStyle::SP_MediaStop);
+}
 QIcon reveal()
 {
     // Painted in every done row: looked up once.
@@ -72,9 +90,9 @@ QIcon reveal()
 }
 QIcon dropFiles()
 {
-    return themed({QStringLiteral("folder-drag-accept"), QStringLiteral("document-import"),
-                   QStringLiteral("folder-download")},
-                  QStyle::SP_DirOpenIcon);
+    return themed(
+        {QStringLiteral("folder-drag-accept"), QStringLiteral("document-import"), QStringLiteral("folder-download")},
+        QStyle::SP_DirOpenIcon);
 }
 QIcon update()
 {

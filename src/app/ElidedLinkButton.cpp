@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include <cmath>
 #include <QStyleOptionFocusRect>
+#include <cmath>
 
 ElidedLinkButton::ElidedLinkButton(QWidget *parent)
     : QAbstractButton(parent)

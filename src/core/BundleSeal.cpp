@@ -58,13 +58,17 @@ QString systemError()
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    {}
     ~Descriptor()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {}
     Descriptor &operator=(Descriptor &&) = delete;
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
@@ -94,7 +98,8 @@ Descriptor openRegularFile(int parentFd, const QByteArray &name)
 
 bool sameObject(int fd, const struct stat &expected)
 {
-    struct stat actual{};
+    struct stat actual
+    {};
     return ::fstat(fd, &actual) == 0 && actual.st_dev == expected.st_dev && actual.st_ino == expected.st_ino
         && (actual.st_mode & S_IFMT) == (expected.st_mode & S_IFMT);
 }
@@ -123,7 +128,8 @@ std::expected<Descriptor, CoreError> openBundle(const QString &appPath)
     Descriptor root(::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.isValid())
         return failure(tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(root.get(), &status) != 0)
         return failure(tr("Could not examine %1: %2").arg(appPath, systemError()));
     if (const auto safe = checkSafe(status, {}); !safe)
@@ -222,14 +228,10 @@ enum class Kind { directory, file, executable, link };
 QByteArrayView kindWord(Kind kind)
 {
     switch (kind) {
-    case Kind::directory:
-        return "dir";
-    case Kind::file:
-        return "file";
-    case Kind::executable:
-        return "exec";
-    case Kind::link:
-        return "link";
+    case Kind::directory: return "dir";
+    case Kind::file: return "file";
+    case Kind::executable: return "exec";
+    case Kind::link: return "link";
     }
     return "?";
 }
@@ -280,8 +282,7 @@ public:
 
     QByteArray resources()
     {
-        std::sort(m_entries.begin(), m_entries.end(),
-                  [](const Entry &a, const Entry &b) { return a.path < b.path; });
+        std::sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) { return a.path < b.path; });
         QByteArray text(header.data(), header.size());
         for (const Entry &entry : m_entries) {
             text += kindWord(entry.kind);
@@ -302,7 +303,8 @@ public:
 private:
     std::expected<void, CoreError> add(int folderFd, const QByteArray &name, const QByteArray &path, int depth)
     {
-        struct stat status{};
+        struct stat status
+        {};
         if (::fstatat(folderFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0)
             return failure(tr("Could not examine %1: %2").arg(shown(path), systemError()));
         const auto changed = [&] { return failure(tr("%1 changed while it was being read").arg(shown(path))); };
@@ -405,7 +407,8 @@ std::expected<void, CoreError> checkSealFolder(int sealFd, bool requireBoth)
     for (const QByteArray &name : *names) {
         if (name != resourcesName && name != signatureName)
             return failure(tr("%1 is not part of the seal").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
-        struct stat status{};
+        struct stat status
+        {};
         if (::fstatat(sealFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
             return failure(tr("%1 is not a regular file").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
     }
@@ -418,7 +421,8 @@ std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView nam
 {
     const QByteArray path = sealFolderPath.toByteArray() + '/' + name.toByteArray();
     const Descriptor file = openRegularFile(sealFd, name.toByteArray());
-    struct stat status{};
+    struct stat status
+    {};
     if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return failure(tr("Could not open %1").arg(shown(path)));
     return readAll(file.get(), limit, path);

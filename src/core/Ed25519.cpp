@@ -97,8 +97,7 @@ bool verify(QByteArrayView message, QByteArrayView signature, QByteArrayView pub
 {
     if (!sodiumReady() || signature.size() != signatureSize || publicKey.size() != publicKeySize)
         return false;
-    return crypto_sign_verify_detached(bytes(signature), bytes(message), size_t(message.size()), bytes(publicKey))
-        == 0;
+    return crypto_sign_verify_detached(bytes(signature), bytes(message), size_t(message.size()), bytes(publicKey)) == 0;
 }
 
 } // namespace Ed25519

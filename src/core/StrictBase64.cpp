@@ -20,9 +20,8 @@ std::optional<QByteArray> decode(QByteArrayView text)
     QByteArray bytes(text.size() / 4 * 3, Qt::Uninitialized);
     size_t length = 0;
     // No characters to ignore and no end pointer: the whole text must be valid base64.
-    if (sodium_base642bin(reinterpret_cast<unsigned char *>(bytes.data()), size_t(bytes.size()),
-                          text.data(), size_t(text.size()), nullptr, &length, nullptr,
-                          sodium_base64_VARIANT_ORIGINAL)
+    if (sodium_base642bin(reinterpret_cast<unsigned char *>(bytes.data()), size_t(bytes.size()), text.data(),
+                          size_t(text.size()), nullptr, &length, nullptr, sodium_base64_VARIANT_ORIGINAL)
         != 0)
         return std::nullopt;
     bytes.truncate(qsizetype(length));

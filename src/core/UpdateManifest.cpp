@@ -82,13 +82,14 @@ std::expected<UpdateManifest, CoreError> UpdateManifest::fromJson(QByteArrayView
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(CoreError{tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())});
+        return std::unexpected(
+            CoreError{tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())});
     if (!document.isObject())
         return std::unexpected(CoreError{tr("The update manifest is not a JSON object")});
     auto manifest = fromJsonObject(document.object());
     if (manifest && !writesSmallestInteger(*manifest, json))
-        return std::unexpected(wrongType(QLatin1StringView(manifest->build == smallestInteger ? "build" : "size"),
-                                         tr("a whole number")));
+        return std::unexpected(
+            wrongType(QLatin1StringView(manifest->build == smallestInteger ? "build" : "size"), tr("a whole number")));
     return manifest;
 }
 

@@ -16,7 +16,7 @@ struct UpdateManifest
     QString version;
     qint64 build = 0;
     qint64 size = 0;
-    QString sha256;        // hexadecimal digest of the archive
+    QString sha256; // hexadecimal digest of the archive
     QString minimumSystem; // dotted version numbers
     std::optional<QString> notes;
     QString signature; // base64 of the Ed25519 signature over UpdateSignature::message

@@ -21,7 +21,9 @@ public:
     friend bool operator==(const UpdatePublicKey &, const UpdatePublicKey &) = default;
 
 private:
-    explicit UpdatePublicKey(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit UpdatePublicKey(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {}
 
     QByteArray m_bytes;
 };

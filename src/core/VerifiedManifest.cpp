@@ -2,4 +2,6 @@
 
 #include <utility>
 
-VerifiedManifest::VerifiedManifest(UpdateManifest manifest) : m_manifest(std::move(manifest)) {}
+VerifiedManifest::VerifiedManifest(UpdateManifest manifest)
+    : m_manifest(std::move(manifest))
+{}

@@ -13,7 +13,7 @@ struct RateLimit
 {
     QLatin1StringView encoder;
     Container container;
-    qint64 highest;              // rates above are refused
+    qint64 highest; // rates above are refused
     std::span<const qint64> only; // when not empty: the only rates that work
 };
 
@@ -34,10 +34,10 @@ using Layouts = std::array<const char *, 9>;
 struct ChannelLimit
 {
     QLatin1StringView encoder;
-    int most;                              // channels it carries
-    Layouts layoutFor;                     // the arrangement used for each count; null: any named one
+    int most; // channels it carries
+    Layouts layoutFor; // the arrangement used for each count; null: any named one
     std::span<const char *const> alsoTakes; // further arrangements it takes as they are
-    bool namedOnly;                         // refuses channels the source leaves unnamed
+    bool namedOnly; // refuses channels the source leaves unnamed
 };
 
 // ffmpeg's own arrangement for a bare channel count (what "-ac" gives, and what it assumes
@@ -48,9 +48,9 @@ constexpr Layouts upToStereo{nullptr, "mono", "stereo"};
 constexpr Layouts vorbisLayouts{nullptr, "mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
 constexpr Layouts alacLayouts{nullptr, "mono", "stereo", "3.0", "4.0", "5.0", "5.1", "6.1(back)", "7.1(wide)"};
 constexpr Layouts ac3Layouts{nullptr, "mono", "stereo", "3.0", "4.0", "5.0", "5.1"};
-constexpr std::array<const char *, 10> ac3AlsoTakes{"3.0(back)", "quad(side)", "quad", "5.0(side)", "2.1",
-                                                     "3.1", "4.1", "5.1(side)", "2 channels (FC+LFE)",
-                                                     "4 channels (FL+FR+LFE+BC)"};
+constexpr std::array<const char *, 10> ac3AlsoTakes{
+    "3.0(back)", "quad(side)", "quad",      "5.0(side)",           "2.1",
+    "3.1",       "4.1",        "5.1(side)", "2 channels (FC+LFE)", "4 channels (FL+FR+LFE+BC)"};
 constexpr Layouts anyNamed{};
 
 const std::array<ChannelLimit, 8> channelLimits{{

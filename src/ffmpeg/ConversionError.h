@@ -9,7 +9,8 @@ enum class ConversionError { noAudio, noVideo };
 inline QString errorDescription(ConversionError error)
 {
     switch (error) {
-    case ConversionError::noAudio: return QCoreApplication::translate("ConversionError", "The file has no audio tracks");
+    case ConversionError::noAudio:
+        return QCoreApplication::translate("ConversionError", "The file has no audio tracks");
     case ConversionError::noVideo: return QCoreApplication::translate("ConversionError", "The file has no video");
     }
     return {};

@@ -10,7 +10,9 @@ class EncoderProfile
 public:
     enum Kind : quint8 { videoToolbox, vaapi };
 
-    constexpr EncoderProfile(Kind kind) : m_kind(kind) {}
+    constexpr EncoderProfile(Kind kind)
+        : m_kind(kind)
+    {}
 
     static constexpr EncoderProfile platformDefault()
     {
@@ -21,7 +23,10 @@ public:
 #endif
     }
 
-    constexpr Kind kind() const { return m_kind; }
+    constexpr Kind kind() const
+    {
+        return m_kind;
+    }
 
     friend constexpr bool operator==(EncoderProfile, EncoderProfile) = default;
 

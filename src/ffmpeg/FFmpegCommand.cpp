@@ -211,10 +211,10 @@ Args h264Arguments(const ConversionSettings &settings, int q, EncoderProfile pro
 {
     switch (videoEncoderChoice(settings, profile)) {
     case VideoEncoder::hardware:
-        return {s("-c:v"), s("h264_videotoolbox"), s("-q:v"), s(Qualities{"70", "60", "48"}[q]), s("-profile:v"),
-                s("high"), s("-pix_fmt"), s("yuv420p")};
+        return {s("-c:v"), s("h264_videotoolbox"), s("-q:v"),   s(Qualities{"70", "60", "48"}[q]), s("-profile:v"),
+                s("high"), s("-pix_fmt"),          s("yuv420p")};
     case VideoEncoder::software:
-        return {s("-c:v"), s("libx264"), s("-preset"), s("medium"), s("-crf"), s(Qualities{"18", "22", "27"}[q]),
+        return {s("-c:v"),     s("libx264"), s("-preset"), s("medium"), s("-crf"), s(Qualities{"18", "22", "27"}[q]),
                 s("-pix_fmt"), s("yuv420p")};
     case VideoEncoder::vaapi:
         // The frames reach the encoder as VA-API surfaces, so no pixel format is forced here.
@@ -231,8 +231,9 @@ Args hevcArguments(const ConversionSettings &settings, int q, EncoderProfile pro
         args = {s("-c:v"), s("hevc_videotoolbox"), s("-q:v"), s(Qualities{"68", "58", "46"}[q])};
         break;
     case VideoEncoder::software:
-        args = {s("-c:v"),   s("libx265"),  s("-preset"),      s("medium"),
-                s("-crf"),   s(Qualities{"20", "24", "28"}[q]), s("-x265-params"), s("log-level=error")};
+        args = {s("-c:v"),         s("libx265"),        s("-preset"),
+                s("medium"),       s("-crf"),           s(Qualities{"20", "24", "28"}[q]),
+                s("-x265-params"), s("log-level=error")};
         break;
     case VideoEncoder::vaapi: args = {s("-c:v"), s("hevc_vaapi"), s("-qp"), s(Qualities{"22", "26", "30"}[q])}; break;
     }
@@ -248,8 +249,8 @@ Args proresArguments(const ConversionSettings &settings, EncoderProfile profile)
         : p == QLatin1String("lt")                            ? s("1")
         : p == QLatin1String("hq")                            ? s("3")
                                                               : s("2");
-    return {s("-c:v"),     s("prores_ks"), s("-profile:v"), profileNumber, s("-pix_fmt"),
-            s("yuv422p10le"), s("-vendor"), s("apl0"),       s("-c:a"),     s("pcm_s16le")};
+    return {s("-c:v"),        s("prores_ks"), s("-profile:v"), profileNumber, s("-pix_fmt"),
+            s("yuv422p10le"), s("-vendor"),   s("apl0"),       s("-c:a"),     s("pcm_s16le")};
 }
 
 std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const ConversionSettings &settings,

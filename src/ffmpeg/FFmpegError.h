@@ -8,8 +8,8 @@ class FFmpegError
 {
 public:
     enum Kind : quint8 {
-        failed,       // ffmpeg ran and failed; carries the summary of its error output
-        cancelled,    // stopped on request, whatever the exit status
+        failed, // ffmpeg ran and failed; carries the summary of its error output
+        cancelled, // stopped on request, whatever the exit status
         launchFailed, // the program could not be started; carries the system's own description
     };
 
@@ -31,7 +31,10 @@ public:
     friend bool operator==(const FFmpegError &, const FFmpegError &) = default;
 
 private:
-    FFmpegError(Kind kind, const QString &message) : m_kind(kind), m_message(message) {}
+    FFmpegError(Kind kind, const QString &message)
+        : m_kind(kind)
+        , m_message(message)
+    {}
 
     Kind m_kind;
     QString m_message;

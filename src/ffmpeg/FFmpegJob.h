@@ -1,9 +1,9 @@
 #pragma once
 
-#include "process/ChildProcess.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegProgressParser.h"
+#include "process/ChildProcess.h"
 
 #include <QObject>
 #include <QProcess>

@@ -43,15 +43,27 @@ QStringList encodersArguments()
 
 QStringList testFrameArguments(const QString &node, const QString &encoder)
 {
-    return {QStringLiteral("-vaapi_device"), node, QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("color=black:s=256x144:d=0.1"), QStringLiteral("-vf"), QStringLiteral("format=nv12,hwupload"),
-            QStringLiteral("-c:v"), encoder, QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-            QStringLiteral("null"), QStringLiteral("-")};
+    return {QStringLiteral("-vaapi_device"),
+            node,
+            QStringLiteral("-f"),
+            QStringLiteral("lavfi"),
+            QStringLiteral("-i"),
+            QStringLiteral("color=black:s=256x144:d=0.1"),
+            QStringLiteral("-vf"),
+            QStringLiteral("format=nv12,hwupload"),
+            QStringLiteral("-c:v"),
+            encoder,
+            QStringLiteral("-frames:v"),
+            QStringLiteral("1"),
+            QStringLiteral("-f"),
+            QStringLiteral("null"),
+            QStringLiteral("-")};
 }
 
 QStringList renderNodes(const QString &folder)
 {
-    return QDir(folder).entryList({QStringLiteral("renderD*")}, QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("renderD*")}, QDir::Files | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 QStringList words(const QString &line)
@@ -81,7 +93,8 @@ QStringList standardDirectories()
 #if defined(Q_OS_MACOS)
     return {QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"), QStringLiteral("/opt/local/bin")};
 #else
-    return {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"), QDir::homePath() + QStringLiteral("/.local/bin")};
+    return {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
+            QDir::homePath() + QStringLiteral("/.local/bin")};
 #endif
 }
 

@@ -4,10 +4,11 @@
 
 bool isLosslessAudioCodec(const QString &codec)
 {
-    static const QStringList lossless{QStringLiteral("flac"),    QStringLiteral("alac"),  QStringLiteral("ape"),
-                                      QStringLiteral("wavpack"), QStringLiteral("tta"),   QStringLiteral("truehd"),
+    static const QStringList lossless{QStringLiteral("flac"),    QStringLiteral("alac"),       QStringLiteral("ape"),
+                                      QStringLiteral("wavpack"), QStringLiteral("tta"),        QStringLiteral("truehd"),
                                       QStringLiteral("mlp"),     QStringLiteral("wmalossless")};
-    return codec.startsWith(QLatin1String("pcm_")) || codec.startsWith(QLatin1String("dsd_")) || lossless.contains(codec);
+    return codec.startsWith(QLatin1String("pcm_")) || codec.startsWith(QLatin1String("dsd_"))
+        || lossless.contains(codec);
 }
 
 bool AudioStreamInfo::isHighResolution() const

@@ -29,7 +29,7 @@ bool isLosslessAudioCodec(const QString &codec);
 struct VideoStreamInfo
 {
     QString codec = QStringLiteral("?");
-    qint64 width = 0;  // as stored, before rotation
+    qint64 width = 0; // as stored, before rotation
     qint64 height = 0; // as stored, before rotation
     std::optional<double> frameRate;
     qint64 rotation = 0; // degrees, with the tool's sign

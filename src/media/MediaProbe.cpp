@@ -15,8 +15,12 @@ namespace MediaProbe {
 
 QStringList arguments(const QString &path)
 {
-    return {QStringLiteral("-v"),          QStringLiteral("error"),        QStringLiteral("-print_format"),
-            QStringLiteral("json"),        QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
+    return {QStringLiteral("-v"),
+            QStringLiteral("error"),
+            QStringLiteral("-print_format"),
+            QStringLiteral("json"),
+            QStringLiteral("-show_format"),
+            QStringLiteral("-show_streams"),
             path};
 }
 
@@ -37,7 +41,8 @@ QString stalledMessage(std::chrono::milliseconds idleLimit)
 
 } // namespace
 
-QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit)
+QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
+                                                             std::chrono::milliseconds idleLimit)
 {
     QString path = file.toLocalFile();
     // A relative path could start with "-" and be read as an option, or name a protocol.

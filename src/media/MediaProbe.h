@@ -1,9 +1,9 @@
 #pragma once
 
-#include "process/ProcessRunner.h"
 #include "media/MediaInfo.h"
 #include "media/ProbeError.h"
 #include "media/ProbeOutput.h"
+#include "process/ProcessRunner.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -33,7 +33,7 @@ QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprob
 
 // The same run, with the decoded report itself for callers that look at every stream.
 QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
-                                                              std::chrono::milliseconds idleLimit = {});
+                                                             std::chrono::milliseconds idleLimit = {});
 
 // The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
 QStringList arguments(const QString &path);

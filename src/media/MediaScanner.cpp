@@ -22,14 +22,14 @@ namespace {
 const QSet<QString> &audioExtensions()
 {
     static const QSet<QString> extensions{
-        QStringLiteral("mp3"),  QStringLiteral("m4a"),  QStringLiteral("m4b"),  QStringLiteral("m4r"),
-        QStringLiteral("aac"),  QStringLiteral("flac"), QStringLiteral("wav"),  QStringLiteral("wave"),
-        QStringLiteral("aif"),  QStringLiteral("aiff"), QStringLiteral("aifc"), QStringLiteral("caf"),
-        QStringLiteral("ogg"),  QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("wma"),
-        QStringLiteral("ac3"),  QStringLiteral("eac3"), QStringLiteral("dts"),  QStringLiteral("ape"),
-        QStringLiteral("wv"),   QStringLiteral("mka"),  QStringLiteral("mpc"),  QStringLiteral("amr"),
-        QStringLiteral("au"),   QStringLiteral("snd"),  QStringLiteral("tta"),  QStringLiteral("dsf"),
-        QStringLiteral("dff"),  QStringLiteral("mp2"),  QStringLiteral("spx"),  QStringLiteral("3ga"),
+        QStringLiteral("mp3"), QStringLiteral("m4a"),  QStringLiteral("m4b"),  QStringLiteral("m4r"),
+        QStringLiteral("aac"), QStringLiteral("flac"), QStringLiteral("wav"),  QStringLiteral("wave"),
+        QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("aifc"), QStringLiteral("caf"),
+        QStringLiteral("ogg"), QStringLiteral("oga"),  QStringLiteral("opus"), QStringLiteral("wma"),
+        QStringLiteral("ac3"), QStringLiteral("eac3"), QStringLiteral("dts"),  QStringLiteral("ape"),
+        QStringLiteral("wv"),  QStringLiteral("mka"),  QStringLiteral("mpc"),  QStringLiteral("amr"),
+        QStringLiteral("au"),  QStringLiteral("snd"),  QStringLiteral("tta"),  QStringLiteral("dsf"),
+        QStringLiteral("dff"), QStringLiteral("mp2"),  QStringLiteral("spx"),  QStringLiteral("3ga"),
         QStringLiteral("w64")};
     return extensions;
 }
@@ -169,7 +169,7 @@ ScanProblem unreadablePathProblem(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return slash > 0 && !RawPath::isReadable(path.left(slash)) ? ScanProblem::unreadableFolderName
-                                                                : ScanProblem::unreadableName;
+                                                               : ScanProblem::unreadableName;
 }
 
 QCollator naturalCollator()
@@ -185,7 +185,7 @@ QCollator naturalCollator()
 }
 
 // `entries` in natural ascending order of the text `key` gives each; the sort is stable.
-template <typename T, typename Key>
+template<typename T, typename Key>
 QList<T> sortedNaturally(const QList<T> &entries, Key key)
 {
     const QCollator collator = naturalCollator();

@@ -22,8 +22,7 @@ private:
     ProbeError(Kind kind, const QString &message)
         : m_kind(kind)
         , m_message(message)
-    {
-    }
+    {}
 
     Kind m_kind;
     QString m_message;

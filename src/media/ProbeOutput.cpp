@@ -179,7 +179,8 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
                 reader.fail(elementWhere, tr("an object"));
                 break;
             }
-            list.append({reader.number(element.value(QLatin1String("rotation")), elementWhere + QStringLiteral(".rotation"))});
+            list.append(
+                {reader.number(element.value(QLatin1String("rotation")), elementWhere + QStringLiteral(".rotation"))});
         }
         stream.side_data_list = list;
     }
@@ -193,10 +194,12 @@ std::expected<ProbeOutput, ProbeOutputError> ProbeOutput::decode(const QByteArra
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(ProbeOutputError{
-            tr("The analysis report is not valid JSON: %1 at offset %2.").arg(parseError.errorString()).arg(parseError.offset)});
+        return std::unexpected(ProbeOutputError{tr("The analysis report is not valid JSON: %1 at offset %2.")
+                                                    .arg(parseError.errorString())
+                                                    .arg(parseError.offset)});
     if (!document.isObject())
-        return std::unexpected(ProbeOutputError{tr("The analysis report is not valid: the document should be an object.")});
+        return std::unexpected(
+            ProbeOutputError{tr("The analysis report is not valid: the document should be an object.")});
 
     Reader reader;
     const QJsonObject root = document.object();

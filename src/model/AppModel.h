@@ -57,8 +57,8 @@ public:
     {
         Preferences *preferences = nullptr; // not owned; null: the user's own store is opened
         std::optional<PlatformServices> platform; // absent: the desktop session's services
-        QString journalDirectory;                 // empty: the application data folder
-        QString renderNodeDirectory;              // empty: /dev/dri
+        QString journalDirectory; // empty: the application data folder
+        QString renderNodeDirectory; // empty: /dev/dri
         std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
         EncoderProfile encoderProfile = EncoderProfile::platformDefault();
         // An analysis that writes nothing for this long is ended and its file fails, so no

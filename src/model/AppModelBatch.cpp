@@ -4,8 +4,8 @@
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegJob.h"
 #include "media/OutputVerification.h"
-#include "process/Detached.h"
 #include "model/OutputFile.h"
+#include "process/Detached.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -207,8 +207,8 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     const QString outputPath = output->toLocalFile();
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
-    const auto arguments = FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(),
-                                                    settings, m_encoderProfile);
+    const auto arguments =
+        FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(), settings, m_encoderProfile);
     if (!arguments)
         return fail(errorDescription(arguments.error()));
 
@@ -233,8 +233,7 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
 {
     QPointer<AppModel> self(this);
     const std::weak_ptr<ConversionItem> weakItem = item;
-    FFmpegJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds,
-                                                                          std::optional<double> speed) {
+    FFmpegJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds, std::optional<double> speed) {
         const Item target = weakItem.lock();
         if (!self || !target || !target->status().is(ConversionStatus::converting))
             return;
@@ -302,7 +301,7 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
 }
 
 std::expected<QString, OutputFileError> AppModel::commitOutput(const Item &item, const QString &partPath,
-                                                              QString outputPath)
+                                                               QString outputPath)
 {
     const QFileInfo reserved(outputPath);
     const QString baseName = outputBaseName(*item);
@@ -337,8 +336,9 @@ void AppModel::finishBatch()
     setConverting(false);
     endBatch();
     if (m_preferences->playSoundWhenDone() && m_platform.sounds) {
-        const bool anyFailed = std::any_of(m_batch.cbegin(), m_batch.cend(),
-                                           [](const Item &item) { return item->status().is(ConversionStatus::failed); });
+        const bool anyFailed = std::any_of(m_batch.cbegin(), m_batch.cend(), [](const Item &item) {
+            return item->status().is(ConversionStatus::failed);
+        });
         m_platform.sounds->play(anyFailed ? QStringLiteral("Basso") : QStringLiteral("Glass"));
     }
     if (m_platform.attention)

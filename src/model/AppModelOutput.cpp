@@ -58,7 +58,8 @@ QString AppModel::nextFreeName(const QString &folder, const QString &name, const
     const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     QString candidate = directory.filePath(name + dotExtension);
     for (qint64 n = 1; !isFree(candidate); ++n)
-        candidate = directory.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + dotExtension);
+        candidate =
+            directory.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + dotExtension);
     return candidate;
 }
 

@@ -21,8 +21,7 @@ ConversionItem::ConversionItem(const QUrl &url, const std::optional<QUrl> &baseF
     , m_id(randomUuid())
     , m_url(url)
     , m_baseFolder(baseFolder)
-{
-}
+{}
 
 void ConversionItem::notify(Fields fields)
 {

@@ -9,7 +9,9 @@ class ConversionStatus
 public:
     enum Kind : quint8 { probing, ready, waiting, converting, done, failed, cancelled };
 
-    constexpr ConversionStatus(Kind kind = probing) : m_kind(kind) {}
+    constexpr ConversionStatus(Kind kind = probing)
+        : m_kind(kind)
+    {}
     static ConversionStatus failure(const QString &message) { return ConversionStatus(failed, message); }
 
     Kind kind() const { return m_kind; }
@@ -20,7 +22,10 @@ public:
     friend bool operator==(const ConversionStatus &, const ConversionStatus &) = default;
 
 private:
-    ConversionStatus(Kind kind, const QString &message) : m_kind(kind), m_message(message) {}
+    ConversionStatus(Kind kind, const QString &message)
+        : m_kind(kind)
+        , m_message(message)
+    {}
 
     Kind m_kind;
     QString m_message;

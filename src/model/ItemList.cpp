@@ -10,7 +10,9 @@ namespace {
 constexpr qsizetype kMaxRemovedRanges = 256;
 } // namespace
 
-ItemList::ItemList(QObject *parent) : QObject(parent) {}
+ItemList::ItemList(QObject *parent)
+    : QObject(parent)
+{}
 
 ItemList::~ItemList()
 {

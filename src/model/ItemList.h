@@ -15,7 +15,9 @@
 // The ordered list of items with what a view of a hundred thousand rows needs: the row of an
 // id in constant time, range signals for insertions and removals, the changed fields of one
 // row, and counts of items per status without walking the list.
-class ItemList : public QObject, private ConversionItem::Listener
+class ItemList
+    : public QObject
+    , private ConversionItem::Listener
 {
     Q_OBJECT
 

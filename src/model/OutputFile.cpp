@@ -60,7 +60,8 @@ std::expected<void, OutputFileError> moveOverPlaceholder(const char *from, const
     const int fd = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return std::unexpected(failure(errno));
-    struct stat placeholder {};
+    struct stat placeholder
+    {};
     const bool described = ::fstat(fd, &placeholder) == 0;
     const int describeError = errno;
     ::close(fd);
@@ -69,7 +70,8 @@ std::expected<void, OutputFileError> moveOverPlaceholder(const char *from, const
         return std::unexpected(OutputFileError::moveFailure(QString::fromLocal8Bit(std::strerror(describeError))));
     }
     const auto stillOurs = [&] {
-        struct stat current {};
+        struct stat current
+        {};
         return ::lstat(to, &current) == 0 && isSameFile(current, placeholder) && current.st_size == 0;
     };
     if (!stillOurs())

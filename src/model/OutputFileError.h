@@ -9,8 +9,8 @@ class OutputFileError
 public:
     enum Kind : quint8 {
         folderNotCreated, // the output folder could not be made; carries the system's description
-        nameTaken,        // something that is not ours already has the final name
-        moveFailed,       // the finished file could not take its final name; carries the system's description
+        nameTaken, // something that is not ours already has the final name
+        moveFailed, // the finished file could not take its final name; carries the system's description
     };
 
     static OutputFileError folderFailure(const QString &message) { return OutputFileError(folderNotCreated, message); }
@@ -42,8 +42,7 @@ private:
     OutputFileError(Kind kind, const QString &message)
         : m_kind(kind)
         , m_message(message)
-    {
-    }
+    {}
 
     Kind m_kind;
     QString m_message;

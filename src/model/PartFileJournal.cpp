@@ -32,8 +32,10 @@ QByteArray eventLine(const char *event, const QString &partPath)
 // the open and the lock.
 bool refersTo(const QString &path, int fd)
 {
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened
+    {};
+    struct stat named
+    {};
     return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -59,8 +61,8 @@ int createLockedJournal(const QString &directory, QString *path)
     QDir().mkpath(directory);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString candidate = QDir(directory).filePath(QUuid::createUuid().toString(QUuid::Id128) + kJournalSuffix);
-        const int fd = ::open(QFile::encodeName(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
@@ -108,8 +110,7 @@ QSet<QString> listedIn(int fd)
 
 PartFileJournal::PartFileJournal(const QString &directory)
     : m_directory(directory)
-{
-}
+{}
 
 PartFileJournal::~PartFileJournal()
 {

@@ -4,8 +4,7 @@
 
 ActivityToken::ActivityToken(std::function<void()> release)
     : m_release(std::move(release))
-{
-}
+{}
 
 ActivityToken::~ActivityToken()
 {
@@ -14,8 +13,7 @@ ActivityToken::~ActivityToken()
 
 ActivityToken::ActivityToken(ActivityToken &&other) noexcept
     : m_release(std::exchange(other.m_release, {}))
-{
-}
+{}
 
 ActivityToken &ActivityToken::operator=(ActivityToken &&other) noexcept
 {

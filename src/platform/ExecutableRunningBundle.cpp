@@ -22,8 +22,7 @@ std::optional<QString> bundleOf(const QString &executablePath)
 
 ExecutableRunningBundle::ExecutableRunningBundle(const QString &executablePath)
     : m_path(bundleOf(executablePath.isEmpty() ? QCoreApplication::applicationFilePath() : executablePath))
-{
-}
+{}
 
 std::optional<QString> ExecutableRunningBundle::path() const
 {

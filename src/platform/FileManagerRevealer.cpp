@@ -10,8 +10,7 @@
 FileManagerRevealer::FileManagerRevealer(std::function<void(const QUrl &)> openUrl, QDBusConnection bus)
     : m_openUrl(std::move(openUrl))
     , m_bus(std::move(bus))
-{
-}
+{}
 
 void FileManagerRevealer::reveal(const QUrl &file)
 {
@@ -20,10 +19,9 @@ void FileManagerRevealer::reveal(const QUrl &file)
         openFolder(folder);
         return;
     }
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("/org/freedesktop/FileManager1"),
-                                               QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("ShowItems"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call));
     // The answer may come after this revealer is gone: the fallback travels with the call.

@@ -28,8 +28,7 @@ struct Inhibition
 void closePortalRequest(const QDBusConnection &bus, const QDBusObjectPath &request)
 {
     bus.send(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"), request.path(),
-                                            QStringLiteral("org.freedesktop.portal.Request"),
-                                            QStringLiteral("Close")));
+                                            QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
 }
 
 // Calls `onReply` with the finished call once the answer (or an error) arrives. The watcher goes
@@ -49,12 +48,10 @@ void inhibitThroughLogind(const std::shared_ptr<Inhibition> &inhibition)
 {
     if (inhibition->released || !inhibition->systemBus.isConnected())
         return;
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                               QStringLiteral("/org/freedesktop/login1"),
-                                               QStringLiteral("org.freedesktop.login1.Manager"),
-                                               QStringLiteral("Inhibit"));
-    call << QStringLiteral("idle:sleep") << QStringLiteral("Pelorin") << inhibition->reason
-         << QStringLiteral("block");
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    call << QStringLiteral("idle:sleep") << QStringLiteral("Pelorin") << inhibition->reason << QStringLiteral("block");
     whenAnswered(inhibition->systemBus, call, [inhibition](const QDBusPendingCall &answer) {
         QDBusPendingReply<QDBusUnixFileDescriptor> reply = answer;
         // Released meanwhile: the descriptor closes with the reply. No logind: nothing to hold.
@@ -70,10 +67,9 @@ void inhibitThroughPortal(const std::shared_ptr<Inhibition> &inhibition)
         inhibitThroughLogind(inhibition);
         return;
     }
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-                                               QStringLiteral("/org/freedesktop/portal/desktop"),
-                                               QStringLiteral("org.freedesktop.portal.Inhibit"),
-                                               QStringLiteral("Inhibit"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     call << QString() << portalInhibitSuspend << QVariantMap{{QStringLiteral("reason"), inhibition->reason}};
     whenAnswered(inhibition->sessionBus, call, [inhibition](const QDBusPendingCall &answer) {
         QDBusPendingReply<QDBusObjectPath> reply = answer;
@@ -105,8 +101,7 @@ void release(Inhibition &inhibition)
 InhibitProcessActivity::InhibitProcessActivity(QDBusConnection sessionBus, QDBusConnection systemBus)
     : m_sessionBus(std::move(sessionBus))
     , m_systemBus(std::move(systemBus))
-{
-}
+{}
 
 ActivityToken InhibitProcessActivity::begin(const QString &reason)
 {

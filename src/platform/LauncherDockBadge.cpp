@@ -7,8 +7,7 @@
 
 LauncherDockBadge::LauncherDockBadge(std::shared_ptr<const LauncherEntry> entry)
     : m_entry(std::move(entry))
-{
-}
+{}
 
 void LauncherDockBadge::setCount(int count)
 {

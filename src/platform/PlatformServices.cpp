@@ -18,7 +18,7 @@ PlatformServices PlatformServices::desktop(std::function<void()> windowAlert)
         .dockBadge = std::make_shared<LauncherDockBadge>(entry),
         .attention = std::make_shared<DesktopAttentionRequester>(entry, std::move(windowAlert)),
         .sounds = std::make_shared<CanberraSoundPlayer>(desktopFileId),
-        .activity = std::make_shared<InhibitProcessActivity>(QDBusConnection::sessionBus(),
-                                                             QDBusConnection::systemBus()),
+        .activity =
+            std::make_shared<InhibitProcessActivity>(QDBusConnection::sessionBus(), QDBusConnection::systemBus()),
     };
 }

@@ -36,7 +36,8 @@ std::expected<QByteArray, QString> readSmallFile(const QString &path)
     if (fd < 0)
         return std::unexpected(QString::fromLocal8Bit(std::strerror(errno)));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return std::unexpected(tr("not a regular file"));
     if (status.st_size > maximumSize)

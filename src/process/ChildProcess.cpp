@@ -34,8 +34,7 @@ void DeleteLater::operator()(QProcess *process) const
 
 Exit::Exit(QProcess &process)
     : m_process(&process)
-{
-}
+{}
 
 bool Exit::await_ready() const noexcept
 {

@@ -18,7 +18,7 @@ QString silenceMessage(std::chrono::milliseconds idleLimit)
 } // namespace
 
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
-                                                             std::chrono::milliseconds idleLimit)
+                                                            std::chrono::milliseconds idleLimit)
 {
     ChildProcess::Owned process(new QProcess);
     ChildProcess::configure(*process);

@@ -41,6 +41,6 @@ namespace ProcessRunner {
 // long is killed and reported as an error; without one, a program that never exits keeps
 // the caller waiting.
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
-                                                             std::chrono::milliseconds idleLimit = {});
+                                                            std::chrono::milliseconds idleLimit = {});
 
 } // namespace ProcessRunner

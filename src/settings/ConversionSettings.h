@@ -10,7 +10,7 @@
 struct HardwareEncoders
 {
     QSet<QString> encoders; // subset of "h264_vaapi", "hevc_vaapi"
-    QString renderNode;     // for example "/dev/dri/renderD128"; empty when `encoders` is empty
+    QString renderNode; // for example "/dev/dri/renderD128"; empty when `encoders` is empty
 
     bool contains(const QString &encoder) const { return encoders.contains(encoder); }
     friend bool operator==(const HardwareEncoders &, const HardwareEncoders &) = default;

@@ -34,8 +34,8 @@ std::optional<OutputFormat> OutputFormat::fromRawValue(QStringView raw)
 
 const QList<OutputFormat> &OutputFormat::allCases()
 {
-    static const QList<OutputFormat> all{mp3, aac, alac, flac, wav, aiff, ogg, opus, wma,
-                                         ac3, mp4, hevc, prores, mkv, webm, avi, wmv, gif};
+    static const QList<OutputFormat> all{mp3, aac, alac, flac,   wav, aiff, ogg, opus, wma,
+                                         ac3, mp4, hevc, prores, mkv, webm, avi, wmv,  gif};
     return all;
 }
 
@@ -65,8 +65,8 @@ const QList<OutputFormat> &OutputFormat::videoFormats()
 
 QString OutputFormat::rawValue() const
 {
-    static const char *const names[] = {"mp3", "aac", "alac", "flac", "wav", "aiff", "ogg", "opus", "wma",
-                                        "ac3", "mp4", "hevc", "prores", "mkv", "webm", "avi", "wmv", "gif"};
+    static const char *const names[] = {"mp3", "aac", "alac", "flac",   "wav", "aiff", "ogg", "opus", "wma",
+                                        "ac3", "mp4", "hevc", "prores", "mkv", "webm", "avi", "wmv",  "gif"};
     return QString::fromLatin1(names[m_case]);
 }
 
@@ -188,7 +188,8 @@ QList<AudioSampleRate> OutputFormat::sampleRateOptions() const
     case wav:
     case aiff:
     case ogg:
-        return {AudioSampleRate::original, AudioSampleRate::hz44100, AudioSampleRate::hz48000, AudioSampleRate::hz96000};
+        return {AudioSampleRate::original, AudioSampleRate::hz44100, AudioSampleRate::hz48000,
+                AudioSampleRate::hz96000};
     case opus: return {AudioSampleRate::original};
     default: return {AudioSampleRate::original, AudioSampleRate::hz44100, AudioSampleRate::hz48000};
     }

@@ -15,9 +15,30 @@ class OutputFormat
 {
     Q_DECLARE_TR_FUNCTIONS(OutputFormat)
 public:
-    enum Case : quint8 { mp3, aac, alac, flac, wav, aiff, ogg, opus, wma, ac3, mp4, hevc, prores, mkv, webm, avi, wmv, gif };
+    enum Case : quint8 {
+        mp3,
+        aac,
+        alac,
+        flac,
+        wav,
+        aiff,
+        ogg,
+        opus,
+        wma,
+        ac3,
+        mp4,
+        hevc,
+        prores,
+        mkv,
+        webm,
+        avi,
+        wmv,
+        gif
+    };
 
-    constexpr OutputFormat(Case value = mp3) : m_case(value) {}
+    constexpr OutputFormat(Case value = mp3)
+        : m_case(value)
+    {}
 
     static std::optional<OutputFormat> fromRawValue(QStringView raw);
     static const QList<OutputFormat> &allCases();

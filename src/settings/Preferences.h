@@ -28,14 +28,19 @@ class Preferences : public QObject
     Q_PROPERTY(AudioChannels channels READ channels WRITE setChannels NOTIFY channelsChanged)
     Q_PROPERTY(OutputLocation outputLocation READ outputLocation WRITE setOutputLocation NOTIFY outputLocationChanged)
     Q_PROPERTY(QString outputFolderPath READ outputFolderPath WRITE setOutputFolderPath NOTIFY outputFolderPathChanged)
-    Q_PROPERTY(bool preserveFolderStructure READ preserveFolderStructure WRITE setPreserveFolderStructure NOTIFY preserveFolderStructureChanged)
+    Q_PROPERTY(bool preserveFolderStructure READ preserveFolderStructure WRITE setPreserveFolderStructure NOTIFY
+                   preserveFolderStructureChanged)
     Q_PROPERTY(int maxConcurrentJobs READ maxConcurrentJobs WRITE setMaxConcurrentJobs NOTIFY maxConcurrentJobsChanged)
-    Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration NOTIFY hardwareAccelerationChanged)
+    Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration NOTIFY
+                   hardwareAccelerationChanged)
     Q_PROPERTY(QString customFFmpegPath READ customFFmpegPath WRITE setCustomFFmpegPath NOTIFY customFFmpegPathChanged)
     Q_PROPERTY(bool playSoundWhenDone READ playSoundWhenDone WRITE setPlaySoundWhenDone NOTIFY playSoundWhenDoneChanged)
-    Q_PROPERTY(bool installUpdatesAutomatically READ installUpdatesAutomatically WRITE setInstallUpdatesAutomatically NOTIFY installUpdatesAutomaticallyChanged)
-    Q_PROPERTY(qint64 highestVerifiedBuild READ highestVerifiedBuild WRITE setHighestVerifiedBuild NOTIFY highestVerifiedBuildChanged)
-    Q_PROPERTY(QDateTime lastSuccessfulUpdateCheck READ lastSuccessfulUpdateCheck WRITE setLastSuccessfulUpdateCheck NOTIFY lastSuccessfulUpdateCheckChanged)
+    Q_PROPERTY(bool installUpdatesAutomatically READ installUpdatesAutomatically WRITE setInstallUpdatesAutomatically
+                   NOTIFY installUpdatesAutomaticallyChanged)
+    Q_PROPERTY(qint64 highestVerifiedBuild READ highestVerifiedBuild WRITE setHighestVerifiedBuild NOTIFY
+                   highestVerifiedBuildChanged)
+    Q_PROPERTY(QDateTime lastSuccessfulUpdateCheck READ lastSuccessfulUpdateCheck WRITE setLastSuccessfulUpdateCheck
+                   NOTIFY lastSuccessfulUpdateCheckChanged)
 
 public:
     // `defaults` is the store; the preferences do not own it and it must outlive them.

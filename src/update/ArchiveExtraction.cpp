@@ -76,8 +76,9 @@ std::expected<void, QString> extract(int fd, const QString &folder, qint64 byteL
     // The entry paths handed to the writer are absolute by construction (the folder's), so the
     // absolute-path refusal happens on the archive's own names below; ".." is refused both there
     // and by the writer, and no write may pass through a symbolic link.
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
-                                                     | ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
+    archive_write_disk_set_options(writer.get(),
+                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                       | ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
     if (archive_read_open_fd(reader.get(), fd, readBlockSize) != ARCHIVE_OK)
         return refused(archiveError(reader.get()));
 

@@ -41,7 +41,8 @@ int exchange(const QString &a, const QString &b)
 // Copies the tree at `source` to the new path `target`, never following a link.
 std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray &target)
 {
-    struct stat status{};
+    struct stat status
+    {};
     if (::lstat(source.constData(), &status) != 0)
         return std::unexpected(systemError(errno));
     const mode_t permissions = status.st_mode & 0777;
@@ -58,9 +59,9 @@ std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray
     if (S_ISDIR(status.st_mode)) {
         if (::mkdir(target.constData(), 0700) != 0)
             return std::unexpected(systemError(errno));
-        const QStringList names = QDir(QFile::decodeName(source))
-                                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                 QDir::Name);
+        const QStringList names =
+            QDir(QFile::decodeName(source))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString &name : names) {
             const QByteArray encoded = QFile::encodeName(name);
             if (auto copied = copyTree(source + '/' + encoded, target + '/' + encoded); !copied)

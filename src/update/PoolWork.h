@@ -17,8 +17,7 @@ class PoolWork
 public:
     explicit PoolWork(std::function<Result()> work)
         : m_work(std::move(work))
-    {
-    }
+    {}
 
     bool await_ready() const noexcept { return false; }
 

@@ -11,13 +11,13 @@ class UpdatePhase
 {
 public:
     enum class Kind {
-        idle,        // no check has ended since launch
-        checking,    // fetching and judging the manifest
-        upToDate,    // the last check found nothing newer for this copy
+        idle, // no check has ended since launch
+        checking, // fetching and judging the manifest
+        upToDate, // the last check found nothing newer for this copy
         downloading, // the manifest's archive is being downloaded, checked and staged
-        ready,       // the manifest's app is staged and can be installed
-        installing,  // the staged app has replaced the running one; a restart is pending
-        failed,      // the last check or install failed, for message()
+        ready, // the manifest's app is staged and can be installed
+        installing, // the staged app has replaced the running one; a restart is pending
+        failed, // the last check or install failed, for message()
     };
 
     UpdatePhase() = default;
@@ -43,8 +43,7 @@ private:
         : m_kind(kind)
         , m_manifest(std::move(manifest))
         , m_message(std::move(message))
-    {
-    }
+    {}
 
     Kind m_kind = Kind::idle;
     std::optional<UpdateManifest> m_manifest;

@@ -143,8 +143,8 @@ void Updater::start()
 void Updater::tick()
 {
     const qint64 interval = m_phase.kind() == Phase::Kind::failed ? intervalAfterFailure : intervalAfterCheck;
-    const qint64 elapsed = m_lastCheck.isValid() ? m_lastCheck.secsTo(m_environment.clock->now())
-                                                 : std::numeric_limits<qint64>::max();
+    const qint64 elapsed =
+        m_lastCheck.isValid() ? m_lastCheck.secsTo(m_environment.clock->now()) : std::numeric_limits<qint64>::max();
     if (elapsed >= interval)
         check();
 }
@@ -249,12 +249,9 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
     if (!status.isValid())
         co_return failure(tr("The update server returned an error"));
     switch (status.toInt()) {
-    case 200:
-        co_return ManifestAnswer{true, body->bytes};
-    case 404:
-        co_return ManifestAnswer{};
-    default:
-        co_return failure(tr("The update server returned an error"));
+    case 200: co_return ManifestAnswer{true, body->bytes};
+    case 404: co_return ManifestAnswer{};
+    default: co_return failure(tr("The update server returned an error"));
     }
 }
 
@@ -267,10 +264,8 @@ std::expected<UpdateManifest, UpdateError> Updater::verifiedManifest(const QByte
         return opened->manifest();
     switch (opened.error().kind) {
     case ManifestError::Kind::tooLarge:
-    case ManifestError::Kind::malformed:
-        return failure(tr("The update server sent an invalid response"));
-    case ManifestError::Kind::notSigned:
-        break;
+    case ManifestError::Kind::malformed: return failure(tr("The update server sent an invalid response"));
+    case ManifestError::Kind::notSigned: break;
     }
     // The manifest's own texts are not shown: nothing vouches for them.
     return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));

@@ -14,8 +14,8 @@ UpdaterEnvironment UpdaterEnvironment::desktop()
         .bundle = std::make_shared<ExecutableRunningBundle>(),
         .wake = std::make_shared<LogindWakeNotifier>(QDBusConnection::systemBus()),
         .clock = std::make_shared<SystemUpdateClock>(),
-        .stagingRoot = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Pelorin/Update"),
+        .stagingRoot =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pelorin/Update"),
         .defaultServer = QUrl(QStringLiteral(PELORIN_UPDATE_SERVER)),
         .processId = QCoreApplication::applicationPid(),
         .requestQuit =

@@ -1,7 +1,7 @@
 #include "update/ArchiveExtraction.h"
 #include "update/FileDescriptor.h"
-#include "update/ReplyFailure.h"
 #include "update/PoolWork.h"
+#include "update/ReplyFailure.h"
 #include "update/Updater.h"
 
 #include "core/BundleSeal.h"
@@ -112,8 +112,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     if (auto made = makePrivateFolder(buildFolder); !made)
         co_return std::unexpected(made.error());
     // The archive is written, measured, hashed and unpacked through this one descriptor.
-    FileDescriptor archive(::open(encoded(archivePath).constData(),
-                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor archive(
+        ::open(encoded(archivePath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!archive.isValid())
         co_return failure(tr("Could not create %1: %2").arg(archivePath, systemError()));
 
@@ -130,7 +130,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     if (!downloaded)
         co_return std::unexpected(downloaded.error());
 
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(archive.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != manifest.size)
         co_return failure(mismatch);
     const auto digest = sha256(archive.get());
@@ -142,9 +143,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
     const UpdatePublicKey key = *m_publicKey;
     const qint64 build = manifest.build;
-    PoolWork<Prepared> preparing([shared, buildFolder, app, build, key] {
-        return prepare(shared->get(), buildFolder, app, build, key);
-    });
+    PoolWork<Prepared> preparing(
+        [shared, buildFolder, app, build, key] { return prepare(shared->get(), buildFolder, app, build, key); });
     const Prepared prepared = co_await preparing;
     if (!self)
         co_return {};
@@ -210,14 +210,16 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
 std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &folder, const QString &app,
                                                   qint64 build, const UpdatePublicKey &publicKey)
 {
-    struct stat archiveStatus{};
+    struct stat archiveStatus
+    {};
     if (::fstat(archiveFd, &archiveStatus) != 0)
         return failure(tr("Could not extract the update"));
     if (!ArchiveExtraction::extract(archiveFd, folder, maximumExpansion * qint64(archiveStatus.st_size)))
         return failure(tr("Could not extract the update"));
 
     const QString notPelorin = tr("The update does not contain Pelorin build %1").arg(build);
-    struct stat appStatus{};
+    struct stat appStatus
+    {};
     if (::lstat(encoded(app).constData(), &appStatus) != 0 || !S_ISDIR(appStatus.st_mode))
         return failure(notPelorin);
     const auto info = PropertyList::readTextValues(app + QStringLiteral("/Contents/Info.plist"));
@@ -225,7 +227,8 @@ std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &
         || info->value(QStringLiteral("CFBundleVersion")) != QString::number(build))
         return failure(notPelorin);
     // An app that cannot start would leave the person with nothing after the restart.
-    struct stat executable{};
+    struct stat executable
+    {};
     if (::lstat(encoded(app + QStringLiteral("/Contents/MacOS/Pelorin")).constData(), &executable) != 0
         || !S_ISREG(executable.st_mode) || !(executable.st_mode & S_IXUSR))
         return failure(notPelorin);

@@ -12,9 +12,9 @@ namespace {
 // A model that finds no tools: items stay as the test sets them, nothing is analysed.
 std::unique_ptr<ModelFixture> modelWithoutTools()
 {
-    return std::make_unique<ModelFixture>(
-        std::function<void(Preferences &)>{},
-        [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
+    return std::make_unique<ModelFixture>(std::function<void(Preferences &)>{}, [](AppModel::Options &options) {
+        options.toolSearchFolders = QStringList();
+    });
 }
 
 QList<ScannedFile> files(const QStringList &names)

@@ -233,8 +233,8 @@ private Q_SLOTS:
         h.view().grab();
 
         // The reveal button of a done row shows the output in the file manager.
-        const QRect button = h.view().rowDelegate().revealButtonRect(h.view().visualRect(h.row(0)), h.item(0),
-                                                                     h.view().font());
+        const QRect button =
+            h.view().rowDelegate().revealButtonRect(h.view().visualRect(h.row(0)), h.item(0), h.view().font());
         QVERIFY(!button.isEmpty());
         QTest::mouseClick(h.view().viewport(), Qt::LeftButton, {}, button.center());
         QCOMPARE(h.revealer->revealed, QList<QUrl>{*h.item(0).outputURL()});

@@ -25,10 +25,10 @@ private Q_SLOTS:
         QTest::newRow("half rounds away from zero") << 0.995 << OptionalSpeed() << en << str("100 %");
         QTest::newRow("no speed") << 0.42 << OptionalSpeed() << en << str("42 %");
         QTest::newRow("zero speed") << 0.42 << OptionalSpeed(0.0) << en << str("42 %");
-        QTest::newRow("speed below ten keeps a digit") << 0.425 << OptionalSpeed(9.96) << en
-                                                       << QString::fromUtf8("43 %  \u00b7  10.0\u00d7");
-        QTest::newRow("speed of ten or more has none") << 0.425 << OptionalSpeed(10.04) << en
-                                                       << QString::fromUtf8("43 %  \u00b7  10\u00d7");
+        QTest::newRow("speed below ten keeps a digit")
+            << 0.425 << OptionalSpeed(9.96) << en << QString::fromUtf8("43 %  \u00b7  10.0\u00d7");
+        QTest::newRow("speed of ten or more has none")
+            << 0.425 << OptionalSpeed(10.04) << en << QString::fromUtf8("43 %  \u00b7  10\u00d7");
         QTest::newRow("slow") << 0.42 << OptionalSpeed(3.5) << en << QString::fromUtf8("42 %  \u00b7  3.5\u00d7");
         QTest::newRow("decimal comma") << 0.5 << OptionalSpeed(3.5) << str("de_DE")
                                        << QString::fromUtf8("50 %  \u00b7  3,5\u00d7");

@@ -64,12 +64,12 @@ void addUnsafeEntryRows()
     QTest::newRow("world-writable file") << BundleChange([=](const QString &app) {
         QVERIFY(setMode(contents(app, "Resources/a.txt"), 0666));
     }) << QStringLiteral("a.txt can be written by anyone");
-    QTest::newRow("world-writable folder") << BundleChange([=](const QString &app) {
-        QVERIFY(setMode(contents(app, "Resources/empty"), 0777));
-    }) << QStringLiteral("Resources/empty can be written by anyone");
-    QTest::newRow("world-writable bundle folder") << BundleChange([=](const QString &app) {
-        QVERIFY(setMode(app, 0777));
-    }) << QStringLiteral("The bundle folder can be written by anyone");
+    QTest::newRow("world-writable folder")
+        << BundleChange([=](const QString &app) { QVERIFY(setMode(contents(app, "Resources/empty"), 0777)); })
+        << QStringLiteral("Resources/empty can be written by anyone");
+    QTest::newRow("world-writable bundle folder")
+        << BundleChange([=](const QString &app) { QVERIFY(setMode(app, 0777)); })
+        << QStringLiteral("The bundle folder can be written by anyone");
     QTest::newRow("hard link to a file outside") << BundleChange([=](const QString &app) {
         QVERIFY(hardLink(contents(app, "Resources/a.txt"), app + QStringLiteral("/../outside.txt")));
     }) << QStringLiteral("Resources/a.txt has another hard link");
@@ -158,9 +158,13 @@ private Q_SLOTS:
         const QByteArray expected = "pelorin-bundle-seal/1\n"
                                     "dir Contents\n"
                                     "dir Contents/MacOS\n"
-                                    "exec Contents/MacOS/Small " + sha("run") + "\n"
-                                    "file Contents/a%20b%25.txt " + sha("") + "\n"
-                                    "link Contents/run MacOS/Small\n";
+                                    "exec Contents/MacOS/Small "
+            + sha("run")
+            + "\n"
+              "file Contents/a%20b%25.txt "
+            + sha("")
+            + "\n"
+              "link Contents/run MacOS/Small\n";
         const auto resources = BundleSeal::resources(app);
         QVERIFY2(resources, qPrintable(resources ? QString() : resources.error().errorDescription()));
         QCOMPARE(*resources, expected);
@@ -202,30 +206,30 @@ private Q_SLOTS:
         QTest::newRow("extra file") << BundleChange([=](const QString &app) {
             QVERIFY(writeFile(contents(app, "Resources/sub/extra"), ""));
         }) << QStringLiteral("Resources/sub/extra is not part of the seal");
-        QTest::newRow("extra file beside Contents") << BundleChange([=](const QString &app) {
-            QVERIFY(writeFile(app + QStringLiteral("/extra"), "x"));
-        }) << QStringLiteral("extra is not part of the seal");
-        QTest::newRow("extra empty folder") << BundleChange([=](const QString &app) {
-            QVERIFY(QDir().mkpath(contents(app, "Plugins")));
-        }) << QStringLiteral("Plugins is not part of the seal");
+        QTest::newRow("extra file beside Contents")
+            << BundleChange([=](const QString &app) { QVERIFY(writeFile(app + QStringLiteral("/extra"), "x")); })
+            << QStringLiteral("extra is not part of the seal");
+        QTest::newRow("extra empty folder")
+            << BundleChange([=](const QString &app) { QVERIFY(QDir().mkpath(contents(app, "Plugins"))); })
+            << QStringLiteral("Plugins is not part of the seal");
         QTest::newRow("renamed file") << BundleChange([=](const QString &app) {
             QVERIFY(QFile::rename(contents(app, "Resources/a.txt"), contents(app, "Resources/A.txt")));
         }) << QStringLiteral("a.txt is missing or differs");
         QTest::newRow("removed file") << BundleChange([=](const QString &app) {
             QVERIFY(QFile::remove(contents(app, "Info.plist")));
         }) << QStringLiteral("Info.plist is missing or differs");
-        QTest::newRow("removed empty folder") << BundleChange([=](const QString &app) {
-            QVERIFY(QDir().rmdir(contents(app, "Resources/empty")));
-        }) << QStringLiteral("empty is missing or differs");
+        QTest::newRow("removed empty folder")
+            << BundleChange([=](const QString &app) { QVERIFY(QDir().rmdir(contents(app, "Resources/empty"))); })
+            << QStringLiteral("empty is missing or differs");
         QTest::newRow("changed content") << BundleChange([=](const QString &app) {
             QVERIFY(writeFile(contents(app, "Resources/a.txt"), "alphA"));
         }) << QStringLiteral("a.txt is missing or differs");
-        QTest::newRow("executable bit removed") << BundleChange([=](const QString &app) {
-            QVERIFY(setExecutable(contents(app, "MacOS/Pelorin"), false));
-        }) << QStringLiteral("Pelorin is missing or differs");
-        QTest::newRow("executable bit added") << BundleChange([=](const QString &app) {
-            QVERIFY(setExecutable(contents(app, "Info.plist"), true));
-        }) << QStringLiteral("Info.plist is missing or differs");
+        QTest::newRow("executable bit removed")
+            << BundleChange([=](const QString &app) { QVERIFY(setExecutable(contents(app, "MacOS/Pelorin"), false)); })
+            << QStringLiteral("Pelorin is missing or differs");
+        QTest::newRow("executable bit added")
+            << BundleChange([=](const QString &app) { QVERIFY(setExecutable(contents(app, "Info.plist"), true)); })
+            << QStringLiteral("Info.plist is missing or differs");
         QTest::newRow("changed link target") << BundleChange([=](const QString &app) {
             QVERIFY(QFile::remove(contents(app, "Frameworks/libx.so")));
             QVERIFY(link("./libx.so.1", contents(app, "Frameworks/libx.so")));
@@ -262,9 +266,9 @@ private Q_SLOTS:
         QTest::newRow("seal removed") << BundleChange([=](const QString &app) {
             QVERIFY(QDir(contents(app, "_CodeSignature")).removeRecursively());
         }) << QStringLiteral("has no seal");
-        QTest::newRow("signature missing") << BundleChange([=](const QString &app) {
-            QVERIFY(QFile::remove(signaturePath(app)));
-        }) << QStringLiteral("The seal is incomplete");
+        QTest::newRow("signature missing")
+            << BundleChange([=](const QString &app) { QVERIFY(QFile::remove(signaturePath(app))); })
+            << QStringLiteral("The seal is incomplete");
         QTest::newRow("signature with a line break") << BundleChange([=](const QString &app) {
             const QByteArray signature = readFile(signaturePath(app));
             QVERIFY(writeFile(signaturePath(app), signature.left(44) + '\n' + signature.mid(44)));
@@ -272,9 +276,9 @@ private Q_SLOTS:
         QTest::newRow("signature with a trailing line break") << BundleChange([=](const QString &app) {
             QVERIFY(writeFile(signaturePath(app), readFile(signaturePath(app)) + '\n'));
         }) << QStringLiteral("not base64");
-        QTest::newRow("signature not base64") << BundleChange([=](const QString &app) {
-            QVERIFY(writeFile(signaturePath(app), QByteArray(88, '*')));
-        }) << QStringLiteral("not base64");
+        QTest::newRow("signature not base64")
+            << BundleChange([=](const QString &app) { QVERIFY(writeFile(signaturePath(app), QByteArray(88, '*'))); })
+            << QStringLiteral("not base64");
         QTest::newRow("listing edited") << BundleChange([=](const QString &app) {
             QByteArray resources = readFile(resourcesPath(app));
             resources.replace("dir Contents/Resources/empty\n", "");
@@ -397,12 +401,10 @@ private Q_SLOTS:
     void sealRefusesUnsafeBundles_data()
     {
         QTest::addColumn<BundleChange>("change");
-        QTest::newRow("link escaping") << BundleChange([](const QString &app) {
-            QVERIFY(link("../../..", app + QStringLiteral("/Contents/up")));
-        });
-        QTest::newRow("absolute link") << BundleChange([](const QString &app) {
-            QVERIFY(link("/usr", app + QStringLiteral("/Contents/usr")));
-        });
+        QTest::newRow("link escaping") << BundleChange(
+            [](const QString &app) { QVERIFY(link("../../..", app + QStringLiteral("/Contents/up"))); });
+        QTest::newRow("absolute link") << BundleChange(
+            [](const QString &app) { QVERIFY(link("/usr", app + QStringLiteral("/Contents/usr"))); });
         QTest::newRow("fifo") << BundleChange([](const QString &app) {
             QCOMPARE(::mkfifo(QFile::encodeName(app + QStringLiteral("/Contents/pipe")).constData(), 0644), 0);
         });

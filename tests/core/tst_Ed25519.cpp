@@ -72,9 +72,8 @@ private Q_SLOTS:
                 continue;
             const QByteArrayList fields = line.split('|');
             QCOMPARE(fields.size(), 5);
-            QTest::newRow(fields[0].constData())
-                << QByteArray::fromHex(fields[1]) << QByteArray::fromHex(fields[2]) << QByteArray::fromHex(fields[3])
-                << QByteArray::fromHex(fields[4]);
+            QTest::newRow(fields[0].constData()) << QByteArray::fromHex(fields[1]) << QByteArray::fromHex(fields[2])
+                                                 << QByteArray::fromHex(fields[3]) << QByteArray::fromHex(fields[4]);
         }
     }
 
@@ -168,17 +167,18 @@ private Q_SLOTS:
         QVERIFY2(!m_openssl.isEmpty(), "openssl is not installed");
         const QByteArray seed = Ed25519::newPrivateKey().value();
         const QByteArray publicKey = Ed25519::publicKey(seed).value();
-        const QByteArray message = "pelorin-update/1\norg.pelorin.Pelorin\n1.0\n1\n2\nab\n14\n"
-                                   + QByteArray(1000, '\xA5');
+        const QByteArray message =
+            "pelorin-update/1\norg.pelorin.Pelorin\n1.0\n1\n2\nab\n14\n" + QByteArray(1000, '\xA5');
         const QString keyPath = writeOpenSslPrivateKey(seed);
         const QString messagePath = writeFile(QStringLiteral("message"), message);
         QVERIFY(!keyPath.isEmpty() && !messagePath.isEmpty());
 
         // The public key OpenSSL derives is ours behind the fixed SubjectPublicKeyInfo prefix.
         QByteArray spki;
-        QVERIFY(openssl({QStringLiteral("pkey"), QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
-                         keyPath, QStringLiteral("-pubout"), QStringLiteral("-outform"), QStringLiteral("DER")},
-                        &spki));
+        QVERIFY(
+            openssl({QStringLiteral("pkey"), QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"),
+                     keyPath, QStringLiteral("-pubout"), QStringLiteral("-outform"), QStringLiteral("DER")},
+                    &spki));
         QCOMPARE(spki, QByteArray::fromHex("302a300506032b6570032100") + publicKey);
         const QString publicKeyPath = writeFile(QStringLiteral("public.der"), spki);
 
@@ -196,10 +196,11 @@ private Q_SLOTS:
 
         // OpenSSL accepts ours, and refuses it for another message.
         const QString ourSignaturePath = writeFile(QStringLiteral("ours.sig"), ours);
-        const QStringList verifyArguments{QStringLiteral("pkeyutl"), QStringLiteral("-verify"), QStringLiteral("-rawin"),
-                                          QStringLiteral("-pubin"), QStringLiteral("-inkey"), publicKeyPath,
-                                          QStringLiteral("-keyform"), QStringLiteral("DER"), QStringLiteral("-sigfile"),
-                                          ourSignaturePath, QStringLiteral("-in")};
+        const QStringList verifyArguments{
+            QStringLiteral("pkeyutl"),  QStringLiteral("-verify"), QStringLiteral("-rawin"),
+            QStringLiteral("-pubin"),   QStringLiteral("-inkey"),  publicKeyPath,
+            QStringLiteral("-keyform"), QStringLiteral("DER"),     QStringLiteral("-sigfile"),
+            ourSignaturePath,           QStringLiteral("-in")};
         QVERIFY(openssl(verifyArguments + QStringList{messagePath}));
         const QString otherPath = writeFile(QStringLiteral("other"), message + 'x');
         QVERIFY(!openssl(verifyArguments + QStringList{otherPath}));

@@ -36,9 +36,12 @@ bool writeFile(const QString &path, const QByteArray &content)
 QByteArray infoPlist(const QByteArray &identifier, const QByteArray &build)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n"
-           "<key>CFBundleIdentifier</key><string>" + identifier + "</string>\n"
-           "<key>CFBundleShortVersionString</key><string>1.4</string>\n"
-           "<key>CFBundleVersion</key><string>" + build + "</string>\n</dict></plist>\n";
+           "<key>CFBundleIdentifier</key><string>"
+        + identifier
+        + "</string>\n"
+          "<key>CFBundleShortVersionString</key><string>1.4</string>\n"
+          "<key>CFBundleVersion</key><string>"
+        + build + "</string>\n</dict></plist>\n";
 }
 
 // The bundle folder an archive is made from, before it is sealed and zipped.
@@ -125,9 +128,15 @@ private:
 
     QStringList manifestArguments(const QString &archive, const QString &build = QStringLiteral("1")) const
     {
-        return {QStringLiteral("manifest"), QStringLiteral("--key"),   m_keyPath,
-                QStringLiteral("--version"), QStringLiteral("1"),      QStringLiteral("--build"),
-                build,                       QStringLiteral("--minimum-system"), QStringLiteral("2.31"),
+        return {QStringLiteral("manifest"),
+                QStringLiteral("--key"),
+                m_keyPath,
+                QStringLiteral("--version"),
+                QStringLiteral("1"),
+                QStringLiteral("--build"),
+                build,
+                QStringLiteral("--minimum-system"),
+                QStringLiteral("2.31"),
                 archive};
     }
 
@@ -176,7 +185,8 @@ private Q_SLOTS:
 
     void keygenWritesAPrivateFile()
     {
-        struct stat status{};
+        struct stat status
+        {};
         QCOMPARE(::stat(QFile::encodeName(m_keyPath).constData(), &status), 0);
         QCOMPARE(status.st_mode & 07777, mode_t(0600));
 
@@ -198,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(existing), QByteArray("keep me"));
 
         QVERIFY(QFile::link(path(QStringLiteral("nowhere")), path(QStringLiteral("dangling.key"))));
-        QCOMPARE(run({QStringLiteral("keygen"), QStringLiteral("--out"), path(QStringLiteral("dangling.key"))}).exitCode, 1);
+        QCOMPARE(
+            run({QStringLiteral("keygen"), QStringLiteral("--out"), path(QStringLiteral("dangling.key"))}).exitCode, 1);
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("nowhere"))));
     }
 
@@ -219,8 +230,8 @@ private Q_SLOTS:
         QTest::newRow("31 bytes") << QByteArray(31, 'k').toBase64() << 0600 << QByteArray("31 bytes");
         QTest::newRow("33 bytes") << QByteArray(33, 'k').toBase64() << 0600 << QByteArray("33 bytes");
         QTest::newRow("not base64") << QByteArray("this is not a key\n") << 0600 << QByteArray("base64");
-        QTest::newRow("line break inside") << QByteArray(QByteArray(32, 'k').toBase64()).insert(20, '\n') << 0600
-                                           << QByteArray("base64");
+        QTest::newRow("line break inside")
+            << QByteArray(QByteArray(32, 'k').toBase64()).insert(20, '\n') << 0600 << QByteArray("base64");
         // 32 bytes whose base64 holds a '/', with the byte 0xE9 in its place.
         QTest::newRow("byte 0xE9 in place of '/'")
             << QByteArray(QByteArray(32, char(0xFF)).toBase64()).replace('/', '\xE9') << 0600 << QByteArray("base64");
@@ -277,8 +288,8 @@ private Q_SLOTS:
 
         const QString latest = path(QStringLiteral("latest.json"));
         QVERIFY(writeFile(latest, result.out));
-        const Run verified = run({QStringLiteral("verify"), QStringLiteral("--public-key"),
-                                  QString::fromLatin1(m_publicKeyText), latest});
+        const Run verified = run(
+            {QStringLiteral("verify"), QStringLiteral("--public-key"), QString::fromLatin1(m_publicKeyText), latest});
         QCOMPARE(verified.exitCode, 0);
 
         UpdateManifest tampered = *manifest;
@@ -298,10 +309,10 @@ private Q_SLOTS:
 
     void manifestWithoutNotes()
     {
-        const Run result = run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath,
-                                QStringLiteral("--version"), QStringLiteral("2.0"), QStringLiteral("--build"),
-                                QStringLiteral("50"), QStringLiteral("--minimum-system"), QStringLiteral("2.36"),
-                                makeArchive(50)});
+        const Run result =
+            run({QStringLiteral("manifest"), QStringLiteral("--key"), m_keyPath, QStringLiteral("--version"),
+                 QStringLiteral("2.0"), QStringLiteral("--build"), QStringLiteral("50"),
+                 QStringLiteral("--minimum-system"), QStringLiteral("2.36"), makeArchive(50)});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(!result.out.contains("\"notes\""));
         QVERIFY(UpdateSignature::verify(UpdateManifest::fromJson(result.out).value(),
@@ -335,21 +346,24 @@ private Q_SLOTS:
         QTest::newRow("other identifier") << qint64(1) << BundleChange([=](const QString &folder) {
             QVERIFY(writeFile(app(folder, "Contents/Info.plist"), infoPlist("org.example.Other", "1")));
         }) << BundleChange() << QByteArray("identifier is org.example.Other");
-        QTest::newRow("changed after sealing") << qint64(1) << BundleChange()
-                                               << BundleChange([=](const QString &folder) {
-            QVERIFY(writeFile(app(folder, "Contents/MacOS/Pelorin"), "patched"));
-        }) << QByteArray("seal of the bundle in the archive does not verify");
+        QTest::newRow("changed after sealing")
+            << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
+                   QVERIFY(writeFile(app(folder, "Contents/MacOS/Pelorin"), "patched"));
+               })
+            << QByteArray("seal of the bundle in the archive does not verify");
         QTest::newRow("not sealed") << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
             QVERIFY(QDir(app(folder, "Contents/_CodeSignature")).removeRecursively());
         }) << QByteArray("has no seal");
-        QTest::newRow("sealed with another key") << qint64(1) << BundleChange()
-                                                 << BundleChange([=](const QString &folder) {
-            QVERIFY(BundleSeal::seal(app(folder, ""), Ed25519::newPrivateKey().value()));
-        }) << QByteArray("not signed with this key");
-        QTest::newRow("something beside the bundle") << qint64(1) << BundleChange()
-                                                     << BundleChange([](const QString &folder) {
-            QVERIFY(writeFile(folder + QStringLiteral("/README"), "hello"));
-        }) << QByteArray("README, which is not inside Pelorin.app");
+        QTest::newRow("sealed with another key")
+            << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
+                   QVERIFY(BundleSeal::seal(app(folder, ""), Ed25519::newPrivateKey().value()));
+               })
+            << QByteArray("not signed with this key");
+        QTest::newRow("something beside the bundle")
+            << qint64(1) << BundleChange() << BundleChange([](const QString &folder) {
+                   QVERIFY(writeFile(folder + QStringLiteral("/README"), "hello"));
+               })
+            << QByteArray("README, which is not inside Pelorin.app");
         QTest::newRow("no bundle") << qint64(1) << BundleChange() << BundleChange([](const QString &folder) {
             QVERIFY(QFile::rename(folder + QStringLiteral("/Pelorin.app"), folder + QStringLiteral("/Other.app")));
         }) << QByteArray("not inside Pelorin.app");
@@ -455,10 +469,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("hello");
-        QTest::newRow("missing signature") << QByteArray(
-            R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2"})");
-        QTest::newRow("signature not base64") << QByteArray(
-            R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2","signature":"@@@@"})");
+        QTest::newRow("missing signature")
+            << QByteArray(R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2"})");
+        QTest::newRow("signature not base64")
+            << QByteArray(R"({"version":"1","build":1,"size":1,"sha256":"aa","minimumSystem":"2","signature":"@@@@"})");
         QTest::newRow("build too large") << QByteArray(
             R"({"version":"1","build":1e40,"size":1,"sha256":"aa","minimumSystem":"2","signature":""})");
     }
@@ -468,8 +482,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         const QString manifest = path(QStringLiteral("bad.json"));
         QVERIFY(writeFile(manifest, content));
-        const Run result = run({QStringLiteral("verify"), QStringLiteral("--public-key"),
-                                QString::fromLatin1(m_publicKeyText), manifest});
+        const Run result = run(
+            {QStringLiteral("verify"), QStringLiteral("--public-key"), QString::fromLatin1(m_publicKeyText), manifest});
         QCOMPARE(result.exitCode, 1);
         QVERIFY(!result.err.isEmpty());
     }
@@ -485,8 +499,8 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key"), key,
                                                        QStringLiteral("--verbose")};
         QTest::newRow("option without value") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key")};
-        QTest::newRow("verify without manifest") << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
-                                                                publicKey};
+        QTest::newRow("verify without manifest")
+            << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"), publicKey};
         QTest::newRow("verify without key") << QStringList{QStringLiteral("verify"), QStringLiteral("latest.json")};
         QTest::newRow("public key of 31 bytes")
             << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
@@ -494,20 +508,38 @@ private Q_SLOTS:
         QTest::newRow("public key of 33 bytes")
             << QStringList{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
                            QString::fromLatin1(QByteArray(33, 'p').toBase64()), QStringLiteral("X.app")};
-        QTest::newRow("public key not base64") << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
-                                                              QStringLiteral("not-a-key"), QStringLiteral("latest.json")};
-        QTest::newRow("build not a number")
-            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
-                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("12a"),
-                           QStringLiteral("--minimum-system"), QStringLiteral("2"), QStringLiteral("a.zip")};
-        QTest::newRow("build beyond 64 bits")
-            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
-                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("9223372036854775808"),
-                           QStringLiteral("--minimum-system"), QStringLiteral("2"), QStringLiteral("a.zip")};
-        QTest::newRow("manifest without archive")
-            << QStringList{QStringLiteral("manifest"), QStringLiteral("--key"), key, QStringLiteral("--version"),
-                           QStringLiteral("1"), QStringLiteral("--build"), QStringLiteral("1"),
-                           QStringLiteral("--minimum-system"), QStringLiteral("2")};
+        QTest::newRow("public key not base64")
+            << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"), QStringLiteral("not-a-key"),
+                           QStringLiteral("latest.json")};
+        QTest::newRow("build not a number") << QStringList{QStringLiteral("manifest"),
+                                                           QStringLiteral("--key"),
+                                                           key,
+                                                           QStringLiteral("--version"),
+                                                           QStringLiteral("1"),
+                                                           QStringLiteral("--build"),
+                                                           QStringLiteral("12a"),
+                                                           QStringLiteral("--minimum-system"),
+                                                           QStringLiteral("2"),
+                                                           QStringLiteral("a.zip")};
+        QTest::newRow("build beyond 64 bits") << QStringList{QStringLiteral("manifest"),
+                                                             QStringLiteral("--key"),
+                                                             key,
+                                                             QStringLiteral("--version"),
+                                                             QStringLiteral("1"),
+                                                             QStringLiteral("--build"),
+                                                             QStringLiteral("9223372036854775808"),
+                                                             QStringLiteral("--minimum-system"),
+                                                             QStringLiteral("2"),
+                                                             QStringLiteral("a.zip")};
+        QTest::newRow("manifest without archive") << QStringList{QStringLiteral("manifest"),
+                                                                 QStringLiteral("--key"),
+                                                                 key,
+                                                                 QStringLiteral("--version"),
+                                                                 QStringLiteral("1"),
+                                                                 QStringLiteral("--build"),
+                                                                 QStringLiteral("1"),
+                                                                 QStringLiteral("--minimum-system"),
+                                                                 QStringLiteral("2")};
         const QStringList manifest = manifestArguments(QStringLiteral("a.zip"));
         const auto with = [&](const QString &option, const QString &value) {
             QStringList arguments = manifest;
@@ -521,7 +553,8 @@ private Q_SLOTS:
         QTest::newRow("minimum system empty") << with(QStringLiteral("--minimum-system"), QString());
         QTest::newRow("minimum system with an empty piece")
             << with(QStringLiteral("--minimum-system"), QStringLiteral("2..36"));
-        QTest::newRow("minimum system in other digits") << with(QStringLiteral("--minimum-system"), QStringLiteral("٢.٣٦"));
+        QTest::newRow("minimum system in other digits")
+            << with(QStringLiteral("--minimum-system"), QStringLiteral("٢.٣٦"));
         QTest::newRow("build zero") << with(QStringLiteral("--build"), QStringLiteral("0"));
         QTest::newRow("build negative") << with(QStringLiteral("--build"), QStringLiteral("-5"));
         QTest::newRow("line feed in version") << with(QStringLiteral("--version"), QStringLiteral("1.4\n99"));
@@ -532,10 +565,9 @@ private Q_SLOTS:
         QTest::newRow("repeated key") << QStringList{QStringLiteral("public-key"), QStringLiteral("--key"), key,
                                                      QStringLiteral("--key"), key};
         // The first RFC 8032 public key, whose base64 holds a '/', with an é in its place.
-        QTest::newRow("public key with é for '/'")
-            << QStringList{QStringLiteral("verify"), QStringLiteral("--public-key"),
-                           QStringLiteral("11qYAYKxCrfVSé7TyWQHOg7hcvPapiMlrwIaaPcHURo="),
-                           QStringLiteral("latest.json")};
+        QTest::newRow("public key with é for '/'") << QStringList{
+            QStringLiteral("verify"), QStringLiteral("--public-key"),
+            QStringLiteral("11qYAYKxCrfVSé7TyWQHOg7hcvPapiMlrwIaaPcHURo="), QStringLiteral("latest.json")};
         QTest::newRow("small-order public key")
             << QStringList{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
                            QString::fromLatin1(QByteArray(32, '\0').toBase64()), QStringLiteral("X.app")};
@@ -560,7 +592,8 @@ private Q_SLOTS:
         const Run sealed = run({QStringLiteral("seal"), QStringLiteral("--key"), m_keyPath, app});
         QCOMPARE(sealed.exitCode, 0);
         verifyKeyNotShown(sealed);
-        QVERIFY(!readFile(app + QStringLiteral("/Contents/_CodeSignature/CodeResources")).contains(m_keyFileText.trimmed()));
+        QVERIFY(!readFile(app + QStringLiteral("/Contents/_CodeSignature/CodeResources"))
+                     .contains(m_keyFileText.trimmed()));
 
         const QStringList verifySeal{QStringLiteral("verify-seal"), QStringLiteral("--public-key"),
                                      QString::fromLatin1(m_publicKeyText), app};

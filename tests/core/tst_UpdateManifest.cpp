@@ -11,12 +11,9 @@ private:
     static QByteArray sample(const QByteArray &replacedKey = {}, const QByteArray &replacement = {})
     {
         QList<std::pair<QByteArray, QByteArray>> members{
-            {"version", "\"1.4\""},
-            {"build", "42"},
-            {"size", "1048576"},
-            {"sha256", "\"" + QByteArray(64, 'a') + "\""},
-            {"minimumSystem", "\"2.31\""},
-            {"notes", "\"Faster.\""},
+            {"version", "\"1.4\""},        {"build", "42"},
+            {"size", "1048576"},           {"sha256", "\"" + QByteArray(64, 'a') + "\""},
+            {"minimumSystem", "\"2.31\""}, {"notes", "\"Faster.\""},
             {"signature", "\"c2ln\""},
         };
         QByteArrayList written;

@@ -88,13 +88,14 @@ private Q_SLOTS:
     {
         UpdateManifest manifest = sample();
         manifest.build = -3;
-        const QByteArray expected = "pelorin-update/1\n" + QByteArray(PELORIN_BUNDLE_ID) + "\n"
-                                    "1.4 \xE2\x80\x9CNord\xE2\x80\x9D\n"
-                                    "-3\n"
-                                    "123456789\n"
-                                    "abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789\n"
-                                    "2.31\n"
-                                    + QCryptographicHash::hash("Faster.\nSmaller.", QCryptographicHash::Sha256).toHex();
+        const QByteArray expected = "pelorin-update/1\n" + QByteArray(PELORIN_BUNDLE_ID)
+            + "\n"
+              "1.4 \xE2\x80\x9CNord\xE2\x80\x9D\n"
+              "-3\n"
+              "123456789\n"
+              "abcdef0123456789abcdef0123456789abcdef0123456789abcdef0123456789\n"
+              "2.31\n"
+            + QCryptographicHash::hash("Faster.\nSmaller.", QCryptographicHash::Sha256).toHex();
         QCOMPARE(UpdateSignature::message(manifest), expected);
         QVERIFY(!expected.contains('\r'));
     }
@@ -151,8 +152,10 @@ private Q_SLOTS:
         QTest::newRow("minimumSystem") << Change([](UpdateManifest &m) { m.minimumSystem = QStringLiteral("2.3"); });
         QTest::newRow("notes changed") << Change([](UpdateManifest &m) { m.notes = QStringLiteral("Faster."); });
         QTest::newRow("notes removed") << Change([](UpdateManifest &m) { m.notes.reset(); });
-        QTest::newRow("notes with CRLF") << Change([](UpdateManifest &m) { m.notes = QStringLiteral("Faster.\r\nSmaller."); });
-        QTest::newRow("signature not base64") << Change([](UpdateManifest &m) { m.signature = QStringLiteral("not base64!"); });
+        QTest::newRow("notes with CRLF") << Change(
+            [](UpdateManifest &m) { m.notes = QStringLiteral("Faster.\r\nSmaller."); });
+        QTest::newRow("signature not base64")
+            << Change([](UpdateManifest &m) { m.signature = QStringLiteral("not base64!"); });
         QTest::newRow("signature with line break") << Change([](UpdateManifest &m) { m.signature.insert(44, u'\n'); });
         QTest::newRow("signature with trailing line break") << Change([](UpdateManifest &m) { m.signature += u'\n'; });
         QTest::newRow("signature without padding") << Change([](UpdateManifest &m) { m.signature.chop(2); });
@@ -268,13 +271,12 @@ private Q_SLOTS:
         QTest::newRow("minimumSystem altered") << set("minimumSystem", QStringLiteral("2.3")) << Kind::notSigned;
         QTest::newRow("notes altered") << set("notes", QStringLiteral("Faster.")) << Kind::notSigned;
         QTest::newRow("notes removed") << JsonChange([](QJsonObject &o) { o.remove(u"notes"); }) << Kind::notSigned;
-        QTest::newRow("signature removed") << JsonChange([](QJsonObject &o) { o.remove(u"signature"); })
-                                           << Kind::notSigned;
+        QTest::newRow("signature removed")
+            << JsonChange([](QJsonObject &o) { o.remove(u"signature"); }) << Kind::notSigned;
         QTest::newRow("signature empty") << set("signature", QString()) << Kind::notSigned;
         QTest::newRow("signature not base64") << set("signature", QStringLiteral("@@@@")) << Kind::notSigned;
         QTest::newRow("signature as number") << set("signature", 1) << Kind::malformed;
-        QTest::newRow("version missing") << JsonChange([](QJsonObject &o) { o.remove(u"version"); })
-                                         << Kind::malformed;
+        QTest::newRow("version missing") << JsonChange([](QJsonObject &o) { o.remove(u"version"); }) << Kind::malformed;
         QTest::newRow("line feed in version") << set("version", QStringLiteral("1.4\n99")) << Kind::malformed;
         QTest::newRow("sha256 not hexadecimal") << set("sha256", QString(64, u'z')) << Kind::malformed;
         QTest::newRow("size zero") << set("size", 0) << Kind::malformed;

@@ -60,8 +60,8 @@ private Q_SLOTS:
         QTest::newRow("1.2 < 1.2.1") << QStringLiteral("1.2") << QStringLiteral("1.2.1") << Order::ascending;
         QTest::newRow("empty = 0") << QString() << QStringLiteral("0.0") << Order::same;
         QTest::newRow("empty < 0.1") << QString() << QStringLiteral("0.1") << Order::ascending;
-        QTest::newRow("overflow reads 0") << QStringLiteral("99999999999999999999") << QStringLiteral("1")
-                                          << Order::ascending;
+        QTest::newRow("overflow reads 0")
+            << QStringLiteral("99999999999999999999") << QStringLiteral("1") << Order::ascending;
         QTest::newRow("leading zeros") << QStringLiteral("1.007") << QStringLiteral("1.7") << Order::same;
     }
 

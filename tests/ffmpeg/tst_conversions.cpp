@@ -107,14 +107,17 @@ class TestConversions : public QObject
     MediaFixtures m_fixtures;
     QString m_tone, m_hiRes, m_withCover, m_clip, m_silentClip, m_fullHD, m_portrait, m_odd;
 
-    QString output(const QString &name) const { return QDir(m_fixtures.directory()).filePath(QStringLiteral("out/") + name); }
+    QString output(const QString &name) const
+    {
+        return QDir(m_fixtures.directory()).filePath(QStringLiteral("out/") + name);
+    }
 
     // Runs the whole conversion; returns the job's failure message, or an empty text on success.
     QString convert(const QString &source, const MediaInfo &info, const ConversionSettings &settings,
                     const QString &target, EncoderProfile profile = EncoderProfile::vaapi)
     {
-        const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), info,
-                                                        settings, profile);
+        const auto arguments =
+            FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), info, settings, profile);
         if (!arguments)
             return errorDescription(arguments.error());
         FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
@@ -256,8 +259,8 @@ private Q_SLOTS:
         QVERIFY(arguments);
         FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
         QList<double> positions;
-        const auto result = QCoro::waitFor(
-            job.run([&](double seconds, std::optional<double>) { positions.append(seconds); }));
+        const auto result =
+            QCoro::waitFor(job.run([&](double seconds, std::optional<double>) { positions.append(seconds); }));
         QVERIFY(result);
         QVERIFY(!positions.isEmpty());
         QVERIFY(std::is_sorted(positions.cbegin(), positions.cend()));
@@ -279,13 +282,15 @@ private Q_SLOTS:
         QFETCH(QString, codec);
         const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
         const QString target = output(QStringLiteral("deep.") + outputFormat.fileExtension());
-        QCOMPARE(convert(m_hiRes, audioFile("flac", 96000, 24), settingsFor(outputFormat, QStringLiteral("auto")), target),
-                 QString());
+        QCOMPARE(
+            convert(m_hiRes, audioFile("flac", 96000, 24), settingsFor(outputFormat, QStringLiteral("auto")), target),
+            QString());
         const std::optional<Probe> result = probe(target);
         QVERIFY(result);
         const QJsonObject audio = result->ofType("audio").value(0);
         QCOMPARE(result->text(audio, "codec_name"), codec);
-        const qint64 bits = std::max(result->number(audio, "bits_per_raw_sample"), result->number(audio, "bits_per_sample"));
+        const qint64 bits =
+            std::max(result->number(audio, "bits_per_raw_sample"), result->number(audio, "bits_per_sample"));
         QCOMPARE(bits, 24);
         QCOMPARE(result->number(audio, "sample_rate"), 96000); // lossless formats keep the rate
     }
@@ -313,9 +318,9 @@ private Q_SLOTS:
                                           << int(VideoResolution::p720) << 720 << 1280;
         QTest::newRow("small frame not enlarged") << m_clip << videoFile("h264", 320, 240) << int(OutputFormat::avi)
                                                   << int(VideoResolution::p720) << 320 << 240;
-        QTest::newRow("odd size rounded to even") << m_odd << videoFile("ffv1", 321, 241, false)
-                                                  << int(OutputFormat::mkv) << int(VideoResolution::original) << 320
-                                                  << 240;
+        QTest::newRow("odd size rounded to even")
+            << m_odd << videoFile("ffv1", 321, 241, false) << int(OutputFormat::mkv) << int(VideoResolution::original)
+            << 320 << 240;
         QTest::newRow("odd size limited") << m_odd << videoFile("ffv1", 321, 241, false) << int(OutputFormat::wmv)
                                           << int(VideoResolution::p360) << 320 << 240;
     }
@@ -330,7 +335,8 @@ private Q_SLOTS:
         const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
         ConversionSettings settings = settingsFor(outputFormat, QStringLiteral("low"));
         settings.resolution = static_cast<VideoResolution>(resolution);
-        const QString target = output(QStringLiteral("size-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
+        const QString target = output(
+            QStringLiteral("size-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
         QCOMPARE(convert(source, info, settings, target), QString());
         const std::optional<Probe> result = probe(target);
         QVERIFY(result);
@@ -342,7 +348,8 @@ private Q_SLOTS:
     void gifLoopsForever()
     {
         const QString target = output(QStringLiteral("loop.gif"));
-        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::gif, QStringLiteral("high")), target),
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::gif, QStringLiteral("high")),
+                         target),
                  QString());
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -359,7 +366,8 @@ private Q_SLOTS:
     void copyKeepsTheSourceCodec()
     {
         const QString h264Copy = output(QStringLiteral("copy-h264.mp4"));
-        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")), h264Copy),
+        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
+                         h264Copy),
                  QString());
         std::optional<Probe> result = probe(h264Copy);
         QVERIFY(result);
@@ -367,10 +375,12 @@ private Q_SLOTS:
         QCOMPARE(result->text(result->ofType("audio").value(0), "codec_name"), QStringLiteral("aac"));
 
         const QString hevc = output(QStringLiteral("copy-source.mkv"));
-        QCOMPARE(convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::hevc, QStringLiteral("low")), hevc),
-                 QString());
+        QCOMPARE(
+            convert(m_clip, videoFile("h264", 320, 240), settingsFor(OutputFormat::hevc, QStringLiteral("low")), hevc),
+            QString());
         const QString hevcCopy = output(QStringLiteral("copy-hevc.mp4"));
-        QCOMPARE(convert(hevc, videoFile("hevc", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")), hevcCopy),
+        QCOMPARE(convert(hevc, videoFile("hevc", 320, 240), settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
+                         hevcCopy),
                  QString());
         result = probe(hevcCopy);
         QVERIFY(result);
@@ -396,7 +406,8 @@ private Q_SLOTS:
         QFile::remove(source);
         QVERIFY(QFile::copy(m_tone, source));
         const QString target = folder.filePath(QStringLiteral("-out ") + name + QStringLiteral(".flac"));
-        QCOMPARE(convert(source, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::flac), target), QString());
+        QCOMPARE(convert(source, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::flac), target),
+                 QString());
         QCOMPARE(checksum(source), checksum(m_tone));
         const std::optional<Probe> result = probe(target);
         QVERIFY(result);
@@ -431,30 +442,39 @@ private Q_SLOTS:
         const QString picture = QStringLiteral("-f lavfi -i testsrc=size=160x120:rate=10:duration=0.5 -f lavfi -i ");
         const QString tone = QStringLiteral("-f lavfi -i sine=sample_rate=");
         // AC-3 decodes 5.1 as 5.1(side), the arrangement of ordinary film audio.
-        const QString film = fixture("film51.mkv", picture + QStringLiteral("sine=sample_rate=48000:duration=0.5 "
-                                                                            "-af pan=5.1(side)|c0=c0|c1=c0|c2=c0|c3=c0|"
-                                                                            "c4=c0|c5=c0 -c:v mpeg4 -c:a ac3"));
-        const QString hiResFilm = fixture("hires-film.mkv", picture + QStringLiteral("sine=sample_rate=96000:duration=0.5 "
-                                                                                     "-ac 2 -c:v mpeg4 -c:a flac"));
-        const QString lowRateClip = fixture("16k.mp4", picture + QStringLiteral("sine=sample_rate=16000:duration=0.5 "
-                                                                                "-c:v mpeg4 -c:a aac"));
+        const QString film = fixture("film51.mkv",
+                                     picture
+                                         + QStringLiteral("sine=sample_rate=48000:duration=0.5 "
+                                                          "-af pan=5.1(side)|c0=c0|c1=c0|c2=c0|c3=c0|"
+                                                          "c4=c0|c5=c0 -c:v mpeg4 -c:a ac3"));
+        const QString hiResFilm = fixture("hires-film.mkv",
+                                          picture
+                                              + QStringLiteral("sine=sample_rate=96000:duration=0.5 "
+                                                               "-ac 2 -c:v mpeg4 -c:a flac"));
+        const QString lowRateClip = fixture("16k.mp4",
+                                            picture
+                                                + QStringLiteral("sine=sample_rate=16000:duration=0.5 "
+                                                                 "-c:v mpeg4 -c:a aac"));
         const QString wav384k = fixture("384k.wav", tone + QStringLiteral("384000:duration=0.3 -ac 2 -c:a pcm_s24le"));
         const QString wav705k = fixture("705k6.wav", tone + QStringLiteral("705600:duration=0.3 -ac 2 -c:a pcm_s24le"));
-        const QString threeChannels = fixture("3ch.wav", tone + QStringLiteral("44100:duration=0.5 -ac 3 -c:a pcm_s16le"));
-        const QString fourZero = fixture("4.0.wav", tone + QStringLiteral("44100:duration=0.5 "
-                                                                          "-af pan=4.0|c0=c0|c1=c0|c2=c0|c3=c0 -c:a pcm_s16le"));
+        const QString threeChannels =
+            fixture("3ch.wav", tone + QStringLiteral("44100:duration=0.5 -ac 3 -c:a pcm_s16le"));
+        const QString fourZero = fixture("4.0.wav",
+                                         tone
+                                             + QStringLiteral("44100:duration=0.5 "
+                                                              "-af pan=4.0|c0=c0|c1=c0|c2=c0|c3=c0 -c:a pcm_s16le"));
         const QString sevenOne = fixture("7.1.wav", tone + QStringLiteral("48000:duration=0.5 -ac 8 -c:a pcm_s16le"));
         // Opus without a channel mapping: the decoder leaves both channels unnamed.
-        const QString unnamed = fixture("unnamed.opus", tone + QStringLiteral("48000:duration=0.5 -ac 2 -c:a libopus "
-                                                                              "-mapping_family 255"));
-        for (const QString &made : {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne,
-                                    unnamed})
+        const QString unnamed = fixture("unnamed.opus",
+                                        tone
+                                            + QStringLiteral("48000:duration=0.5 -ac 2 -c:a libopus "
+                                                             "-mapping_family 255"));
+        for (const QString &made :
+             {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne, unnamed})
             QVERIFY(!made.isEmpty());
 
         const auto row = [](const char *name, const QString &source, OutputFormat::Case format, int channels,
-                            int rate) {
-            QTest::newRow(name) << source << int(format) << channels << rate;
-        };
+                            int rate) { QTest::newRow(name) << source << int(format) << channels << rate; };
         row("opus from 5.1(side)", film, OutputFormat::opus, 6, 48000);
         row("webm from 5.1(side)", film, OutputFormat::webm, 6, 48000);
         row("wma from 5.1(side) downmixed", film, OutputFormat::wma, 2, 48000);
@@ -478,11 +498,12 @@ private Q_SLOTS:
         QFETCH(int, channels);
         QFETCH(int, sampleRate);
         const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
-        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source),
-                                                           QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        const auto info = QCoro::waitFor(
+            MediaProbe::probe(QUrl::fromLocalFile(source), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
         QVERIFY(info);
-        const QString target = output(QStringLiteral("awkward-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()),
-                                                                          outputFormat.fileExtension()));
+        const QString target =
+            output(QStringLiteral("awkward-%1.%2")
+                       .arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
         QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString());
 
         const std::optional<Probe> result = probe(target);
@@ -517,14 +538,15 @@ private Q_SLOTS:
                                                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                                                    QStringLiteral("sine"), QStringLiteral("-t"), QStringLiteral("0"),
                                                    QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
-        const QString still = m_fixtures.make(QStringLiteral("still.png"),
-                                              {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                               QStringLiteral("testsrc=size=160x120"), QStringLiteral("-frames:v"),
-                                               QStringLiteral("1")});
-        const QString oneFrame = m_fixtures.make(QStringLiteral("one-frame.mkv"),
-                                                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                  QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-frames:v"),
-                                                  QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("ffv1")});
+        const QString still =
+            m_fixtures.make(QStringLiteral("still.png"),
+                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc=size=160x120"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+        const QString oneFrame =
+            m_fixtures.make(QStringLiteral("one-frame.mkv"),
+                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-frames:v"),
+                             QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("ffv1")});
         // Its header claims two seconds; half of them are there.
         const QString truncated = QDir(m_fixtures.directory()).filePath(QStringLiteral("truncated.wav"));
         QFile::remove(truncated);
@@ -533,10 +555,10 @@ private Q_SLOTS:
         for (const QString &made : {fiveMilliseconds, noSamples, still, oneFrame})
             QVERIFY(!made.isEmpty());
 
-        const auto row = [](const char *name, const QString &source, OutputFormat::Case format, const QString &message) {
-            QTest::newRow(name) << source << int(format) << message;
-        };
-        for (OutputFormat::Case format : {OutputFormat::mp3, OutputFormat::aac, OutputFormat::opus, OutputFormat::ac3}) {
+        const auto row = [](const char *name, const QString &source, OutputFormat::Case format,
+                            const QString &message) { QTest::newRow(name) << source << int(format) << message; };
+        for (OutputFormat::Case format :
+             {OutputFormat::mp3, OutputFormat::aac, OutputFormat::opus, OutputFormat::ac3}) {
             const QByteArray name = OutputFormat(format).rawValue().toLatin1();
             row(("5 ms into " + name).constData(), fiveMilliseconds, format, QString());
             row(("no samples into " + name).constData(), noSamples, format, nothing);
@@ -552,20 +574,21 @@ private Q_SLOTS:
         QFETCH(int, format);
         QFETCH(QString, message);
         const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
-        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source),
-                                                           QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        const auto info = QCoro::waitFor(
+            MediaProbe::probe(QUrl::fromLocalFile(source), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
         QVERIFY(info);
-        const QString target = output(QStringLiteral("checked-%1.%2").arg(QString::fromUtf8(QTest::currentDataTag()),
-                                                                          outputFormat.fileExtension()));
+        const QString target =
+            output(QStringLiteral("checked-%1.%2")
+                       .arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
         QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString()); // ffmpeg says it went well
         QCOMPARE(verdict(target, outputFormat, *info), message);
     }
 
     void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()
     {
-        const QString message = convert(m_odd, videoFile("ffv1", 321, 241, false),
-                                        settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
-                                        output(QStringLiteral("ffv1-copy.mp4")));
+        const QString message =
+            convert(m_odd, videoFile("ffv1", 321, 241, false), settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
+                    output(QStringLiteral("ffv1-copy.mp4")));
         QVERIFY2(message.contains(QLatin1String("codec not currently supported in container")), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1String("Error initializing output stream")), qPrintable(message));
     }

@@ -27,7 +27,8 @@ const QString renderNode = QStringLiteral("/dev/dri/renderD128");
 const QString inputPath = QStringLiteral("/music/in put.flac");
 const QString outputPath = QStringLiteral("/out/result.ext");
 
-const QStringList frameStart = list({"-hide_banner", "-nostdin", "-loglevel", "error", "-nostats", "-progress", "pipe:1"});
+const QStringList frameStart =
+    list({"-hide_banner", "-nostdin", "-loglevel", "error", "-nostats", "-progress", "pipe:1"});
 
 struct Settings
 {
@@ -43,7 +44,10 @@ struct Settings
     Settings &rate(AudioSampleRate r) { return value.sampleRate = r, *this; }
     Settings &channels(AudioChannels c) { return value.channels = c, *this; }
     Settings &accelerationOff() { return value.hardwareAcceleration = false, *this; }
-    Settings &software(std::initializer_list<const char *> encoders) { return value.softwareEncoders = set(encoders), *this; }
+    Settings &software(std::initializer_list<const char *> encoders)
+    {
+        return value.softwareEncoders = set(encoders), *this;
+    }
     Settings &vaapi(std::initializer_list<const char *> encoders)
     {
         value.hardwareEncoders.encoders = set(encoders);
@@ -114,11 +118,16 @@ const MediaInfo film51 = withAudio(fullHD, "eac3", 48000, 6, "5.1(side)");
 const MediaInfo flacFilm96k = withAudio(fullHD, "flac", 96000, 2, "stereo");
 const MediaInfo clip16k = withAudio(fullHD, "aac", 16000, 1, "mono");
 
-const QString scale720 = QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,720)/2)*2)':h='if(gte(iw,ih),trunc(min(ih,720)/2)*2,-2)'");
+const QString scale720 =
+    QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,720)/2)*2)':h='if(gte(iw,ih),trunc(min(ih,720)/2)*2,-2)'");
 const QString evenRounding = QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2");
-const QString gifMedium = QStringLiteral("fps=12,scale='min(480,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
-const QString gifLow = QStringLiteral("fps=10,scale='min(320,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
-const QString gifHigh = QStringLiteral("fps=15,scale='min(640,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+const QString gifMedium =
+    QStringLiteral("fps=12,scale='min(480,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode=diff[p];[b][p]"
+                   "paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+const QString gifLow = QStringLiteral("fps=10,scale='min(320,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_"
+                                      "mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
+const QString gifHigh = QStringLiteral("fps=15,scale='min(640,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_"
+                                       "mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:diff_mode=rectangle");
 
 std::expected<QStringList, ConversionError> build(const MediaInfo &info, const ConversionSettings &settings,
                                                   EncoderProfile profile)
@@ -157,8 +166,8 @@ private Q_SLOTS:
 
         // Audio formats, VideoToolbox profile.
         row("mp3 320 from hi-res with cover", vt, Settings(OutputFormat::mp3, "320"), hiResWithCover)
-            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
-                     "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"});
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a",
+                     "320k", "-id3v2_version", "3", "-ar", "48000"});
         row("mp3 v2 uses quality, no bit rate", vt, Settings(OutputFormat::mp3, "v2"), cd)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-q:a", "2", "-id3v2_version", "3"});
         row("mp3 v0", vt, Settings(OutputFormat::mp3, "v0"), cd)
@@ -182,7 +191,8 @@ private Q_SLOTS:
         row("aac from 96 kHz is limited to 48 kHz", vt, Settings(OutputFormat::aac, "256"), flac16At96k)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac_at", "-b:a", "256k", "-ar", "48000",
                      "-movflags", "+faststart"});
-        row("aac chosen 44.1 kHz replaces the limit", vt, Settings(OutputFormat::aac, "128").rate(AudioSampleRate::hz44100), flac16At96k)
+        row("aac chosen 44.1 kHz replaces the limit", vt,
+            Settings(OutputFormat::aac, "128").rate(AudioSampleRate::hz44100), flac16At96k)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac_at", "-b:a", "128k", "-ar", "44100",
                      "-movflags", "+faststart"});
         row("aac with cover", vt, Settings(OutputFormat::aac, "256"), cdWithCover)
@@ -191,21 +201,23 @@ private Q_SLOTS:
         row("alac with cover", vt, Settings(OutputFormat::alac, "auto"), cdWithCover)
             << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-disposition:v:0", "attached_pic",
                      "-map_metadata", "0", "-c:a", "alac", "-sample_fmt", "s16p", "-movflags", "+faststart"});
-        row("alac 24", vt, Settings(OutputFormat::alac, "24"), cd)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "alac", "-sample_fmt", "s32p", "-movflags",
-                     "+faststart"});
+        row("alac 24", vt, Settings(OutputFormat::alac, "24"), cd) << list(
+            {"-map", "0:a:0", "-map_metadata", "0", "-c:a", "alac", "-sample_fmt", "s32p", "-movflags", "+faststart"});
         row("ogg at 96 kHz", vt, Settings(OutputFormat::ogg, "6").rate(AudioSampleRate::hz96000), cd)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libvorbis", "-q:a", "6", "-ar", "96000"});
-        row("opus ignores a chosen rate", vt, Settings(OutputFormat::opus, "128").rate(AudioSampleRate::hz48000), flac16At96k)
+        row("opus ignores a chosen rate", vt, Settings(OutputFormat::opus, "128").rate(AudioSampleRate::hz48000),
+            flac16At96k)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libopus", "-b:a", "128k"});
-        row("mp3 ignores 96 kHz and limits to 48 kHz", vt, Settings(OutputFormat::mp3, "192").rate(AudioSampleRate::hz96000), flac16At96k)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version",
-                     "3", "-ar", "48000"});
+        row("mp3 ignores 96 kHz and limits to 48 kHz", vt,
+            Settings(OutputFormat::mp3, "192").rate(AudioSampleRate::hz96000), flac16At96k)
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "192k", "-id3v2_version", "3",
+                     "-ar", "48000"});
         row("wma from 96 kHz", vt, Settings(OutputFormat::wma, "192"), flac16At96k)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "wmav2", "-b:a", "192k", "-ar", "48000"});
         row("ac3 stereo", vt, Settings(OutputFormat::ac3, "448").channels(AudioChannels::stereo), cd)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "ac3", "-b:a", "448k", "-ac", "2"});
-        row("mono after the rate", vt, Settings(OutputFormat::wav, "auto").rate(AudioSampleRate::hz48000).channels(AudioChannels::mono), cd)
+        row("mono after the rate", vt,
+            Settings(OutputFormat::wav, "auto").rate(AudioSampleRate::hz48000).channels(AudioChannels::mono), cd)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "1"});
 
         // Sources an encoder cannot take as they are, with "Original" rate and channels.
@@ -222,9 +234,11 @@ private Q_SLOTS:
             << mapOnly + list({"-c:a", "libopus", "-b:a", "128k"});
         row("opus from 7.1(wide) keeps eight", vt, Settings(OutputFormat::opus, "128"), surround(8, "7.1(wide)"))
             << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "8"});
-        row("opus downmixes above eight", vt, Settings(OutputFormat::opus, "128"), surround(10, nullptr, 48000, "pcm_s16le"))
+        row("opus downmixes above eight", vt, Settings(OutputFormat::opus, "128"),
+            surround(10, nullptr, 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "8"});
-        row("opus explicit stereo wins", vt, Settings(OutputFormat::opus, "128").channels(AudioChannels::stereo), surround(6, "5.1(side)"))
+        row("opus explicit stereo wins", vt, Settings(OutputFormat::opus, "128").channels(AudioChannels::stereo),
+            surround(6, "5.1(side)"))
             << mapOnly + list({"-c:a", "libopus", "-b:a", "128k", "-ac", "2"});
         row("ogg from 2.1", vt, Settings(OutputFormat::ogg, "6"), surround(3, "2.1", 44100, "pcm_s16le"))
             << mapOnly + list({"-c:a", "libvorbis", "-q:a", "6", "-ac", "6"});
@@ -246,32 +260,41 @@ private Q_SLOTS:
             << mapOnly + list({"-c:a", "ac3", "-b:a", "448k", "-ac", "6"});
         row("ac3 from 5.1(side) as it is", vt, Settings(OutputFormat::ac3, "448"), surround(6, "5.1(side)"))
             << mapOnly + list({"-c:a", "ac3", "-b:a", "448k"});
-        row("alac from 7.1 takes 7.1(wide)", vt, Settings(OutputFormat::alac, "16"), surround(8, "7.1", 48000, "pcm_s16le"))
-            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "8", "-ch_layout", "7.1(wide)",
-                               "-movflags", "+faststart"});
-        row("alac from 2.1 keeps the bass in 5.1", vt, Settings(OutputFormat::alac, "16"), surround(3, "2.1", 48000, "pcm_s16le"))
+        row("alac from 7.1 takes 7.1(wide)", vt, Settings(OutputFormat::alac, "16"),
+            surround(8, "7.1", 48000, "pcm_s16le"))
+            << mapOnly
+                + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "8", "-ch_layout", "7.1(wide)", "-movflags",
+                        "+faststart"});
+        row("alac from 2.1 keeps the bass in 5.1", vt, Settings(OutputFormat::alac, "16"),
+            surround(3, "2.1", 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "6", "-movflags", "+faststart"});
-        row("alac from unnamed three channels as 2.1", vt, Settings(OutputFormat::alac, "16"), surround(3, nullptr, 48000, "pcm_s16le"))
+        row("alac from unnamed three channels as 2.1", vt, Settings(OutputFormat::alac, "16"),
+            surround(3, nullptr, 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "6", "-movflags", "+faststart"});
-        row("alac from quad keeps four as 4.0", vt, Settings(OutputFormat::alac, "16"), surround(4, "quad", 48000, "pcm_s16le"))
+        row("alac from quad keeps four as 4.0", vt, Settings(OutputFormat::alac, "16"),
+            surround(4, "quad", 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "4", "-movflags", "+faststart"});
-        row("alac from 6.1 takes 6.1(back)", vt, Settings(OutputFormat::alac, "16"), surround(7, "6.1", 48000, "pcm_s16le"))
-            << mapOnly + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "7", "-ch_layout", "6.1(back)",
-                               "-movflags", "+faststart"});
-        row("linux aac from unnamed opus channels", lx, Settings(OutputFormat::aac, "256"), surround(2, nullptr, 48000, "opus"))
+        row("alac from 6.1 takes 6.1(back)", vt, Settings(OutputFormat::alac, "16"),
+            surround(7, "6.1", 48000, "pcm_s16le"))
+            << mapOnly
+                + list({"-c:a", "alac", "-sample_fmt", "s16p", "-ac", "7", "-ch_layout", "6.1(back)", "-movflags",
+                        "+faststart"});
+        row("linux aac from unnamed opus channels", lx, Settings(OutputFormat::aac, "256"),
+            surround(2, nullptr, 48000, "opus"))
             << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-ac", "2", "-movflags", "+faststart"});
-        row("linux aac from unnamed pcm as it is", lx, Settings(OutputFormat::aac, "256"), surround(2, nullptr, 48000, "pcm_s16le"))
+        row("linux aac from unnamed pcm as it is", lx, Settings(OutputFormat::aac, "256"),
+            surround(2, nullptr, 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-movflags", "+faststart"});
         row("linux aac from 5.1(side) as it is", lx, Settings(OutputFormat::aac, "256"), surround(6, "5.1(side)"))
             << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-movflags", "+faststart"});
 
         // Audio formats, Linux profile: only the AAC encoder differs.
         row("linux aac", lx, Settings(OutputFormat::aac, "256"), flac16At96k)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac", "-b:a", "256k", "-ar", "48000",
-                     "-movflags", "+faststart"});
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "aac", "-b:a", "256k", "-ar", "48000", "-movflags",
+                     "+faststart"});
         row("linux mp3 as on macOS", lx, Settings(OutputFormat::mp3, "320"), hiResWithCover)
-            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
-                     "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"});
+            << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a",
+                     "320k", "-id3v2_version", "3", "-ar", "48000"});
         row("linux flac auto from 24-bit", lx, Settings(OutputFormat::flac, "auto"), hiRes)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "flac", "-sample_fmt", "s32",
                      "-bits_per_raw_sample", "24"});
@@ -287,61 +310,74 @@ private Q_SLOTS:
             << maps + list({"-c", "copy", "-movflags", "+faststart"});
         row("mkv copy stops after the copy", vt, Settings(OutputFormat::mkv, "copy"), hevcSource)
             << maps + list({"-c", "copy"});
-        row("mp4 medium 720p accelerated", vt, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720), fullHD)
+        row("mp4 medium 720p accelerated", vt, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720),
+            fullHD)
             << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
-                   + aac192At + QStringList{QStringLiteral("-vf"), scale720} + faststart;
-        row("mp4 high software when x264 is there", vt, Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}), fullHD)
+                + aac192At + QStringList{QStringLiteral("-vf"), scale720} + faststart;
+        row("mp4 high software when x264 is there", vt,
+            Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}), fullHD)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p"}) + aac192At
-                   + faststart;
+                + faststart;
         row("mp4 high hardware when x264 is missing", vt, Settings(OutputFormat::mp4, "high").accelerationOff(), fullHD)
             << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "70", "-profile:v", "high", "-pix_fmt", "yuv420p"})
-                   + aac192At + faststart;
-        row("hevc low hardware when x265 is missing", vt, Settings(OutputFormat::hevc, "low").accelerationOff().software({"libx264"}), fullHD)
+                + aac192At + faststart;
+        row("hevc low hardware when x265 is missing", vt,
+            Settings(OutputFormat::hevc, "low").accelerationOff().software({"libx264"}), fullHD)
             << maps + list({"-c:v", "hevc_videotoolbox", "-q:v", "46", "-tag:v", "hvc1"}) + aac192At + faststart;
-        row("hevc medium software", vt, Settings(OutputFormat::hevc, "medium").accelerationOff().software({"libx264", "libx265"}), fullHD)
-            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "24", "-x265-params", "log-level=error",
-                            "-tag:v", "hvc1"}) + aac192At + faststart;
+        row("hevc medium software", vt,
+            Settings(OutputFormat::hevc, "medium").accelerationOff().software({"libx264", "libx265"}), fullHD)
+            << maps
+                + list({"-c:v", "libx265", "-preset", "medium", "-crf", "24", "-x265-params", "log-level=error",
+                        "-tag:v", "hvc1"})
+                + aac192At + faststart;
         row("prores hq accelerated", vt, Settings(OutputFormat::prores, "hq"), fullHD)
             << maps + list({"-c:v", "prores_videotoolbox", "-profile:v", "hq", "-c:a", "pcm_s16le"}) + faststart;
-        row("prores hq software", vt, Settings(OutputFormat::prores, "hq").accelerationOff(), fullHD)
-            << maps + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
-                            "-c:a", "pcm_s16le"}) + faststart;
-        row("prores proxy software", vt, Settings(OutputFormat::prores, "proxy").accelerationOff(), fullHD)
-            << maps + list({"-c:v", "prores_ks", "-profile:v", "0", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
-                            "-c:a", "pcm_s16le"}) + faststart;
-        row("odd width is rounded to even", vt, Settings(OutputFormat::mkv, "low").accelerationOff().software({"libx264"}), oddWidth)
+        row("prores hq software", vt, Settings(OutputFormat::prores, "hq").accelerationOff(), fullHD) << maps
+                + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0", "-c:a",
+                        "pcm_s16le"})
+                + faststart;
+        row("prores proxy software", vt, Settings(OutputFormat::prores, "proxy").accelerationOff(), fullHD) << maps
+                + list({"-c:v", "prores_ks", "-profile:v", "0", "-pix_fmt", "yuv422p10le", "-vendor", "apl0", "-c:a",
+                        "pcm_s16le"})
+                + faststart;
+        row("odd width is rounded to even", vt,
+            Settings(OutputFormat::mkv, "low").accelerationOff().software({"libx264"}), oddWidth)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192At
-                   + QStringList{QStringLiteral("-vf"), evenRounding};
-        row("portrait 720p uses the same limit expression", vt, Settings(OutputFormat::webm, "medium").resolution(VideoResolution::p720), portrait)
-            << maps + list({"-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
-                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"})
-                   + QStringList{QStringLiteral("-vf"), scale720};
-        row("mp4 from 96 kHz audio", vt, Settings(OutputFormat::mp4, "medium"), video96k)
-            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p",
-                            "-c:a", "aac_at", "-b:a", "192k", "-ar", "48000"}) + faststart;
-        row("webm from 96 kHz audio", vt, Settings(OutputFormat::webm, "high"), video96k)
-            << maps + list({"-c:v", "libvpx-vp9", "-crf", "28", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
-                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"});
+                + QStringList{QStringLiteral("-vf"), evenRounding};
+        row("portrait 720p uses the same limit expression", vt,
+            Settings(OutputFormat::webm, "medium").resolution(VideoResolution::p720), portrait)
+            << maps
+                + list({"-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                        "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"})
+                + QStringList{QStringLiteral("-vf"), scale720};
+        row("mp4 from 96 kHz audio", vt, Settings(OutputFormat::mp4, "medium"), video96k) << maps
+                + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p", "-c:a",
+                        "aac_at", "-b:a", "192k", "-ar", "48000"})
+                + faststart;
+        row("webm from 96 kHz audio", vt, Settings(OutputFormat::webm, "high"), video96k) << maps
+                + list({"-c:v", "libvpx-vp9", "-crf", "28", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                        "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k"});
         row("avi high", vt, Settings(OutputFormat::avi, "high"), fullHD)
             << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k"});
         row("wmv low", vt, Settings(OutputFormat::wmv, "low"), fullHD)
             << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k"});
         row("webm from 5.1(side) film audio", vt, Settings(OutputFormat::webm, "medium"), film51)
-            << maps + list({"-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
-                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-ac", "6"});
+            << maps + list({"-c:v", "libvpx-vp9", "-crf", "33",        "-b:v", "0",        "-row-mt",
+                            "1",    "-deadline",  "good", "-cpu-used", "4",    "-pix_fmt", "yuv420p",
+                            "-c:a", "libopus",    "-b:a", "128k",      "-ac",  "6"});
         row("wmv from 5.1 film audio downmixes", vt, Settings(OutputFormat::wmv, "low"), film51)
             << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k", "-ac", "2"});
         row("wmv from 96 kHz audio", vt, Settings(OutputFormat::wmv, "low"), flacFilm96k)
             << maps + list({"-c:v", "wmv2", "-q:v", "7", "-c:a", "wmav2", "-b:a", "192k", "-ar", "48000"});
-        row("avi from 16 kHz audio", vt, Settings(OutputFormat::avi, "high"), clip16k)
-            << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k",
-                            "-ar", "32000"});
-        row("avi from 5.1 film audio", vt, Settings(OutputFormat::avi, "high"), film51)
-            << maps + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k",
-                            "-ac", "2"});
-        row("mp4 from 5.1 film audio as it is", vt, Settings(OutputFormat::mp4, "medium"), film51)
-            << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
-                   + aac192At + faststart;
+        row("avi from 16 kHz audio", vt, Settings(OutputFormat::avi, "high"), clip16k) << maps
+                + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k", "-ar",
+                        "32000"});
+        row("avi from 5.1 film audio", vt, Settings(OutputFormat::avi, "high"), film51) << maps
+                + list({"-c:v", "mpeg4", "-vtag", "xvid", "-q:v", "2", "-c:a", "libmp3lame", "-b:a", "192k", "-ac",
+                        "2"});
+        row("mp4 from 5.1 film audio as it is", vt, Settings(OutputFormat::mp4, "medium"), film51) << maps
+                + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
+                + aac192At + faststart;
         row("gif low", vt, Settings(OutputFormat::gif, "low").resolution(VideoResolution::p360), fullHD)
             << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifLow};
         row("gif medium", vt, Settings(OutputFormat::gif, "medium"), oddWidth)
@@ -350,48 +386,63 @@ private Q_SLOTS:
             << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifHigh};
 
         // Video formats, Linux profile.
-        row("linux mp4 vaapi 720p", lx, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720).vaapi({"h264_vaapi"}), fullHD)
+        row("linux mp4 vaapi 720p", lx,
+            Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720).vaapi({"h264_vaapi"}), fullHD)
             << maps + list({"-c:v", "h264_vaapi", "-qp", "24", "-profile:v", "high"}) + aac192
-                   + QStringList{QStringLiteral("-vf"), scale720 + QStringLiteral(",format=nv12,hwupload")} + faststart;
-        row("linux mp4 without vaapi uses x264", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}), fullHD)
+                + QStringList{QStringLiteral("-vf"), scale720 + QStringLiteral(",format=nv12,hwupload")} + faststart;
+        row("linux mp4 without vaapi uses x264", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}),
+            fullHD)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "22", "-pix_fmt", "yuv420p"}) + aac192
-                   + faststart;
-        row("linux mp4 acceleration off prefers x264", lx, Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}).vaapi({"h264_vaapi"}), fullHD)
+                + faststart;
+        row("linux mp4 acceleration off prefers x264", lx,
+            Settings(OutputFormat::mp4, "high").accelerationOff().software({"libx264"}).vaapi({"h264_vaapi"}), fullHD)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p"}) + aac192
-                   + faststart;
-        row("linux mkv acceleration off without x264 uses vaapi", lx, Settings(OutputFormat::mkv, "low").accelerationOff().vaapi({"h264_vaapi"}), oddWidth)
+                + faststart;
+        row("linux mkv acceleration off without x264 uses vaapi", lx,
+            Settings(OutputFormat::mkv, "low").accelerationOff().vaapi({"h264_vaapi"}), oddWidth)
             << maps + list({"-c:v", "h264_vaapi", "-qp", "28", "-profile:v", "high"}) + aac192
-                   + QStringList{QStringLiteral("-vf"), evenRounding + QStringLiteral(",format=nv12,hwupload")};
+                + QStringList{QStringLiteral("-vf"), evenRounding + QStringLiteral(",format=nv12,hwupload")};
         Settings noRenderNode = Settings(OutputFormat::mp4, "low").vaapi({"h264_vaapi"});
         noRenderNode.value.hardwareEncoders.renderNode.clear();
-        row("linux vaapi without a render node uses x264", lx, noRenderNode, fullHD)
-            << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192
-                   + faststart;
-        row("linux mkv with neither falls back to x264", lx, Settings(OutputFormat::mkv, "low").accelerationOff(), fullHD)
+        row("linux vaapi without a render node uses x264", lx, noRenderNode, fullHD) << maps
+                + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192
+                + faststart;
+        row("linux mkv with neither falls back to x264", lx, Settings(OutputFormat::mkv, "low").accelerationOff(),
+            fullHD)
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192;
         row("linux hevc vaapi", lx, Settings(OutputFormat::hevc, "high").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
             << maps + list({"-c:v", "hevc_vaapi", "-qp", "22", "-tag:v", "hvc1"}) + aac192
-                   + list({"-vf", "format=nv12,hwupload"}) + faststart;
-        row("linux hevc without hevc_vaapi uses x265", lx, Settings(OutputFormat::hevc, "low").vaapi({"h264_vaapi"}).software({"libx265"}), video96k)
-            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
-                            "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"}) + faststart;
-        row("linux prores is always prores_ks", lx, Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
-            << maps + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0",
-                            "-c:a", "pcm_s16le"}) + faststart;
+                + list({"-vf", "format=nv12,hwupload"}) + faststart;
+        row("linux hevc without hevc_vaapi uses x265", lx,
+            Settings(OutputFormat::hevc, "low").vaapi({"h264_vaapi"}).software({"libx265"}), video96k)
+            << maps
+                + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
+                        "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"})
+                + faststart;
+        row("linux prores is always prores_ks", lx,
+            Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
+            << maps
+                + list({"-c:v", "prores_ks", "-profile:v", "3", "-pix_fmt", "yuv422p10le", "-vendor", "apl0", "-c:a",
+                        "pcm_s16le"})
+                + faststart;
         row("linux copy ignores vaapi", lx, Settings(OutputFormat::mp4, "copy").vaapi({"h264_vaapi"}), hevcSource)
             << maps + list({"-c", "copy", "-tag:v", "hvc1", "-movflags", "+faststart"});
         row("linux gif", lx, Settings(OutputFormat::gif, "medium").vaapi({"h264_vaapi"}), fullHD)
             << list({"-map", "0:V:0", "-map_metadata", "0", "-loop", "0", "-vf"}) + QStringList{gifMedium};
-        row("linux mkv from unnamed opus channels", lx, Settings(OutputFormat::mkv, "low").software({"libx264"}), withAudio(fullHD, "opus", 48000, 6, nullptr))
+        row("linux mkv from unnamed opus channels", lx, Settings(OutputFormat::mkv, "low").software({"libx264"}),
+            withAudio(fullHD, "opus", 48000, 6, nullptr))
             << maps + list({"-c:v", "libx264", "-preset", "medium", "-crf", "27", "-pix_fmt", "yuv420p"}) + aac192
-                   + list({"-ac", "6"});
-        row("linux hevc from 96 kHz 5.1: the rate cap, no channel change", lx, Settings(OutputFormat::hevc, "low").software({"libx265"}), withAudio(fullHD, "flac", 96000, 6, "5.1(side)"))
-            << maps + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
-                            "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"}) + faststart;
-        row("linux webm", lx, Settings(OutputFormat::webm, "low"), oddWidth)
-            << maps + list({"-c:v", "libvpx-vp9", "-crf", "38", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
-                            "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-vf"})
-                   + QStringList{evenRounding};
+                + list({"-ac", "6"});
+        row("linux hevc from 96 kHz 5.1: the rate cap, no channel change", lx,
+            Settings(OutputFormat::hevc, "low").software({"libx265"}), withAudio(fullHD, "flac", 96000, 6, "5.1(side)"))
+            << maps
+                + list({"-c:v", "libx265", "-preset", "medium", "-crf", "28", "-x265-params", "log-level=error",
+                        "-tag:v", "hvc1", "-c:a", "aac", "-b:a", "192k", "-ar", "48000"})
+                + faststart;
+        row("linux webm", lx, Settings(OutputFormat::webm, "low"), oddWidth) << maps
+                + list({"-c:v", "libvpx-vp9", "-crf", "38", "-b:v", "0", "-row-mt", "1", "-deadline", "good",
+                        "-cpu-used", "4", "-pix_fmt", "yuv420p", "-c:a", "libopus", "-b:a", "128k", "-vf"})
+                + QStringList{evenRounding};
     }
     void middleArguments()
     {
@@ -428,11 +479,13 @@ private Q_SLOTS:
             << frameStart + y;
         row("linux vaapi device before -y", lx, Settings(OutputFormat::mp4, "medium").vaapi({"h264_vaapi"}), fullHD)
             << frameStart + QStringList{QStringLiteral("-vaapi_device"), renderNode} + y;
-        row("linux hevc vaapi device", lx, Settings(OutputFormat::hevc, "medium").accelerationOff().vaapi({"hevc_vaapi"}), fullHD)
+        row("linux hevc vaapi device", lx,
+            Settings(OutputFormat::hevc, "medium").accelerationOff().vaapi({"hevc_vaapi"}), fullHD)
             << frameStart + QStringList{QStringLiteral("-vaapi_device"), renderNode} + y;
         row("linux copy needs no device", lx, Settings(OutputFormat::mkv, "copy").vaapi({"h264_vaapi"}), fullHD)
             << frameStart + y;
-        row("linux prores needs no device", lx, Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
+        row("linux prores needs no device", lx,
+            Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
             << frameStart + y;
         row("linux audio needs no device", lx, Settings(OutputFormat::aac, "256").vaapi({"h264_vaapi"}), fullHD)
             << frameStart + y;
@@ -454,10 +507,11 @@ private Q_SLOTS:
     {
         const auto arguments = build(hiResWithCover, Settings(OutputFormat::mp3, "320"), EncoderProfile::videoToolbox);
         QVERIFY(arguments.has_value());
-        QCOMPARE(*arguments, frameStart + list({"-y", "-i"}) + QStringList{inputPath}
-                                 + list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a",
-                                         "libmp3lame", "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"})
-                                 + QStringList{outputPath});
+        QCOMPARE(*arguments,
+                 frameStart + list({"-y", "-i"}) + QStringList{inputPath}
+                     + list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
+                             "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"})
+                     + QStringList{outputPath});
     }
 
     void fullVideoExample()
@@ -465,11 +519,12 @@ private Q_SLOTS:
         const auto arguments = build(fullHD, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720),
                                      EncoderProfile::videoToolbox);
         QVERIFY(arguments.has_value());
-        QCOMPARE(*arguments, frameStart + list({"-hwaccel", "videotoolbox", "-y", "-i"}) + QStringList{inputPath}
-                                 + list({"-map", "0:V:0", "-map", "0:a?", "-map_metadata", "0", "-c:v",
-                                         "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt",
-                                         "yuv420p", "-c:a", "aac_at", "-b:a", "192k", "-vf"})
-                                 + QStringList{scale720} + list({"-movflags", "+faststart"}) + QStringList{outputPath});
+        QCOMPARE(
+            *arguments,
+            frameStart + list({"-hwaccel", "videotoolbox", "-y", "-i"}) + QStringList{inputPath}
+                + list({"-map", "0:V:0", "-map", "0:a?", "-map_metadata", "0", "-c:v", "h264_videotoolbox", "-q:v",
+                        "60", "-profile:v", "high", "-pix_fmt", "yuv420p", "-c:a", "aac_at", "-b:a", "192k", "-vf"})
+                + QStringList{scale720} + list({"-movflags", "+faststart"}) + QStringList{outputPath});
     }
 
     void fullLinuxVaapiExample()
@@ -511,11 +566,12 @@ private Q_SLOTS:
         QFETCH(int, format);
         QFETCH(MediaInfo, info);
         QFETCH(int, error);
-        for (EncoderProfile profile : {EncoderProfile(EncoderProfile::videoToolbox), EncoderProfile(EncoderProfile::vaapi)}) {
+        for (EncoderProfile profile :
+             {EncoderProfile(EncoderProfile::videoToolbox), EncoderProfile(EncoderProfile::vaapi)}) {
             const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
-            const auto arguments = build(info, Settings(static_cast<OutputFormat::Case>(format),
-                                                        qPrintable(outputFormat.defaultPresetID())),
-                                         profile);
+            const auto arguments = build(
+                info, Settings(static_cast<OutputFormat::Case>(format), qPrintable(outputFormat.defaultPresetID())),
+                profile);
             QVERIFY(!arguments.has_value());
             QCOMPARE(int(arguments.error()), error);
         }
@@ -533,10 +589,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("argument");
         const QString odd = QStringLiteral("/tmp/a folder/it's \"quoted\", with: colons.wav");
         QTest::newRow("absolute with spaces, quotes, commas, colons") << odd << odd;
-        QTest::newRow("absolute protocol-like name") << QStringLiteral("/tmp/x/concat:x.wav") << QStringLiteral("/tmp/x/concat:x.wav");
+        QTest::newRow("absolute protocol-like name")
+            << QStringLiteral("/tmp/x/concat:x.wav") << QStringLiteral("/tmp/x/concat:x.wav");
         QTest::newRow("absolute leading dash") << QStringLiteral("/tmp/-y.wav") << QStringLiteral("/tmp/-y.wav");
         QTest::newRow("relative leading dash") << QStringLiteral("-y.wav") << QStringLiteral("file:-y.wav");
-        QTest::newRow("relative protocol-like name") << QStringLiteral("http:y.mp3") << QStringLiteral("file:http:y.mp3");
+        QTest::newRow("relative protocol-like name")
+            << QStringLiteral("http:y.mp3") << QStringLiteral("file:http:y.mp3");
     }
     void pathArgument()
     {

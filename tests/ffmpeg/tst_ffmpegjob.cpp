@@ -40,8 +40,9 @@ namespace QTest {
 template<>
 char *toString(const Report &report)
 {
-    return qstrdup(qPrintable(QStringLiteral("(%1 s, %2)").arg(report.seconds).arg(
-        report.speed ? QString::number(*report.speed) : QStringLiteral("no speed"))));
+    return qstrdup(qPrintable(QStringLiteral("(%1 s, %2)")
+                                  .arg(report.seconds)
+                                  .arg(report.speed ? QString::number(*report.speed) : QStringLiteral("no speed"))));
 }
 } // namespace QTest
 
@@ -124,24 +125,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("closing line dropped, last two kept")
             << QByteArray("first\nsecond\nthird\nConversion failed!\n") << 1 << QStringLiteral("second \u2014 third");
-        QTest::newRow("empty output gives the exit code") << QByteArray() << 254
-                                                          << QStringLiteral("ffmpeg exited with an error (code 254)");
+        QTest::newRow("empty output gives the exit code")
+            << QByteArray() << 254 << QStringLiteral("ffmpeg exited with an error (code 254)");
         QTest::newRow("only blank and closing lines") << QByteArray("  \t\n\r\nConversion failed!\n") << 1
                                                       << QStringLiteral("ffmpeg exited with an error (code 1)");
-        QTest::newRow("one line, trimmed, no final break") << QByteArray("\t Unknown encoder 'x' ") << 8
-                                                           << QStringLiteral("Unknown encoder 'x'");
+        QTest::newRow("one line, trimmed, no final break")
+            << QByteArray("\t Unknown encoder 'x' ") << 8 << QStringLiteral("Unknown encoder 'x'");
         QTest::newRow("carriage returns and form feeds split lines")
             << QByteArray("a\r\nb\rc\fd\v") << 1 << QStringLiteral("c \u2014 d");
         QTest::newRow("unicode line separators split lines")
             << QByteArray("one\xe2\x80\xa8two\xc2\x85three") << 1 << QStringLiteral("two \u2014 three");
-        QTest::newRow("invalid UTF-8 is replaced") << QByteArray("bad \xff byte\n") << 1
-                                                   << QStringLiteral("bad \ufffd byte");
-        const QByteArray tagMissing("[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
-                                    "supported in container\n");
-        const QByteArray header("Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n");
+        QTest::newRow("invalid UTF-8 is replaced")
+            << QByteArray("bad \xff byte\n") << 1 << QStringLiteral("bad \ufffd byte");
+        const QByteArray tagMissing(
+            "[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
+            "supported in container\n");
+        const QByteArray header(
+            "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument\n");
         const QByteArray initializing("Error initializing output stream 0:1 -- \n");
         QTest::newRow("generic closing lines give way to the cause")
-            << tagMissing + header + initializing + "Conversion failed!\n" << 1
+            << tagMissing + header + initializing + "Conversion failed!\n"
+            << 1
             << QStringLiteral("[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
                               "supported in container");
         QTest::newRow("two causes before the generic lines")
@@ -150,8 +154,9 @@ private Q_SLOTS:
                               "stream #0, codec not currently supported in container");
         QTest::newRow("generic lines alone still explain")
             << header + initializing << 1
-            << QStringLiteral("Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument "
-                              "\u2014 Error initializing output stream 0:1 --");
+            << QStringLiteral(
+                   "Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument "
+                   "\u2014 Error initializing output stream 0:1 --");
     }
     void errorSummary()
     {
@@ -175,7 +180,8 @@ private Q_SLOTS:
             tail.append(noise); // one 64 MiB line
         tail.append("\nreal error\n");
         const QString message = tail.summary(1);
-        QCOMPARE(message, QString(FFmpegErrorTail::maxLineLength, QLatin1Char('x')) + QStringLiteral(" \u2014 real error"));
+        QCOMPARE(message,
+                 QString(FFmpegErrorTail::maxLineLength, QLatin1Char('x')) + QStringLiteral(" \u2014 real error"));
     }
 
     void cancelledDescription()
@@ -202,7 +208,8 @@ private Q_SLOTS:
     void argumentsArePassedAsTheyAre()
     {
         const QString output = m_dir.filePath(QStringLiteral("args.txt"));
-        const QString fake = script(QStringLiteral("args.sh"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$1\"\n");
+        const QString fake =
+            script(QStringLiteral("args.sh"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$1\"\n");
         const QStringList arguments{output, QStringLiteral("a b"), QStringLiteral("$HOME"), QStringLiteral("'\";|&")};
         FFmpegJob job(fake, arguments);
         QVERIFY(QCoro::waitFor(job.run({})).has_value());
@@ -213,8 +220,8 @@ private Q_SLOTS:
 
     void failureCarriesTheLastErrorLines()
     {
-        const QString fake = script(QStringLiteral("fail.sh"),
-                                    "printf 'first\\nsecond\\nthird\\nConversion failed!\\n' >&2\nexit 3\n");
+        const QString fake =
+            script(QStringLiteral("fail.sh"), "printf 'first\\nsecond\\nthird\\nConversion failed!\\n' >&2\nexit 3\n");
         FFmpegJob job(fake, {});
         const auto result = QCoro::waitFor(job.run({}));
         QVERIFY(!result.has_value());
@@ -230,8 +237,7 @@ private Q_SLOTS:
         const auto result = QCoro::waitFor(job.run({}));
         QVERIFY(!result.has_value());
         // Policy 3 is SCHED_BATCH.
-        QCOMPARE(result.error().message(),
-                 QStringLiteral("niceness %1 policy 3").arg(FFmpegJob::conversionNiceness()));
+        QCOMPARE(result.error().message(), QStringLiteral("niceness %1 policy 3").arg(FFmpegJob::conversionNiceness()));
         QVERIFY(FFmpegJob::conversionNiceness() >= 10);
     }
 
@@ -276,8 +282,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, onTerm);
         const QString fake = script(QStringLiteral("long.sh"),
-                                    onTerm + "printf 'out_time_us=0\\nprogress=continue\\n'\n"
-                                             "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n");
+                                    onTerm
+                                        + "printf 'out_time_us=0\\nprogress=continue\\n'\n"
+                                          "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n");
         FFmpegJob job(fake, {});
         Recorder recorder;
         auto task = job.run(recorder.handler());
@@ -293,9 +300,7 @@ private Q_SLOTS:
 
     void cancelAndWaitReturnsWhenTheProcessStops()
     {
-        FFmpegJob job(script(QStringLiteral("stoppable.sh"),
-                             "printf 'progress=continue\\n'\nexec sleep 30\n"),
-                      {});
+        FFmpegJob job(script(QStringLiteral("stoppable.sh"), "printf 'progress=continue\\n'\nexec sleep 30\n"), {});
         Recorder recorder;
         auto task = job.run(recorder.handler());
         QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));

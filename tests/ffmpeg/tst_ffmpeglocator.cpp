@@ -33,13 +33,13 @@ QUrl url(const QString &path)
 }
 
 const QByteArray sampleListing = "Encoders:\n"
-                                  " V..... = Video\n"
-                                  " A..... = Audio\n"
-                                  " ------\n"
-                                  " V....D libx264              libx264 H.264 / AVC\n"
-                                  " V....D h264_vaapi           H.264/AVC (VAAPI) (codec h264)\n"
-                                  " V....D hevc_vaapi           H.265/HEVC (VAAPI) (codec hevc)\n"
-                                  " A....D aac                  AAC (Advanced Audio Coding)\n";
+                                 " V..... = Video\n"
+                                 " A..... = Audio\n"
+                                 " ------\n"
+                                 " V....D libx264              libx264 H.264 / AVC\n"
+                                 " V....D h264_vaapi           H.264/AVC (VAAPI) (codec h264)\n"
+                                 " V....D hevc_vaapi           H.265/HEVC (VAAPI) (codec hevc)\n"
+                                 " A....D aac                  AAC (Advanced Audio Coding)\n";
 
 } // namespace
 
@@ -57,7 +57,8 @@ class TestFFmpegLocator : public QObject
     {
         const QString program = path(QStringLiteral("fake/ffmpeg"));
         QFile::remove(calls());
-        writeFile(program, "#!/bin/sh\n{ for a; do printf '%s\\0' \"$a\"; done; echo; } >> '" + calls().toUtf8() + "'\n" + body);
+        writeFile(program,
+                  "#!/bin/sh\n{ for a; do printf '%s\\0' \"$a\"; done; echo; } >> '" + calls().toUtf8() + "'\n" + body);
         return url(program);
     }
 
@@ -92,10 +93,14 @@ private slots:
             writePair(folder);
         const QStringList standard{first, second};
 
-        QCOMPARE(FFmpegLocator::locate(custom, url(bundled), standard)->ffmpeg, url(custom + QStringLiteral("/ffmpeg")));
-        QCOMPARE(FFmpegLocator::locate(QString(), url(bundled), standard)->ffprobe, url(bundled + QStringLiteral("/ffprobe")));
-        QCOMPARE(FFmpegLocator::locate(QString(), std::nullopt, standard)->ffmpeg, url(first + QStringLiteral("/ffmpeg")));
-        QCOMPARE(FFmpegLocator::locate(QString(), std::nullopt, {second, first})->ffmpeg, url(second + QStringLiteral("/ffmpeg")));
+        QCOMPARE(FFmpegLocator::locate(custom, url(bundled), standard)->ffmpeg,
+                 url(custom + QStringLiteral("/ffmpeg")));
+        QCOMPARE(FFmpegLocator::locate(QString(), url(bundled), standard)->ffprobe,
+                 url(bundled + QStringLiteral("/ffprobe")));
+        QCOMPARE(FFmpegLocator::locate(QString(), std::nullopt, standard)->ffmpeg,
+                 url(first + QStringLiteral("/ffmpeg")));
+        QCOMPARE(FFmpegLocator::locate(QString(), std::nullopt, {second, first})->ffmpeg,
+                 url(second + QStringLiteral("/ffmpeg")));
         QVERIFY(!FFmpegLocator::locate(QString(), std::nullopt, {}));
     }
 
@@ -147,9 +152,11 @@ private slots:
     {
         const QString appDir = QCoreApplication::applicationDirPath();
         QCOMPARE(FFmpegLocator::bundledDirectory(), url(appDir));
-        QVERIFY((FFmpegTools{url(appDir + QStringLiteral("/ffmpeg")), url(appDir + QStringLiteral("/ffprobe"))}.isBundled()));
+        QVERIFY((FFmpegTools{url(appDir + QStringLiteral("/ffmpeg")), url(appDir + QStringLiteral("/ffprobe"))}
+                     .isBundled()));
         QVERIFY((FFmpegTools{url(appDir + QStringLiteral("/x/../ffmpeg")), {}}.isBundled()));
-        QVERIFY(!(FFmpegTools{url(QStringLiteral("/usr/bin/ffmpeg")), url(QStringLiteral("/usr/bin/ffprobe"))}.isBundled()));
+        QVERIFY(!(
+            FFmpegTools{url(QStringLiteral("/usr/bin/ffmpeg")), url(QStringLiteral("/usr/bin/ffprobe"))}.isBundled()));
 
         // Reached through the custom path, the application's own folder still counts as its own.
         const QString own = path(QStringLiteral("own"));
@@ -163,8 +170,9 @@ private slots:
     void standardFolders()
     {
         const QStringList folders = FFmpegLocator::standardDirectories();
-        QCOMPARE(folders, (QStringList{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
-                                       QDir::homePath() + QStringLiteral("/.local/bin")}));
+        QCOMPARE(folders,
+                 (QStringList{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
+                              QDir::homePath() + QStringLiteral("/.local/bin")}));
     }
 
     void versionText_data()
@@ -173,8 +181,8 @@ private slots:
         QTest::addColumn<std::optional<QString>>("version");
         QTest::newRow("usual") << QByteArray("ffmpeg version 5.1.9-0+deb12u1 Copyright (c) 2000-2026\nbuilt with gcc\n")
                                << std::optional<QString>(QStringLiteral("5.1.9-0+deb12u1"));
-        QTest::newRow("blank lines first") << QByteArray("\n\nffmpeg  version   n7.0\n")
-                                           << std::optional<QString>(QStringLiteral("n7.0"));
+        QTest::newRow("blank lines first")
+            << QByteArray("\n\nffmpeg  version   n7.0\n") << std::optional<QString>(QStringLiteral("n7.0"));
         QTest::newRow("two words") << QByteArray("ffmpeg custom\nmore words on this line\n")
                                    << std::optional<QString>(QStringLiteral("ffmpeg custom"));
         QTest::newRow("empty") << QByteArray() << std::optional<QString>();
@@ -195,8 +203,9 @@ private slots:
         QTest::addColumn<QByteArray>("listing");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("usual") << sampleListing
-                               << QStringList{QStringLiteral("="), QStringLiteral("libx264"), QStringLiteral("h264_vaapi"),
-                                              QStringLiteral("hevc_vaapi"), QStringLiteral("aac")};
+                               << QStringList{QStringLiteral("="), QStringLiteral("libx264"),
+                                              QStringLiteral("h264_vaapi"), QStringLiteral("hevc_vaapi"),
+                                              QStringLiteral("aac")};
         QTest::newRow("every line break")
             << QByteArray(" V a\r\n V b\r V c\v V d\f V e\xc2\x85 V f\xe2\x80\xa8 V g\xe2\x80\xa9 V h")
             << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
@@ -219,8 +228,9 @@ private slots:
                                        "esac\n");
         QCOMPARE(QCoro::waitFor(FFmpegLocator::version(ffmpeg)), QStringLiteral("9.9"));
         QCOMPARE(QCoro::waitFor(FFmpegLocator::softwareEncoders(ffmpeg)), QSet<QString>{QStringLiteral("libx265")});
-        QCOMPARE(recordedCalls(), (QList<QStringList>{{QStringLiteral("-hide_banner"), QStringLiteral("-version")},
-                                                      {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}}));
+        QCOMPARE(recordedCalls(),
+                 (QList<QStringList>{{QStringLiteral("-hide_banner"), QStringLiteral("-version")},
+                                     {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}}));
     }
 
     void failingToolGivesNothing_data()
@@ -254,11 +264,12 @@ private slots:
             << QStringList{QStringLiteral("renderD128")}
             << listing + "for a; do [ \"$a\" = hevc_vaapi ] && exit 1; done; exit 0"
             << QStringList{QStringLiteral("h264_vaapi")};
-        QTest::newRow("every test frame fails") << QStringList{QStringLiteral("renderD128")} << listing + "exit 234"
-                                                << QStringList{};
+        QTest::newRow("every test frame fails")
+            << QStringList{QStringLiteral("renderD128")} << listing + "exit 234" << QStringList{};
         QTest::newRow("not listed") << QStringList{QStringLiteral("renderD128")}
                                     << QByteArray("printf ' V..... libx264 H.264\\n'") << QStringList{};
-        QTest::newRow("listing fails") << QStringList{QStringLiteral("renderD128")} << QByteArray("exit 1") << QStringList{};
+        QTest::newRow("listing fails") << QStringList{QStringLiteral("renderD128")} << QByteArray("exit 1")
+                                       << QStringList{};
         QTest::newRow("no render node") << QStringList{QStringLiteral("card0")} << listing + "exit 0" << QStringList{};
     }
 
@@ -284,21 +295,25 @@ private slots:
         QCOMPARE(calls.first(), (QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-encoders")}));
         for (const QStringList &call : calls.mid(1)) {
             QCOMPARE(call.size(), 15);
-            QCOMPARE(call.mid(0, 2), (QStringList{QStringLiteral("-vaapi_device"), dri.filePath(QStringLiteral("renderD128"))}));
-            QCOMPARE(call.mid(2, 6), (QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                  QStringLiteral("color=black:s=256x144:d=0.1"), QStringLiteral("-vf"),
-                                                  QStringLiteral("format=nv12,hwupload")}));
+            QCOMPARE(call.mid(0, 2),
+                     (QStringList{QStringLiteral("-vaapi_device"), dri.filePath(QStringLiteral("renderD128"))}));
+            QCOMPARE(call.mid(2, 6),
+                     (QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                  QStringLiteral("color=black:s=256x144:d=0.1"), QStringLiteral("-vf"),
+                                  QStringLiteral("format=nv12,hwupload")}));
             QCOMPARE(call.at(8), QStringLiteral("-c:v"));
             QVERIFY(call.at(9) == QStringLiteral("h264_vaapi") || call.at(9) == QStringLiteral("hevc_vaapi"));
-            QCOMPARE(call.mid(10), (QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
-                                                QStringLiteral("null"), QStringLiteral("-")}));
+            QCOMPARE(call.mid(10),
+                     (QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-f"),
+                                  QStringLiteral("null"), QStringLiteral("-")}));
         }
     }
 
     void missingNodeFolder()
     {
         const QUrl ffmpeg = fakeFFmpeg("exit 0");
-        const HardwareEncoders found = QCoro::waitFor(FFmpegLocator::hardwareEncoders(ffmpeg, path(QStringLiteral("no-dri"))));
+        const HardwareEncoders found =
+            QCoro::waitFor(FFmpegLocator::hardwareEncoders(ffmpeg, path(QStringLiteral("no-dri"))));
         QVERIFY(found.encoders.isEmpty());
         QVERIFY(found.renderNode.isEmpty());
     }

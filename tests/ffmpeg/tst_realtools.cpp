@@ -207,8 +207,8 @@ private slots:
 
     void manyAtOnce()
     {
-        const QStringList files{m_fixtures.toneWav(), m_fixtures.toneMp3(), m_fixtures.flac24(), m_fixtures.testsrcMp4(),
-                                m_fixtures.flacWithCover(), m_fixtures.rotatedPortraitClip()};
+        const QStringList files{m_fixtures.toneWav(),    m_fixtures.toneMp3(),       m_fixtures.flac24(),
+                                m_fixtures.testsrcMp4(), m_fixtures.flacWithCover(), m_fixtures.rotatedPortraitClip()};
         std::vector<QCoro::Task<std::expected<MediaInfo, ProbeFailure>>> tasks;
         for (const QString &file : files)
             tasks.push_back(MediaProbe::probe(QUrl::fromLocalFile(file), m_tools.ffprobe));

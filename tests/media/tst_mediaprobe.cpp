@@ -65,18 +65,20 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<std::optional<qint64>>("cover");
-        QTest::newRow("mjpeg cover") << streams(flacAudio + R"(, {"index": 1, "codec_type": "video", "codec_name": "mjpeg",
+        QTest::newRow("mjpeg cover") << streams(flacAudio
+                                                + R"(, {"index": 1, "codec_type": "video", "codec_name": "mjpeg",
                                                  "width": 600, "height": 600, "disposition": {"attached_pic": 1}})")
                                      << std::optional<qint64>(1);
         QTest::newRow("bmp picture is passed over") << streams(flacAudio + R"(, {"index": 1, "codec_type": "video",
                                                  "codec_name": "bmp", "width": 600, "height": 600,
                                                  "disposition": {"attached_pic": 1}})")
                                                     << std::optional<qint64>();
-        QTest::newRow("first of two pictures") << streams(flacAudio + R"(, {"index": 2, "codec_type": "video", "codec_name": "png",
+        QTest::newRow("first of two pictures")
+            << streams(flacAudio + R"(, {"index": 2, "codec_type": "video", "codec_name": "png",
                                                   "disposition": {"attached_pic": 1}},
                                                  {"index": 3, "codec_type": "video", "codec_name": "mjpeg",
                                                   "disposition": {"attached_pic": 1}})")
-                                               << std::optional<qint64>(2);
+            << std::optional<qint64>(2);
     }
 
     void audioWithCoverPicture()
@@ -124,24 +126,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("sideData");
         QTest::addColumn<qint64>("rotation");
-        QTest::newRow("first rotation wins") << QByteArray(R"([{"side_data_type": "CPB"}, {"rotation": -90}, {"rotation": 90}])")
-                                             << qint64(-90);
+        QTest::newRow("first rotation wins")
+            << QByteArray(R"([{"side_data_type": "CPB"}, {"rotation": -90}, {"rotation": 90}])") << qint64(-90);
         QTest::newRow("fraction dropped") << QByteArray(R"([{"rotation": 89.9}])") << qint64(89);
         QTest::newRow("negative fraction toward zero") << QByteArray(R"([{"rotation": -89.9}])") << qint64(-89);
         QTest::newRow("no rotation") << QByteArray(R"([{"side_data_type": "CPB"}])") << qint64(0);
         QTest::newRow("empty list") << QByteArray("[]") << qint64(0);
         QTest::newRow("beyond 64 bits") << QByteArray(R"([{"rotation": 1e300}])")
                                         << qint64(std::trunc(std::fmod(1e300, 360.0)));
-        QTest::newRow("largest 64-bit angle") << QByteArray(R"([{"rotation": -9223372036854775808}])")
-                                              << std::numeric_limits<qint64>::min();
+        QTest::newRow("largest 64-bit angle")
+            << QByteArray(R"([{"rotation": -9223372036854775808}])") << std::numeric_limits<qint64>::min();
     }
 
     void rotation()
     {
         QFETCH(QByteArray, sideData);
         QFETCH(qint64, rotation);
-        const MediaInfo info = infoOf(
-            streams(R"({"index": 0, "codec_type": "video", "width": 2, "height": 2, "side_data_list": )" + sideData + "}"));
+        const MediaInfo info = infoOf(streams(
+            R"({"index": 0, "codec_type": "video", "width": 2, "height": 2, "side_data_list": )" + sideData + "}"));
         QVERIFY(info.video);
         QCOMPARE(info.video->rotation, rotation);
     }
@@ -163,7 +165,8 @@ private slots:
         QFETCH(QString, average);
         QFETCH(QString, real);
         QFETCH(std::optional<double>, rate);
-        QByteArray stream = "{\"index\": 0, \"codec_type\": \"video\", \"width\": 2, \"height\": 2, \"avg_frame_rate\": \""
+        QByteArray stream =
+            "{\"index\": 0, \"codec_type\": \"video\", \"width\": 2, \"height\": 2, \"avg_frame_rate\": \""
             + average.toUtf8() + "\"";
         if (!real.isEmpty())
             stream += ", \"r_frame_rate\": \"" + real.toUtf8() + "\"";
@@ -204,10 +207,12 @@ private slots:
         QTest::addColumn<QByteArray>("fields");
         QTest::addColumn<std::optional<qint64>>("sampleRate");
         QTest::addColumn<std::optional<qint64>>("bits");
-        QTest::newRow("plain") << QByteArray(R"("sample_rate": "44100", "bits_per_raw_sample": "24", "bits_per_sample": 16)")
+        QTest::newRow("plain") << QByteArray(
+            R"("sample_rate": "44100", "bits_per_raw_sample": "24", "bits_per_sample": 16)")
                                << std::optional<qint64>(44100) << std::optional<qint64>(24);
-        QTest::newRow("unreadable texts") << QByteArray(R"("sample_rate": "44.1k", "bits_per_raw_sample": "N/A", "bits_per_sample": 16)")
-                                          << std::optional<qint64>() << std::optional<qint64>(16);
+        QTest::newRow("unreadable texts")
+            << QByteArray(R"("sample_rate": "44.1k", "bits_per_raw_sample": "N/A", "bits_per_sample": 16)")
+            << std::optional<qint64>() << std::optional<qint64>(16);
         QTest::newRow("empty texts") << QByteArray(R"("sample_rate": "", "bits_per_raw_sample": "")")
                                      << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("zero is stored") << QByteArray(R"("sample_rate": "+48000", "bits_per_raw_sample": "0")")
@@ -217,7 +222,8 @@ private slots:
         QTest::newRow("spaces and signs") << QByteArray(R"("sample_rate": " 44100", "bits_per_raw_sample": "-")")
                                           << std::optional<qint64>() << std::optional<qint64>();
         QTest::newRow("64-bit limit") << QByteArray(R"("sample_rate": "-9223372036854775808")")
-                                      << std::optional<qint64>(std::numeric_limits<qint64>::min()) << std::optional<qint64>();
+                                      << std::optional<qint64>(std::numeric_limits<qint64>::min())
+                                      << std::optional<qint64>();
     }
 
     void audioNumbers()
@@ -225,8 +231,8 @@ private slots:
         QFETCH(QByteArray, fields);
         QFETCH(std::optional<qint64>, sampleRate);
         QFETCH(std::optional<qint64>, bits);
-        const MediaInfo info = infoOf(streams(R"({"index": 0, "codec_type": "audio", "channels": 2, "sample_fmt": "s16p", )"
-                                              + fields + "}"));
+        const MediaInfo info = infoOf(
+            streams(R"({"index": 0, "codec_type": "audio", "channels": 2, "sample_fmt": "s16p", )" + fields + "}"));
         QVERIFY(info.audio);
         QCOMPARE(info.audio->sampleRate, sampleRate);
         QCOMPARE(info.audio->bitsPerSample, bits);
@@ -249,9 +255,9 @@ private slots:
                                                    {"index": 1, "codec_type": "data", "duration": "7"})",
                                                  R"({"duration": "-3"})")
                                       << std::optional<double>(7);
-        QTest::newRow("nothing positive") << streams(R"({"index": 0, "codec_type": "audio", "duration": "0"})",
-                                                     R"({"duration": "N/A"})")
-                                          << std::optional<double>();
+        QTest::newRow("nothing positive")
+            << streams(R"({"index": 0, "codec_type": "audio", "duration": "0"})", R"({"duration": "N/A"})")
+            << std::optional<double>();
         QTest::newRow("no format") << QByteArray(R"({"streams": [{"index": 0, "codec_type": "audio"}]})")
                                    << std::optional<double>();
         QTest::newRow("infinite") << streams(R"({"index": 0, "codec_type": "audio", "duration": "2"})",
@@ -295,16 +301,18 @@ private slots:
         QTest::addColumn<std::optional<qint64>>("bits");
         QTest::addColumn<std::optional<QString>>("sampleFormat");
         QTest::addColumn<bool>("highResolution");
-        QTest::newRow("flac 24") << QStringLiteral("flac") << std::optional<qint64>(24) << std::optional<QString>() << true;
+        QTest::newRow("flac 24") << QStringLiteral("flac") << std::optional<qint64>(24) << std::optional<QString>()
+                                 << true;
         QTest::newRow("flac 16") << QStringLiteral("flac") << std::optional<qint64>(16)
                                  << std::optional<QString>(QStringLiteral("s32")) << false;
         QTest::newRow("float pcm without depth") << QStringLiteral("pcm_f32le") << std::optional<qint64>()
                                                  << std::optional<QString>(QStringLiteral("flt")) << true;
-        QTest::newRow("aac 24") << QStringLiteral("aac") << std::optional<qint64>(24) << std::optional<QString>() << false;
+        QTest::newRow("aac 24") << QStringLiteral("aac") << std::optional<qint64>(24) << std::optional<QString>()
+                                << false;
         QTest::newRow("alac depth 0, s32p") << QStringLiteral("alac") << std::optional<qint64>(0)
                                             << std::optional<QString>(QStringLiteral("s32p")) << true;
-        QTest::newRow("wav without anything") << QStringLiteral("pcm_s16le") << std::optional<qint64>()
-                                              << std::optional<QString>() << false;
+        QTest::newRow("wav without anything")
+            << QStringLiteral("pcm_s16le") << std::optional<qint64>() << std::optional<QString>() << false;
     }
 
     void highResolution()
@@ -336,7 +344,8 @@ private slots:
     {
         QFETCH(QString, fileName);
         const QString path = m_dir.filePath(fileName);
-        const QUrl probe = fakeProbe("printf '{\"streams\": [{\"index\": 0, \"codec_type\": \"audio\", \"codec_name\": \"mp3\"}]}'");
+        const QUrl probe =
+            fakeProbe("printf '{\"streams\": [{\"index\": 0, \"codec_type\": \"audio\", \"codec_name\": \"mp3\"}]}'");
         const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(path), probe));
         QVERIFY(info.has_value());
         QCOMPARE(info->audio->codec, QStringLiteral("mp3"));
@@ -361,19 +370,20 @@ private slots:
         QTest::newRow("path prefix removed")
             << QByteArray("printf '%s: Invalid data found when processing input\\n' \"$7\" >&2; exit 1")
             << QStringLiteral("Invalid data found when processing input");
-        QTest::newRow("last line only")
-            << QByteArray("printf '[mov @ 0x1] moov atom not found\\n%s: Invalid data\\n\\n' \"$7\" >&2; exit 1")
-            << QStringLiteral("Invalid data");
+        QTest::newRow("last line only") << QByteArray(
+            "printf '[mov @ 0x1] moov atom not found\\n%s: Invalid data\\n\\n' \"$7\" >&2; exit 1")
+                                        << QStringLiteral("Invalid data");
         QTest::newRow("every occurrence")
             << QByteArray("printf 'x\\n%s: cannot open %s: No such file\\n' \"$7\" \"$7\" >&2; exit 2")
             << QStringLiteral("cannot open No such file");
         QTest::newRow("path without colon kept") << QByteArray("printf 'bad %s\\n' \"$7\" >&2; exit 1") << QString();
         QTest::newRow("empty error output") << QByteArray("exit 1") << QStringLiteral("Unrecognized file");
-        QTest::newRow("white space only") << QByteArray("printf '  \\n\\n' >&2; exit 1") << QStringLiteral("Unrecognized file");
+        QTest::newRow("white space only")
+            << QByteArray("printf '  \\n\\n' >&2; exit 1") << QStringLiteral("Unrecognized file");
         QTest::newRow("invalid UTF-8") << QByteArray("printf 'bad \\377 byte\\n' >&2; exit 1")
                                        << QStringLiteral("bad \uFFFD byte");
-        QTest::newRow("output ignored on failure") << QByteArray("printf '{\"streams\": []}'; printf 'boom' >&2; exit 1")
-                                                   << QStringLiteral("boom");
+        QTest::newRow("output ignored on failure")
+            << QByteArray("printf '{\"streams\": []}'; printf 'boom' >&2; exit 1") << QStringLiteral("boom");
         QTest::newRow("killed") << QByteArray("printf 'half' >&2; kill -KILL $$") << QStringLiteral("half");
     }
 
@@ -411,8 +421,9 @@ private slots:
 
     void missingToolIsAnError()
     {
-        const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3")),
-                                                           QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("none/ffprobe")))));
+        const auto info =
+            QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3")),
+                                             QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("none/ffprobe")))));
         QVERIFY(!info.has_value());
         QVERIFY(std::holds_alternative<ProcessError>(info.error().reason));
         QVERIFY(!info.error().errorDescription().isEmpty());
@@ -420,9 +431,10 @@ private slots:
 
     void subtitleOnlyReportFails()
     {
-        const auto info = QCoro::waitFor(MediaProbe::probe(
-            QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("s.mkv"))),
-            fakeProbe("printf '{\"streams\": [{\"index\": 0, \"codec_type\": \"subtitle\"}], \"format\": {\"duration\": \"1\"}}'")));
+        const auto info =
+            QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("s.mkv"))),
+                                             fakeProbe("printf '{\"streams\": [{\"index\": 0, \"codec_type\": "
+                                                       "\"subtitle\"}], \"format\": {\"duration\": \"1\"}}'")));
         QVERIFY(!info.has_value());
         QCOMPARE(info.error().errorDescription(), QStringLiteral("The file has no audio or video"));
     }

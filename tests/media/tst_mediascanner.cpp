@@ -183,10 +183,10 @@ private Q_SLOTS:
     // stall whoever reads it.
     void unusableFilesAreListedWithTheirProblem_data()
     {
-        QTest::addColumn<QByteArrayList>("rawFiles");   // created byte for byte
+        QTest::addColumn<QByteArrayList>("rawFiles"); // created byte for byte
         QTest::addColumn<QByteArrayList>("fifos");
-        QTest::addColumn<QByteArrayList>("given");      // relative to the temporary folder
-        QTest::addColumn<QStringList>("expected");      // as describe() writes them
+        QTest::addColumn<QByteArrayList>("given"); // relative to the temporary folder
+        QTest::addColumn<QStringList>("expected"); // as describe() writes them
         const QString bad = str("caf\uFFFD.wav");
         const QString badName = QString::number(int(ScanProblem::unreadableName));
         const QString badFolder = QString::number(int(ScanProblem::unreadableFolderName));

@@ -87,8 +87,8 @@ private Q_SLOTS:
         QTest::newRow("film that lost its audio") << document(video) << both << noAudio;
         QTest::newRow("silent film needs no audio") << document(video) << videoOnly << QString();
         QTest::newRow("gif of zero frames")
-            << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0", "duration": "0"})", "N/A")
-            << videoOnly << nothing;
+            << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0", "duration": "0"})", "N/A") << videoOnly
+            << nothing;
         QTest::newRow("video without frames but audio")
             << document(R"({"index": 0, "codec_type": "video", "nb_frames": "0"},)" + audio) << both << noVideo;
     }

@@ -69,7 +69,8 @@ private slots:
         QTest::addColumn<bool>("hasFormat");
         QTest::newRow("empty object") << QByteArray("{}") << false << false;
         QTest::newRow("empty stream list") << QByteArray(R"({"streams": []})") << true << false;
-        QTest::newRow("null streams and format") << QByteArray(R"({"streams": null, "format": null})") << false << false;
+        QTest::newRow("null streams and format")
+            << QByteArray(R"({"streams": null, "format": null})") << false << false;
         QTest::newRow("empty format") << QByteArray(R"({"format": {}})") << false << true;
         QTest::newRow("other keys only") << QByteArray(R"({"programs": [], "Streams": 5})") << false << false;
     }
@@ -89,7 +90,8 @@ private slots:
 
     void nullAndMissingAreTheSame()
     {
-        const auto withNull = ProbeOutput::decode(streamDocument(R"("codec_name": null, "channels": null, "tags": null)"));
+        const auto withNull =
+            ProbeOutput::decode(streamDocument(R"("codec_name": null, "channels": null, "tags": null)"));
         const auto missing = ProbeOutput::decode(streamDocument(R"("Codec_Name": 7)"));
         QVERIFY(withNull.has_value() && missing.has_value());
         QVERIFY(!withNull->streams->first().codec_name);
@@ -110,38 +112,43 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("sample rate as a number") << streamDocument(R"("sample_rate": 44100)") << QStringLiteral("sample_rate");
+        QTest::newRow("sample rate as a number")
+            << streamDocument(R"("sample_rate": 44100)") << QStringLiteral("sample_rate");
         QTest::newRow("channels as text") << streamDocument(R"("channels": "2")") << QStringLiteral("channels");
         QTest::newRow("fractional channels") << streamDocument(R"("channels": 2.5)") << QStringLiteral("channels");
         QTest::newRow("width beyond 64 bits") << streamDocument(R"("width": 1e300)") << QStringLiteral("width");
-        QTest::newRow("codec name as a number") << streamDocument(R"("codec_name": 27)") << QStringLiteral("codec_name");
-        QTest::newRow("rotation as text") << streamDocument(R"("side_data_list": [{"rotation": "-90"}])")
-                                          << QStringLiteral("rotation");
-        QTest::newRow("side data element not an object") << streamDocument(R"("side_data_list": [5])")
-                                                         << QStringLiteral("side_data_list[0]");
-        QTest::newRow("side data not an array") << streamDocument(R"("side_data_list": {})")
-                                                << QStringLiteral("side_data_list");
-        QTest::newRow("fractional disposition flag") << streamDocument(R"("disposition": {"default": 0.5})")
-                                                     << QStringLiteral("disposition.default");
-        QTest::newRow("null disposition flag") << streamDocument(R"("disposition": {"default": null})")
-                                               << QStringLiteral("disposition.default");
-        QTest::newRow("tag that is not text") << streamDocument(R"("tags": {"track": 1})") << QStringLiteral("tags.track");
-        QTest::newRow("disposition not an object") << streamDocument(R"("disposition": [1])")
-                                                   << QStringLiteral("disposition");
+        QTest::newRow("codec name as a number")
+            << streamDocument(R"("codec_name": 27)") << QStringLiteral("codec_name");
+        QTest::newRow("rotation as text")
+            << streamDocument(R"("side_data_list": [{"rotation": "-90"}])") << QStringLiteral("rotation");
+        QTest::newRow("side data element not an object")
+            << streamDocument(R"("side_data_list": [5])") << QStringLiteral("side_data_list[0]");
+        QTest::newRow("side data not an array")
+            << streamDocument(R"("side_data_list": {})") << QStringLiteral("side_data_list");
+        QTest::newRow("fractional disposition flag")
+            << streamDocument(R"("disposition": {"default": 0.5})") << QStringLiteral("disposition.default");
+        QTest::newRow("null disposition flag")
+            << streamDocument(R"("disposition": {"default": null})") << QStringLiteral("disposition.default");
+        QTest::newRow("tag that is not text")
+            << streamDocument(R"("tags": {"track": 1})") << QStringLiteral("tags.track");
+        QTest::newRow("disposition not an object")
+            << streamDocument(R"("disposition": [1])") << QStringLiteral("disposition");
         QTest::newRow("stream without index")
             << QByteArray(R"({"streams": [{"index": 0, "codec_type": "audio"}, {"codec_type": "video"}]})")
             << QStringLiteral("streams[1].index");
         QTest::newRow("null index") << QByteArray(R"({"streams": [{"index": null}]})") << QStringLiteral("index");
         QTest::newRow("index as text") << QByteArray(R"({"streams": [{"index": "0"}]})") << QStringLiteral("index");
         QTest::newRow("fractional index") << QByteArray(R"({"streams": [{"index": 0.5}]})") << QStringLiteral("index");
-        QTest::newRow("stream that is not an object") << QByteArray(R"({"streams": ["audio"]})") << QStringLiteral("streams[0]");
+        QTest::newRow("stream that is not an object")
+            << QByteArray(R"({"streams": ["audio"]})") << QStringLiteral("streams[0]");
         QTest::newRow("streams not an array") << QByteArray(R"({"streams": {}})") << QStringLiteral("streams");
         QTest::newRow("format not an object") << QByteArray(R"({"format": "mp4"})") << QStringLiteral("format");
-        QTest::newRow("format duration as a number") << QByteArray(R"({"format": {"duration": 12.5}})")
-                                                     << QStringLiteral("format.duration");
+        QTest::newRow("format duration as a number")
+            << QByteArray(R"({"format": {"duration": 12.5}})") << QStringLiteral("format.duration");
         QTest::newRow("top level array") << QByteArray("[]") << QStringLiteral("object");
         QTest::newRow("empty output") << QByteArray() << QStringLiteral("JSON");
-        QTest::newRow("text message") << QByteArray("Invalid data found when processing input\n") << QStringLiteral("JSON");
+        QTest::newRow("text message") << QByteArray("Invalid data found when processing input\n")
+                                      << QStringLiteral("JSON");
         QTest::newRow("cut off") << QByteArray(R"({"streams": [{"index": 0)") << QStringLiteral("JSON");
     }
 

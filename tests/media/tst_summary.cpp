@@ -80,7 +80,8 @@ private slots:
         QTest::newRow("tiny negative") << -0.4 << QStringLiteral("0:00");
         QTest::newRow("negative") << -65.0 << QStringLiteral("-1:05");
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("--:--");
-        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << QStringLiteral("2555555555555555:33:20");
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity()
+                                  << QStringLiteral("2555555555555555:33:20");
     }
 
     void durations()
@@ -97,13 +98,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("inside home") << QStringLiteral("/Users/ann/Music/Converted") << QStringLiteral("/Users/ann")
                                      << QStringLiteral("~/Music/Converted");
-        QTest::newRow("home itself") << QStringLiteral("/Users/ann") << QStringLiteral("/Users/ann") << QStringLiteral("~");
+        QTest::newRow("home itself") << QStringLiteral("/Users/ann") << QStringLiteral("/Users/ann")
+                                     << QStringLiteral("~");
         QTest::newRow("home with slash") << QStringLiteral("/Users/ann/Music") << QStringLiteral("/Users/ann/")
                                          << QStringLiteral("~/Music");
         QTest::newRow("elsewhere") << QStringLiteral("/Volumes/Disk/a b.mp3") << QStringLiteral("/Users/ann")
                                    << QStringLiteral("/Volumes/Disk/a b.mp3");
-        QTest::newRow("sibling sharing the prefix") << QStringLiteral("/Users/ann2/x") << QStringLiteral("/Users/ann")
-                                                    << QStringLiteral("/Users/ann2/x");
+        QTest::newRow("sibling sharing the prefix")
+            << QStringLiteral("/Users/ann2/x") << QStringLiteral("/Users/ann") << QStringLiteral("/Users/ann2/x");
         QTest::newRow("root as home") << QStringLiteral("/srv/x") << QStringLiteral("/") << QStringLiteral("/srv/x");
     }
 
@@ -125,33 +127,41 @@ private slots:
                               << QStringLiteral("FLAC · 44.1 kHz · Stereo · 16 bit · 3:45");
         QTest::newRow("mp3 has no bit depth") << MediaInfo{225.0, audio(QStringLiteral("mp3"), 44100, 2, 16), {}, {}}
                                               << english << QStringLiteral("MP3 · 44.1 kHz · Stereo · 3:45");
-        QTest::newRow("film") << MediaInfo{6127.0, audio(QStringLiteral("aac"), 48000, 6, 16),
-                                           video(QStringLiteral("h264"), 1920, 1080, 24000.0 / 1001.0), {}}
+        QTest::newRow("film") << MediaInfo{6127.0,
+                                           audio(QStringLiteral("aac"), 48000, 6, 16),
+                                           video(QStringLiteral("h264"), 1920, 1080, 24000.0 / 1001.0),
+                                           {}}
                               << english << QStringLiteral("H.264 · 1920×1080 · 23.98 fps · AAC · 1:42:07");
-        QTest::newRow("comma locale video") << MediaInfo{{}, {}, video(QStringLiteral("hevc"), 1280, 720, 30000.0 / 1001.0), {}}
-                                            << german << QStringLiteral("HEVC · 1280×720 · 29,97 fps");
-        QTest::newRow("comma locale audio") << MediaInfo{{}, audio(QStringLiteral("alac"), 44100, 1, 24), {}, {}} << german
-                                            << QStringLiteral("ALAC · 44,1 kHz · Mono · 24 bit");
-        QTest::newRow("whole rates") << MediaInfo{{}, audio(QStringLiteral("opus"), 48000, 2), video(QStringLiteral("vp9"), 640, 360, 25.0), {}}
+        QTest::newRow("comma locale video")
+            << MediaInfo{{}, {}, video(QStringLiteral("hevc"), 1280, 720, 30000.0 / 1001.0), {}} << german
+            << QStringLiteral("HEVC · 1280×720 · 29,97 fps");
+        QTest::newRow("comma locale audio") << MediaInfo{{}, audio(QStringLiteral("alac"), 44100, 1, 24), {}, {}}
+                                            << german << QStringLiteral("ALAC · 44,1 kHz · Mono · 24 bit");
+        QTest::newRow("whole rates") << MediaInfo{{},
+                                                  audio(QStringLiteral("opus"), 48000, 2),
+                                                  video(QStringLiteral("vp9"), 640, 360, 25.0),
+                                                  {}}
                                      << english << QStringLiteral("VP9 · 640×360 · 25 fps · Opus");
-        QTest::newRow("rotated 90") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1080, 1920, {}, 90), {}} << english
-                                    << QStringLiteral("H.264 · 1920×1080");
-        QTest::newRow("rotated -90") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1920, 1080, {}, -90), {}} << english
-                                     << QStringLiteral("H.264 · 1080×1920");
-        QTest::newRow("rotated 270") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1920, 1080, {}, 270), {}} << english
-                                     << QStringLiteral("H.264 · 1080×1920");
-        QTest::newRow("rotated 180") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1080, 1920, {}, 180), {}} << english
-                                     << QStringLiteral("H.264 · 1080×1920");
+        QTest::newRow("rotated 90") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1080, 1920, {}, 90), {}}
+                                    << english << QStringLiteral("H.264 · 1920×1080");
+        QTest::newRow("rotated -90") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1920, 1080, {}, -90), {}}
+                                     << english << QStringLiteral("H.264 · 1080×1920");
+        QTest::newRow("rotated 270") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1920, 1080, {}, 270), {}}
+                                     << english << QStringLiteral("H.264 · 1080×1920");
+        QTest::newRow("rotated 180") << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1080, 1920, {}, 180), {}}
+                                     << english << QStringLiteral("H.264 · 1080×1920");
         QTest::newRow("rotation at the 64-bit limit")
-            << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1, 2, {}, std::numeric_limits<qint64>::min()), {}} << english
-            << QStringLiteral("H.264 · 1×2");
+            << MediaInfo{{}, {}, video(QStringLiteral("h264"), 1, 2, {}, std::numeric_limits<qint64>::min()), {}}
+            << english << QStringLiteral("H.264 · 1×2");
         QTest::newRow("zero frame rate") << MediaInfo{{}, {}, video(QStringLiteral("mpeg4"), 2, 2, 0.0), {}} << english
                                          << QStringLiteral("MPEG-4 · 2×2");
-        QTest::newRow("large sizes without grouping") << MediaInfo{{}, {}, video(QStringLiteral("av1"), 15360, 8640), {}}
-                                                      << english << QStringLiteral("AV1 · 15360×8640");
+        QTest::newRow("large sizes without grouping")
+            << MediaInfo{{}, {}, video(QStringLiteral("av1"), 15360, 8640), {}} << english
+            << QStringLiteral("AV1 · 15360×8640");
         QTest::newRow("six channels") << MediaInfo{{}, audio(QStringLiteral("ac3"), 48000, 6), {}, {}} << english
                                       << QStringLiteral("AC3 · 48 kHz · 6 channels");
-        QTest::newRow("nothing known") << MediaInfo{{}, audio(QStringLiteral("?")), {}, {}} << english << QStringLiteral("?");
+        QTest::newRow("nothing known") << MediaInfo{{}, audio(QStringLiteral("?")), {}, {}} << english
+                                       << QStringLiteral("?");
         QTest::newRow("alac depth 0") << MediaInfo{{}, audio(QStringLiteral("alac"), 96000, 2, 0), {}, {}} << english
                                       << QStringLiteral("ALAC · 96 kHz · Stereo");
         QTest::newRow("aac depth 16") << MediaInfo{{}, audio(QStringLiteral("aac"), 22050, 2, 16), {}, {}} << english

@@ -29,8 +29,6 @@ QStringList statuses(const QList<AppModel::Item> &items)
     return list;
 }
 
-
-
 } // namespace
 
 class TestAppModel : public QObject
@@ -143,14 +141,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("rawName"); // inside the case folder, byte for byte
         QTest::addColumn<bool>("fifo");
-        QTest::addColumn<bool>("giveFolder");    // the folder instead of the file
+        QTest::addColumn<bool>("giveFolder"); // the folder instead of the file
         QTest::addColumn<int>("problem");
-        QTest::newRow("name not UTF-8 given directly") << QByteArray("caf\xe9.wav") << false << false
-                                                       << int(ScanProblem::unreadableName);
-        QTest::newRow("name not UTF-8 in a folder") << QByteArray("caf\xe9.wav") << false << true
-                                                    << int(ScanProblem::unreadableName);
-        QTest::newRow("pipe given directly") << QByteArray("pipe.wav") << true << false
-                                             << int(ScanProblem::notRegularFile);
+        QTest::newRow("name not UTF-8 given directly")
+            << QByteArray("caf\xe9.wav") << false << false << int(ScanProblem::unreadableName);
+        QTest::newRow("name not UTF-8 in a folder")
+            << QByteArray("caf\xe9.wav") << false << true << int(ScanProblem::unreadableName);
+        QTest::newRow("pipe given directly")
+            << QByteArray("pipe.wav") << true << false << int(ScanProblem::notRegularFile);
     }
     void unusableFilesBecomeFailedItems()
     {
@@ -236,10 +234,12 @@ private Q_SLOTS:
                      "  *-encoders*) printf ' V....D libx264 x\\n V....D h264_vaapi x\\n'; exit 0 ;;\n"
                      "  *lavfi*) sleep 8; exit 0 ;;\n" // the slow test frame, outlasting the analysis
                      "esac\n"
-                     "printf '%s\\n' \"$@\" > '" + QFile::encodeName(calls) + "'\n"
-                     "for out; do :; done\n"
-                     "printf 'output' > \"$out\"\n"
-                     "printf 'progress=end\\n'\n");
+                     "printf '%s\\n' \"$@\" > '"
+                     + QFile::encodeName(calls)
+                     + "'\n"
+                       "for out; do :; done\n"
+                       "printf 'output' > \"$out\"\n"
+                       "printf 'progress=end\\n'\n");
         ffmpeg.close();
         ffmpeg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString dri = m_media.filePath(str("dri"));
@@ -286,7 +286,8 @@ private Q_SLOTS:
         for (int i = 0; i < 10; ++i)
             files.append({url(copyTo(m_wav, QStringLiteral("Ten/%1.wav").arg(i))), std::nullopt});
         int most = 0;
-        QObject::connect(&model, &AppModel::activityChanged, &model, [&] { most = std::max(most, model.activeProbes()); });
+        QObject::connect(&model, &AppModel::activityChanged, &model,
+                         [&] { most = std::max(most, model.activeProbes()); });
         model.append(files);
         QVERIFY(QTest::qWaitFor([&] { return model.activeProbes() == 4 || model.isAnalysisIdle(); }, 30000));
         QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
@@ -323,10 +324,10 @@ private Q_SLOTS:
                                                << str("/Users/x/Album") << str("/D/Album/CD1");
         QTest::newRow("custom with structure, trailing slash on base")
             << true << str("/D") << true << str("/Users/x/Album/t.flac") << str("/Users/x/Album/") << str("/D/Album");
-        QTest::newRow("custom without structure") << true << str("/D") << false << str("/Users/x/Album/CD1/t.flac")
-                                                  << str("/Users/x/Album") << str("/D");
-        QTest::newRow("custom, file given directly") << true << str("/D") << true << str("/Users/x/t.flac") << QString()
-                                                     << str("/D");
+        QTest::newRow("custom without structure")
+            << true << str("/D") << false << str("/Users/x/Album/CD1/t.flac") << str("/Users/x/Album") << str("/D");
+        QTest::newRow("custom, file given directly")
+            << true << str("/D") << true << str("/Users/x/t.flac") << QString() << str("/D");
         QTest::newRow("custom chosen but no folder") << true << QString() << true << str("/Users/x/Album/t.flac")
                                                      << str("/Users/x/Album") << str("/Users/x/Album");
     }

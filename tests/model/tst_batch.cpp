@@ -115,8 +115,10 @@ private Q_SLOTS:
         const QString folder = folderWith({str("good.wav")});
         MediaFixtures fixtures(folder);
         // ffmpeg converts a file without samples with status 0 and leaves an MP3 with nothing in it.
-        QVERIFY(!fixtures.make(str("empty.wav"), {str("-f"), str("lavfi"), str("-i"), str("sine"), str("-t"), str("0"),
-                                                  str("-c:a"), str("pcm_s16le")})
+        QVERIFY(!fixtures
+                     .make(str("empty.wav"),
+                           {str("-f"), str("lavfi"), str("-i"), str("sine"), str("-t"), str("0"), str("-c:a"),
+                            str("pcm_s16le")})
                      .isEmpty());
         ModelFixture f([](Preferences &p) { p.setFormat(OutputFormat::mp3); });
         AppModel &model = *f.model;
@@ -191,7 +193,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
         model.start();
         QCOMPARE(f.fakes.dockBadge->counts.last(), 3);
-        QVERIFY(QTest::qWaitFor([&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return partFilesIn(folder).size() == 1 && model.items().first()->progress() > 0; }, 30000));
         QVERIFY(model.items().first()->speed());
         QCOMPARE(*model.items().first()->speed(), 2.5);
 
@@ -371,7 +374,8 @@ private Q_SLOTS:
         QVERIFY(gone.waitForFinished());
         const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
         QDir().mkpath(first.journalDirectory());
-        QFile journal(QDir(first.journalDirectory()).filePath(QString::number(deadPid > 0 ? deadPid : 999999) + str(".json")));
+        QFile journal(
+            QDir(first.journalDirectory()).filePath(QString::number(deadPid > 0 ? deadPid : 999999) + str(".json")));
         QVERIFY(journal.open(QIODevice::WriteOnly));
         const auto event = [](const char *kind, const QString &path) {
             return QJsonDocument(QJsonArray{QString::fromLatin1(kind), path}).toJson(QJsonDocument::Compact) + '\n';

@@ -25,8 +25,8 @@ bool runTool(const QString &program, const QStringList &arguments, QString *outp
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    const bool ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    const bool ok =
+        process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (output)
         *output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return ok;
@@ -360,7 +360,8 @@ private Q_SLOTS:
         report.close();
         QFile script(tools + QStringLiteral("/ffprobe"));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\n[ -f \"$last\" ] || exit 1\nexec cat \"$(dirname \"$0\")/report.json\"\n");
+        script.write("#!/bin/sh\nfor last; do :; done\n[ -f \"$last\" ] || exit 1\nexec cat \"$(dirname "
+                     "\"$0\")/report.json\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

@@ -116,7 +116,9 @@ private Q_SLOTS:
         list.items().at(1)->setStatus(ConversionStatus::waiting);
         list.items().at(1)->setProgress(0.5);
         QCOMPARE(changed.count(), 3);
-        QCOMPARE(changed.at(2), (QVariantList{qsizetype(1), QVariant::fromValue(ConversionItem::Fields(ConversionItem::Field::progress))}));
+        QCOMPARE(
+            changed.at(2),
+            (QVariantList{qsizetype(1), QVariant::fromValue(ConversionItem::Fields(ConversionItem::Field::progress))}));
         QCOMPARE(list.count(ConversionStatus::waiting), 2);
         QCOMPARE(list.count(ConversionStatus::probing), 3);
         QCOMPARE(list.firstWaiting(), list.items().at(1));

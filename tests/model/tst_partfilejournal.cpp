@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("240-byte name") << QString(236, QLatin1Char('a')) << QString();
         QTest::newRow("80 CJK characters") << QString(80, QChar(0x97F3)) << QString();
         // Four-byte characters: a cut in the middle of one would leave invalid UTF-8.
-        QTest::newRow("emoji up to the limit") << QString::fromUcs4(std::u32string(62, U'\U0001F3B5').data(), 62)
-                                               << QString();
+        QTest::newRow("emoji up to the limit")
+            << QString::fromUcs4(std::u32string(62, U'\U0001F3B5').data(), 62) << QString();
         QTest::newRow("dots in the stem") << str("a.b.c") << str(".a.b.c.pelorin-part-0123456789ab.mp3");
     }
     void partNameFitsAnyFileSystem()

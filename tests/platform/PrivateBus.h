@@ -33,7 +33,9 @@ public:
     <allow receive_sender="*"/>
   </policy>
 </busconfig>
-)").arg(socketPath).toUtf8());
+)")
+                         .arg(socketPath)
+                         .toUtf8());
         config.close();
 
         m_daemon.setProgram(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")));

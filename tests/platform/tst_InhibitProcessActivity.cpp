@@ -179,10 +179,7 @@ class tst_InhibitProcessActivity : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_sessionBus.isRunning() && m_systemBus.isRunning(), "dbus-daemon did not start");
-    }
+    void initTestCase() { QVERIFY2(m_sessionBus.isRunning() && m_systemBus.isRunning(), "dbus-daemon did not start"); }
 
     void holdsThroughThePortalUntilReleased()
     {

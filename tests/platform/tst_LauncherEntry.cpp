@@ -40,7 +40,10 @@ public:
 
     QList<Update> updates;
 
-    bool waitForUpdates(qsizetype count) { return QTest::qWaitFor([&] { return updates.size() >= count; }, 10000); }
+    bool waitForUpdates(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return updates.size() >= count; }, 10000);
+    }
 
 public slots:
     void onUpdate(const QDBusMessage &message)
@@ -59,10 +62,7 @@ class tst_LauncherEntry : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(m_bus.isRunning(), "dbus-daemon did not start");
-    }
+    void initTestCase() { QVERIFY2(m_bus.isRunning(), "dbus-daemon did not start"); }
 
     void badgeUpdatesCarryCountAndVisibility_data()
     {
@@ -114,8 +114,8 @@ private slots:
     {
         UpdateListener listener(m_bus.connect());
         int windowAlerts = 0;
-        DesktopAttentionRequester attention(std::make_shared<LauncherEntry>(m_bus.connect(), desktopFileId),
-                                            [&] { ++windowAlerts; }, 100ms);
+        DesktopAttentionRequester attention(
+            std::make_shared<LauncherEntry>(m_bus.connect(), desktopFileId), [&] { ++windowAlerts; }, 100ms);
 
         attention.requestAttention();
         attention.requestAttention();
@@ -141,7 +141,8 @@ private slots:
         badge.setCount(5);
         badge.setCount(0);
         int windowAlerts = 0;
-        DesktopAttentionRequester attention(entry, [&] { ++windowAlerts; }, 10ms);
+        DesktopAttentionRequester attention(
+            entry, [&] { ++windowAlerts; }, 10ms);
         attention.requestAttention();
         QTest::qWait(50);
         // The window alert does not depend on the bus.

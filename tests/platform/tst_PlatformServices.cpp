@@ -1,9 +1,9 @@
 #include "PrivateBus.h"
 #include "TestHelpers.h"
 
-#include "platform/fakes/FakePlatformServices.h"
 #include "platform/LauncherEntry.h"
 #include "platform/PlatformServices.h"
+#include "platform/fakes/FakePlatformServices.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -39,12 +39,16 @@ private slots:
         services.attention->requestAttention();
         QCOMPARE(windowAlerts, 1);
         QVERIFY(QTest::qWaitFor([&] { return m_updates.size() >= 2; }, 10000));
-        QCOMPARE(m_updates.at(0).arguments().at(0).toString(), QStringLiteral("application://org.pelorin.Pelorin.desktop"));
-        QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(0).arguments().at(1)).value(QStringLiteral("count")).toLongLong(), 2);
-        QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(1).arguments().at(1)).value(QStringLiteral("urgent")).toBool(), true);
+        QCOMPARE(m_updates.at(0).arguments().at(0).toString(),
+                 QStringLiteral("application://org.pelorin.Pelorin.desktop"));
+        QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(0).arguments().at(1)).value(QStringLiteral("count")).toLongLong(),
+                 2);
+        QCOMPARE(qdbus_cast<QVariantMap>(m_updates.at(1).arguments().at(1)).value(QStringLiteral("urgent")).toBool(),
+                 true);
 
         // This bus has neither portal nor logind, and no sound device is present: all silent.
-        std::optional<ActivityToken> activity = services.activity->begin(QStringLiteral("Converting audio and video files"));
+        std::optional<ActivityToken> activity =
+            services.activity->begin(QStringLiteral("Converting audio and video files"));
         services.sounds->play(QStringLiteral("Glass"));
         QTest::qWait(100);
         activity.reset();
@@ -55,7 +59,8 @@ private slots:
         FakePlatformServices fakes;
         PlatformServices services = fakes.services();
 
-        std::optional<ActivityToken> activity = services.activity->begin(QStringLiteral("Converting audio and video files"));
+        std::optional<ActivityToken> activity =
+            services.activity->begin(QStringLiteral("Converting audio and video files"));
         services.dockBadge->setCount(3);
         services.dockBadge->setCount(3);
         QCOMPARE(fakes.activity->activeCount(), 1);
@@ -64,10 +69,10 @@ private slots:
         services.sounds->play(QStringLiteral("Basso"));
         services.attention->requestAttention();
 
-        QCOMPARE(*fakes.log, (QStringList{QStringLiteral("activity begin Converting audio and video files"),
-                                          QStringLiteral("badge 3"), QStringLiteral("badge 3"),
-                                          QStringLiteral("activity end"), QStringLiteral("badge 0"),
-                                          QStringLiteral("sound Basso"), QStringLiteral("attention")}));
+        QCOMPARE(*fakes.log,
+                 (QStringList{QStringLiteral("activity begin Converting audio and video files"),
+                              QStringLiteral("badge 3"), QStringLiteral("badge 3"), QStringLiteral("activity end"),
+                              QStringLiteral("badge 0"), QStringLiteral("sound Basso"), QStringLiteral("attention")}));
         QCOMPARE(fakes.dockBadge->counts, (QList<int>{3, 3, 0}));
         QCOMPARE(fakes.dockBadge->shownCount(), 0);
         QCOMPARE(fakes.sounds->played, QStringList{QStringLiteral("Basso")});

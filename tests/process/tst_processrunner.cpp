@@ -10,8 +10,8 @@
 
 #include <csignal>
 #include <cstdio>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,7 +19,8 @@ const QUrl shell = QUrl::fromLocalFile(QStringLiteral("/bin/sh"));
 
 std::expected<ProcessResult, ProcessError> runShell(const QString &script, const QStringList &extra = {})
 {
-    return QCoro::waitFor(ProcessRunner::run(shell, QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + extra));
+    return QCoro::waitFor(
+        ProcessRunner::run(shell, QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + extra));
 }
 
 // Process state letter from /proc, or 0 when the process is gone.
@@ -89,8 +90,8 @@ private slots:
         QTest::newRow("many megabytes on standard error")
             << QStringLiteral("head -c 24000000 /dev/zero >&2; echo done") << qsizetype(5) << qsizetype(24000000);
         QTest::newRow("both streams at once")
-            << QStringLiteral("head -c 9000000 /dev/zero >&2 & head -c 11000000 /dev/zero; wait")
-            << qsizetype(11000000) << qsizetype(9000000);
+            << QStringLiteral("head -c 9000000 /dev/zero >&2 & head -c 11000000 /dev/zero; wait") << qsizetype(11000000)
+            << qsizetype(9000000);
         QTest::newRow("written just before exit")
             << QStringLiteral("head -c 70000 /dev/zero; head -c 70001 /dev/zero >&2; exit 3") << qsizetype(70000)
             << qsizetype(70001);
@@ -115,11 +116,11 @@ private slots:
         QTest::addColumn<int>("limitMs");
         QTest::addColumn<bool>("stopped");
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("silent program is stopped") << QStringLiteral("echo started; exec sleep 30") << 300 << true
-                                                   << QByteArray();
+        QTest::newRow("silent program is stopped")
+            << QStringLiteral("echo started; exec sleep 30") << 300 << true << QByteArray();
         QTest::newRow("steady output keeps it going")
-            << QStringLiteral("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo $i >&2; sleep 0.1; done; echo end")
-            << 1000 << false << QByteArray("end\n");
+            << QStringLiteral("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo $i >&2; sleep 0.1; done; echo end") << 1000
+            << false << QByteArray("end\n");
     }
     void idleLimit()
     {
@@ -127,8 +128,8 @@ private slots:
         QFETCH(int, limitMs);
         QFETCH(bool, stopped);
         QFETCH(QByteArray, output);
-        const auto result = QCoro::waitFor(ProcessRunner::run(shell, {QStringLiteral("-c"), script},
-                                                              std::chrono::milliseconds(limitMs)));
+        const auto result = QCoro::waitFor(
+            ProcessRunner::run(shell, {QStringLiteral("-c"), script}, std::chrono::milliseconds(limitMs)));
         QCOMPARE(result.has_value(), !stopped);
         if (stopped) {
             QCOMPARE(result.error().error, QProcess::Timedout);
@@ -199,7 +200,8 @@ private slots:
         // Several runs in flight share nothing; each gets its own output.
         std::vector<QCoro::Task<std::expected<ProcessResult, ProcessError>>> tasks;
         for (int i = 0; i < 8; ++i)
-            tasks.push_back(ProcessRunner::run(shell, {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo %1").arg(i)}));
+            tasks.push_back(
+                ProcessRunner::run(shell, {QStringLiteral("-c"), QStringLiteral("sleep 0.2; echo %1").arg(i)}));
         for (int i = 0; i < 8; ++i) {
             const auto result = QCoro::waitFor(tasks[i]);
             QVERIFY(result.has_value());

@@ -56,26 +56,32 @@ private Q_SLOTS:
         const QStringList qualities{QStringLiteral("high"), QStringLiteral("medium"), QStringLiteral("low")};
         auto row = [](const char *name, OutputFormat::Case f) -> QTestData & { return QTest::newRow(name) << int(f); };
         row("mp3", OutputFormat::mp3) << str("MP3") << str("mp3") << true
-            << strings({"320", "256", "192", "128", "v0", "v2"}) << str("320") << 3;
+                                      << strings({"320", "256", "192", "128", "v0", "v2"}) << str("320") << 3;
         row("aac", OutputFormat::aac) << str("AAC (M4A)") << str("m4a") << true
-            << strings({"320", "256", "192", "128", "96"}) << str("256") << 3;
+                                      << strings({"320", "256", "192", "128", "96"}) << str("256") << 3;
         row("alac", OutputFormat::alac) << str("Apple Lossless") << str("m4a") << true << lossless << str("auto") << 4;
         row("flac", OutputFormat::flac) << str("FLAC") << str("flac") << true << lossless << str("auto") << 4;
         row("wav has no cover", OutputFormat::wav) << str("WAV") << str("wav") << false << lossless << str("auto") << 4;
-        row("aiff has no cover", OutputFormat::aiff) << str("AIFF") << str("aiff") << false << lossless << str("auto") << 4;
-        row("ogg", OutputFormat::ogg) << str("OGG Vorbis") << str("ogg") << false << strings({"8", "6", "5", "4", "2"}) << str("6") << 4;
-        row("opus offers original only", OutputFormat::opus) << str("Opus") << str("opus") << false
-            << strings({"256", "192", "160", "128", "96", "64"}) << str("128") << 1;
-        row("wma", OutputFormat::wma) << str("WMA") << str("wma") << false << strings({"256", "192", "128"}) << str("192") << 3;
+        row("aiff has no cover", OutputFormat::aiff)
+            << str("AIFF") << str("aiff") << false << lossless << str("auto") << 4;
+        row("ogg", OutputFormat::ogg) << str("OGG Vorbis") << str("ogg") << false << strings({"8", "6", "5", "4", "2"})
+                                      << str("6") << 4;
+        row("opus offers original only", OutputFormat::opus)
+            << str("Opus") << str("opus") << false << strings({"256", "192", "160", "128", "96", "64"}) << str("128")
+            << 1;
+        row("wma", OutputFormat::wma) << str("WMA") << str("wma") << false << strings({"256", "192", "128"})
+                                      << str("192") << 3;
         row("ac3", OutputFormat::ac3) << str("AC3 Dolby Digital") << str("ac3") << false
-            << strings({"640", "448", "384", "256", "192"}) << str("448") << 3;
-        row("mp4 offers copy first", OutputFormat::mp4) << str("MP4 (H.264)") << str("mp4") << false
-            << QStringList{QStringLiteral("copy")} + qualities << "medium" << 3;
-        row("hevc has no copy", OutputFormat::hevc) << str("MP4 (HEVC)") << str("mp4") << false << qualities << str("medium") << 3;
+                                      << strings({"640", "448", "384", "256", "192"}) << str("448") << 3;
+        row("mp4 offers copy first", OutputFormat::mp4)
+            << str("MP4 (H.264)") << str("mp4") << false << QStringList{QStringLiteral("copy")} + qualities << "medium"
+            << 3;
+        row("hevc has no copy", OutputFormat::hevc)
+            << str("MP4 (HEVC)") << str("mp4") << false << qualities << str("medium") << 3;
         row("prores", OutputFormat::prores) << str("MOV (ProRes)") << str("mov") << false
-            << strings({"proxy", "lt", "standard", "hq"}) << str("standard") << 3;
+                                            << strings({"proxy", "lt", "standard", "hq"}) << str("standard") << 3;
         row("mkv", OutputFormat::mkv) << str("MKV (H.264)") << str("mkv") << false
-            << QStringList{QStringLiteral("copy")} + qualities << "medium" << 3;
+                                      << QStringList{QStringLiteral("copy")} + qualities << "medium" << 3;
         row("webm", OutputFormat::webm) << str("WebM (VP9)") << str("webm") << false << qualities << str("medium") << 3;
         row("avi", OutputFormat::avi) << str("AVI (Xvid)") << str("avi") << false << qualities << str("medium") << 3;
         row("wmv", OutputFormat::wmv) << str("WMV") << str("wmv") << false << qualities << str("medium") << 3;

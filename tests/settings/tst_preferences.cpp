@@ -88,20 +88,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("stored false survives") << QByteArray(R"({"preserveFolders": false})")
-                                               << str("preserveFolderStructure") << QVariant(false);
-        QTest::newRow("text no reads as yes") << QByteArray(R"({"preserveFolders": "no"})")
-                                              << str("preserveFolderStructure") << QVariant(true);
-        QTest::newRow("number is not a boolean") << QByteArray(R"({"playSound": 0})") << str("playSoundWhenDone")
-                                                 << QVariant(true);
-        QTest::newRow("concurrency 40 kept") << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs")
-                                             << QVariant(40);
-        QTest::newRow("concurrency text ignored") << QByteArray(R"({"concurrency": "40"})")
-                                                  << str("maxConcurrentJobs") << QVariant(2);
-        QTest::newRow("concurrency fraction ignored") << QByteArray(R"({"concurrency": 2.5})")
-                                                      << str("maxConcurrentJobs") << QVariant(2);
-        QTest::newRow("concurrency beyond int ignored") << QByteArray(R"({"concurrency": 99999999999})")
-                                                        << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("stored false survives")
+            << QByteArray(R"({"preserveFolders": false})") << str("preserveFolderStructure") << QVariant(false);
+        QTest::newRow("text no reads as yes")
+            << QByteArray(R"({"preserveFolders": "no"})") << str("preserveFolderStructure") << QVariant(true);
+        QTest::newRow("number is not a boolean")
+            << QByteArray(R"({"playSound": 0})") << str("playSoundWhenDone") << QVariant(true);
+        QTest::newRow("concurrency 40 kept")
+            << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs") << QVariant(40);
+        QTest::newRow("concurrency text ignored")
+            << QByteArray(R"({"concurrency": "40"})") << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency fraction ignored")
+            << QByteArray(R"({"concurrency": 2.5})") << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency beyond int ignored")
+            << QByteArray(R"({"concurrency": 99999999999})") << str("maxConcurrentJobs") << QVariant(2);
         QTest::newRow("unknown format") << QByteArray(R"({"format": "MP3"})") << str("format")
                                         << QVariant::fromValue(OutputFormat(OutputFormat::mp3));
         QTest::newRow("known format") << QByteArray(R"({"format": "webm"})") << str("format")
@@ -114,20 +114,20 @@ private Q_SLOTS:
                                             << QVariant::fromValue(AudioSampleRate::hz96000);
         QTest::newRow("custom folder") << QByteArray(R"({"outputLocation": "customFolder", "outputFolder": "/x"})")
                                        << str("outputLocation") << QVariant::fromValue(OutputLocation::customFolder);
-        QTest::newRow("folder path of wrong type") << QByteArray(R"({"outputFolder": 5})") << str("outputFolderPath")
-                                                   << QVariant(QString());
-        QTest::newRow("stale preset ignored") << QByteArray(R"({"presets": {"mp3": "999"}})") << str("presetID")
-                                              << QVariant(str("320"));
-        QTest::newRow("stored preset used") << QByteArray(R"({"presets": {"mp3": "v2"}})") << str("presetID")
-                                            << QVariant(str("v2"));
+        QTest::newRow("folder path of wrong type")
+            << QByteArray(R"({"outputFolder": 5})") << str("outputFolderPath") << QVariant(QString());
+        QTest::newRow("stale preset ignored")
+            << QByteArray(R"({"presets": {"mp3": "999"}})") << str("presetID") << QVariant(str("320"));
+        QTest::newRow("stored preset used")
+            << QByteArray(R"({"presets": {"mp3": "v2"}})") << str("presetID") << QVariant(str("v2"));
         QTest::newRow("one non-text preset drops all")
             << QByteArray(R"({"presets": {"mp3": "v2", "aac": 128}})") << str("presetID") << QVariant(str("320"));
-        QTest::newRow("highest verified build") << QByteArray(R"({"highestVerifiedBuild": 42})")
-                                                << str("highestVerifiedBuild") << QVariant(qint64(42));
-        QTest::newRow("negative verified build") << QByteArray(R"({"highestVerifiedBuild": -5})")
-                                                 << str("highestVerifiedBuild") << QVariant(qint64(0));
-        QTest::newRow("verified build as text") << QByteArray(R"({"highestVerifiedBuild": "42"})")
-                                                << str("highestVerifiedBuild") << QVariant(qint64(0));
+        QTest::newRow("highest verified build")
+            << QByteArray(R"({"highestVerifiedBuild": 42})") << str("highestVerifiedBuild") << QVariant(qint64(42));
+        QTest::newRow("negative verified build")
+            << QByteArray(R"({"highestVerifiedBuild": -5})") << str("highestVerifiedBuild") << QVariant(qint64(0));
+        QTest::newRow("verified build as text")
+            << QByteArray(R"({"highestVerifiedBuild": "42"})") << str("highestVerifiedBuild") << QVariant(qint64(0));
         QTest::newRow("last successful check")
             << QByteArray(R"({"lastSuccessfulUpdateCheck": "2026-12-15T07:00:00.000Z"})")
             << str("lastSuccessfulUpdateCheck")
@@ -159,7 +159,8 @@ private Q_SLOTS:
             preferences.setOutputLocation(OutputLocation::customFolder);
             preferences.setOutputFolderPath(str("/tmp/out put"));
             preferences.setHighestVerifiedBuild(123);
-            preferences.setLastSuccessfulUpdateCheck(QDateTime(QDate(2026, 12, 15), QTime(7, 30, 15, 250), QTimeZone::utc()));
+            preferences.setLastSuccessfulUpdateCheck(
+                QDateTime(QDate(2026, 12, 15), QTime(7, 30, 15, 250), QTimeZone::utc()));
         }
         const QJsonObject json = readFile();
         QCOMPARE(json.value(QLatin1String("format")).toString(), str("flac"));

@@ -47,8 +47,10 @@ QString MediaFixtures::make(const QString &name, const QStringList &arguments)
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning("%s", qPrintable(QStringLiteral("fixture %1 failed: %2")
-                                    .arg(name, QString::fromUtf8(process.readAllStandardError()))));
+        qWarning(
+            "%s",
+            qPrintable(
+                QStringLiteral("fixture %1 failed: %2").arg(name, QString::fromUtf8(process.readAllStandardError()))));
         QFile::remove(output);
         return {};
     }
@@ -63,38 +65,44 @@ static QStringList sine(double seconds, int sampleRate)
 
 QString MediaFixtures::toneWav(const QString &name, double seconds, int sampleRate, int channels)
 {
-    return make(name, sine(seconds, sampleRate)
-                          + QStringList{QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-c:a"),
-                                        QStringLiteral("pcm_s16le")});
+    return make(name,
+                sine(seconds, sampleRate)
+                    + QStringList{QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-c:a"),
+                                  QStringLiteral("pcm_s16le")});
 }
 
 QString MediaFixtures::flac24(const QString &name)
 {
-    return make(name, sine(1.0, 96000)
-                          + QStringList{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                                        QStringLiteral("flac"), QStringLiteral("-sample_fmt"), QStringLiteral("s32"),
-                                        QStringLiteral("-bits_per_raw_sample"), QStringLiteral("24")});
+    return make(name,
+                sine(1.0, 96000)
+                    + QStringList{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                                  QStringLiteral("flac"), QStringLiteral("-sample_fmt"), QStringLiteral("s32"),
+                                  QStringLiteral("-bits_per_raw_sample"), QStringLiteral("24")});
 }
 
 QString MediaFixtures::flacWithCover(const QString &name)
 {
-    const QString cover = make(QStringLiteral("cover-picture.png"),
-                               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                QStringLiteral("testsrc=size=64x64"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+    const QString cover =
+        make(QStringLiteral("cover-picture.png"),
+             {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=64x64"),
+              QStringLiteral("-frames:v"), QStringLiteral("1")});
     if (cover.isEmpty())
         return {};
-    return make(name, sine(1.0, 44100)
-                          + QStringList{QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("0:a"),
-                                        QStringLiteral("-map"), QStringLiteral("1:v"), QStringLiteral("-c:a"),
-                                        QStringLiteral("flac"), QStringLiteral("-c:v"), QStringLiteral("png"),
-                                        QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"),
-                                        QStringLiteral("-metadata"), QStringLiteral("title=Fixture Tone")});
+    return make(name,
+                sine(1.0, 44100)
+                    + QStringList{QStringLiteral("-i"), cover, QStringLiteral("-map"), QStringLiteral("0:a"),
+                                  QStringLiteral("-map"), QStringLiteral("1:v"), QStringLiteral("-c:a"),
+                                  QStringLiteral("flac"), QStringLiteral("-c:v"), QStringLiteral("png"),
+                                  QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"),
+                                  QStringLiteral("-metadata"), QStringLiteral("title=Fixture Tone")});
 }
 
 QString MediaFixtures::toneMp3(const QString &name)
 {
-    return make(name, sine(1.0, 44100) + QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"),
-                                                     QStringLiteral("-b:a"), QStringLiteral("128k")});
+    return make(name,
+                sine(1.0, 44100)
+                    + QStringList{QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"),
+                                  QStringLiteral("128k")});
 }
 
 QString MediaFixtures::testsrcMp4(const QString &name, int width, int height, double seconds, bool withAudio)
@@ -103,7 +111,7 @@ QString MediaFixtures::testsrcMp4(const QString &name, int width, int height, do
                      QStringLiteral("testsrc=size=%1x%2:rate=25:duration=%3").arg(width).arg(height).arg(seconds)};
     if (withAudio)
         args += sine(seconds, 44100);
-    args += QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+    args += QStringList{QStringLiteral("-c:v"),      QStringLiteral("libx264"),  QStringLiteral("-preset"),
                         QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")};
     if (withAudio)
         args += QStringList{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest")};

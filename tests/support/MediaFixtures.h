@@ -19,8 +19,8 @@ public:
     static QString ffprobePath();
 
     // 1 s, 440 Hz, stereo 16-bit PCM at 44.1 kHz.
-    QString toneWav(const QString &name = QStringLiteral("tone.wav"), double seconds = 1.0,
-                    int sampleRate = 44100, int channels = 2);
+    QString toneWav(const QString &name = QStringLiteral("tone.wav"), double seconds = 1.0, int sampleRate = 44100,
+                    int channels = 2);
     // 1 s 24-bit FLAC at 96 kHz.
     QString flac24(const QString &name = QStringLiteral("hires24.flac"));
     // 16-bit FLAC at 44.1 kHz with an attached PNG cover picture.

@@ -151,10 +151,7 @@ class TestCli : public QObject
         return folder;
     }
 
-    static QString expand(QString text, const QString &folder)
-    {
-        return text.replace(QStringLiteral("{}"), folder);
-    }
+    static QString expand(QString text, const QString &folder) { return text.replace(QStringLiteral("{}"), folder); }
 
     // Standard error holds exactly one "skipped: PATH: reason" line per expected path.
     static void checkSkipped(const Run &result, const QStringList &skipped, const QString &folder)
@@ -210,7 +207,9 @@ private Q_SLOTS:
 
         const Run version = run({str("--version")});
         QCOMPARE(version.exitCode, 0);
-        QVERIFY2(QRegularExpression(str("^pelorin-cli \\d+\\.\\d+(\\.\\d+)?\\n$")).match(QString::fromUtf8(version.out)).hasMatch(),
+        QVERIFY2(QRegularExpression(str("^pelorin-cli \\d+\\.\\d+(\\.\\d+)?\\n$"))
+                     .match(QString::fromUtf8(version.out))
+                     .hasMatch(),
                  version.out.constData());
 
         const Run nothing = run({});
@@ -332,7 +331,8 @@ private Q_SLOTS:
             << strings({"-o", "{}/out", "--keep-subfolders"})
             << strings({"album/a.wav\tout/album/a.mp3", "album/disc 2/a.wav\tout/album/disc 2/a.mp3"});
         QTest::newRow("flat under -o numbers equal names in list order")
-            << strings({"-o", "{}/out", "--flat"}) << strings({"album/a.wav\tout/a.mp3", "album/disc 2/a.wav\tout/a (1).mp3"});
+            << strings({"-o", "{}/out", "--flat"})
+            << strings({"album/a.wav\tout/a.mp3", "album/disc 2/a.wav\tout/a (1).mp3"});
         QTest::newRow("beside the sources without -o")
             << QStringList() << strings({"album/a.wav\talbum/a.mp3", "album/disc 2/a.wav\talbum/disc 2/a.mp3"});
     }
@@ -362,7 +362,7 @@ private Q_SLOTS:
             QCOMPARE(fields.size(), 3);
             QCOMPARE(fields.at(0), str("done"));
             reported << QDir(folder).relativeFilePath(fields.at(1)) + QLatin1Char('\t')
-                            + QDir(folder).relativeFilePath(fields.at(2));
+                    + QDir(folder).relativeFilePath(fields.at(2));
         }
         reported.sort();
         QCOMPARE(reported, expected);
@@ -414,10 +414,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("skipped");
         QTest::addColumn<int>("exitCode");
         const QString badName = str("\tThe file name cannot be read: rename it and add it again");
-        QTest::newRow("missing path")
-            << strings({"{}/gone.wav", "{}/tone.wav"}) << QByteArray()
-            << strings({"failed\t{}/gone.wav\tNo such file or directory", "done\t{}/tone.wav\t{}/tone.mp3"})
-            << QStringList() << 1;
+        QTest::newRow("missing path") << strings({"{}/gone.wav", "{}/tone.wav"}) << QByteArray()
+                                      << strings({"failed\t{}/gone.wav\tNo such file or directory",
+                                                  "done\t{}/tone.wav\t{}/tone.mp3"})
+                                      << QStringList() << 1;
         QTest::newRow("name not UTF-8 given directly")
             << strings({"{}/tone.wav"}) << QByteArray("caf\xe9.wav")
             << QStringList{str("failed\t{}/caf\uFFFD.wav") + badName, str("done\t{}/tone.wav\t{}/tone.mp3")}
@@ -434,9 +434,8 @@ private Q_SLOTS:
                            str("done\t{}/tone.wav\t{}/tone.mp3")}
             << QStringList() << 1;
         QTest::newRow("folder file that fails analysis")
-            << strings({"{}/withBroken"}) << QByteArray()
-            << strings({"done\t{}/withBroken/a.wav\t{}/withBroken/a.mp3"}) << strings({"{}/withBroken/broken.mp4"})
-            << 0;
+            << strings({"{}/withBroken"}) << QByteArray() << strings({"done\t{}/withBroken/a.wav\t{}/withBroken/a.mp3"})
+            << strings({"{}/withBroken/broken.mp4"}) << 0;
     }
     void convertAccountsForEveryFile()
     {
@@ -506,7 +505,8 @@ private Q_SLOTS:
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.lines().size(), 1);
-        QVERIFY2(result.lines().first().startsWith(str("failed\t") + source + QLatin1Char('\t')), result.out.constData());
+        QVERIFY2(result.lines().first().startsWith(str("failed\t") + source + QLatin1Char('\t')),
+                 result.out.constData());
         QCOMPARE(contents(source), contents(m_wav));
         QCOMPARE(filesUnder(folder), strings({"tone.wav"}));
     }
@@ -520,10 +520,10 @@ private Q_SLOTS:
                                         << strings({"\"mp9\"", "mp3, aac, alac", "wmv, gif"});
         QTest::newRow("preset of another format") << strings({"convert", "-f", "mp3", "-p", "lossless", "{}"})
                                                   << strings({"\"lossless\"", "320, 256, 192, 128, v0, v2"});
-        QTest::newRow("video preset for flac") << strings({"convert", "-f", "flac", "-p", "high", "{}"})
-                                               << strings({"\"high\"", "auto, 16, 24"});
-        QTest::newRow("jobs not a number") << strings({"convert", "-f", "mp3", "-j", "two", "{}"})
-                                           << strings({"\"two\"", "1 to 64"});
+        QTest::newRow("video preset for flac")
+            << strings({"convert", "-f", "flac", "-p", "high", "{}"}) << strings({"\"high\"", "auto, 16, 24"});
+        QTest::newRow("jobs not a number")
+            << strings({"convert", "-f", "mp3", "-j", "two", "{}"}) << strings({"\"two\"", "1 to 64"});
         QTest::newRow("jobs zero") << strings({"convert", "-f", "mp3", "-j", "0", "{}"}) << strings({"1 to 64"});
         QTest::newRow("sample rate not offered") << strings({"convert", "-f", "mp3", "--sample-rate", "22050", "{}"})
                                                  << strings({"\"22050\"", "0, 44100, 48000, 96000"});
@@ -537,9 +537,8 @@ private Q_SLOTS:
         QTest::newRow("no paths") << strings({"convert", "-f", "mp3"}) << strings({"no files"});
         QTest::newRow("unknown command") << strings({"transcode", "{}"}) << strings({"transcode", "Usage:"});
         QTest::newRow("probe without paths") << strings({"probe"}) << strings({"no files"});
-        QTest::newRow("--ffmpeg beside no tools")
-            << strings({"convert", "-f", "mp3", "--ffmpeg", "{}", "{}"})
-            << strings({"--ffmpeg", "/ffmpeg", "/ffprobe"});
+        QTest::newRow("--ffmpeg beside no tools") << strings({"convert", "-f", "mp3", "--ffmpeg", "{}", "{}"})
+                                                  << strings({"--ffmpeg", "/ffmpeg", "/ffprobe"});
         QTest::newRow("--ffmpeg that does not exist")
             << strings({"convert", "-f", "mp3", "--ffmpeg", "/nonexistent/tools", "{}"})
             << strings({"/nonexistent/tools/ffmpeg", "/nonexistent/tools/ffprobe"});
@@ -581,9 +580,10 @@ private Q_SLOTS:
         const QString b = QDir(folder).filePath(str("b.wav"));
 
         QProcess process;
-        prepare(process,
-                {str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"), tools, str("-o"), out, a, b},
-                home);
+        prepare(
+            process,
+            {str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"), tools, str("-o"), out, a, b},
+            home);
         process.start();
         QVERIFY(process.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
@@ -599,7 +599,8 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 130);
 
-        const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines, QStringList({str("cancelled\t") + a, str("cancelled\t") + b}));
         QVERIFY(process.readAllStandardError().isEmpty());
         QCOMPARE(filesUnder(out), QStringList());
@@ -652,8 +653,8 @@ private Q_SLOTS:
         QSocketNotifier notifier(master, QSocketNotifier::Read);
         connect(&notifier, &QSocketNotifier::activated, this, readScreen);
 
-        QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"), tools,
-                              str("-o"),      out,          a,           b};
+        QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("1"), str("--ffmpeg"),
+                              tools,          str("-o"), out,        a,         b};
         if (quiet)
             arguments.insert(1, str("--quiet"));
         QProcess process;
@@ -741,8 +742,8 @@ private Q_SLOTS:
         const QString b = QDir(folder).filePath(str("b.wav"));
 
         QProcess converting;
-        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("2"),
-                                    str("--ffmpeg"), tools, str("-o"), out, a, b};
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("2"), str("--ffmpeg"),
+                                    tools,          str("-o"), out,        a,         b};
         prepare(converting, arguments, home);
         converting.start();
         QVERIFY(converting.waitForStarted());
@@ -751,8 +752,9 @@ private Q_SLOTS:
         QProcess elsewhere;
         elsewhere.setProcessEnvironment(environment(home));
         elsewhere.setStandardInputFile(QProcess::nullDevice());
-        elsewhere.start(str("unshare"), {str("--pid"), str("--fork"), str("--mount-proc"), program(), str("probe"),
-                                         str("--ffmpeg"), tools, a});
+        elsewhere.start(
+            str("unshare"),
+            {str("--pid"), str("--fork"), str("--mount-proc"), program(), str("probe"), str("--ffmpeg"), tools, a});
         QVERIFY(elsewhere.waitForFinished(60000));
         QCOMPARE(elsewhere.exitCode(), 0);
         QCOMPARE(partFilesUnder(out).size(), 2);

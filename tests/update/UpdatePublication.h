@@ -43,12 +43,12 @@ inline QByteArray infoPlist(const QMap<QString, QString> &values)
 inline bool makeApp(const QString &app, const QMap<QString, QString> &info, const QByteArray &name)
 {
     const QFile::Permissions executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
     return QDir().mkpath(app + QStringLiteral("/Contents/Resources"))
-           && writeFile(app + QStringLiteral("/Contents/Info.plist"), infoPlist(info))
-           && writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"),
-                        "#!/bin/sh\necho " + name + " >> \"$PELORIN_TEST_MARKER\"\n", executable)
-           && writeFile(app + QStringLiteral("/Contents/Resources/notes.txt"), "Release notes of " + name + "\n");
+        && writeFile(app + QStringLiteral("/Contents/Info.plist"), infoPlist(info))
+        && writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"),
+                     "#!/bin/sh\necho " + name + " >> \"$PELORIN_TEST_MARKER\"\n", executable)
+        && writeFile(app + QStringLiteral("/Contents/Resources/notes.txt"), "Release notes of " + name + "\n");
 }
 
 inline QJsonObject entry(const QString &name, const char *kind, int mode, const QByteArray &data = {})
@@ -77,8 +77,8 @@ inline QJsonArray treeEntries(const QString &folder, const QString &prefix)
         const int mode = int(status.st_mode & 07777);
         if (S_ISLNK(status.st_mode)) {
             QByteArray target(4096, '\0');
-            const ssize_t length
-                = ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
+            const ssize_t length =
+                ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size()));
             entries.append(entry(name, "link", 0777, target.left(qMax<ssize_t>(length, 0))));
         } else if (S_ISDIR(status.st_mode)) {
             entries.append(entry(name + QLatin1Char('/'), "dir", mode));
@@ -111,8 +111,8 @@ struct Publication
     QString version = QStringLiteral("2.0");
     QString bundleName = QStringLiteral("Pelorin.app");
     QMap<QString, QString> info; // Info.plist; filled with the right values when empty
-    QByteArray sealKey;          // private key of the seal
-    QByteArray manifestKey;      // private key of the manifest
+    QByteArray sealKey; // private key of the seal
+    QByteArray manifestKey; // private key of the manifest
     std::function<void(const QString &app)> afterSeal;
     QJsonArray extraEntries; // appended to the archive after the app folder
     std::function<void(UpdateManifest &)> beforeSigning;
@@ -165,7 +165,7 @@ inline bool publish(const Publication &publication, const QString &work, const Q
     if (publication.servedArchive)
         publication.servedArchive(archive);
     return writeFile(www + QStringLiteral("/latest.json"), QJsonDocument(json).toJson())
-           && writeFile(www + QStringLiteral("/Pelorin-%1.zip").arg(publication.build), archive);
+        && writeFile(www + QStringLiteral("/Pelorin-%1.zip").arg(publication.build), archive);
 }
 
 } // namespace UpdatePublication

@@ -19,14 +19,13 @@ public:
         : m_root(root)
     {
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments({qEnvironmentVariable("PELORIN_TEST_SOURCE_DIR") + QStringLiteral("/update_server.py"),
-                                root});
+        m_process.setArguments(
+            {qEnvironmentVariable("PELORIN_TEST_SOURCE_DIR") + QStringLiteral("/update_server.py"), root});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A test that crashes takes its server with it.
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         m_process.start();
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {}
         const int port = m_process.readLine().trimmed().toInt();
         if (port > 0)
             m_address = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));

@@ -36,8 +36,8 @@ using FolderChange = std::function<void(const QString &www)>;
 constexpr qint64 runningBuild = 10;
 constexpr qint64 newBuild = 11;
 
-const QString notSigned
-    = QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
+const QString notSigned =
+    QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
 const QString invalidResponse = QStringLiteral("The update server sent an invalid response");
 const QString notProvided = QStringLiteral("The server did not provide the update");
 const QString mismatch = QStringLiteral("The downloaded update does not match the signed one: discarding it");
@@ -312,8 +312,9 @@ private slots:
         QFETCH(qint64, byteLimit);
         QFETCH(bool, extracted);
         const QString zip = work() + QStringLiteral("/limits.zip");
-        QVERIFY(writeZip(zip, {entry(str("a/"), "dir", 0755), entry(str("a/ten"), "file", 0644, "0123456789"),
-                               entry(str("a/empty"), "file", 0644)}));
+        QVERIFY(writeZip(zip,
+                         {entry(str("a/"), "dir", 0755), entry(str("a/ten"), "file", 0644, "0123456789"),
+                          entry(str("a/empty"), "file", 0644)}));
         QFile archive(zip);
         QVERIFY(archive.open(QIODevice::ReadOnly));
         const QString folder = stagingRoot() + QStringLiteral("/limits");
@@ -348,8 +349,8 @@ private slots:
         };
         const auto info = [](const QString &identifier, const QString &build) {
             return PublicationChange([identifier, build](Publication &p) {
-                p.info
-                    = {{QStringLiteral("CFBundleIdentifier"), identifier}, {QStringLiteral("CFBundleVersion"), build}};
+                p.info = {{QStringLiteral("CFBundleIdentifier"), identifier},
+                          {QStringLiteral("CFBundleVersion"), build}};
             });
         };
         const auto served = [](std::function<void(QByteArray &)> change) {

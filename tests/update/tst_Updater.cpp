@@ -60,7 +60,7 @@ QString validKey()
 char *toString(const UpdatePhase &phase)
 {
     const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8() + ' '
-                            + (phase.manifest() ? QByteArray::number(phase.manifest()->build) : QByteArray());
+        + (phase.manifest() ? QByteArray::number(phase.manifest()->build) : QByteArray());
     return qstrdup(text.constData());
 }
 
@@ -200,8 +200,8 @@ private slots:
         QHash<QString, QString> info;
         if (key != QStringLiteral("-"))
             info.insert(QStringLiteral("PelorinUpdateKey"), key);
-        const std::optional<QString> bundle
-            = path == QStringLiteral("-") ? std::nullopt : std::optional(path.isEmpty() ? appPath() : path);
+        const std::optional<QString> bundle =
+            path == QStringLiteral("-") ? std::nullopt : std::optional(path.isEmpty() ? appPath() : path);
         const auto updater = makeUpdater(bundle, info, QUrl(QStringLiteral("http://127.0.0.1:1/")));
         QCOMPARE(updater->cannotUpdate().value_or(QString()), reason);
 

@@ -173,8 +173,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
     request.format = *format;
     request.presetID = preset.value_or(format->defaultPresetID());
     if (!format->hasPreset(request.presetID))
-        return std::unexpected(invalid(QStringLiteral("-p"), request.presetID,
-                                       presetIDs(*format).join(QStringLiteral(", "))));
+        return std::unexpected(
+            invalid(QStringLiteral("-p"), request.presetID, presetIDs(*format).join(QStringLiteral(", "))));
     if (request.paths.isEmpty())
         return std::unexpected(UsageError{QStringLiteral("no files or folders given")});
     return request;

@@ -55,7 +55,7 @@ QString sourcePath(const ConversionItem &item)
 struct GivenPath
 {
     QByteArray bytes; // absolute
-    QString display;  // replacement characters where the bytes are not UTF-8
+    QString display; // replacement characters where the bytes are not UTF-8
 };
 
 QList<GivenPath> givenPaths(const ConvertRequest &request, const QList<QByteArray> &rawArguments)
@@ -154,9 +154,10 @@ int runFormats()
         QStringList rates;
         for (AudioSampleRate rate : format.sampleRateOptions())
             rates << QString::number(rawValue(rate));
-        printLine(stdout, QStringList{format.rawValue(), format.displayName(), format.fileExtension(),
-                                      presets.join(QLatin1Char(',')), rates.join(QLatin1Char(','))}
-                              .join(QLatin1Char('\t')));
+        printLine(stdout,
+                  QStringList{format.rawValue(), format.displayName(), format.fileExtension(),
+                              presets.join(QLatin1Char(',')), rates.join(QLatin1Char(','))}
+                      .join(QLatin1Char('\t')));
     }
     return 0;
 }
@@ -165,7 +166,8 @@ bool ensureTools(const AppModel &model)
 {
     if (model.tools())
         return true;
-    printLine(stderr, QStringLiteral("pelorin-cli: ffmpeg and ffprobe were not found; install ffmpeg or pass --ffmpeg PATH"));
+    printLine(stderr,
+              QStringLiteral("pelorin-cli: ffmpeg and ffprobe were not found; install ffmpeg or pass --ffmpeg PATH"));
     return false;
 }
 
@@ -311,7 +313,8 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     for (const AppModel::Item &item : model.items())
         if (item->status().is(ConversionStatus::failed)) {
             anyFailed = true;
-            printLine(stdout, QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
+            printLine(stdout,
+                      QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
         }
     if (model.items().isEmpty()) {
         if (!anyFailed)
@@ -381,10 +384,10 @@ int main(int argc, char **argv)
     if (command == QLatin1String("formats"))
         return runFormats();
 
-    auto request = command == QLatin1String("probe")     ? CommandLine::parseProbe(arguments)
-                 : command == QLatin1String("convert") ? CommandLine::parseConvert(arguments)
-                                                       : std::unexpected(UsageError{
-                                                             QStringLiteral("unknown command %1").arg(command)});
+    auto request = command == QLatin1String("probe") ? CommandLine::parseProbe(arguments)
+        : command == QLatin1String("convert")
+        ? CommandLine::parseConvert(arguments)
+        : std::unexpected(UsageError{QStringLiteral("unknown command %1").arg(command)});
     if (request) {
         if (const auto problem = customToolsProblem(request->ffmpegPath))
             request = std::unexpected(*problem);

@@ -25,7 +25,8 @@ public:
     }
 
     ~PrivateKey() { sodium_memzero(m_bytes.data(), m_bytes.size()); }
-    PrivateKey(PrivateKey &&other) noexcept : m_bytes(other.m_bytes)
+    PrivateKey(PrivateKey &&other) noexcept
+        : m_bytes(other.m_bytes)
     {
         sodium_memzero(other.m_bytes.data(), other.m_bytes.size());
     }

@@ -69,7 +69,8 @@ std::expected<PrivateKey, CoreError> read(const QString &path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failure(tr("Could not open the key file %1: %2").arg(path, systemError(errno)));
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
         return failure(tr("The key file %1 is not a regular file").arg(path));

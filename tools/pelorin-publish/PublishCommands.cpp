@@ -202,9 +202,10 @@ int keygen(const Invocation &invocation)
         printError(created.error().errorDescription());
         return failed;
     }
-    write(stderr, tr("Wrote the private key to %1. Keep it secret; the public key below is the value of "
-                     "the application's \"PelorinUpdateKey\":\n")
-                      .arg(path));
+    write(stderr,
+          tr("Wrote the private key to %1. Keep it secret; the public key below is the value of "
+             "the application's \"PelorinUpdateKey\":\n")
+              .arg(path));
     return printPublicKey(*key);
 }
 
@@ -261,7 +262,9 @@ std::expected<std::optional<QString>, CoreError> readNotes(const Invocation &inv
 class FileDescriptor
 {
 public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {}
     ~FileDescriptor()
     {
         if (m_fd >= 0)
@@ -287,7 +290,8 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         return systemError();
-    struct stat status{};
+    struct stat status
+    {};
     if (::fstat(fd.get(), &status) != 0)
         return systemError();
     if (!S_ISREG(status.st_mode) || status.st_size <= 0)

@@ -98,8 +98,8 @@ std::expected<void, CoreError> extract(int fd, const QString &folder)
         const QByteArray name(archive_entry_pathname(entry));
         const QString shownName = QFile::decodeName(name);
         if (!isBundlePath(name))
-            return failure(tr("The archive holds %1, which is not inside %2")
-                               .arg(shownName, QString::fromLatin1(bundleName)));
+            return failure(
+                tr("The archive holds %1, which is not inside %2").arg(shownName, QString::fromLatin1(bundleName)));
         if (const auto checked = checkEntry(entry, shownName); !checked)
             return checked;
         archive_entry_set_pathname(entry, (prefix + name).constData());
@@ -166,8 +166,8 @@ std::expected<void, CoreError> check(int fd, qint64 build, const UpdatePublicKey
     if (const auto info = checkInfo(bundle, build); !info)
         return info;
     if (const auto sealed = BundleSeal::check(bundle, key.bytes()); !sealed)
-        return failure(tr("The seal of the bundle in the archive does not verify: %1")
-                           .arg(sealed.error().errorDescription()));
+        return failure(
+            tr("The seal of the bundle in the archive does not verify: %1").arg(sealed.error().errorDescription()));
     return {};
 }
 

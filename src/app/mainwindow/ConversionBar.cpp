@@ -322,15 +322,15 @@ void ConversionBar::refreshBatch()
         m_progressBar->setValue(int(std::lround(std::clamp(m_model.batchProgress(), 0.0, 1.0) * 1000)));
         m_mainButton->setText(tr("Stop"));
         m_mainButton->setIcon(AppIcons::stop());
-        m_mainButton->setToolTip(tr("Stop converting (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Period)
-                                                                  .toString(QKeySequence::NativeText)));
+        m_mainButton->setToolTip(
+            tr("Stop converting (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Period).toString(QKeySequence::NativeText)));
         m_mainButton->setEnabled(true);
         m_mainButton->setPalette(palette());
     } else {
         m_mainButton->setText(tr("Convert"));
         m_mainButton->setIcon(AppIcons::start());
-        m_mainButton->setToolTip(tr("Convert the files (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Return)
-                                                                     .toString(QKeySequence::NativeText)));
+        m_mainButton->setToolTip(tr("Convert the files (%1)")
+                                     .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
         m_mainButton->setEnabled(m_model.canStart());
         // The prominent look: the accent colour behind the label.
         QPalette prominent = palette();

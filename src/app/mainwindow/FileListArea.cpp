@@ -30,10 +30,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const double half = FileListArea::highlightWidth / 2.0;
-        const QRectF frame = QRectF(rect()).adjusted(FileListArea::highlightInset + half,
-                                                     FileListArea::highlightInset + half,
-                                                     -FileListArea::highlightInset - half,
-                                                     -FileListArea::highlightInset - half);
+        const QRectF frame =
+            QRectF(rect()).adjusted(FileListArea::highlightInset + half, FileListArea::highlightInset + half,
+                                    -FileListArea::highlightInset - half, -FileListArea::highlightInset - half);
         painter.setPen(QPen(palette().color(QPalette::Highlight), FileListArea::highlightWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame, FileListArea::highlightRadius - half, FileListArea::highlightRadius - half);

@@ -18,12 +18,12 @@ class FileListModel : public QAbstractListModel
 public:
     enum Role {
         ItemRole = Qt::UserRole + 1, // ConversionItem *, valid while the row exists
-        IdRole,                      // QUuid
-        StatusRole,                  // ConversionStatus::Kind as int
-        DetailRole,                  // the detail line's text
-        ProgressRole,                // double, 0..1
-        SpeedRole,                   // double, absent when unknown
-        OutputSizeRole,              // qint64, absent when unknown
+        IdRole, // QUuid
+        StatusRole, // ConversionStatus::Kind as int
+        DetailRole, // the detail line's text
+        ProgressRole, // double, 0..1
+        SpeedRole, // double, absent when unknown
+        OutputSizeRole, // qint64, absent when unknown
     };
 
     explicit FileListModel(AppModel &model, QObject *parent = nullptr);

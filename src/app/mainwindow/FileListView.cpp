@@ -66,8 +66,8 @@ void FileListView::mouseMoveEvent(QMouseEvent *event)
     // The reveal button is a button: the pointer says so.
     const QModelIndex index = indexAt(event->position().toPoint());
     const ConversionItem *item = FileListModel::item(index);
-    const bool overButton = item
-        && m_delegate->revealButtonRect(visualRect(index), *item, font()).contains(event->position().toPoint());
+    const bool overButton =
+        item && m_delegate->revealButtonRect(visualRect(index), *item, font()).contains(event->position().toPoint());
     viewport()->setCursor(overButton ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

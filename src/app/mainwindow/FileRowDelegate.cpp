@@ -25,8 +25,7 @@ QColor secondaryColour(const QStyleOptionViewItem &option, bool selected)
 
 FileRowDelegate::FileRowDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{}
 
 QFont FileRowDelegate::detailFont(const QFont &base)
 {
@@ -49,8 +48,7 @@ FileRowDelegate::Fonts::Fonts(const QFont &base)
     , nameMetrics(name)
     , detailMetrics(detail)
     , badgeMetrics(badge)
-{
-}
+{}
 
 const FileRowDelegate::Fonts &FileRowDelegate::fonts(const QFont &base) const
 {
@@ -63,7 +61,7 @@ QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
 {
     const Fonts &set = fonts(option.font);
     const int height = verticalMargin + set.nameMetrics.height() + lineSpacing + set.detailMetrics.height()
-                     + lineSpacing + progressBarHeight + verticalMargin;
+        + lineSpacing + progressBarHeight + verticalMargin;
     return {400, height};
 }
 
@@ -102,9 +100,9 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const qreal ratio = painter->device()->devicePixelRatioF();
     const QPixmap icon = AppIcons::tinted(video ? AppIcons::video() : AppIcons::audio(), iconSize, ratio, secondary);
     const QRect iconFrame(row.left() + horizontalMargin, row.top(), iconFrameWidth, row.height());
-    painter->drawPixmap(QRect(iconFrame.center().x() - iconSize / 2 + 1, iconFrame.center().y() - iconSize / 2 + 1,
-                              iconSize, iconSize),
-                        icon);
+    painter->drawPixmap(
+        QRect(iconFrame.center().x() - iconSize / 2 + 1, iconFrame.center().y() - iconSize / 2 + 1, iconSize, iconSize),
+        icon);
 
     // Badge at the right edge.
     const Fonts &set = fonts(option.font);
@@ -119,7 +117,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const int textWidth = std::max(0, badge.left() - minimumGap - left);
     const bool converting = status == ConversionStatus::converting;
     const int stackHeight = nameMetrics.height() + lineSpacing + detailMetrics.height()
-                          + (converting ? lineSpacing + progressBarHeight : 0);
+        + (converting ? lineSpacing + progressBarHeight : 0);
     int y = row.top() + (row.height() - stackHeight) / 2;
 
     painter->setFont(option.font);

@@ -65,7 +65,7 @@ QString StatusBadge::byteCount(qint64 bytes, const QLocale &locale)
         // 999.95 MB shows as 1 GB, not as 1000 MB.
         if (rounded < 1000 || unit + 1 == units.size())
             return sign + trimmedNumber(rounded, units[unit].digits, locale) + QLatin1Char(' ')
-                 + QLatin1StringView(units[unit].name);
+                + QLatin1StringView(units[unit].name);
         value /= 1000;
     }
     return {};
@@ -86,8 +86,7 @@ int StatusBadge::width(const ConversionItem &item, const QFontMetrics &metrics)
     switch (item.status().kind()) {
     case ConversionStatus::probing:
     case ConversionStatus::failed: return symbolSize;
-    case ConversionStatus::converting:
-        return metrics.horizontalAdvance(progressText(item.progress(), item.speed()));
+    case ConversionStatus::converting: return metrics.horizontalAdvance(progressText(item.progress(), item.speed()));
     case ConversionStatus::done: {
         int total = symbolSize;
         if (item.outputSize())
@@ -104,8 +103,8 @@ QRect StatusBadge::revealButtonRect(const QRect &rect, const ConversionItem &ite
 {
     if (!item.status().is(ConversionStatus::done) || !item.outputURL())
         return {};
-    return QRect(rect.right() + 1 - revealButtonSize, rect.center().y() - revealButtonSize / 2 + 1,
-                 revealButtonSize, revealButtonSize);
+    return QRect(rect.right() + 1 - revealButtonSize, rect.center().y() - revealButtonSize / 2 + 1, revealButtonSize,
+                 revealButtonSize);
 }
 
 void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionItem &item, const Look &look)
@@ -125,21 +124,16 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
 
     const int right = rect.right() + 1;
     switch (item.status().kind()) {
-    case ConversionStatus::probing:
-        paintSpinner(painter, symbolRect(right), look.secondary, look.spinnerPhase);
-        break;
-    case ConversionStatus::converting:
-        drawText(progressText(item.progress(), item.speed()), right, look.text);
-        break;
-    case ConversionStatus::failed:
-        paintWarning(painter, symbolRect(right));
-        break;
+    case ConversionStatus::probing: paintSpinner(painter, symbolRect(right), look.secondary, look.spinnerPhase); break;
+    case ConversionStatus::converting: drawText(progressText(item.progress(), item.speed()), right, look.text); break;
+    case ConversionStatus::failed: paintWarning(painter, symbolRect(right)); break;
     case ConversionStatus::done: {
         int edge = right;
         if (const QRect button = revealButtonRect(rect, item); !button.isNull()) {
             const QRect glyph = button.adjusted(2, 2, -2, -2);
-            painter.drawPixmap(glyph, AppIcons::tinted(AppIcons::reveal(), glyph.width(),
-                                                       painter.device()->devicePixelRatioF(), look.secondary));
+            painter.drawPixmap(glyph,
+                               AppIcons::tinted(AppIcons::reveal(), glyph.width(),
+                                                painter.device()->devicePixelRatioF(), look.secondary));
             edge = button.left() - spacing;
         }
         paintCheckMark(painter, symbolRect(edge));
@@ -148,9 +142,7 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
             drawText(byteCount(*item.outputSize()), edge, look.secondary);
         break;
     }
-    default:
-        drawText(word(item.status().kind()), right, look.secondary);
-        break;
+    default: drawText(word(item.status().kind()), right, look.secondary); break;
     }
     painter.restore();
 }

@@ -4,8 +4,7 @@
 
 FakeAttentionRequester::FakeAttentionRequester(PlatformCallLog log)
     : m_log(std::move(log))
-{
-}
+{}
 
 void FakeAttentionRequester::requestAttention()
 {

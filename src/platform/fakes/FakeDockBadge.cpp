@@ -4,8 +4,7 @@
 
 FakeDockBadge::FakeDockBadge(PlatformCallLog log)
     : m_log(std::move(log))
-{
-}
+{}
 
 void FakeDockBadge::setCount(int count)
 {

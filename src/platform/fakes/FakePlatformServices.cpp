@@ -6,8 +6,7 @@ FakePlatformServices::FakePlatformServices()
     , attention(std::make_shared<FakeAttentionRequester>(log))
     , sounds(std::make_shared<FakeSoundPlayer>(log))
     , activity(std::make_shared<FakeProcessActivity>(log))
-{
-}
+{}
 
 PlatformServices FakePlatformServices::services() const
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/PlatformServices.h"
 #include "platform/fakes/FakeAttentionRequester.h"
 #include "platform/fakes/FakeDockBadge.h"
 #include "platform/fakes/FakeProcessActivity.h"
 #include "platform/fakes/FakeSoundPlayer.h"
 #include "platform/fakes/PlatformCallLog.h"
-#include "platform/PlatformServices.h"
 
 #include <memory>
 

@@ -4,8 +4,7 @@
 
 FakeProcessActivity::FakeProcessActivity(PlatformCallLog log)
     : m_record(std::make_shared<Record>(Record{std::move(log), {}, 0}))
-{
-}
+{}
 
 ActivityToken FakeProcessActivity::begin(const QString &reason)
 {

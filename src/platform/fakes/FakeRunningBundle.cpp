@@ -5,8 +5,7 @@
 FakeRunningBundle::FakeRunningBundle(std::optional<QString> path, QHash<QString, QString> info)
     : m_path(std::move(path))
     , m_info(std::move(info))
-{
-}
+{}
 
 std::optional<QString> FakeRunningBundle::path() const
 {

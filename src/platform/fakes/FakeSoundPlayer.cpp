@@ -4,8 +4,7 @@
 
 FakeSoundPlayer::FakeSoundPlayer(PlatformCallLog log)
     : m_log(std::move(log))
-{
-}
+{}
 
 void FakeSoundPlayer::play(const QString &soundName)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/fakes/PlatformCallLog.h"
 #include "platform/SoundPlayer.h"
+#include "platform/fakes/PlatformCallLog.h"
 
 #include <QStringList>
 
