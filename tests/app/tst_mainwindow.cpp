@@ -227,8 +227,8 @@ private Q_SLOTS:
         QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("2 files \u2014 Pelorin"));
         QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
         QVERIFY(h.bar().firstRow()->isEnabled());
-        QCOMPARE(h.item(0).outputSize(), std::optional<qint64>(14)); // what the fake ffmpeg writes
         QVERIFY(QFile::exists(h.item(0).outputURL()->toLocalFile()));
+        QCOMPARE(h.item(0).outputSize(), QFileInfo(h.item(0).outputURL()->toLocalFile()).size());
         QTRY_VERIFY(h.window->clearConvertedAction()->isEnabled());
         h.view().grab();
 

@@ -226,6 +226,7 @@ private Q_SLOTS:
         QDir().mkpath(tools);
         QFile::link(QStandardPaths::findExecutable(str("ffprobe")), tools + str("/ffprobe"));
         const QString calls = m_media.filePath(str("vaapi-calls"));
+        const QString video = copyTo(m_video, str("Vaapi/clip.mp4"));
         QFile ffmpeg(tools + str("/ffmpeg"));
         QVERIFY(ffmpeg.open(QIODevice::WriteOnly));
         ffmpeg.write("#!/bin/bash\n"
@@ -238,7 +239,10 @@ private Q_SLOTS:
                      + QFile::encodeName(calls)
                      + "'\n"
                        "for out; do :; done\n"
-                       "printf 'output' > \"$out\"\n"
+                       // Finished outputs are checked: the source itself passes for a converted clip.
+                       "cp '"
+                     + QFile::encodeName(video)
+                     + "' \"$out\"\n"
                        "printf 'progress=end\\n'\n");
         ffmpeg.close();
         ffmpeg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -247,7 +251,6 @@ private Q_SLOTS:
         QFile node(dri + str("/renderD128"));
         QVERIFY(node.open(QIODevice::WriteOnly));
         node.close();
-        const QString video = copyTo(m_video, str("Vaapi/clip.mp4"));
 
         ModelFixture f(
             [&](Preferences &p) {

@@ -24,6 +24,11 @@ class TestPreferences : public QObject
         QFile file(path());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
+        file.flush();
+        // QSettings keeps the last file it read and rereads only when size or time differ: two
+        // rows of the same length written in one millisecond would otherwise read as one.
+        static int rewrites = 0;
+        file.setFileTime(QDateTime::currentDateTime().addSecs(++rewrites), QFileDevice::FileModificationTime);
     }
     QJsonObject readFile()
     {

@@ -31,10 +31,16 @@ Shell::Shell(Options options, QObject *parent)
     }
 
     m_model = std::make_unique<AppModel>(std::move(options.model));
+    if (options.updater) {
+        // An installed update relaunches the app: this copy then ends like any other quit.
+        options.updater->requestQuit = [this] { quitNow(); };
+        m_updater = std::make_unique<Updater>(&m_model->preferences(), std::move(*options.updater));
+    }
     m_window = std::make_unique<MainWindow>(*m_model, std::move(options.window));
     m_window->resize(940, 600);
     m_window->installEventFilter(this);
     buildMenus();
+    connectUpdater();
 
     // Quitting is decided here: closing the main window asks first, the preferences window never quits.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -91,6 +97,24 @@ void Shell::buildMenus()
     QAction *about = m_helpMenu->addAction(tr("About Pelorin"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &Shell::showAbout);
+}
+
+void Shell::connectUpdater()
+{
+    if (!m_updater)
+        return;
+    const auto showPhase = [this] {
+        const UpdatePhase &phase = m_updater->phase();
+        m_window->showReadyUpdate(phase.kind() == UpdatePhase::Kind::ready ? phase.manifest() : std::nullopt);
+    };
+    connect(m_updater.get(), &Updater::phaseChanged, this, showPhase);
+    showPhase();
+    connect(m_window.get(), &MainWindow::installUpdateRequested, m_updater.get(), &Updater::installAndRestart);
+
+    const std::optional<QString> reason = m_updater->cannotUpdate();
+    m_checkForUpdates->setEnabled(!reason);
+    m_checkForUpdates->setToolTip(reason.value_or(QString()));
+    connect(m_checkForUpdates, &QAction::triggered, m_updater.get(), &Updater::check);
 }
 
 void Shell::open(const QList<QUrl> &files)
@@ -158,6 +182,9 @@ void Shell::quitNow()
         return;
     m_quitting = true;
     m_model->cancelAllForTermination();
+    // A staged update goes in place now when the person allows it; the next launch runs it.
+    if (m_updater)
+        m_updater->installAtQuit();
     if (m_settings)
         m_settings->close();
     Q_EMIT quitting();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "model/AppModel.h"
+#include "update/Updater.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -31,6 +32,9 @@ public:
         AppModel::Options model;
         MainWindow::Services window;
         QuitQuestion askToQuit; // empty: the alert runs modally
+        // Absent: this process keeps itself as it is (tests, and builds run from the build tree
+        // still get one; see Startup).
+        std::optional<UpdaterEnvironment> updater;
     };
 
     explicit Shell(Options options, QObject *parent = nullptr);
@@ -38,6 +42,8 @@ public:
 
     AppModel &model() const { return *m_model; }
     MainWindow &window() const { return *m_window; }
+    // Null when the shell was made without an updater.
+    Updater *updater() const { return m_updater.get(); }
     // The preferences window once it has been opened, else null.
     SettingsView *settingsView() const;
     bool isQuitting() const { return m_quitting; }
@@ -74,10 +80,12 @@ protected:
 
 private:
     void buildMenus();
+    void connectUpdater();
     bool askToQuit();
 
     QuitQuestion m_askToQuit;
     std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<Updater> m_updater;
     std::unique_ptr<MainWindow> m_window;
     QPointer<SettingsView> m_settings;
     std::unique_ptr<TerminationSignals> m_signals;

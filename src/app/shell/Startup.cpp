@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 
 void configureApplication()
@@ -55,11 +56,15 @@ int runApplication(int argc, char *argv[])
     if (!serves && instance.forward(files))
         return 0;
 
-    Shell shell(Shell::Options{});
+    Shell::Options options;
+    options.updater = UpdaterEnvironment::desktop();
+    Shell shell(std::move(options));
     shell.quitOnTerminationSignals();
     if (serves)
         shell.serve(instance);
     shell.window().show();
     shell.open(files);
+    // The first check is scheduled once launching has finished.
+    QTimer::singleShot(0, shell.updater(), &Updater::start);
     return QApplication::exec();
 }
