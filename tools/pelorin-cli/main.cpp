@@ -6,6 +6,7 @@
 #include "media/MediaSummary.h"
 #include "media/RawPath.h"
 #include "model/AppModel.h"
+#include "model/WaitFor.h"
 #include "platform/PlatformServices.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
@@ -114,19 +115,13 @@ std::optional<UsageError> customToolsProblem(const QString &customPath)
 // or a signal arrives.
 void waitFor(const AppModel &model, const QSocketNotifier &interrupt, const std::function<bool()> &done)
 {
-    if (done())
-        return;
-    QEventLoop loop;
-    const auto check = [&] {
-        if (done())
-            loop.quit();
-    };
-    QObject::connect(&model, &AppModel::analysisIdleChanged, &loop, check);
-    QObject::connect(&model, &AppModel::activityChanged, &loop, check);
-    QObject::connect(&model, &AppModel::isConvertingChanged, &loop, check);
-    QObject::connect(&model, &AppModel::batchEnded, &loop, check);
-    QObject::connect(&interrupt, &QSocketNotifier::activated, &loop, check);
-    loop.exec();
+    ::waitFor(done, [&](QEventLoop &loop, const auto &check) {
+        QObject::connect(&model, &AppModel::analysisIdleChanged, &loop, check);
+        QObject::connect(&model, &AppModel::activityChanged, &loop, check);
+        QObject::connect(&model, &AppModel::isConvertingChanged, &loop, check);
+        QObject::connect(&model, &AppModel::batchEnded, &loop, check);
+        QObject::connect(&interrupt, &QSocketNotifier::activated, &loop, check);
+    });
 }
 
 // Preferences that live only as long as the program: the application's own are never touched.
