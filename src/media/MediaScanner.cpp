@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <dirent.h>
@@ -79,29 +80,31 @@ bool mimeSaysAudiovisual(const QString &extension)
     return false;
 }
 
+enum class NameKind { other, media, playlist };
+
 // Per-walk memo of the registry's answers, so a tree of text files asks once per extension.
 class MediaTest
 {
 public:
-    bool operator()(const QString &name)
+    NameKind operator()(const QString &name)
     {
         const QString extension = lowerExtension(name);
         if (extension.isEmpty())
-            return false;
+            return NameKind::other;
         if (audioExtensions().contains(extension) || videoExtensions().contains(extension))
-            return true;
+            return NameKind::media;
         if (playlistExtensions().contains(extension))
-            return false;
+            return NameKind::playlist;
         const auto known = m_registry.constFind(extension);
         if (known != m_registry.cend())
             return *known;
-        const bool media = mimeSaysAudiovisual(extension);
-        m_registry.insert(extension, media);
-        return media;
+        const NameKind kind = mimeSaysAudiovisual(extension) ? NameKind::media : NameKind::other;
+        m_registry.insert(extension, kind);
+        return kind;
     }
 
 private:
-    QHash<QString, bool> m_registry;
+    QHash<QString, NameKind> m_registry;
 };
 
 bool isPackageFolder(const char *name)
@@ -115,12 +118,35 @@ bool isPackageFolder(const char *name)
 }
 
 // One file kept by a walk: its path as text (with replacement characters where the bytes
-// are not UTF-8) and, for such a path, the bytes themselves.
+// are not UTF-8), for such a path the bytes themselves, and why it cannot be converted.
 struct Found
 {
     QString path;
     QByteArray unreadableBytes;
+    std::optional<ScanProblem> problem;
 };
+
+bool isSpecialFile(unsigned char type)
+{
+    return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
+unsigned char typeOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return DT_DIR;
+    if (S_ISREG(mode))
+        return DT_REG;
+    if (S_ISFIFO(mode))
+        return DT_FIFO;
+    if (S_ISSOCK(mode))
+        return DT_SOCK;
+    if (S_ISCHR(mode))
+        return DT_CHR;
+    if (S_ISBLK(mode))
+        return DT_BLK;
+    return DT_LNK;
+}
 
 void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
 {
@@ -140,26 +166,34 @@ void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
             struct stat info;
             if (lstat(path.c_str(), &info) != 0)
                 continue;
-            type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
+            type = typeOf(info.st_mode);
         }
         if (type == DT_DIR) {
             if (!isPackageFolder(name))
                 walk(path, isMedia, found);
             continue;
         }
-        if (type != DT_REG)
-            continue; // links, fifos, sockets, devices
+        if (type != DT_REG && !isSpecialFile(type))
+            continue; // links are not followed
 
         const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
         QString decoded = QFile::decodeName(bytes);
-        if (!isMedia(decoded))
+        const NameKind kind = isMedia(decoded);
+        if (kind == NameKind::other)
             continue;
+        // A pipe, socket or device named like media, and a playlist, are kept to be reported
+        // as passed over: whoever gave the folder learns why nothing came of them.
+        std::optional<ScanProblem> problem;
+        if (kind == NameKind::playlist)
+            problem = ScanProblem::playlist;
+        else if (type != DT_REG)
+            problem = ScanProblem::notRegularFile;
         // A name that is not valid UTF-8 cannot be reopened through its text: it is kept by its
         // bytes, to be reported rather than lost.
         QByteArray unreadable;
         if (!RawPath::isReadable(bytes))
             unreadable = QByteArray(path.data(), qsizetype(path.size()));
-        found.append({std::move(decoded), std::move(unreadable)});
+        found.append({std::move(decoded), std::move(unreadable), problem});
     }
     closedir(directory);
 }
@@ -209,7 +243,12 @@ namespace MediaScanner {
 bool isMediaFile(const QString &fileName)
 {
     MediaTest test;
-    return test(fileName);
+    return test(fileName) == NameKind::media;
+}
+
+bool isPlaylist(const QString &fileName)
+{
+    return playlistExtensions().contains(lowerExtension(fileName));
 }
 
 void sortNaturally(QStringList &paths)
@@ -230,9 +269,10 @@ QList<ScannedFile> filesInFolder(const QUrl &folder)
     files.reserve(found.size());
     for (const Found &file : sortedNaturally(found, [](const Found &entry) -> const QString & { return entry.path; })) {
         if (file.unreadableBytes.isEmpty())
-            files.append({QUrl::fromLocalFile(file.path), folder});
+            files.append({QUrl::fromLocalFile(file.path), folder, file.problem});
         else
-            files.append({RawPath::toUrl(file.unreadableBytes), folder, unreadablePathProblem(file.unreadableBytes)});
+            files.append({RawPath::toUrl(file.unreadableBytes), folder,
+                          file.problem ? file.problem : unreadablePathProblem(file.unreadableBytes)});
     }
     return files;
 }
@@ -249,7 +289,12 @@ QList<ScannedFile> collect(const QList<QUrl> &urls)
             result.append(filesInFolder(url));
             continue;
         }
-        if (!isMediaFile(QFile::decodeName(path)))
+        const QString name = QFile::decodeName(path);
+        if (isPlaylist(name)) {
+            result.append({url, std::nullopt, ScanProblem::playlist});
+            continue;
+        }
+        if (!isMediaFile(name))
             continue;
         std::optional<ScanProblem> problem;
         if (!RawPath::isReadable(path))

@@ -13,15 +13,19 @@ namespace MediaScanner {
 
 // Given locations in order; folders expand in place to their media files, sorted
 // naturally by whole path. Nonexistent locations and non-media files are left out. A media
-// file whose path is not valid UTF-8, or one given directly that is not a regular file, is
-// listed with its problem, so it can be reported instead of vanishing.
+// file whose path is not valid UTF-8, a pipe, socket or device named like media, and a
+// playlist are listed with their problem, so they can be reported instead of vanishing.
 QList<ScannedFile> collect(const QList<QUrl> &urls);
 
 // True when the name's extension denotes audio or video content.
 bool isMediaFile(const QString &fileName);
 
+// True when the name's extension denotes a playlist: a list of media, not media itself.
+bool isPlaylist(const QString &fileName);
+
 // Every media file below `folder`, sorted, each with `folder` as its base: hidden entries,
-// symbolic links, package contents and anything that is not a regular file are skipped.
+// symbolic links and package contents are skipped; playlists and media-named pipes, sockets
+// and devices come with their problem.
 QList<ScannedFile> filesInFolder(const QUrl &folder);
 
 // Natural, case-insensitive ascending order of whole paths (digit runs by value).

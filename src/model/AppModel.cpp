@@ -65,11 +65,22 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
     QPointer<AppModel> self(this);
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
     QFuture<QList<ScannedFile>> scanning = QtConcurrent::run(&MediaScanner::collect, urls);
-    const QList<ScannedFile> files = co_await scanning;
+    QList<ScannedFile> files = co_await scanning;
     if (!self)
         co_return;
     --m_pendingScans;
+    // Playlists, and pipes or devices found in folders, never join the list; whoever listens
+    // is told they were passed over.
+    QList<std::pair<QUrl, ScanProblem>> passedOver;
+    files.removeIf([&passedOver](const ScannedFile &file) {
+        if (!file.problem || failsAsItem(*file.problem, !file.baseFolder))
+            return false;
+        passedOver.append({file.url, *file.problem});
+        return true;
+    });
     append(files);
+    for (const auto &[url, problem] : std::as_const(passedOver))
+        Q_EMIT itemDropped(url, errorDescription(problem));
 }
 
 bool AppModel::isAnalysisIdle() const

@@ -144,8 +144,8 @@ Q_SIGNALS:
     void itemFinished(const AppModel::Item &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
-    // A file found in a folder failed analysis and left the list: it is taken for no media
-    // file after all. `reason` is the analysis' message.
+    // A file found in a folder failed analysis and left the list, or a playlist or a pipe found
+    // in a folder was passed over: it is taken for no media file after all. `reason` says why.
     void itemDropped(const QUrl &url, const QString &reason);
 
 private:

@@ -136,7 +136,6 @@ private Q_SLOTS:
         touch(str("F/Concert.mov/song.mp3")); // a folder named like a video is a folder
         QVERIFY(QFile::link(m_dir.filePath(str("F/keep.wav")), m_dir.filePath(str("F/link.wav"))));
         QVERIFY(QFile::link(m_dir.filePath(str("F/Concert.mov")), m_dir.filePath(str("F/linked-folder"))));
-        QCOMPARE(::mkfifo(qPrintable(m_dir.filePath(str("F/pipe.wav"))), 0600), 0);
         folder(str("F/empty"));
         QCOMPARE(describe(MediaScanner::collect({url(str("F"))})),
                  strings({"F/Concert.mov/song.mp3 <- F", "F/keep.wav <- F"}));
@@ -179,8 +178,8 @@ private Q_SLOTS:
     }
 
     // Names that are not valid UTF-8 cannot travel as path text; such files are listed with
-    // their problem and their URL still holds their exact bytes. A pipe given directly would
-    // stall whoever reads it.
+    // their problem and their URL still holds their exact bytes. A pipe would stall whoever
+    // reads it, and a playlist is no media: both come with their problem, to be reported.
     void unusableFilesAreListedWithTheirProblem_data()
     {
         QTest::addColumn<QByteArrayList>("rawFiles"); // created byte for byte
@@ -191,6 +190,7 @@ private Q_SLOTS:
         const QString badName = QString::number(int(ScanProblem::unreadableName));
         const QString badFolder = QString::number(int(ScanProblem::unreadableFolderName));
         const QString notRegular = QString::number(int(ScanProblem::notRegularFile));
+        const QString playlist = QString::number(int(ScanProblem::playlist));
         QTest::newRow("name not UTF-8 in a folder")
             << QByteArrayList{"F/caf\xe9.wav", "F/good.wav"} << QByteArrayList() << QByteArrayList{"F"}
             << QStringList{str("F/") + bad + str(" <- F !") + badName, str("F/good.wav <- F")};
@@ -206,8 +206,14 @@ private Q_SLOTS:
         QTest::newRow("pipe given directly")
             << QByteArrayList() << QByteArrayList{"pipe.wav"} << QByteArrayList{"pipe.wav"}
             << QStringList{str("pipe.wav !") + notRegular};
-        QTest::newRow("pipe inside a folder is skipped")
-            << QByteArrayList() << QByteArrayList{"F/pipe.wav"} << QByteArrayList{"F"} << QStringList();
+        QTest::newRow("pipe inside a folder") << QByteArrayList() << QByteArrayList{"F/pipe.wav"} << QByteArrayList{"F"}
+                                              << QStringList{str("F/pipe.wav <- F !") + notRegular};
+        QTest::newRow("pipe not named like media inside a folder is left out")
+            << QByteArrayList() << QByteArrayList{"F/pipe"} << QByteArrayList{"F"} << QStringList();
+        QTest::newRow("playlists in a folder and given directly")
+            << QByteArrayList{"F/mix.m3u", "F/a.wav", "radio.PLS"} << QByteArrayList()
+            << QByteArrayList{"F", "radio.PLS"}
+            << QStringList{str("F/a.wav <- F"), str("F/mix.m3u <- F !") + playlist, str("radio.PLS !") + playlist};
     }
     void unusableFilesAreListedWithTheirProblem()
     {

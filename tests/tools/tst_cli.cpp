@@ -407,7 +407,8 @@ private Q_SLOTS:
     void convertAccountsForEveryFile_data()
     {
         // The case folder holds tone.wav, a file whose name is not UTF-8 (caf\xe9.wav), a pipe
-        // named pipe.wav, withBroken/{a.wav,broken.mp4} and withBadName/{a.wav,caf\xe9.wav}.
+        // named pipe.wav, an empty playlist mix.m3u, withBroken/{a.wav,broken.mp4} and
+        // withBadName/{a.wav,caf\xe9.wav}.
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("rawLast"); // relative to the case folder; empty: none
         QTest::addColumn<QStringList>("expected"); // standard output, in any order
@@ -436,6 +437,16 @@ private Q_SLOTS:
         QTest::newRow("folder file that fails analysis")
             << strings({"{}/withBroken"}) << QByteArray() << strings({"done\t{}/withBroken/a.wav\t{}/withBroken/a.mp3"})
             << strings({"{}/withBroken/broken.mp4"}) << 0;
+        QTest::newRow("whole folder with a pipe and a playlist")
+            << strings({"{}"}) << QByteArray()
+            << QStringList{str("done\t{}/tone.wav\t{}/tone.mp3"), str("failed\t{}/caf\uFFFD.wav") + badName,
+                           str("done\t{}/withBroken/a.wav\t{}/withBroken/a.mp3"),
+                           str("done\t{}/withBadName/a.wav\t{}/withBadName/a.mp3"),
+                           str("failed\t{}/withBadName/caf\uFFFD.wav") + badName}
+            << strings({"{}/mix.m3u", "{}/pipe.wav", "{}/withBroken/broken.mp4"}) << 1;
+        QTest::newRow("playlist given directly")
+            << strings({"{}/mix.m3u", "{}/tone.wav"}) << QByteArray() << strings({"done\t{}/tone.wav\t{}/tone.mp3"})
+            << strings({"{}/mix.m3u"}) << 0;
     }
     void convertAccountsForEveryFile()
     {
@@ -456,6 +467,7 @@ private Q_SLOTS:
         for (const QByteArray &path : rawFiles)
             QVERIFY(copyRaw(m_wav, path));
         QCOMPARE(::mkfifo((root + "/pipe.wav").constData(), 0600), 0);
+        QVERIFY(QFile(QDir(folder).filePath(str("mix.m3u"))).open(QIODevice::WriteOnly));
 
         QStringList expanded = strings({"convert", "-f", "mp3"});
         for (const QString &argument : std::as_const(arguments))
