@@ -116,10 +116,11 @@ std::expected<void, QString> judge(const ProbeOutput &output, Needs needs)
                                                        "The converted file has no video: the source may be damaged"));
 }
 
-QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source)
+QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
+                                                 std::chrono::milliseconds idleLimit)
 {
     const Needs wanted = needs(format, source);
-    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe);
+    QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe, idleLimit);
     const auto report = co_await probing;
     if (!report)
         co_return std::unexpected(nothingConverted());

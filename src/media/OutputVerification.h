@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <expected>
 
 // ffmpeg can end with status 0 and still leave a file with nothing in it: a source shorter than
@@ -34,7 +35,8 @@ Needs needs(OutputFormat format, const MediaInfo &source);
 std::expected<void, QString> judge(const ProbeOutput &output, Needs needs);
 
 // Analyses `output` with ffprobe (suspends while it runs) and judges it; an output ffprobe
-// cannot read at all has nothing in it.
-QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source);
+// cannot read at all, or about which it stays silent for `idleLimit`, has nothing in it.
+QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
+                                                 std::chrono::milliseconds idleLimit = {});
 
 } // namespace OutputVerification

@@ -252,7 +252,7 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
     // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
     if (!error && item->info()) {
         QCoro::Task<std::expected<void, QString>> checking =
-            OutputVerification::verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info());
+            OutputVerification::verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_probeIdleLimit);
         const auto verified = co_await checking;
         if (!self)
             co_return;

@@ -218,6 +218,33 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.activity->activeCount(), 0);
     }
 
+    // The check of a finished output is an analysis too: one that stalls fails the item, leaves
+    // no part file and lets the batch end.
+    void stalledOutputCheckFailsAndTheBatchEnds()
+    {
+        const QString tools = makeFakeTools(m_media.filePath(str("stalling-check-tools")), 1.0);
+        QFile::remove(tools + str("/ffprobe"));
+        QFile probe(tools + str("/ffprobe"));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write("#!/bin/sh\ncase \"$*\" in *pelorin-part*) exec sleep 60 ;; esac\nexec '"
+                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
+        probe.close();
+        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString source = copyTo(m_wav, str("StallCheck/tone.wav"));
+
+        ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); },
+                       [](AppModel::Options &options) { options.probeIdleLimit = std::chrono::seconds(5); });
+        AppModel &model = *f.model;
+        model.add({url(source)});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return model.isAnalysisIdle() && model.toolsReady() && !model.items().isEmpty(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::failed));
+        QCOMPARE(filesUnder(QFileInfo(source).path()), strings({"tone.wav"}));
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
     // A batch started while the hardware encoders are still being tested waits for them
     // instead of settling for software encoding.
     void batchStartedBeforeDetectionUsesTheHardwareEncoder()
