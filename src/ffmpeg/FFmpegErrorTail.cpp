@@ -40,6 +40,25 @@ bool isGenericClosingLine(QStringView line)
         || line.startsWith(QLatin1String("Could not write header"));
 }
 
+// ffmpeg names the component that speaks and its memory address: "[mp4 @ 0x55d0c8a1e2c0] ...".
+// The address means nothing to a reader; the component stays, as "mp4: ...".
+QString withoutContextAddress(QStringView line)
+{
+    if (!line.startsWith(QLatin1Char('[')))
+        return line.toString();
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    const qsizetype at = line.indexOf(QLatin1String(" @ 0x"));
+    if (close < 0 || at < 0 || at > close)
+        return line.toString();
+    for (const QChar c : line.sliced(at + 5, close - at - 5))
+        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            return line.toString();
+    const QStringView rest = trimmedOfSpacesAndTabs(line.sliced(close + 1));
+    if (rest.isEmpty())
+        return line.toString();
+    return line.sliced(1, at - 1).toString() + QStringLiteral(": ") + rest.toString();
+}
+
 } // namespace
 
 void FFmpegErrorTail::append(QByteArrayView bytes)
@@ -65,7 +84,7 @@ void FFmpegErrorTail::endLine()
     const QStringView line = trimmedOfSpacesAndTabs(m_currentLine);
     // ffmpeg closes every failure with "Conversion failed!", which says nothing the item does not.
     if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed")))
-        push(isGenericClosingLine(line) ? m_genericLines : m_tellingLines, line.toString());
+        push(isGenericClosingLine(line) ? m_genericLines : m_tellingLines, withoutContextAddress(line));
     m_currentLine.clear();
 }
 

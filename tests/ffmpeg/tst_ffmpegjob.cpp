@@ -146,12 +146,17 @@ private Q_SLOTS:
         QTest::newRow("generic closing lines give way to the cause")
             << tagMissing + header + initializing + "Conversion failed!\n"
             << 1
-            << QStringLiteral("[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
+            << QStringLiteral("mp4: Could not find tag for codec ffv1 in stream #0, codec not currently "
                               "supported in container");
         QTest::newRow("two causes before the generic lines")
             << "Invalid channel layout 2.1\n" + tagMissing + initializing << 1
-            << QStringLiteral("Invalid channel layout 2.1 \u2014 [mp4 @ 0x5590] Could not find tag for codec ffv1 in "
+            << QStringLiteral("Invalid channel layout 2.1 \u2014 mp4: Could not find tag for codec ffv1 in "
                               "stream #0, codec not currently supported in container");
+        QTest::newRow("bracketed text that is no component address stays")
+            << QByteArray("[x @ 0xzz] odd\n[not an address] kept\n") << 1
+            << QStringLiteral("[x @ 0xzz] odd \u2014 [not an address] kept");
+        QTest::newRow("a component address alone stays")
+            << QByteArray("[libopus @ 0x1f]\n") << 1 << QStringLiteral("[libopus @ 0x1f]");
         QTest::newRow("generic lines alone still explain")
             << header + initializing << 1
             << QStringLiteral(
