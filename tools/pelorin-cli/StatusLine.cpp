@@ -1,5 +1,7 @@
 #include "StatusLine.h"
 
+#include "TerminalText.h"
+
 #include "media/Formatting.h"
 #include "model/AppModel.h"
 
@@ -61,10 +63,7 @@ void StatusLine::draw()
 {
     if (!m_model.isConverting())
         return;
-    QString line = text();
-    const qsizetype columns = terminalColumns();
-    if (line.size() > columns)
-        line = line.left(columns - 1) + QChar(0x2026);
+    const QString line = TerminalText::fitted(text(), terminalColumns());
     writeToTerminal(QByteArrayLiteral("\r") + line.toUtf8() + QByteArrayLiteral("\033[K"));
     m_shown = true;
 }
