@@ -6,6 +6,7 @@
 #include "media/OutputVerification.h"
 
 #include "MediaFixtures.h"
+#include "MediaInfoBuilders.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,40 +19,6 @@
 #include <QTest>
 
 namespace {
-
-AudioStreamInfo audioStream(const char *codec, qint64 rate, qint64 bits)
-{
-    AudioStreamInfo audio;
-    audio.codec = QString::fromLatin1(codec);
-    audio.sampleRate = rate;
-    audio.channels = 2;
-    audio.bitsPerSample = bits;
-    return audio;
-}
-
-// What the analysis would report for the fixtures.
-MediaInfo audioFile(const char *codec, qint64 rate, qint64 bits, std::optional<qint64> cover = {})
-{
-    MediaInfo info;
-    info.duration = 1;
-    info.audio = audioStream(codec, rate, bits);
-    info.coverStreamIndex = cover;
-    return info;
-}
-
-MediaInfo videoFile(const char *codec, qint64 width, qint64 height, bool withAudio = true)
-{
-    MediaInfo info;
-    info.duration = 1;
-    VideoStreamInfo video;
-    video.codec = QString::fromLatin1(codec);
-    video.width = width;
-    video.height = height;
-    info.video = video;
-    if (withAudio)
-        info.audio = audioStream("aac", 44100, 0);
-    return info;
-}
 
 ConversionSettings settingsFor(OutputFormat format, const QString &preset = {})
 {
@@ -319,10 +286,10 @@ private Q_SLOTS:
         QTest::newRow("small frame not enlarged") << m_clip << videoFile("h264", 320, 240) << int(OutputFormat::avi)
                                                   << int(VideoResolution::p720) << 320 << 240;
         QTest::newRow("odd size rounded to even")
-            << m_odd << videoFile("ffv1", 321, 241, false) << int(OutputFormat::mkv) << int(VideoResolution::original)
-            << 320 << 240;
-        QTest::newRow("odd size limited") << m_odd << videoFile("ffv1", 321, 241, false) << int(OutputFormat::wmv)
-                                          << int(VideoResolution::p360) << 320 << 240;
+            << m_odd << videoFile("ffv1", 321, 241, std::nullopt) << int(OutputFormat::mkv)
+            << int(VideoResolution::original) << 320 << 240;
+        QTest::newRow("odd size limited") << m_odd << videoFile("ffv1", 321, 241, std::nullopt)
+                                          << int(OutputFormat::wmv) << int(VideoResolution::p360) << 320 << 240;
     }
     void frameSizes()
     {
@@ -516,7 +483,7 @@ private Q_SLOTS:
 
     void missingStreamsFailWithTheirMessage()
     {
-        QCOMPARE(convert(m_silentClip, videoFile("h264", 320, 240, false), settingsFor(OutputFormat::mp3),
+        QCOMPARE(convert(m_silentClip, videoFile("h264", 320, 240, std::nullopt), settingsFor(OutputFormat::mp3),
                          output(QStringLiteral("silent.mp3"))),
                  QStringLiteral("The file has no audio tracks"));
         QCOMPARE(convert(m_tone, audioFile("pcm_s16le", 44100, 16), settingsFor(OutputFormat::mp4),
@@ -587,8 +554,8 @@ private Q_SLOTS:
     void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()
     {
         const QString message =
-            convert(m_odd, videoFile("ffv1", 321, 241, false), settingsFor(OutputFormat::mp4, QStringLiteral("copy")),
-                    output(QStringLiteral("ffv1-copy.mp4")));
+            convert(m_odd, videoFile("ffv1", 321, 241, std::nullopt),
+                    settingsFor(OutputFormat::mp4, QStringLiteral("copy")), output(QStringLiteral("ffv1-copy.mp4")));
         QVERIFY2(message.contains(QLatin1String("codec not currently supported in container")), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1String("Error initializing output stream")), qPrintable(message));
     }

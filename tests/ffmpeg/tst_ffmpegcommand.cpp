@@ -1,5 +1,7 @@
 #include "ffmpeg/FFmpegCommand.h"
 
+#include "MediaInfoBuilders.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(ConversionSettings)
@@ -56,53 +58,6 @@ struct Settings
     }
     operator ConversionSettings() const { return value; }
 };
-
-AudioStreamInfo audioStream(const char *codec, qint64 rate, qint64 bits)
-{
-    AudioStreamInfo audio;
-    audio.codec = QString::fromLatin1(codec);
-    audio.sampleRate = rate;
-    audio.channels = 2;
-    audio.bitsPerSample = bits;
-    return audio;
-}
-
-MediaInfo audioFile(const char *codec, qint64 rate, qint64 bits, std::optional<qint64> cover = {})
-{
-    MediaInfo info;
-    info.duration = 1;
-    info.audio = audioStream(codec, rate, bits);
-    info.coverStreamIndex = cover;
-    return info;
-}
-
-MediaInfo videoFile(const char *codec, qint64 width, qint64 height, std::optional<qint64> audioRate = 44100)
-{
-    MediaInfo info;
-    info.duration = 1;
-    VideoStreamInfo video;
-    video.codec = QString::fromLatin1(codec);
-    video.width = width;
-    video.height = height;
-    info.video = video;
-    if (audioRate)
-        info.audio = audioStream("aac", *audioRate, 0);
-    return info;
-}
-
-MediaInfo withAudio(MediaInfo info, const char *codec, qint64 rate, qint64 channels, const char *layout)
-{
-    info.audio = audioStream(codec, rate, 0);
-    info.audio->channels = channels;
-    if (layout)
-        info.audio->channelLayout = QString::fromLatin1(layout);
-    return info;
-}
-
-MediaInfo surround(qint64 channels, const char *layout, qint64 rate = 48000, const char *codec = "ac3")
-{
-    return withAudio(MediaInfo{.duration = 1}, codec, rate, channels, layout);
-}
 
 const MediaInfo hiRes = audioFile("flac", 96000, 24);
 const MediaInfo hiResWithCover = audioFile("flac", 96000, 24, 1);

@@ -17,7 +17,8 @@ private slots:
         const QString cjk = QStringLiteral("\u97f3\u697d\u306e\u30d5\u30a1\u30a4\u30eb"); // seven wide characters
         QTest::newRow("short text stays") << QStringLiteral("1/3 done") << 20 << QStringLiteral("1/3 done") << 8;
         QTest::newRow("exact fit stays") << QStringLiteral("abcde") << 5 << QStringLiteral("abcde") << 5;
-        QTest::newRow("latin cut with an ellipsis") << QStringLiteral("abcdef") << 5 << QStringLiteral("abcd\u2026") << 5;
+        QTest::newRow("latin cut with an ellipsis")
+            << QStringLiteral("abcdef") << 5 << QStringLiteral("abcd\u2026") << 5;
         QTest::newRow("wide characters count twice") << cjk << 8 << cjk.left(3) + QChar(0x2026) << 7;
         QTest::newRow("wide character that would straddle the edge goes")
             << QStringLiteral("a") + cjk << 6 << QStringLiteral("a") + cjk.left(2) + QChar(0x2026) << 6;

@@ -41,8 +41,7 @@ int columnsOf(char32_t codePoint)
     switch (QChar::category(codePoint)) {
     case QChar::Mark_NonSpacing:
     case QChar::Mark_Enclosing:
-    case QChar::Other_Format:
-        return 0;
+    case QChar::Other_Format: return 0;
     default: break;
     }
     const auto wide = std::upper_bound(std::begin(kWide), std::end(kWide), codePoint,
