@@ -4,6 +4,7 @@
 // MediaInfo without running ffprobe. Every file lasts one second.
 #include "media/MediaInfo.h"
 
+#include <concepts>
 #include <optional>
 
 // A stereo audio stream.
@@ -42,7 +43,9 @@ inline MediaInfo videoFile(const char *codec, qint64 width, qint64 height, std::
 }
 
 // A bool would silently become a rate of 0 or 1: say std::nullopt for a silent video.
-MediaInfo videoFile(const char *codec, qint64 width, qint64 height, bool withAudio) = delete;
+template<typename T>
+requires std::same_as<T, bool> MediaInfo videoFile(const char *codec, qint64 width, qint64 height, T withAudio)
+= delete;
 
 // `info` with its audio replaced; a null `layout` leaves the layout unknown.
 inline MediaInfo withAudio(MediaInfo info, const char *codec, qint64 rate, qint64 channels, const char *layout)
