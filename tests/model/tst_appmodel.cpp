@@ -51,6 +51,22 @@ class TestAppModel : public QObject
     }
     static QUrl url(const QString &path) { return QUrl::fromLocalFile(path); }
 
+    // Fake tools in `folder` whose ffprobe stays silent for a minute on arguments matching the
+    // shell pattern `stallOn`, and runs the real one otherwise. Empty when they cannot be made.
+    QString toolsWhoseProbeStalls(const QString &folder, const QByteArray &stallOn)
+    {
+        const QString tools = makeFakeTools(m_media.filePath(folder), 1.0);
+        QFile::remove(tools + str("/ffprobe"));
+        QFile probe(tools + str("/ffprobe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return {};
+        probe.write("#!/bin/sh\ncase \"$*\" in " + stallOn + ") exec sleep 60 ;; esac\nexec '"
+                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
+        probe.close();
+        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return tools;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -189,14 +205,8 @@ private Q_SLOTS:
     // ffprobe, which writes only at its end, time to analyse the good file.
     void stalledAnalysisFailsAndTheBatchEnds()
     {
-        const QString tools = makeFakeTools(m_media.filePath(str("stalling-tools")), 1.0);
-        QFile::remove(tools + str("/ffprobe"));
-        QFile probe(tools + str("/ffprobe"));
-        QVERIFY(probe.open(QIODevice::WriteOnly));
-        probe.write("#!/bin/sh\ncase \"$*\" in *stall*) exec sleep 60 ;; esac\nexec '"
-                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
-        probe.close();
-        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString tools = toolsWhoseProbeStalls(str("stalling-tools"), "*stall*");
+        QVERIFY(!tools.isEmpty());
         const QString good = copyTo(m_wav, str("Stall/good.wav"));
         const QString stalling = copyTo(m_wav, str("Stall/stall.wav"));
 
@@ -222,14 +232,8 @@ private Q_SLOTS:
     // no part file and lets the batch end.
     void stalledOutputCheckFailsAndTheBatchEnds()
     {
-        const QString tools = makeFakeTools(m_media.filePath(str("stalling-check-tools")), 1.0);
-        QFile::remove(tools + str("/ffprobe"));
-        QFile probe(tools + str("/ffprobe"));
-        QVERIFY(probe.open(QIODevice::WriteOnly));
-        probe.write("#!/bin/sh\ncase \"$*\" in *pelorin-part*) exec sleep 60 ;; esac\nexec '"
-                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
-        probe.close();
-        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString tools = toolsWhoseProbeStalls(str("stalling-check-tools"), "*pelorin-part*");
+        QVERIFY(!tools.isEmpty());
         const QString source = copyTo(m_wav, str("StallCheck/tone.wav"));
 
         ModelFixture f([&](Preferences &p) { p.setCustomFFmpegPath(tools); },
