@@ -227,7 +227,7 @@ private Q_SLOTS:
                                     << str("You have the latest version") << checkNow << true;
         QTest::newRow("failed") << Updates::installedCopy << Step::checkServerError
                                 << str("The update server returned an error") << checkNow << true;
-        // A check is running: pressing the button does nothing more.
+        // A check is running: pressing the button starts nothing more.
         QTest::newRow("downloading") << Updates::installedCopy << Step::downloadStalled
                                      << str("Downloading version 11.0…") << checkNow << true;
         QTest::newRow("ready") << Updates::installedCopy << Step::download << str("Version 11.0 is ready")
@@ -263,7 +263,10 @@ private Q_SLOTS:
             h.site->answer("latest.json", {{str("body"), str("stall")}});
             updater->check();
             break;
-        case Step::checkServerError: h.site->answer("latest.json", {{str("status"), 500}}); [[fallthrough]];
+        case Step::checkServerError:
+            h.site->answer("latest.json", {{str("status"), 500}});
+            QVERIFY(h.site->checked());
+            break;
         case Step::checkNothingPublished: QVERIFY(h.site->checked()); break;
         case Step::downloadStalled:
             QVERIFY(h.site->publish());
@@ -295,6 +298,12 @@ private Q_SLOTS:
             isShown(view.checkNowButton()) ? view.checkNowButton() : view.restartNowButton();
         QCOMPARE(shownButton->isEnabled(), enabled);
         QTRY_COMPARE(cutOffText(view), QString());
+        if (step == Step::downloadStalled) {
+            const QStringList requested = h.site->server->requestedPaths();
+            QTest::mouseClick(view.checkNowButton(), Qt::LeftButton);
+            QCOMPARE(updater->phase().kind(), Kind::downloading);
+            QCOMPARE(h.site->server->requestedPaths(), requested);
+        }
 
         // A stalled check ends in a failure with a longer reason, which still fits.
         if (step == Step::checkStalled || step == Step::downloadStalled) {
