@@ -1,28 +1,133 @@
+#include "core/BundleSeal.h"
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
 #include "media/Formatting.h"
+#include "platform/ExecutableRunningBundle.h"
+#include "platform/PropertyList.h"
+#include "platform/fakes/FakeWakeNotifier.h"
 #include "preferences/SettingsView.h"
+#include "update/SystemUpdateClock.h"
+#include "update/Updater.h"
 
 #include "FakeTools.h"
+#include "MediaFixtures.h"
 #include "ModelFixture.h"
 #include "TestHelpers.h"
+#include "UpdatePublication.h"
+#include "UpdateServer.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 
+using namespace std::chrono_literals;
+using Kind = UpdatePhase::Kind;
+
 namespace {
 
+// A real updater over a sealed Pelorin 10.0 (build 10) in a private app folder, asking a local
+// update server that publishes nothing until told to publish Pelorin 11.0 (build 11).
+struct UpdateSite
+{
+    QTemporaryDir dir;
+    QByteArray privateKey = Ed25519::newPrivateKey().value();
+    std::unique_ptr<UpdateServer> server;
+    // Stands in for this process: a relaunch waits for it to end.
+    QProcess waited;
+    int quitRequests = 0;
+    std::unique_ptr<Updater> updater;
+
+    UpdateSite(Preferences &preferences, bool withKey)
+    {
+        QMap<QString, QString> info{{str("CFBundleIdentifier"), UpdateSignature::bundleID()},
+                                    {str("CFBundleShortVersionString"), str("10.0")},
+                                    {str("CFBundleVersion"), str("10")}};
+        if (withKey)
+            info.insert(str("PelorinUpdateKey"),
+                        QString::fromLatin1(StrictBase64::encode(Ed25519::publicKey(privateKey).value())));
+        QVERIFY(QDir().mkpath(www()));
+        QVERIFY(UpdatePublication::makeApp(running(), info, "build-10"));
+        QVERIFY(BundleSeal::seal(running(), privateKey));
+        server = std::make_unique<UpdateServer>(www());
+        QVERIFY(server->isRunning());
+        waited.start(str("/bin/cat"), {});
+        QVERIFY(waited.waitForStarted());
+
+        UpdaterEnvironment environment{
+            .bundle = std::make_shared<ExecutableRunningBundle>(running() + str("/Contents/MacOS/Pelorin")),
+            .wake = std::make_shared<FakeWakeNotifier>(),
+            .clock = std::make_shared<SystemUpdateClock>(),
+            .stagingRoot = dir.filePath(str("data/Pelorin/Update")),
+            .defaultServer = server->address(),
+            .processId = waited.processId(),
+            .requestQuit = [this] { ++quitRequests; },
+            .manifestTimeout = 1500ms,
+            .downloadStallTimeout = 1500ms,
+        };
+        updater = std::make_unique<Updater>(&preferences, std::move(environment));
+    }
+
+    ~UpdateSite()
+    {
+        updater.reset();
+        waited.closeWriteChannel();
+        waited.waitForFinished(5000);
+    }
+
+    QString running() const { return dir.filePath(str("apps/Pelorin.app")); }
+    QString www() const { return dir.filePath(str("www")); }
+    // The relaunched app writes its name here.
+    QString marker() const { return dir.filePath(str("relaunched")); }
+
+    bool publish() const
+    {
+        UpdatePublication::Publication published;
+        published.build = 11;
+        published.version = str("11.0");
+        published.sealKey = privateKey;
+        published.manifestKey = privateKey;
+        return UpdatePublication::publish(published, dir.filePath(str("work")), www());
+    }
+
+    // `file` is answered with `body` ("stall": half of it, then nothing) or `status` from now on.
+    void answer(const char *file, const QJsonObject &behaviour) const
+    {
+        server->setRoutes({{QString::fromLatin1(file), behaviour}});
+    }
+
+    // Starts a check and waits for it to end.
+    bool checked() const
+    {
+        QSignalSpy ended(updater.get(), &Updater::lastCheckChanged);
+        updater->check();
+        return ended.wait(30000);
+    }
+
+    QString runningBuild() const
+    {
+        return PropertyList::readTextValues(running() + str("/Contents/Info.plist"))
+            .value_or(QHash<QString, QString>())
+            .value(str("CFBundleVersion"));
+    }
+};
+
+enum class Updates { none, installedCopy, copyWithoutKey };
+
 // The window over a real model whose tools are looked for only in `toolsFolder` (none when
-// empty), and which finds no graphics chip.
+// empty), and which finds no graphics chip; with a real updater unless `updates` is none.
 struct Harness
 {
     QTemporaryDir noRenderNodes;
     std::unique_ptr<ModelFixture> fixture;
+    std::unique_ptr<UpdateSite> site;
     std::unique_ptr<SettingsView> view;
 
-    explicit Harness(const QString &customFolder = {})
+    explicit Harness(const QString &customFolder = {}, Updates updates = Updates::none)
     {
         fixture = std::make_unique<ModelFixture>(
             [customFolder](Preferences &preferences) { preferences.setCustomFFmpegPath(customFolder); },
@@ -30,11 +135,15 @@ struct Harness
                 options.toolSearchFolders = QStringList();
                 options.renderNodeDirectory = noRenderNodes.path();
             });
-        view = std::make_unique<SettingsView>(*fixture->model);
+        if (updates != Updates::none)
+            site = std::make_unique<UpdateSite>(*fixture->preferences, updates == Updates::installedCopy);
+        view = std::make_unique<SettingsView>(*fixture->model, updater());
         view->show();
     }
 
     Preferences &preferences() const { return *fixture->preferences; }
+    AppModel &model() const { return *fixture->model; }
+    Updater *updater() const { return site ? site->updater.get() : nullptr; }
 };
 
 QStringList sectionTitles(const QWidget &view)
@@ -58,7 +167,23 @@ bool isShown(const QWidget *widget)
     return widget->isVisibleTo(widget->window());
 }
 
+// The first wrapped text the window cuts off; none while the window is as tall as its content.
+QString cutOffText(const QWidget &view)
+{
+    for (const QLabel *label : view.findChildren<QLabel *>()) {
+        if (label->wordWrap() && isShown(label) && label->height() < label->heightForWidth(label->width()))
+            return label->text();
+    }
+    return {};
+}
+
+// How a row of the phase table brings the updater where it wants it.
+enum class Step { nothing, checkStalled, checkNothingPublished, checkServerError, downloadStalled, download, install };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Updates)
+Q_DECLARE_METATYPE(Step)
 
 class TestSettingsView : public QObject
 {
@@ -80,11 +205,183 @@ private Q_SLOTS:
         QCOMPARE(view.versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
         QCOMPARE(view.chooseButton()->text(), str("Choose…"));
         QCOMPARE(view.searchAgainButton()->text(), str("Search Again"));
-        // The window is as tall as its content: every caption is wholly visible.
-        for (const QLabel *label : view.findChildren<QLabel *>()) {
-            if (label->wordWrap() && isShown(label))
-                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        QTRY_COMPARE(cutOffText(view), QString());
+    }
+
+    void updateStatusAndButtons_data()
+    {
+        QTest::addColumn<Updates>("updates");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("button"); // the one shown
+        QTest::addColumn<bool>("enabled");
+        const QString checkNow = str("Check Now");
+        QTest::newRow("no updater") << Updates::none << Step::nothing << str("This build cannot update itself")
+                                    << checkNow << false;
+        QTest::newRow("copy without a key") << Updates::copyWithoutKey << Step::nothing
+                                            << str("This copy has no key to verify updates") << checkNow << false;
+        QTest::newRow("idle") << Updates::installedCopy << Step::nothing << str("Not checked yet") << checkNow << true;
+        QTest::newRow("checking") << Updates::installedCopy << Step::checkStalled << str("Checking…") << checkNow
+                                  << false;
+        QTest::newRow("up to date") << Updates::installedCopy << Step::checkNothingPublished
+                                    << str("You have the latest version") << checkNow << true;
+        QTest::newRow("failed") << Updates::installedCopy << Step::checkServerError
+                                << str("The update server returned an error") << checkNow << true;
+        // A check is running: pressing the button starts nothing more.
+        QTest::newRow("downloading") << Updates::installedCopy << Step::downloadStalled
+                                     << str("Downloading version 11.0…") << checkNow << true;
+        QTest::newRow("ready") << Updates::installedCopy << Step::download << str("Version 11.0 is ready")
+                               << str("Restart Now") << true;
+        QTest::newRow("installing") << Updates::installedCopy << Step::install << str("Installing version 11.0…")
+                                    << checkNow << true;
+    }
+
+    // The view is made before the updater moves, so every row also shows that it follows the
+    // phase live, whoever started the check.
+    void updateStatusAndButtons()
+    {
+        QFETCH(Updates, updates);
+        QFETCH(Step, step);
+        QFETCH(QString, status);
+        QFETCH(QString, button);
+        QFETCH(bool, enabled);
+        Harness h({}, updates);
+        SettingsView &view = *h.view;
+        Updater *updater = h.updater();
+        QCOMPARE(bool(updater), updates != Updates::none);
+        if (updater)
+            QCOMPARE(view.versionLabel()->text(), str("Version 10.0 (build 10)"));
+        const auto checkEnded = [updater] {
+            QSignalSpy ended(updater, &Updater::lastCheckChanged);
+            return ended.wait(30000);
+        };
+
+        switch (step) {
+        case Step::nothing: break;
+        case Step::checkStalled:
+            QVERIFY(UpdatePublication::writeFile(h.site->www() + str("/latest.json"), "{}"));
+            h.site->answer("latest.json", {{str("body"), str("stall")}});
+            updater->check();
+            break;
+        case Step::checkServerError:
+            h.site->answer("latest.json", {{str("status"), 500}});
+            QVERIFY(h.site->checked());
+            break;
+        case Step::checkNothingPublished: QVERIFY(h.site->checked()); break;
+        case Step::downloadStalled:
+            QVERIFY(h.site->publish());
+            h.site->answer("Pelorin-11.zip", {{str("body"), str("stall")}});
+            updater->check();
+            QTRY_COMPARE_WITH_TIMEOUT(updater->phase().kind(), Kind::downloading, 30000);
+            break;
+        case Step::download:
+        case Step::install:
+            QVERIFY(h.site->publish());
+            QVERIFY(h.site->checked());
+            QCOMPARE(updater->phase().kind(), Kind::ready);
+            if (step == Step::install) {
+                h.preferences().setInstallUpdatesAutomatically(true);
+                updater->installAtQuit();
+                QCOMPARE(updater->phase().kind(), Kind::installing);
+            }
+            break;
         }
+
+        QCOMPARE(view.updateStatusLabel()->text(), status);
+        QStringList shown;
+        for (const QPushButton *updateButton : {view.checkNowButton(), view.restartNowButton()}) {
+            if (isShown(updateButton))
+                shown << updateButton->text();
+        }
+        QCOMPARE(shown, QStringList{button});
+        const QPushButton *shownButton =
+            isShown(view.checkNowButton()) ? view.checkNowButton() : view.restartNowButton();
+        QCOMPARE(shownButton->isEnabled(), enabled);
+        QTRY_COMPARE(cutOffText(view), QString());
+        if (step == Step::downloadStalled) {
+            const QStringList requested = h.site->server->requestedPaths();
+            QTest::mouseClick(view.checkNowButton(), Qt::LeftButton);
+            QCOMPARE(updater->phase().kind(), Kind::downloading);
+            QCOMPARE(h.site->server->requestedPaths(), requested);
+        }
+
+        // A stalled check ends in a failure with a longer reason, which still fits.
+        if (step == Step::checkStalled || step == Step::downloadStalled) {
+            QVERIFY(checkEnded());
+            QCOMPARE(updater->phase().kind(), Kind::failed);
+            QCOMPARE(view.updateStatusLabel()->text(), updater->phase().message());
+            QVERIFY(view.checkNowButton()->isEnabled());
+            QTRY_COMPARE(cutOffText(view), QString());
+        }
+    }
+
+    void checkNowChecks()
+    {
+        Harness h({}, Updates::installedCopy);
+        QVERIFY(h.updater());
+        SettingsView &view = *h.view;
+        QSignalSpy ended(h.updater(), &Updater::lastCheckChanged);
+        QTest::mouseClick(view.checkNowButton(), Qt::LeftButton);
+        QCOMPARE(h.updater()->phase(), UpdatePhase::checking());
+        QVERIFY(!view.checkNowButton()->isEnabled());
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(h.site->server->requestedPaths(), strings({"/latest.json"}));
+        QCOMPARE(view.updateStatusLabel()->text(), str("You have the latest version"));
+        QVERIFY(view.checkNowButton()->isEnabled());
+    }
+
+    // "Restart Now" puts the staged build in place, asks the app to quit, and the new build
+    // starts once this process (here a stand-in) has ended.
+    void restartNowInstallsAndRelaunches()
+    {
+        Harness h({}, Updates::installedCopy);
+        QVERIFY(h.updater());
+        UpdateSite &site = *h.site;
+        SettingsView &view = *h.view;
+        qputenv("PELORIN_TEST_MARKER", QFile::encodeName(site.marker()));
+        QVERIFY(site.publish());
+        QVERIFY(site.checked());
+        QVERIFY(isShown(view.restartNowButton()));
+
+        QTest::mouseClick(view.restartNowButton(), Qt::LeftButton);
+        QCOMPARE(h.updater()->phase().kind(), Kind::installing);
+        QCOMPARE(site.quitRequests, 1);
+        QCOMPARE(site.runningBuild(), str("11"));
+        QCOMPARE(view.updateStatusLabel()->text(), str("Installing version 11.0…"));
+        QVERIFY(!isShown(view.restartNowButton()));
+        QVERIFY(!QFileInfo::exists(site.marker()));
+
+        site.waited.closeWriteChannel();
+        QVERIFY(site.waited.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(site.marker()).size() > 0, 10000);
+        QFile relaunched(site.marker());
+        QVERIFY(relaunched.open(QIODevice::ReadOnly));
+        QCOMPARE(relaunched.readAll(), QByteArray("build-11\n"));
+    }
+
+    // Restarting would stop the batch: the button waits for it to end.
+    void restartNowWaitsForTheBatch()
+    {
+        QTemporaryDir home;
+        MediaFixtures media(home.path());
+        const QString tone = media.toneWav();
+        QVERIFY(!tone.isEmpty());
+        Harness h(makeFakeTools(home.filePath(str("tools")), 60), Updates::installedCopy);
+        QVERIFY(h.updater());
+        SettingsView &view = *h.view;
+        QVERIFY(h.site->publish());
+        QVERIFY(h.site->checked());
+        QVERIFY(isShown(view.restartNowButton()) && view.restartNowButton()->isEnabled());
+
+        h.model().add({QUrl::fromLocalFile(tone)});
+        QTRY_VERIFY_WITH_TIMEOUT(!h.model().items().isEmpty() && h.model().isAnalysisIdle(), 30000);
+        h.model().start();
+        QVERIFY(h.model().isConverting());
+        QVERIFY(isShown(view.restartNowButton()));
+        QVERIFY(!view.restartNowButton()->isEnabled());
+        h.model().stop();
+        QTRY_VERIFY_WITH_TIMEOUT(view.restartNowButton()->isEnabled(), 10000);
+        QCOMPARE(h.site->quitRequests, 0);
     }
 
     void hardwareCaption_data()

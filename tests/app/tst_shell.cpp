@@ -1,19 +1,26 @@
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
 #include "mainwindow/FileListView.h"
 #include "platform/fakes/FakeFileRevealer.h"
+#include "platform/fakes/FakeRunningBundle.h"
 #include "platform/fakes/FakeSingleInstance.h"
 #include "preferences/SettingsView.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
+#include "update/SystemUpdateClock.h"
 
 #include "FakeTools.h"
 #include "MediaFixtures.h"
 #include "ModelFixture.h"
 #include "TestHelpers.h"
+#include "UpdateServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,7 +47,7 @@ struct Harness
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     std::unique_ptr<Shell> shell;
 
-    Harness()
+    explicit Harness(std::optional<UpdaterEnvironment> updater = std::nullopt)
     {
         store = SettingsFile::open(home.filePath(str("Pelorin.json")));
         preferences = std::make_unique<Preferences>(store.get(), 4);
@@ -59,6 +66,7 @@ struct Harness
                 alert.buttons << button->text();
             return answer;
         };
+        options.updater = std::move(updater);
         shell = std::make_unique<Shell>(std::move(options));
     }
 
@@ -147,6 +155,42 @@ private Q_SLOTS:
         QVERIFY(first && first->isVisible() && !first->isModal());
         actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
         QCOMPARE(h.shell->settingsView(), first.data());
+    }
+
+    // The preferences window shows the shell's own updater: a check from the Help menu shows there.
+    void preferencesFollowTheShellsUpdater()
+    {
+        qunsetenv("PELORIN_SERVER");
+        QTemporaryDir site;
+        const QString app = site.filePath(str("apps/Pelorin.app"));
+        QVERIFY(QDir().mkpath(app) && QDir().mkpath(site.filePath(str("www"))));
+        UpdateServer server(site.filePath(str("www"))); // publishes nothing
+        QVERIFY(server.isRunning());
+        const QByteArray key = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value();
+        const QHash<QString, QString> info{{str("CFBundleShortVersionString"), str("3.1")},
+                                           {str("CFBundleVersion"), str("31")},
+                                           {str("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(key))}};
+        Harness h(UpdaterEnvironment{
+            .bundle = std::make_shared<FakeRunningBundle>(app, info),
+            .clock = std::make_shared<SystemUpdateClock>(),
+            .stagingRoot = site.filePath(str("Update")),
+            .defaultServer = server.address(),
+        });
+        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        const SettingsView *view = h.shell->settingsView();
+        QVERIFY(view);
+        QCOMPARE(view->versionLabel()->text(), str("Version 3.1 (build 31)"));
+        QCOMPARE(view->updateStatusLabel()->text(), str("Not checked yet"));
+
+        QAction *check = actionTitled(h.shell->helpMenu(), str("Check for Updates…"));
+        QVERIFY(check->isEnabled());
+        QSignalSpy ended(h.shell->updater(), &Updater::lastCheckChanged);
+        check->trigger();
+        QCOMPARE(view->updateStatusLabel()->text(), str("Checking…"));
+        QVERIFY(!view->checkNowButton()->isEnabled());
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(view->updateStatusLabel()->text(), str("You have the latest version"));
+        QVERIFY(view->checkNowButton()->isEnabled());
     }
 
     void deleteFollowsTheSelection()

@@ -95,7 +95,7 @@ inline bool writeZip(const QString &path, const QJsonArray &entries)
 {
     QProcess zip;
     zip.setProgram(QStringLiteral("/usr/bin/python3"));
-    zip.setArguments({qEnvironmentVariable("PELORIN_TEST_SOURCE_DIR") + QStringLiteral("/make_zip.py"), path});
+    zip.setArguments({QStringLiteral(PELORIN_UPDATE_FIXTURES_DIR "/make_zip.py"), path});
     zip.setProcessChannelMode(QProcess::ForwardedChannels);
     zip.start();
     zip.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));

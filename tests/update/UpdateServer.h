@@ -19,8 +19,7 @@ public:
         : m_root(root)
     {
         m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments(
-            {qEnvironmentVariable("PELORIN_TEST_SOURCE_DIR") + QStringLiteral("/update_server.py"), root});
+        m_process.setArguments({QStringLiteral(PELORIN_UPDATE_FIXTURES_DIR "/update_server.py"), root});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A test that crashes takes its server with it.
         m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });

@@ -1,14 +1,21 @@
 // Puts the main window through prepared states and saves each as a PNG: the empty window, the
-// missing-tools banner, a dozen analysed files, and a batch converting them with the real ffmpeg.
+// missing-tools banner, a dozen analysed files, and a batch converting them with the real ffmpeg;
+// then the preferences window of an installed copy, before a check and after a failed one.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
+#include "core/Ed25519.h"
+#include "core/StrictBase64.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/MainWindow.h"
 #include "model/AppModel.h"
 #include "platform/fakes/FakeFileRevealer.h"
+#include "platform/fakes/FakeRunningBundle.h"
+#include "preferences/SettingsView.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
+#include "update/SystemUpdateClock.h"
+#include "update/Updater.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +94,27 @@ struct Session
     }
 };
 
+// An updater for a copy installed in `appsFolder` that can update itself from a server that
+// does not answer.
+std::unique_ptr<Updater> installedUpdater(Preferences &preferences, const QString &appsFolder)
+{
+    const QString app = QDir(appsFolder).filePath(QStringLiteral("Pelorin.app"));
+    QDir().mkpath(app);
+    const QByteArray key = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value();
+    const QHash<QString, QString> info{
+        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(PELORIN_VERSION)},
+        {QStringLiteral("CFBundleVersion"), QStringLiteral("1")},
+        {QStringLiteral("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(key))},
+    };
+    UpdaterEnvironment environment{
+        .bundle = std::make_shared<FakeRunningBundle>(app, info),
+        .clock = std::make_shared<SystemUpdateClock>(),
+        .stagingRoot = QDir(appsFolder).filePath(QStringLiteral("Update")),
+        .defaultServer = QUrl(QStringLiteral("http://127.0.0.1:9/")), // the discard port: refused
+    };
+    return std::make_unique<Updater>(&preferences, std::move(environment));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -139,5 +167,15 @@ int main(int argc, char *argv[])
     model.stop();
     settle([&] { return !model.isConverting(); }, 10);
     ok &= save(*session.window, output, QStringLiteral("stopped.png"));
+
+    QTemporaryDir apps;
+    qunsetenv("PELORIN_SERVER");
+    const std::unique_ptr<Updater> updater = installedUpdater(*session.preferences, apps.path());
+    SettingsView settings(model, updater.get());
+    settings.show();
+    ok &= save(settings, output, QStringLiteral("settings.png"));
+    updater->check();
+    ok &= settle([&] { return updater->lastCheck().isValid(); }, 30);
+    ok &= save(settings, output, QStringLiteral("settings-update-failed.png"));
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "media/Formatting.h"
 #include "model/AppModel.h"
+#include "update/Updater.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -40,9 +41,10 @@ void setTextColor(QLabel *label, const QColor &color)
 
 } // namespace
 
-SettingsView::SettingsView(AppModel &model, QWidget *parent)
+SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_model(model)
+    , m_updater(updater)
 {
     setWindowTitle(tr("Preferences"));
     setFixedWidth(fixedWidth);
@@ -59,7 +61,11 @@ SettingsView::SettingsView(AppModel &model, QWidget *parent)
     connect(&m_model, &AppModel::toolsChanged, this, &SettingsView::refreshTools);
     connect(&m_model, &AppModel::ffmpegVersionChanged, this, &SettingsView::refreshTools);
     connect(&m_model, &AppModel::hardwareEncodersChanged, this, &SettingsView::refreshTools);
+    connect(&m_model, &AppModel::isConvertingChanged, this, &SettingsView::refreshUpdate);
+    if (m_updater)
+        connect(m_updater, &Updater::phaseChanged, this, &SettingsView::refreshUpdate);
     refreshPreferences();
+    refreshUpdate();
     refreshTools();
 }
 
@@ -74,6 +80,23 @@ QString SettingsView::hardwareCaption(const HardwareEncoders &encoders)
 QString SettingsView::versionLine(const QString &version, qint64 build)
 {
     return tr("Version %1 (build %2)").arg(version).arg(build);
+}
+
+QString SettingsView::updateStatus(const std::optional<QString> &cannotUpdate, const UpdatePhase &phase)
+{
+    if (cannotUpdate)
+        return *cannotUpdate;
+    const QString version = phase.manifest() ? phase.manifest()->version : QString();
+    switch (phase.kind()) {
+    case UpdatePhase::Kind::idle: return tr("Not checked yet");
+    case UpdatePhase::Kind::checking: return tr("Checking\u2026");
+    case UpdatePhase::Kind::upToDate: return tr("You have the latest version");
+    case UpdatePhase::Kind::downloading: return tr("Downloading version %1\u2026").arg(version);
+    case UpdatePhase::Kind::ready: return tr("Version %1 is ready").arg(version);
+    case UpdatePhase::Kind::installing: return tr("Installing version %1\u2026").arg(version);
+    case UpdatePhase::Kind::failed: return phase.message();
+    }
+    return {};
 }
 
 QColor SettingsView::missingColor()
@@ -139,9 +162,31 @@ QWidget *SettingsView::updatesSection()
     form->addRow(toggleWithCaption(
         m_installAutomatically, caption(tr("Updates download in the background and install when you quit the app."))));
 
-    m_version = new QLabel(versionLine(QStringLiteral(PELORIN_VERSION), PELORIN_BUILD));
+    // A copy run outside an app folder has no Info.plist for the updater to read; the version
+    // it was built as is the truth then.
+    const bool updaterKnowsVersion = m_updater && m_updater->version() != QStringLiteral("?");
+    m_version = new QLabel(updaterKnowsVersion ? versionLine(m_updater->version(), m_updater->build())
+                                               : versionLine(QStringLiteral(PELORIN_VERSION), PELORIN_BUILD));
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(m_version);
+    m_updateStatus = caption({});
+    m_updateStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *versionColumn = new QVBoxLayout;
+    versionColumn->setSpacing(2);
+    versionColumn->addWidget(m_version);
+    versionColumn->addWidget(m_updateStatus);
+
+    m_checkNow = new QPushButton(tr("Check Now"));
+    m_restartNow = new QPushButton(tr("Restart Now"));
+    if (m_updater) {
+        connect(m_checkNow, &QPushButton::clicked, m_updater, &Updater::check);
+        connect(m_restartNow, &QPushButton::clicked, m_updater, &Updater::installAndRestart);
+    }
+    // The status takes the width the button leaves, so a long reason wraps instead of pushing it out.
+    auto *row = new QHBoxLayout;
+    row->addLayout(versionColumn, 1);
+    row->addWidget(m_checkNow, 0, Qt::AlignVCenter);
+    row->addWidget(m_restartNow, 0, Qt::AlignVCenter);
+    form->addRow(row);
     return section;
 }
 
@@ -188,6 +233,27 @@ void SettingsView::refreshPreferences()
     m_sound->setChecked(preferences.playSoundWhenDone());
     m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
     m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());
+}
+
+void SettingsView::refreshUpdate()
+{
+    const std::optional<QString> cannotUpdate =
+        m_updater ? m_updater->cannotUpdate() : std::optional(tr("This build cannot update itself"));
+    const UpdatePhase phase = m_updater ? m_updater->phase() : UpdatePhase::idle();
+    m_updateStatus->setText(updateStatus(cannotUpdate, phase));
+
+    const bool ready = phase.kind() == UpdatePhase::Kind::ready;
+    m_restartNow->setVisible(ready);
+    m_restartNow->setEnabled(!m_model.isConverting());
+    m_checkNow->setVisible(!ready);
+    m_checkNow->setEnabled(!cannotUpdate && phase.kind() != UpdatePhase::Kind::checking);
+    fitHeight();
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    refreshUpdate();
+    QWidget::showEvent(event);
 }
 
 void SettingsView::refreshTools()

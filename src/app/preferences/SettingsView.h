@@ -1,30 +1,39 @@
 #pragma once
 
 #include "settings/ConversionSettings.h"
+#include "update/UpdatePhase.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class AppModel;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class Updater;
 
 // The preferences window: a non-modal window, 500 wide, as tall as its content, with the
 // "Conversion", "Updates" and "ffmpeg" sections. Every control writes straight into the
-// preferences store and follows it; nothing waits for a confirmation.
+// preferences store and follows it; nothing waits for a confirmation. The update status and
+// buttons follow the updater's phase, so a check started elsewhere shows here too.
 class SettingsView : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int fixedWidth = 500;
 
-    explicit SettingsView(AppModel &model, QWidget *parent = nullptr);
+    // `updater` may be null: this build then cannot update itself. Both must outlive the window.
+    SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr);
 
     // What the located ffmpeg offers for video, under the hardware acceleration toggle.
     static QString hardwareCaption(const HardwareEncoders &encoders);
     // "Version 1.2 (build 34)".
     static QString versionLine(const QString &version, qint64 build);
+    // The line under the version: why this copy cannot update itself when it cannot, else
+    // where the updater stands.
+    static QString updateStatus(const std::optional<QString> &cannotUpdate, const UpdatePhase &phase);
 
     QSpinBox *concurrencyStepper() const { return m_concurrency; }
     QCheckBox *hardwareToggle() const { return m_hardware; }
@@ -33,6 +42,10 @@ public:
     QCheckBox *soundToggle() const { return m_sound; }
     QCheckBox *installAutomaticallyToggle() const { return m_installAutomatically; }
     QLabel *versionLabel() const { return m_version; }
+    QLabel *updateStatusLabel() const { return m_updateStatus; }
+    // One of the two shows: "Restart Now" while an update is ready, "Check Now" otherwise.
+    QPushButton *checkNowButton() const { return m_checkNow; }
+    QPushButton *restartNowButton() const { return m_restartNow; }
     QLabel *locationLabel() const { return m_location; }
     QLabel *ffmpegVersionLabel() const { return m_ffmpegVersion; }
     QPushButton *chooseButton() const { return m_choose; }
@@ -41,6 +54,11 @@ public:
     // "Not found" shows in this colour.
     static QColor missingColor();
 
+protected:
+    // Whether this copy can update itself is not announced, so it is looked at again each time
+    // the window comes up.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *conversionSection();
     QWidget *updatesSection();
@@ -48,9 +66,11 @@ private:
     QLabel *caption(const QString &text);
     void refreshTools();
     void refreshPreferences();
+    void refreshUpdate();
     void fitHeight();
 
     AppModel &m_model;
+    Updater *m_updater;
     QSpinBox *m_concurrency = nullptr;
     QCheckBox *m_hardware = nullptr;
     QLabel *m_hardwareCaption = nullptr;
@@ -58,6 +78,9 @@ private:
     QCheckBox *m_sound = nullptr;
     QCheckBox *m_installAutomatically = nullptr;
     QLabel *m_version = nullptr;
+    QLabel *m_updateStatus = nullptr;
+    QPushButton *m_checkNow = nullptr;
+    QPushButton *m_restartNow = nullptr;
     QLabel *m_location = nullptr;
     QLabel *m_ffmpegVersion = nullptr;
     QPushButton *m_choose = nullptr;

@@ -134,7 +134,7 @@ void Shell::activate()
 void Shell::showSettings()
 {
     if (!m_settings) {
-        m_settings = new SettingsView(*m_model, m_window.get());
+        m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get());
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settings->show();
