@@ -191,6 +191,12 @@ private Q_SLOTS:
         QVERIFY(ended.wait(30000));
         QCOMPARE(view->updateStatusLabel()->text(), str("You have the latest version"));
         QVERIFY(view->checkNowButton()->isEnabled());
+
+        // The app's folder gone, the menu stops offering a check the next time it opens.
+        QVERIFY(QDir(site.filePath(str("apps"))).removeRecursively());
+        Q_EMIT h.shell->helpMenu()->aboutToShow();
+        QVERIFY(!check->isEnabled());
+        QVERIFY(check->toolTip().startsWith(str("Cannot write to")));
     }
 
     void deleteFollowsTheSelection()

@@ -111,9 +111,15 @@ void Shell::connectUpdater()
     showPhase();
     connect(m_window.get(), &MainWindow::installUpdateRequested, m_updater.get(), &Updater::installAndRestart);
 
-    const std::optional<QString> reason = m_updater->cannotUpdate();
-    m_checkForUpdates->setEnabled(!reason);
-    m_checkForUpdates->setToolTip(reason.value_or(QString()));
+    // Whether the app folder can be replaced may change while Pelorin runs (a read-only
+    // mount, a moved bundle): asked again each time the menu opens.
+    const auto showCanUpdate = [this] {
+        const std::optional<QString> reason = m_updater->cannotUpdate();
+        m_checkForUpdates->setEnabled(!reason);
+        m_checkForUpdates->setToolTip(reason.value_or(QString()));
+    };
+    showCanUpdate();
+    connect(m_helpMenu, &QMenu::aboutToShow, this, showCanUpdate);
     connect(m_checkForUpdates, &QAction::triggered, m_updater.get(), &Updater::check);
 }
 
