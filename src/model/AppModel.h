@@ -6,6 +6,7 @@
 #include "model/ConversionItem.h"
 #include "model/ItemList.h"
 #include "model/OutputFileError.h"
+#include "model/OutputNaming.h"
 #include "model/PartFileJournal.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -87,7 +88,8 @@ public:
     // Nothing is being scanned or analysed, and nothing waits for analysis.
     bool isAnalysisIdle() const;
     int runningJobs() const { return int(m_jobs.size()); }
-    const QSet<QString> &reservedOutputs() const { return m_reservedOutputs; }
+    // Output names claimed by conversions that have not ended.
+    const QSet<QString> &reservedOutputs() const { return m_outputNaming.claimed(); }
     // Constant time: looked up on every progress report.
     Item item(const QUuid &id) const { return m_list.item(id); }
     qsizetype rowOf(const QUuid &id) const { return m_list.rowOf(id); }
@@ -168,9 +170,6 @@ private:
     void endBatch();
     void updateDockBadge();
     void abandonUnlaunchableBatch();
-    static QString outputBaseName(const ConversionItem &item);
-    bool isFree(const QString &path) const;
-    QString nextFreeName(const QString &folder, const QString &name, const QString &extension) const;
     ConversionSettings snapshotSettings() const;
     void beginActivity();
 
@@ -206,7 +205,7 @@ private:
     QList<Item> m_batch;
     QHash<QUuid, std::shared_ptr<FFmpegJob>> m_jobs;
     QHash<QUuid, QString> m_partFiles;
-    QSet<QString> m_reservedOutputs;
+    OutputNaming m_outputNaming;
     QList<Item> m_probeQueue;
     int m_activeProbes = 0;
     int m_pendingScans = 0;

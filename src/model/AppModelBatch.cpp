@@ -212,7 +212,7 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     if (!arguments)
         return fail(errorDescription(arguments.error()));
 
-    m_reservedOutputs.insert(outputPath);
+    m_outputNaming.claim(outputPath);
     m_journal.add(partPath);
     m_partFiles.insert(item->id(), partPath);
     auto job = std::make_shared<FFmpegJob>(tools.ffmpeg.toLocalFile(), *arguments);
@@ -269,7 +269,7 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
 {
     m_jobs.remove(item->id());
     m_partFiles.remove(item->id());
-    m_reservedOutputs.remove(outputPath);
+    m_outputNaming.release(outputPath);
     item->setSpeed(std::nullopt);
 
     std::optional<QString> failure;
@@ -304,7 +304,7 @@ std::expected<QString, OutputFileError> AppModel::commitOutput(const Item &item,
                                                                QString outputPath)
 {
     const QFileInfo reserved(outputPath);
-    const QString baseName = outputBaseName(*item);
+    const QString baseName = OutputNaming::baseName(item->url());
     for (;;) {
         const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
         if (moved) {
@@ -314,7 +314,7 @@ std::expected<QString, OutputFileError> AppModel::commitOutput(const Item &item,
         if (!moved.error().is(OutputFileError::nameTaken))
             return std::unexpected(moved.error());
         // Someone created a file at the reserved name meanwhile: take the next free one.
-        outputPath = nextFreeName(reserved.path(), baseName, reserved.suffix());
+        outputPath = m_outputNaming.nextFreeName(reserved.path(), baseName, reserved.suffix());
     }
 }
 

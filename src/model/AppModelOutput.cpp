@@ -1,4 +1,4 @@
-// Where outputs go and how a free name is found.
+// Where outputs go.
 #include "AppModel.h"
 
 #include <QDir>
@@ -36,33 +36,6 @@ QUrl AppModel::outputDirectory(const ConversionItem &item) const
     return QUrl::fromLocalFile(QDir(target->toLocalFile()).filePath(relative) + QLatin1Char('/'));
 }
 
-QString AppModel::outputBaseName(const ConversionItem &item)
-{
-    // Only the last extension goes: a.b.flac gives a.b.
-    const QString fileName = QFileInfo(item.url().toLocalFile()).fileName();
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
-}
-
-bool AppModel::isFree(const QString &path) const
-{
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink())
-        return false;
-    return !m_reservedOutputs.contains(path);
-}
-
-QString AppModel::nextFreeName(const QString &folder, const QString &name, const QString &extension) const
-{
-    const QDir directory(folder);
-    const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString candidate = directory.filePath(name + dotExtension);
-    for (qint64 n = 1; !isFree(candidate); ++n)
-        candidate =
-            directory.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + dotExtension);
-    return candidate;
-}
-
 std::expected<QUrl, OutputFileError> AppModel::makeOutputURL(const ConversionItem &item, OutputFormat format)
 {
     const QString folder = outputDirectory(item).toLocalFile();
@@ -73,7 +46,8 @@ std::expected<QUrl, OutputFileError> AppModel::makeOutputURL(const ConversionIte
     if (!QFileInfo(folder).isDir())
         return std::unexpected(OutputFileError::folderFailure({}));
 
-    return QUrl::fromLocalFile(nextFreeName(folder, outputBaseName(item), format.fileExtension()));
+    return QUrl::fromLocalFile(
+        m_outputNaming.nextFreeName(folder, OutputNaming::baseName(item.url()), format.fileExtension()));
 }
 
 bool AppModel::chooseOutputFolder()
