@@ -151,6 +151,23 @@ class TestCli : public QObject
         return folder;
     }
 
+    // A case folder with a.wav and b.wav, fake tools encoding at `speed` times real time, and
+    // where the outputs and the program's home go.
+    struct TwoFiles
+    {
+        QString folder, tools, out, home, a, b;
+    };
+    TwoFiles twoFiles(double speed)
+    {
+        const QDir folder(caseFolder({str("a.wav"), str("b.wav")}));
+        return {folder.path(),
+                makeFakeTools(folder.filePath(str("tools")), speed),
+                folder.filePath(str("out")),
+                folder.filePath(str("home")),
+                folder.filePath(str("a.wav")),
+                folder.filePath(str("b.wav"))};
+    }
+
     static QString expand(QString text, const QString &folder) { return text.replace(QStringLiteral("{}"), folder); }
 
     // Standard error holds exactly one "skipped: PATH: reason" line per expected path.
@@ -584,12 +601,9 @@ private Q_SLOTS:
     void signalStopsTheBatch()
     {
         QFETCH(int, signalNumber);
-        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
-        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 60);
-        const QString out = QDir(folder).filePath(str("out"));
-        const QString home = QDir(folder).filePath(str("home"));
-        const QString a = QDir(folder).filePath(str("a.wav"));
-        const QString b = QDir(folder).filePath(str("b.wav"));
+        const TwoFiles c = twoFiles(60);
+        const QString &tools = c.tools, &out = c.out, &a = c.a, &b = c.b;
+        const QString &home = c.home;
 
         QProcess process;
         prepare(
@@ -632,11 +646,8 @@ private Q_SLOTS:
     void statusLineOnATerminal()
     {
         QFETCH(bool, quiet);
-        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
-        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 1.5);
-        const QString out = QDir(folder).filePath(str("out"));
-        const QString a = QDir(folder).filePath(str("a.wav"));
-        const QString b = QDir(folder).filePath(str("b.wav"));
+        const TwoFiles c = twoFiles(1.5);
+        const QString &tools = c.tools, &out = c.out, &a = c.a, &b = c.b;
 
         // Both outputs go to one raw terminal, so their order is what a user would see.
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -670,7 +681,7 @@ private Q_SLOTS:
         if (quiet)
             arguments.insert(1, str("--quiet"));
         QProcess process;
-        prepare(process, arguments, QDir(folder).filePath(str("home")));
+        prepare(process, arguments, c.home);
         process.setStandardOutputFile(terminal);
         process.setStandardErrorFile(terminal);
         QSignalSpy finished(&process, &QProcess::finished);
@@ -746,12 +757,9 @@ private Q_SLOTS:
             || probeUnshare.exitCode() != 0)
             QSKIP("unshare --pid --fork --mount-proc does not work here (it needs root)");
 
-        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
-        const QString tools = makeFakeTools(QDir(folder).filePath(str("tools")), 3);
-        const QString out = QDir(folder).filePath(str("out"));
-        const QString home = QDir(folder).filePath(str("home"));
-        const QString a = QDir(folder).filePath(str("a.wav"));
-        const QString b = QDir(folder).filePath(str("b.wav"));
+        const TwoFiles c = twoFiles(3);
+        const QString &tools = c.tools, &out = c.out, &a = c.a, &b = c.b;
+        const QString &home = c.home;
 
         QProcess converting;
         const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-j"), str("2"), str("--ffmpeg"),
