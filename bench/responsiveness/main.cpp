@@ -1,9 +1,12 @@
 // How late the GUI thread gets while the model runs sixteen conversions at once: a 1 ms
 // repeating timer records how much later than expected each tick arrives, first while the
 // files are analysed, then over the whole batch. Prints the largest and the 99th percentile
-// delay of each phase. Goal: never more than 20 ms.
+// delay of each phase, and how much of the late ticks the GUI thread spent working itself
+// (its own CPU time) rather than waiting for a processor. Goal: never more than 20 ms.
 //
-//   pelorin-bench-responsiveness [FILES [SECONDS [FORMAT]]]   (defaults: 32 files of 20 s, mp3)
+// The -window build shows the real main window over the model, so its repaints count too.
+//
+//   pelorin-bench-responsiveness[-window] [FILES [SECONDS [FORMAT]]]   (defaults: 32 files of 20 s, mp3)
 #include "model/AppModel.h"
 #include "model/WaitFor.h"
 #include "settings/Preferences.h"
@@ -18,13 +21,31 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#ifdef PELORIN_BENCH_WINDOW
+#include "mainwindow/MainWindow.h"
+#include "platform/fakes/FakeFileRevealer.h"
+
+#include <QApplication>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kJobs = 16;
+// A tick this late is counted as a stall, and its cause is looked at.
+constexpr qint64 kStallNs = 5000000;
+
+// CPU time of the calling thread: what the GUI thread itself spent.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // Records the lateness of every tick of a 1 ms timer while it runs.
 class TickRecorder : public QObject
@@ -36,14 +57,25 @@ public:
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             // Expected one interval after the previous tick; anything beyond is delay.
             const qint64 delay = std::max<qint64>(0, now - m_last - 1000000);
+            // Of the time since the last tick, what the GUI thread spent running: the rest it
+            // waited, for a processor or for nothing at all.
+            const qint64 worked = cpu - m_lastCpu;
             if (m_delaysNs.empty() || delay > m_worstNs) {
                 m_worstNs = delay;
                 m_worstAtNs = now;
+                m_worstCpuNs = worked;
+            }
+            if (delay >= kStallNs) {
+                ++m_stalls;
+                m_stallNs += delay;
+                m_stallCpuNs += std::min(worked, delay);
             }
             m_delaysNs.push_back(delay);
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
@@ -51,8 +83,13 @@ public:
         m_delaysNs.clear();
         m_worstNs = 0;
         m_worstAtNs = 0;
+        m_worstCpuNs = 0;
+        m_stalls = 0;
+        m_stallNs = 0;
+        m_stallCpuNs = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -69,6 +106,11 @@ public:
         std::printf("%s: %.2f s, %zu ticks, max delay %.2f ms (ending %.3f s in), p99 delay %.2f ms\n", phase,
                     double(m_clock.nsecsElapsed()) / 1e9, sorted.size(), double(sorted.back()) / 1e6,
                     double(m_worstAtNs) / 1e9, double(p99) / 1e6);
+        std::printf("  worst tick: GUI thread ran %.2f ms of it\n", double(m_worstCpuNs) / 1e6);
+        std::printf(
+            "  %d ticks %.0f ms or more late, %.1f ms late in all: the GUI thread ran %.1f ms of that (%.0f %%)\n",
+            m_stalls, double(kStallNs) / 1e6, double(m_stallNs) / 1e6, double(m_stallCpuNs) / 1e6,
+            m_stallNs > 0 ? 100.0 * double(m_stallCpuNs) / double(m_stallNs) : 0.0);
     }
 
 private:
@@ -77,6 +119,11 @@ private:
     qint64 m_last = 0;
     qint64 m_worstNs = 0;
     qint64 m_worstAtNs = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_worstCpuNs = 0;
+    int m_stalls = 0;
+    qint64 m_stallNs = 0;
+    qint64 m_stallCpuNs = 0;
     std::vector<qint64> m_delaysNs;
 };
 
@@ -96,7 +143,11 @@ bool makeTone(const QString &ffmpeg, const QString &path, int seconds)
 
 int main(int argc, char *argv[])
 {
+#ifdef PELORIN_BENCH_WINDOW
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     const QStringList args = app.arguments();
     const int files = args.size() > 1 ? args[1].toInt() : 32;
     const int seconds = args.size() > 2 ? args[2].toInt() : 20;
@@ -143,6 +194,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ffmpeg and ffprobe not found\n");
         return 2;
     }
+#ifdef PELORIN_BENCH_WINDOW
+    MainWindow window(model, {std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")});
+    window.resize(940, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    std::printf("with the main window on %s\n", qPrintable(QGuiApplication::platformName()));
+#endif
     std::printf("%d files of %d s to %s, %d jobs at once\n", files, seconds, qPrintable(format->rawValue()), kJobs);
 
     TickRecorder recorder;
