@@ -21,6 +21,11 @@ SettingsErrorBanner::SettingsErrorBanner(Preferences &preferences, QWidget *pare
     // One line, the path cut in the middle when the window is narrow; the tooltip has it all.
     m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_message, 1);
+    auto *note = new QLabel(tr("Your choices still apply until Pelorin quits."), this);
+    QPalette muted = note->palette();
+    muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
+    note->setPalette(muted);
+    layout->addWidget(note);
     m_dismiss = new QPushButton(tr("Dismiss"), this);
     layout->addWidget(m_dismiss);
 
