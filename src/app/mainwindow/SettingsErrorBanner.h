@@ -9,9 +9,9 @@ class QPushButton;
 struct SettingsError;
 
 // The strip at the top of the window once the settings could not be saved: what went wrong, that
-// the choices made still apply for now, and "Dismiss". It tells of a failure once: the writes that fail after it, one per change, do not
-// bring it back, dismissed or not. A write that succeeds again takes it away, so that a later
-// failure is told anew.
+// the choices made still apply for now, and "Dismiss". It tells of a failure once: the writes
+// that fail after it, one per change, do not bring it back, dismissed or not. A write that
+// succeeds again takes it away, so that a later failure is told anew.
 class SettingsErrorBanner : public QWidget
 {
     Q_OBJECT
