@@ -2,17 +2,21 @@
 
 #include <QRandomGenerator>
 
+#include <array>
+#include <cstring>
+
 namespace {
 // A version 4 UUID from the seeded generator: the same randomness as createUuid() without a
 // system call per item, which counts when a drop adds a hundred thousand files.
 QUuid randomUuid()
 {
-    quint64 bits[2];
-    QRandomGenerator::global()->fillRange(bits, 2);
-    QByteArray bytes(reinterpret_cast<const char *>(bits), 16);
-    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    return QUuid::fromRfc4122(bytes);
+    std::array<quint64, 2> bits;
+    QRandomGenerator::global()->fillRange(bits.data(), qsizetype(bits.size()));
+    std::array<uchar, 16> bytes;
+    std::memcpy(bytes.data(), bits.data(), bytes.size());
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 } // namespace
 

@@ -8,6 +8,18 @@ namespace {
 // Past this many separate ranges a removal is announced as a reset: a view that shifts its
 // rows once per range would take seconds over a long list.
 constexpr qsizetype kMaxRemovedRanges = 256;
+
+// A "." or ".." segment, a doubled separator or a trailing one, found in one pass: this runs
+// for every file of a drop, and most paths are clean already.
+bool needsCleaning(QStringView path)
+{
+    if (path.endsWith(u'/'))
+        return true;
+    for (qsizetype i = 1; i < path.size(); ++i)
+        if (path[i - 1] == u'/' && (path[i] == u'.' || path[i] == u'/'))
+            return true;
+    return false;
+}
 } // namespace
 
 ItemList::ItemList(QObject *parent)
@@ -27,8 +39,8 @@ QString ItemList::standardizedPath(const QUrl &url)
     QString path = url.toLocalFile();
     if (path.contains(QChar::ReplacementCharacter))
         path = url.path(QUrl::FullyEncoded);
-    // Most paths are clean already; cleaning costs an allocation per file.
-    if (path.contains(QLatin1String("/.")) || path.contains(QLatin1String("//")) || path.endsWith(QLatin1Char('/')))
+    // Cleaning costs an allocation per file.
+    if (needsCleaning(path))
         path = QDir::cleanPath(path);
     return path;
 }
@@ -73,10 +85,11 @@ QList<ItemList::Item> ItemList::append(const QList<ScannedFile> &files)
     m_rows.reserve(first + files.size());
     m_paths.reserve(first + files.size());
     for (const ScannedFile &file : files) {
-        QString path = standardizedPath(file.url);
-        if (m_paths.contains(path))
+        // One lookup for both the test and the insertion: the set grows only for a new path.
+        const qsizetype listedPaths = m_paths.size();
+        m_paths.insert(standardizedPath(file.url));
+        if (m_paths.size() == listedPaths)
             continue;
-        m_paths.insert(std::move(path));
         auto item = std::make_shared<ConversionItem>(file.url, file.baseFolder);
         item->setListener(this);
         m_rows.insert(item->id(), m_items.size());

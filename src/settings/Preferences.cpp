@@ -1,5 +1,7 @@
 #include "Preferences.h"
 
+#include "SettingsFile.h"
+
 #include <QThread>
 #include <QVariantMap>
 
@@ -158,8 +160,12 @@ void Preferences::flush()
 {
     m_flushPending = false;
     m_defaults->sync();
-    if (m_defaults->status() == QSettings::NoError) {
-        m_writeError.reset();
+    // After an error the status stays set for good; whether this write landed is then read back.
+    if (m_defaults->status() == QSettings::NoError || SettingsFile::isSaved(*m_defaults)) {
+        if (m_writeError) {
+            m_writeError.reset();
+            Q_EMIT writeRecovered();
+        }
         return;
     }
     m_writeError = SettingsError{m_defaults->fileName()};

@@ -50,7 +50,7 @@ public:
 
     // Writes what is pending now instead of on the next pass of the event loop.
     void flush();
-    // The last write that failed, until one succeeds.
+    // The last write that failed, until one succeeds (`writeRecovered`).
     const std::optional<SettingsError> &writeError() const { return m_writeError; }
 
     // Half the cores, at least 2 and at most 8; machines below 6 cores get 2.
@@ -109,8 +109,11 @@ Q_SIGNALS:
     void customFFmpegPathChanged();
     void playSoundWhenDoneChanged();
     void installUpdatesAutomaticallyChanged();
-    // The preferences could not be written; the values stay in effect for this run.
+    // The preferences could not be written; the values stay in effect for this run. Emitted
+    // for every write that fails, and there is one per pass of the event loop with changes.
     void writeFailed(const SettingsError &error);
+    // A write succeeded after one had failed: `writeError()` is empty again.
+    void writeRecovered();
     void highestVerifiedBuildChanged();
     void lastSuccessfulUpdateCheckChanged();
 

@@ -78,4 +78,20 @@ OpenedSettings openReportingMoves(const QString &path)
     return opened;
 }
 
+bool isSaved(const QSettings &settings)
+{
+    QFile file(settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QSettings::SettingsMap onDisk;
+    if (!readJson(file, onDisk))
+        return false;
+    QSettings::SettingsMap held;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        held.insert(key, settings.value(key));
+    // Compared as JSON, the form both were written in.
+    return QJsonObject::fromVariantMap(onDisk) == QJsonObject::fromVariantMap(held);
+}
+
 } // namespace SettingsFile

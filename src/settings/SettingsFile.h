@@ -34,4 +34,8 @@ inline std::unique_ptr<QSettings> open(const QString &path)
     return openReportingMoves(path).settings;
 }
 
+// Whether the file holds exactly what `settings` does. QSettings goes on reporting its first
+// error for as long as it lives, so this is how a write after a failed one is known to have landed.
+bool isSaved(const QSettings &settings);
+
 } // namespace SettingsFile

@@ -7,6 +7,7 @@
 #include "mainwindow/FileListView.h"
 #include "mainwindow/FileRowDelegate.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SettingsErrorBanner.h"
 #include "mainwindow/StatusBadge.h"
 #include "mainwindow/UpdateBanner.h"
 #include "platform/fakes/FakeFileRevealer.h"
@@ -20,12 +21,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -40,16 +45,20 @@ struct Harness
     std::unique_ptr<ModelFixture> fixture;
     std::unique_ptr<MainWindow> window;
 
-    explicit Harness(const std::optional<QString> &toolsFolder, std::function<void(Preferences &)> prepare = {})
+    explicit Harness(const std::optional<QString> &toolsFolder, std::function<void(Preferences &)> prepare = {},
+                     const QString &settingsPath = {})
     {
-        fixture = std::make_unique<ModelFixture>(std::move(prepare), [this, toolsFolder](AppModel::Options &options) {
-            options.toolSearchFolders = toolsFolder ? QStringList{*toolsFolder} : QStringList();
-            options.panels.chooseFiles = [this] { return filesToChoose; };
-            options.panels.chooseOutputFolder = [this](const std::optional<QUrl> &) {
-                ++folderPanels;
-                return folderToChoose;
-            };
-        });
+        fixture = std::make_unique<ModelFixture>(
+            std::move(prepare),
+            [this, toolsFolder](AppModel::Options &options) {
+                options.toolSearchFolders = toolsFolder ? QStringList{*toolsFolder} : QStringList();
+                options.panels.chooseFiles = [this] { return filesToChoose; };
+                options.panels.chooseOutputFolder = [this](const std::optional<QUrl> &) {
+                    ++folderPanels;
+                    return folderToChoose;
+                };
+            },
+            settingsPath);
         window = std::make_unique<MainWindow>(*fixture->model,
                                               MainWindow::Services{revealer, str("sudo apt install ffmpeg")});
         window->resize(940, 600);
@@ -613,6 +622,58 @@ private Q_SLOTS:
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QVERIFY(h.model().tools().has_value());
         QVERIFY(banner.isHidden());
+    }
+
+    void unsavedSettingsBanner()
+    {
+        // A file where the settings folder should be: nothing can be saved there.
+        QTemporaryDir root;
+        const QString folder = root.filePath(str("config"));
+        const auto blockFolder = [&folder] {
+            QFile file(folder);
+            return file.open(QIODevice::WriteOnly);
+        };
+        QVERIFY(blockFolder());
+        const QString settingsPath = folder + str("/Pelorin/Pelorin.json");
+        Harness h(fakeTools(0.1), {}, settingsPath);
+        SettingsErrorBanner &banner = *h.window->settingsErrorBanner();
+        QVERIFY(banner.isHidden());
+
+        QSignalSpy failed(&h.preferences(), &Preferences::writeFailed);
+        h.preferences().setFormat(OutputFormat::flac);
+        QVERIFY(failed.wait());
+        QVERIFY(banner.isVisible());
+        const QString message = str("Your settings could not be saved to %1").arg(settingsPath);
+        QCOMPARE(banner.message(), message);
+        QCOMPARE(banner.messageLabel()->toolTip(), message);
+        QVERIFY(!banner.messageLabel()->text().isEmpty());
+        // The next failing write leaves it as it is.
+        h.preferences().setPlaySoundWhenDone(false);
+        QVERIFY(failed.wait());
+        QVERIFY(banner.isVisible());
+
+        // Dismissed, it stays away while every further write fails the same way.
+        QTest::mouseClick(banner.dismissButton(), Qt::LeftButton);
+        QVERIFY(banner.isHidden());
+        h.preferences().setFormat(OutputFormat::wav);
+        QVERIFY(failed.wait());
+        h.preferences().setFormat(OutputFormat::mp3);
+        QVERIFY(failed.wait());
+        QVERIFY(banner.isHidden());
+
+        // Once the folder can be made the next write succeeds, and a later failure is told anew.
+        QVERIFY(QFile::remove(folder));
+        QSignalSpy recovered(&h.preferences(), &Preferences::writeRecovered);
+        h.preferences().setFormat(OutputFormat::opus);
+        QVERIFY(recovered.wait());
+        QVERIFY(QFileInfo::exists(settingsPath));
+        QVERIFY(!h.preferences().writeError());
+        QVERIFY(banner.isHidden());
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(blockFolder());
+        h.preferences().setFormat(OutputFormat::aac);
+        QVERIFY(failed.wait());
+        QVERIFY(banner.isVisible());
     }
 };
 

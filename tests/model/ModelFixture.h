@@ -18,10 +18,12 @@ struct ModelFixture
     FakePlatformServices fakes;
     std::unique_ptr<AppModel> model;
 
+    // `settingsPath` empty: the preferences file lies in `home`.
     explicit ModelFixture(std::function<void(Preferences &)> prepare = {},
-                          std::function<void(AppModel::Options &)> configure = {})
+                          std::function<void(AppModel::Options &)> configure = {}, const QString &settingsPath = {})
     {
-        store = SettingsFile::open(home.filePath(QStringLiteral("Pelorin.json")));
+        store =
+            SettingsFile::open(settingsPath.isEmpty() ? home.filePath(QStringLiteral("Pelorin.json")) : settingsPath);
         preferences = std::make_unique<Preferences>(store.get(), 4);
         if (prepare)
             prepare(*preferences);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -243,6 +244,18 @@ private Q_SLOTS:
         QVERIFY(preferences.writeError()->errorDescription().contains(unwritable));
         // The choice still holds for this run.
         QCOMPARE(preferences.format(), OutputFormat(OutputFormat::wav));
+
+        // With the folder free to be made, the next write goes through and says so once.
+        QVERIFY(QFile::remove(blocker));
+        QSignalSpy recovered(&preferences, &Preferences::writeRecovered);
+        preferences.setFormat(OutputFormat::flac);
+        QVERIFY(recovered.wait());
+        QVERIFY(!preferences.writeError());
+        QVERIFY(QFileInfo::exists(unwritable));
+        preferences.setFormat(OutputFormat::mp3);
+        preferences.flush();
+        QCOMPARE(recovered.count(), 1);
+        QCOMPARE(failed.count(), 1);
     }
 
     void formatChangeResetsUnofferedSampleRate_data()

@@ -1,6 +1,7 @@
 // Puts the main window through prepared states and saves each as a PNG: the empty window, the
-// missing-tools banner, a dozen analysed files, and a batch converting them with the real ffmpeg;
-// then the preferences window of an installed copy, before a check and after a failed one.
+// missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, and
+// a batch converting them with the real ffmpeg; then the preferences window of an installed copy,
+// before a check and after a failed one.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
@@ -71,9 +73,11 @@ struct Session
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindow> window;
 
-    explicit Session(bool withTools)
+    // `settingsFolder` empty: the settings go to a folder of their own in `home`.
+    explicit Session(bool withTools, const QString &settingsFolder = {})
     {
-        store = SettingsFile::open(home.filePath(QStringLiteral("Pelorin.json")));
+        const QString folder = settingsFolder.isEmpty() ? home.path() : settingsFolder;
+        store = SettingsFile::open(QDir(folder).filePath(QStringLiteral("Pelorin.json")));
         preferences = std::make_unique<Preferences>(store.get());
         preferences->setFormat(OutputFormat::mp3);
         preferences->setOutputLocation(OutputLocation::customFolder);
@@ -142,6 +146,16 @@ int main(int argc, char *argv[])
         missing.model->add(media.mid(0, 3));
         settle([&] { return missing.model->items().size() == 3; }, 10);
         ok &= save(*missing.window, output, QStringLiteral("missing-ffmpeg.png"));
+    }
+    {
+        // A file where the settings folder should be: the settings cannot be saved.
+        QTemporaryDir root;
+        const QString blocker = root.filePath(QStringLiteral("config"));
+        ok &= QFile(blocker).open(QIODevice::WriteOnly);
+        Session unsaved(true, blocker + QStringLiteral("/Pelorin"));
+        unsaved.model->add(media.mid(0, 3));
+        settle([&] { return unsaved.model->items().size() == 3 && unsaved.model->isAnalysisIdle(); }, 20);
+        ok &= save(*unsaved.window, output, QStringLiteral("settings-unsaved.png"));
     }
     Session session(true);
     AppModel &model = *session.model;

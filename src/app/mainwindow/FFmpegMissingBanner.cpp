@@ -1,6 +1,6 @@
 #include "FFmpegMissingBanner.h"
 
-#include "StatusBadge.h"
+#include "WarningSymbol.h"
 #include "model/AppModel.h"
 
 #include <QClipboard>
@@ -12,37 +12,13 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor bannerYellow(0xf5, 0xc2, 0x11);
-
-// The warning symbol, drawn at the size of a large title.
-class WarningSymbol : public QWidget
-{
-public:
-    explicit WarningSymbol(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(24, 24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        StatusBadge::paintWarning(painter, QRectF(rect()).adjusted(1, 1, -1, -1), bannerYellow.darker(110));
-    }
-};
-
-} // namespace
-
 FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString> installCommand, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
-    layout->addWidget(new WarningSymbol(this));
+    layout->addWidget(new WarningSymbol(24, this));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -87,7 +63,7 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString>
 void FFmpegMissingBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor tint = bannerYellow;
+    QColor tint = WarningSymbol::bannerYellow();
     tint.setAlphaF(0.12);
     painter.fillRect(rect(), tint);
 }

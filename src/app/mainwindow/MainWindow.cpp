@@ -7,6 +7,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FileRowDelegate.h"
+#include "SettingsErrorBanner.h"
 #include "UpdateBanner.h"
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
@@ -51,6 +52,8 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     m_missingToolsDivider = divider(central);
     layout->addWidget(m_missingTools);
     layout->addWidget(m_missingToolsDivider);
+    m_settingsError = new SettingsErrorBanner(model.preferences(), central);
+    layout->addWidget(m_settingsError);
 
     m_listArea = new FileListArea(model, *m_listModel, central);
     layout->addWidget(m_listArea, 1);

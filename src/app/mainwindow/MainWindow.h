@@ -19,11 +19,13 @@ class FileListView;
 class FileRevealer;
 class QMenu;
 class QToolBar;
+class SettingsErrorBanner;
 class UpdateBanner;
 
-// The main window: the toolbar, the missing-tools banner, the file list (or the placeholder)
-// with its drop target and context menu, and the conversion bar. It holds no state beyond the
-// list's selection; everything else is read from the model, and every action calls the model.
+// The main window: the toolbar, the missing-tools and unsaved-settings banners, the file list
+// (or the placeholder) with its drop target and context menu, and the conversion bar. It holds no
+// state beyond the list's selection; everything else is read from the model, and every action
+// calls the model.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
     FileListView *listView() const;
     ConversionBar *conversionBar() const { return m_bar; }
     FFmpegMissingBanner *missingToolsBanner() const { return m_missingTools; }
+    SettingsErrorBanner *settingsErrorBanner() const { return m_settingsError; }
     UpdateBanner *updateBanner() const { return m_updateBanner; }
     QToolBar *toolBar() const { return m_toolBar; }
     QAction *addFilesAction() const { return m_add; }
@@ -90,6 +93,7 @@ private:
     QAction *m_delete = nullptr;
     FFmpegMissingBanner *m_missingTools = nullptr;
     QWidget *m_missingToolsDivider = nullptr;
+    SettingsErrorBanner *m_settingsError = nullptr;
     FileListArea *m_listArea = nullptr;
     UpdateBanner *m_updateBanner = nullptr;
     QWidget *m_updateBannerDivider = nullptr;

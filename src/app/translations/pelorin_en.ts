@@ -241,6 +241,17 @@
     </message>
 </context>
 <context>
+    <name>SettingsErrorBanner</name>
+    <message>
+        <source>Your choices still apply until Pelorin quits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <source>Preferences</source>
