@@ -15,7 +15,7 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
 {
     m_process->setProgram(executable);
     m_process->setArguments(arguments);
-    ChildProcess::configure(*m_process);
+    ChildProcess::configure(*m_process, ChildProcess::Priority::conversion);
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &FFmpegJob::readProgress);
     connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
 }
@@ -46,8 +46,7 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
 
 int FFmpegJob::conversionNiceness()
 {
-    // Never above the application's own priority: only ever lowered.
-    return std::max(kConversionNiceness, ::getpriority(PRIO_PROCESS, 0));
+    return ChildProcess::niceness(ChildProcess::Priority::conversion);
 }
 
 bool FFmpegJob::launch()
@@ -59,18 +58,7 @@ bool FFmpegJob::launch()
         return false;
     m_launched = true;
     m_process->start();
-    if (m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart)
-        return false;
-    // Conversions yield to the desktop: with many encoders busy on few cores the window, and
-    // the start of the next helper, would otherwise wait for a share of the processor. On an
-    // idle machine the lower priority costs nothing.
-    // SCHED_BATCH on top: the scheduler treats the encoder as the throughput job it is and
-    // stops letting its wake-ups preempt the GUI thread.
-    const pid_t pid = pid_t(m_process->processId());
-    ::setpriority(PRIO_PROCESS, id_t(pid), conversionNiceness());
-    const sched_param batch{};
-    ::sched_setscheduler(pid, SCHED_BATCH, &batch);
-    return true;
+    return !(m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart);
 }
 
 void FFmpegJob::cancel()

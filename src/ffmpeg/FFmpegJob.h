@@ -42,7 +42,7 @@ public:
     static QString errorSummary(QByteArrayView errorOutput, int exitCode);
 
     // The scheduling niceness conversions run at: 10, or the application's own if lower.
-    static constexpr int kConversionNiceness = 10;
+    // They also run under SCHED_BATCH, so their wake-ups never preempt the window.
     static int conversionNiceness();
 
     // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch.

@@ -1,21 +1,41 @@
 #include "process/ChildProcess.h"
 
+#include <algorithm>
+
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace ChildProcess {
 
-void configure(QProcess &process)
+int niceness(Priority priority)
+{
+    const int wanted = priority == Priority::conversion ? 10 : 5;
+    // Only ever lowered: a user who started Pelorin niced keeps that for its children.
+    return std::max(wanted, ::getpriority(PRIO_PROCESS, 0));
+}
+
+void configure(QProcess &process, Priority priority)
 {
     process.setStandardInputFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
-    // Runs in the child between fork and exec: only async-signal-safe calls here.
-    process.setChildProcessModifier([parent] {
+    const int nice = niceness(priority);
+    const bool batch = priority == Priority::conversion;
+    // Runs in the child between fork and exec: only async-signal-safe calls here. The
+    // priority is set before exec, so not even the start of a helper competes with the
+    // window at full weight.
+    process.setChildProcessModifier([parent, nice, batch] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The parent may have died before the request was in place.
         if (::getppid() != parent)
             ::raise(SIGKILL);
+        ::setpriority(PRIO_PROCESS, 0, nice);
+        if (batch) {
+            const sched_param none{};
+            ::sched_setscheduler(0, SCHED_BATCH, &none);
+        }
     });
 }
 

@@ -10,9 +10,20 @@
 // and never outliving the application.
 namespace ChildProcess {
 
+// How a child shares the processors with the application's own thread.
+enum class Priority {
+    helper, // short analyses and queries: niceness 5, ahead of conversions, behind the window
+    conversion, // encoders: niceness 10 and batch scheduling, never preempting the window
+};
+
 // Standard input from the null device, and SIGKILL for the child when the thread that
 // started it goes away (so start helpers from a thread that lives as long as they should).
-void configure(QProcess &process);
+// The child runs at `priority` from its first instruction on, never above the application's
+// own niceness.
+void configure(QProcess &process, Priority priority = Priority::helper);
+
+// The niceness a child of that priority gets.
+int niceness(Priority priority);
 
 // Deletes a process on the next event-loop pass: a coroutine resumed from one of the
 // process's own signals may end, and the process must not die inside that emission.

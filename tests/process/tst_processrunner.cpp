@@ -148,6 +148,17 @@ private slots:
         QVERIFY(result->standardOutput.isEmpty());
     }
 
+    // Helpers yield to the window from their first instruction: no window after the start
+    // where they compete at the application's own weight.
+    void helpersRunAtLowerPriorityFromTheStart()
+    {
+        const auto result = runShell(QStringLiteral("cut -d' ' -f19 /proc/$$/stat"));
+        QVERIFY(result.has_value());
+        QCOMPARE(result->standardOutput.trimmed(),
+                 QByteArray::number(ChildProcess::niceness(ChildProcess::Priority::helper)));
+        QVERIFY(ChildProcess::niceness(ChildProcess::Priority::helper) >= 5);
+    }
+
     void argumentsArriveUnchanged_data()
     {
         QTest::addColumn<QString>("argument");
