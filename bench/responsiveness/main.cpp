@@ -2,7 +2,8 @@
 // repeating timer records how much later than expected each tick arrives, first while the
 // files are analysed, then over the whole batch. Prints the largest and the 99th percentile
 // delay of each phase, and how much of the late ticks the GUI thread spent working itself
-// (its own CPU time) rather than waiting for a processor. Goal: never more than 20 ms.
+// (its own CPU time), waiting for a processor (the scheduler's run delay) or blocked.
+// Goal: never more than 20 ms.
 //
 // The -window build shows the real main window over the model, so its repaints count too.
 //
@@ -39,12 +40,27 @@ constexpr int kJobs = 16;
 // A tick this late is counted as a stall, and its cause is looked at.
 constexpr qint64 kStallNs = 5000000;
 
-// CPU time of the calling thread: what the GUI thread itself spent.
-qint64 threadCpuNs()
+// The calling thread's scheduler account: how long it ran, and how long it sat runnable
+// waiting for a processor. What is left of a late tick it spent blocked.
+struct ThreadTimes
 {
+    qint64 ranNs = 0;
+    qint64 waitedNs = 0;
+};
+ThreadTimes threadTimes()
+{
+    ThreadTimes times;
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    times.ranNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (FILE *stats = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long ran = 0;
+        long long waited = 0;
+        if (std::fscanf(stats, "%lld %lld", &ran, &waited) == 2)
+            times.waitedNs = waited;
+        std::fclose(stats);
+    }
+    return times;
 }
 
 // Records the lateness of every tick of a 1 ms timer while it runs.
@@ -57,25 +73,28 @@ public:
         m_timer.setInterval(1);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = threadCpuNs();
+            const ThreadTimes times = threadTimes();
             // Expected one interval after the previous tick; anything beyond is delay.
             const qint64 delay = std::max<qint64>(0, now - m_last - 1000000);
-            // Of the time since the last tick, what the GUI thread spent running: the rest it
-            // waited, for a processor or for nothing at all.
-            const qint64 worked = cpu - m_lastCpu;
+            // Of the time since the last tick, what the GUI thread spent running and what it
+            // spent runnable but waiting for a processor.
+            const qint64 worked = times.ranNs - m_lastTimes.ranNs;
+            const qint64 waited = times.waitedNs - m_lastTimes.waitedNs;
             if (m_delaysNs.empty() || delay > m_worstNs) {
                 m_worstNs = delay;
                 m_worstAtNs = now;
                 m_worstCpuNs = worked;
+                m_worstWaitNs = waited;
             }
             if (delay >= kStallNs) {
                 ++m_stalls;
                 m_stallNs += delay;
                 m_stallCpuNs += std::min(worked, delay);
+                m_stallWaitNs += std::min(waited, delay);
             }
             m_delaysNs.push_back(delay);
             m_last = now;
-            m_lastCpu = cpu;
+            m_lastTimes = times;
         });
     }
     void start()
@@ -84,12 +103,14 @@ public:
         m_worstNs = 0;
         m_worstAtNs = 0;
         m_worstCpuNs = 0;
+        m_worstWaitNs = 0;
         m_stalls = 0;
         m_stallNs = 0;
         m_stallCpuNs = 0;
+        m_stallWaitNs = 0;
         m_clock.start();
         m_last = 0;
-        m_lastCpu = threadCpuNs();
+        m_lastTimes = threadTimes();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -106,11 +127,15 @@ public:
         std::printf("%s: %.2f s, %zu ticks, max delay %.2f ms (ending %.3f s in), p99 delay %.2f ms\n", phase,
                     double(m_clock.nsecsElapsed()) / 1e9, sorted.size(), double(sorted.back()) / 1e6,
                     double(m_worstAtNs) / 1e9, double(p99) / 1e6);
-        std::printf("  worst tick: GUI thread ran %.2f ms of it\n", double(m_worstCpuNs) / 1e6);
-        std::printf(
-            "  %d ticks %.0f ms or more late, %.1f ms late in all: the GUI thread ran %.1f ms of that (%.0f %%)\n",
-            m_stalls, double(kStallNs) / 1e6, double(m_stallNs) / 1e6, double(m_stallCpuNs) / 1e6,
-            m_stallNs > 0 ? 100.0 * double(m_stallCpuNs) / double(m_stallNs) : 0.0);
+        std::printf("  worst tick: the GUI thread ran %.2f ms and waited for a processor %.2f ms of it\n",
+                    double(m_worstCpuNs) / 1e6, double(m_worstWaitNs) / 1e6);
+        const auto share = [this](qint64 part) {
+            return m_stallNs > 0 ? 100.0 * double(part) / double(m_stallNs) : 0.0;
+        };
+        std::printf("  %d ticks %.0f ms or more late, %.1f ms late in all: the GUI thread ran %.1f ms (%.0f %%) "
+                    "and waited for a processor %.1f ms (%.0f %%)\n",
+                    m_stalls, double(kStallNs) / 1e6, double(m_stallNs) / 1e6, double(m_stallCpuNs) / 1e6,
+                    share(m_stallCpuNs), double(m_stallWaitNs) / 1e6, share(m_stallWaitNs));
     }
 
 private:
@@ -119,11 +144,13 @@ private:
     qint64 m_last = 0;
     qint64 m_worstNs = 0;
     qint64 m_worstAtNs = 0;
-    qint64 m_lastCpu = 0;
+    ThreadTimes m_lastTimes;
     qint64 m_worstCpuNs = 0;
+    qint64 m_worstWaitNs = 0;
     int m_stalls = 0;
     qint64 m_stallNs = 0;
     qint64 m_stallCpuNs = 0;
+    qint64 m_stallWaitNs = 0;
     std::vector<qint64> m_delaysNs;
 };
 

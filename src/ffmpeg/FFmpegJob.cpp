@@ -3,8 +3,6 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <sched.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,7 +13,7 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
 {
     m_process->setProgram(executable);
     m_process->setArguments(arguments);
-    ChildProcess::configure(*m_process, ChildProcess::Priority::conversion);
+    ChildProcess::configure(*m_process);
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &FFmpegJob::readProgress);
     connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
 }
@@ -58,7 +56,12 @@ bool FFmpegJob::launch()
         return false;
     m_launched = true;
     m_process->start();
-    return !(m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart);
+    if (m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart)
+        return false;
+    // Conversions yield to the desktop: with many encoders busy on few cores the window, and
+    // the start of the next helper, would otherwise wait for a share of the processor.
+    ChildProcess::lowerPriority(*m_process, ChildProcess::Priority::conversion);
+    return true;
 }
 
 void FFmpegJob::cancel()

@@ -17,26 +17,29 @@ int niceness(Priority priority)
     return std::max(wanted, ::getpriority(PRIO_PROCESS, 0));
 }
 
-void configure(QProcess &process, Priority priority)
+void configure(QProcess &process)
 {
     process.setStandardInputFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
-    const int nice = niceness(priority);
-    const bool batch = priority == Priority::conversion;
-    // Runs in the child between fork and exec: only async-signal-safe calls here. The
-    // priority is set before exec, so not even the start of a helper competes with the
-    // window at full weight.
-    process.setChildProcessModifier([parent, nice, batch] {
+    // Runs in the child between fork and exec: only async-signal-safe calls here.
+    process.setChildProcessModifier([parent] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The parent may have died before the request was in place.
         if (::getppid() != parent)
             ::raise(SIGKILL);
-        ::setpriority(PRIO_PROCESS, 0, nice);
-        if (batch) {
-            const sched_param none{};
-            ::sched_setscheduler(0, SCHED_BATCH, &none);
-        }
     });
+}
+
+void lowerPriority(const QProcess &started, Priority priority)
+{
+    const auto pid = pid_t(started.processId());
+    if (pid <= 0)
+        return;
+    ::setpriority(PRIO_PROCESS, id_t(pid), niceness(priority));
+    if (priority == Priority::conversion) {
+        const sched_param none{};
+        ::sched_setscheduler(pid, SCHED_BATCH, &none);
+    }
 }
 
 void DeleteLater::operator()(QProcess *process) const

@@ -18,9 +18,13 @@ enum class Priority {
 
 // Standard input from the null device, and SIGKILL for the child when the thread that
 // started it goes away (so start helpers from a thread that lives as long as they should).
-// The child runs at `priority` from its first instruction on, never above the application's
-// own niceness.
-void configure(QProcess &process, Priority priority = Priority::helper);
+void configure(QProcess &process);
+
+// Lowers a started child to `priority`, never above the application's own niceness. Done from
+// the parent right after the start: the start suspends the starting thread until the child
+// has begun its program, and a child lowered before that would hold the window up while it
+// waits for a processor among the encoders.
+void lowerPriority(const QProcess &started, Priority priority);
 
 // The niceness a child of that priority gets.
 int niceness(Priority priority);

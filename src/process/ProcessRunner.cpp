@@ -52,6 +52,7 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
     });
 
     process->start(QIODevice::ReadOnly);
+    ChildProcess::lowerPriority(*process, ChildProcess::Priority::helper);
     heard();
     co_await ChildProcess::exit(*process);
     silence.stop();

@@ -233,11 +233,10 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
     }
 
-    // From the first instruction on: read at once, before anything could lower it later.
     void conversionsRunAtLowerPriority()
     {
         const QString fake = script(QStringLiteral("niceness.sh"),
-                                    "printf 'niceness %s policy %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" "
+                                    "sleep 0.3\nprintf 'niceness %s policy %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" "
                                     "\"$(cut -d' ' -f41 /proc/$$/stat)\" >&2\nexit 1\n");
         FFmpegJob job(fake, {});
         const auto result = QCoro::waitFor(job.run({}));
