@@ -246,11 +246,6 @@ bool isMediaFile(const QString &fileName)
     return test(fileName) == NameKind::media;
 }
 
-bool isPlaylist(const QString &fileName)
-{
-    return playlistExtensions().contains(lowerExtension(fileName));
-}
-
 void sortNaturally(QStringList &paths)
 {
     paths = sortedNaturally(paths, [](const QString &path) -> const QString & { return path; });
@@ -280,6 +275,7 @@ QList<ScannedFile> filesInFolder(const QUrl &folder)
 QList<ScannedFile> collect(const QList<QUrl> &urls)
 {
     QList<ScannedFile> result;
+    MediaTest isMedia;
     for (const QUrl &url : urls) {
         const QByteArray path = RawPath::of(url);
         struct stat info;
@@ -289,12 +285,12 @@ QList<ScannedFile> collect(const QList<QUrl> &urls)
             result.append(filesInFolder(url));
             continue;
         }
-        const QString name = QFile::decodeName(path);
-        if (isPlaylist(name)) {
+        const NameKind kind = isMedia(QFile::decodeName(path));
+        if (kind == NameKind::playlist) {
             result.append({url, std::nullopt, ScanProblem::playlist});
             continue;
         }
-        if (!isMediaFile(name))
+        if (kind != NameKind::media)
             continue;
         std::optional<ScanProblem> problem;
         if (!RawPath::isReadable(path))

@@ -20,9 +20,6 @@ QList<ScannedFile> collect(const QList<QUrl> &urls);
 // True when the name's extension denotes audio or video content.
 bool isMediaFile(const QString &fileName);
 
-// True when the name's extension denotes a playlist: a list of media, not media itself.
-bool isPlaylist(const QString &fileName);
-
 // Every media file below `folder`, sorted, each with `folder` as its base: hidden entries,
 // symbolic links and package contents are skipped; playlists and media-named pipes, sockets
 // and devices come with their problem.
