@@ -125,10 +125,9 @@ class TestCli : public QObject
         process.setStandardInputFile(QProcess::nullDevice());
     }
 
-    Run run(const QStringList &arguments, const QString &home = {}) const
+    // Starts the prepared process and collects its outcome.
+    static Run finish(QProcess &process)
     {
-        QProcess process;
-        prepare(process, arguments, home.isEmpty() ? m_root.filePath(QStringLiteral("home")) : home);
         process.start();
         Run result;
         result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
@@ -136,6 +135,13 @@ class TestCli : public QObject
         result.out = process.readAllStandardOutput();
         result.err = process.readAllStandardError();
         return result;
+    }
+
+    Run run(const QStringList &arguments, const QString &home = {}) const
+    {
+        QProcess process;
+        prepare(process, arguments, home.isEmpty() ? m_root.filePath(QStringLiteral("home")) : home);
+        return finish(process);
     }
 
     // A fresh folder holding the given files, each a copy of `source` (the tone by default).
@@ -155,17 +161,13 @@ class TestCli : public QObject
     // where the outputs and the program's home go.
     struct TwoFiles
     {
-        QString folder, tools, out, home, a, b;
+        QString tools, out, home, a, b;
     };
     TwoFiles twoFiles(double speed)
     {
         const QDir folder(caseFolder({str("a.wav"), str("b.wav")}));
-        return {folder.path(),
-                makeFakeTools(folder.filePath(str("tools")), speed),
-                folder.filePath(str("out")),
-                folder.filePath(str("home")),
-                folder.filePath(str("a.wav")),
-                folder.filePath(str("b.wav"))};
+        return {makeFakeTools(folder.filePath(str("tools")), speed), folder.filePath(str("out")),
+                folder.filePath(str("home")), folder.filePath(str("a.wav")), folder.filePath(str("b.wav"))};
     }
 
     static QString expand(QString text, const QString &folder) { return text.replace(QStringLiteral("{}"), folder); }
@@ -193,13 +195,7 @@ class TestCli : public QObject
         process.setProgram(str("/bin/sh"));
         const QString script = str("exec \"$0\" \"$@\" \"$(printf '") + QString::fromLatin1(escaped) + str("')\"");
         process.setArguments(QStringList{str("-c"), script, program()} + arguments);
-        process.start();
-        Run result;
-        result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return finish(process);
     }
 
 private Q_SLOTS:
