@@ -32,6 +32,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,13 +56,18 @@ ThreadTimes threadTimes()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     times.ranNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    if (FILE *stats = std::fopen("/proc/thread-self/schedstat", "r")) {
-        long long ran = 0;
-        long long waited = 0;
-        if (std::fscanf(stats, "%lld %lld", &ran, &waited) == 2)
-            times.waitedNs = waited;
-        std::fclose(stats);
-    }
+    // Opened once by the GUI thread and read afresh from the start on every tick, so the
+    // measurement adds no open and close to the thread it measures.
+    static const int stats = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    char line[128];
+    const ssize_t got = stats >= 0 ? ::pread(stats, line, sizeof line - 1, 0) : -1;
+    if (got <= 0)
+        return times;
+    line[got] = '\0';
+    long long ran = 0;
+    long long waited = 0;
+    if (std::sscanf(line, "%lld %lld", &ran, &waited) == 2)
+        times.waitedNs = waited;
     return times;
 }
 
