@@ -18,16 +18,27 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
     connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
 }
 
-FFmpegJob::~FFmpegJob() = default;
+FFmpegJob::~FFmpegJob()
+{
+    // The process cannot be stopped or deleted from here while another thread holds it.
+    waitUntilBack();
+}
 
 QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler progress)
 {
+    Q_ASSERT_X(!m_launch, "FFmpegJob::run", "a job runs once");
     m_progress = std::move(progress);
-    if (!launch()) {
-        if (m_cancelled)
-            co_return std::unexpected(FFmpegError::cancellation());
-        co_return std::unexpected(FFmpegError::launchFailure(m_process->errorString()));
-    }
+    // A cancel before this point means nothing is ever started.
+    if (m_cancelled)
+        co_return std::unexpected(FFmpegError::cancellation());
+
+    // Conversions yield to the desktop: with many encoders busy on few cores the window, and
+    // the start of the next helper, would otherwise wait for a share of the processor.
+    m_launch.emplace(*m_process, ChildProcess::Priority::conversion);
+    co_await *m_launch;
+    // A cancel that came while the process was being started is carried out now.
+    if (m_cancelled)
+        cancel();
 
     co_await ChildProcess::exit(*m_process);
     readProgress();
@@ -47,34 +58,32 @@ int FFmpegJob::conversionNiceness()
     return ChildProcess::niceness(ChildProcess::Priority::conversion);
 }
 
-bool FFmpegJob::launch()
+qint64 FFmpegJob::processId() const
 {
-    Q_ASSERT_X(!m_launched, "FFmpegJob::run", "a job runs once");
-    // Launch and cancel happen on the job's one thread, so a cancel either comes first and
-    // nothing is ever started, or finds the process started and terminates it.
-    if (m_cancelled)
-        return false;
-    m_launched = true;
-    m_process->start();
-    if (m_process->state() == QProcess::NotRunning && m_process->error() == QProcess::FailedToStart)
-        return false;
-    // Conversions yield to the desktop: with many encoders busy on few cores the window, and
-    // the start of the next helper, would otherwise wait for a share of the processor.
-    ChildProcess::lowerPriority(*m_process, ChildProcess::Priority::conversion);
-    return true;
+    return isAway() ? 0 : m_process->processId();
+}
+
+void FFmpegJob::waitUntilBack() const
+{
+    if (m_launch)
+        m_launch->waitUntilBack();
 }
 
 void FFmpegJob::cancel()
 {
     m_cancelled = true;
+    if (isAway()) // `run` sends the request once the process is back
+        return;
     if (m_process->state() != QProcess::NotRunning)
         m_process->terminate();
 }
 
 void FFmpegJob::cancelAndWait(double timeoutSeconds)
 {
-    cancel();
     const QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
+    // The caller does not return to its event loop, so `run` would never send the request.
+    waitUntilBack();
+    cancel();
     while (!hasStopped() && !deadline.hasExpired())
         QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, 20)));
 }

@@ -3,6 +3,7 @@
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegProgressParser.h"
+#include "process/ChildLaunch.h"
 #include "process/ChildProcess.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <expected>
+#include <optional>
 
 // One ffmpeg conversion: starts the process, reports progress from its "-progress pipe:1"
 // report, and ends as succeeded, failed (with a short message from its error output) or
@@ -32,7 +34,8 @@ public:
     QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress);
 
     // Marks the job cancelled and asks a running ffmpeg to stop (SIGTERM). Before launch, it
-    // keeps the process from ever starting. The awaiting `run` ends with `cancelled`.
+    // keeps the process from ever starting; while the process is being started, the request
+    // is sent as soon as the start returns. The awaiting `run` ends with `cancelled`.
     void cancel();
     // Cancels, then blocks until ffmpeg has stopped or `timeoutSeconds` have passed, checking
     // every 20 ms. A process that ignores the request is left running.
@@ -45,11 +48,13 @@ public:
     // They also run under SCHED_BATCH, so their wake-ups never preempt the window.
     static int conversionNiceness();
 
-    // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch.
-    qint64 processId() const { return m_process->processId(); }
+    // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch and
+    // while the process is being started.
+    qint64 processId() const;
 
 private:
-    bool launch();
+    bool isAway() const { return m_launch && m_launch->isAway(); }
+    void waitUntilBack() const;
     bool hasStopped() const;
     void readProgress();
     void readErrorOutput();
@@ -57,8 +62,9 @@ private:
     // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
     // when `run` resumes from the process's own `finished` signal.
     ChildProcess::Owned m_process;
+    // Present from the launch on; the process belongs to the launcher thread while it is away.
+    std::optional<ChildLaunch> m_launch;
     bool m_cancelled = false;
-    bool m_launched = false;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     ProgressHandler m_progress;

@@ -17,13 +17,14 @@ enum class Priority {
 };
 
 // Standard input from the null device, and SIGKILL for the child when the thread that
-// started it goes away (so start helpers from a thread that lives as long as they should).
+// started it goes away (ChildLaunch starts children from a thread that lives as long as
+// the application).
 void configure(QProcess &process);
 
 // Lowers a started child to `priority`, never above the application's own niceness. Done from
-// the parent right after the start: the start suspends the starting thread until the child
-// has begun its program, and a child lowered before that would hold the window up while it
-// waits for a processor among the encoders.
+// the parent right after the start rather than in the child before its program begins: the
+// start suspends the starting thread until then, and a child lowered earlier would keep that
+// thread waiting while it queues for a processor behind the encoders.
 void lowerPriority(const QProcess &started, Priority priority);
 
 // The niceness a child of that priority gets.

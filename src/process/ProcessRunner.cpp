@@ -1,5 +1,6 @@
 #include "process/ProcessRunner.h"
 
+#include "process/ChildLaunch.h"
 #include "process/ChildProcess.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,7 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
         heard();
     });
 
-    process->start(QIODevice::ReadOnly);
-    ChildProcess::lowerPriority(*process, ChildProcess::Priority::helper);
+    co_await ChildLaunch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
     heard();
     co_await ChildProcess::exit(*process);
     silence.stop();

@@ -276,6 +276,33 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(marker));
     }
 
+    // A cancel that comes while the process is being started, before `run` has it back.
+    void cancelDuringTheStart_data()
+    {
+        QTest::addColumn<bool>("andWait");
+        QTest::newRow("cancel") << false;
+        QTest::newRow("cancel and wait") << true;
+    }
+    void cancelDuringTheStart()
+    {
+        QFETCH(bool, andWait);
+        const QString pidFile = m_dir.filePath(QStringLiteral("sleeper.pid"));
+        FFmpegJob job(script(QStringLiteral("sleeper.sh"), "echo $$ > \"$1\"\nexec sleep 30\n"), {pidFile});
+        QElapsedTimer timer;
+        timer.start();
+        auto task = job.run({});
+        if (andWait)
+            job.cancelAndWait(5);
+        else
+            job.cancel();
+        const auto result = QCoro::waitFor(std::move(task));
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QFile file(pidFile);
+        if (file.open(QIODevice::ReadOnly)) // the script may have been stopped before it wrote
+            QTRY_VERIFY(!isAlive(file.readAll().trimmed().toLongLong()));
+    }
+
     void cancelDecidesWhateverTheExitStatus_data()
     {
         QTest::addColumn<QByteArray>("onTerm");

@@ -1,3 +1,4 @@
+#include "process/ChildLaunch.h"
 #include "process/ChildProcess.h"
 #include "process/ProcessRunner.h"
 
@@ -5,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -34,14 +37,21 @@ char processState(qint64 pid)
     return close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
 }
 
-// Starts a long sleeper through ChildProcess::configure, prints its pid and leaves
+QCoro::Task<> launch(QProcess &process)
+{
+    co_await ChildLaunch(process, ChildProcess::Priority::helper);
+}
+
+// Starts a long sleeper as the application starts its helpers, prints its pid and leaves
 // without any clean-up, as a crashing application would.
 int orphanHelper(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QProcess sleeper;
     ChildProcess::configure(sleeper);
-    sleeper.start(QStringLiteral("/bin/sleep"), {QStringLiteral("1000")});
+    sleeper.setProgram(QStringLiteral("/bin/sleep"));
+    sleeper.setArguments({QStringLiteral("1000")});
+    QCoro::waitFor(launch(sleeper));
     if (!sleeper.waitForStarted())
         return 2;
     std::printf("%lld\n", static_cast<long long>(sleeper.processId()));
@@ -218,6 +228,30 @@ private slots:
             QVERIFY(result.has_value());
             QCOMPARE(result->standardOutput, QByteArray::number(i) + '\n');
         }
+    }
+
+    // The start of a child blocks the starting thread until the child's program begins; here
+    // that takes 400 ms, and the awaiting thread's event loop must keep running meanwhile.
+    void slowStartLeavesTheCallerFree()
+    {
+        QProcess process;
+        ChildProcess::configure(process);
+        process.setChildProcessModifier([] {
+            const timespec pause{0, 400'000'000};
+            ::nanosleep(&pause, nullptr);
+        });
+        process.setProgram(QStringLiteral("/bin/echo"));
+        process.setArguments({QStringLiteral("out")});
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(20);
+        QCoro::waitFor(launch(process));
+        ticker.stop();
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QCOMPARE(process.thread(), QThread::currentThread());
+        QVERIFY(process.waitForFinished(5000));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("out\n"));
     }
 
     void childDiesWithTheApplication()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "process/ChildProcess.h"
+
+#include <QIODevice>
+#include <QProcess>
+
+#include <atomic>
+#include <coroutine>
+#include <memory>
+
+// Starts a configured process from a thread kept for starting children, and resumes the
+// awaiting coroutine on its own thread once the process has been handed back.
+//
+// Starting a child suspends the starting thread until the child has begun its program; with
+// encoders busy on every core that takes tens of milliseconds, which the window would show as
+// a stutter. The launcher thread takes that wait instead. It lives as long as the application,
+// so children bound to it (ChildProcess::configure) still die with the application.
+//
+// The process must have no parent. From the moment it is awaited until the awaiting coroutine
+// resumes, the process belongs to the launcher thread and must not be touched: use isAway()
+// and waitUntilBack() when something else may want it meanwhile. Once back, the process may
+// have failed to start, which it reports as it always does (state NotRunning, FailedToStart).
+class ChildLaunch
+{
+public:
+    ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode = QIODevice::ReadWrite);
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> awaiting);
+    void await_resume() const { waitUntilBack(); }
+
+    // Whether the process is with the launcher thread now.
+    bool isAway() const;
+    // Blocks until the launcher thread has handed the process back, for code that cannot
+    // return to its event loop (a cancel at quit). Returns at once when it is not away.
+    void waitUntilBack() const;
+
+private:
+    enum Whereabouts : int { home, away, back };
+
+    QProcess *m_process;
+    ChildProcess::Priority m_priority;
+    QIODevice::OpenMode m_mode;
+    // Shared with the launcher thread, which may still be writing it when the awaiting side is gone.
+    std::shared_ptr<std::atomic<int>> m_whereabouts = std::make_shared<std::atomic<int>>(home);
+};
