@@ -13,7 +13,16 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" --target "$target" >/dev/null
 program="$build_dir/bench/responsiveness/$target"
-if [[ "$target" == *-window && -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
+if [[ "$target" != *-window ]]; then
+  exec "$program" "$@"
 fi
-exec "$program" "$@"
+run=("$program" "$@")
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+  run=(xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}")
+fi
+# A desktop session has a session bus. Without one, the accessibility bridge's first use
+# starts a bus on the fly in the middle of the run, and the measurement shows that instead.
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]] && command -v dbus-run-session >/dev/null; then
+  run=(dbus-run-session -- "${run[@]}")
+fi
+exec "${run[@]}"
