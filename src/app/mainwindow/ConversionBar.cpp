@@ -1,6 +1,7 @@
 #include "ConversionBar.h"
 
 #include "AppIcons.h"
+#include "BatchProgressBar.h"
 #include "ElidedLinkButton.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -225,9 +225,8 @@ void ConversionBar::buildSecondRow()
     m_progressGroup = group(m_statusStack, 12, &progressLayout);
     m_progressLabel = caption(QString(), m_progressGroup, false);
     progressLayout->addWidget(m_progressLabel);
-    m_progressBar = new QProgressBar(m_progressGroup);
+    m_progressBar = new BatchProgressBar(m_progressGroup);
     m_progressBar->setRange(0, 1000);
-    m_progressBar->setTextVisible(false);
     m_progressBar->setAccessibleName(tr("Batch progress"));
     progressLayout->addWidget(m_progressBar, 1);
     m_statusStack->addWidget(m_progressGroup);

@@ -2,6 +2,7 @@
 
 #include "AppIcons.h"
 #include "FileListModel.h"
+#include "ProgressTrack.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -136,22 +137,10 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     y += detailMetrics.height() + lineSpacing;
 
     if (converting) {
-        const QRectF track(left, y, textWidth, progressBarHeight);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
         QColor trackColour = secondary;
-        trackColour.setAlphaF(0.2);
-        painter->setBrush(trackColour);
-        painter->drawRoundedRect(track, progressBarHeight / 2.0, progressBarHeight / 2.0);
-        const double fraction = std::clamp(item->progress(), 0.0, 1.0);
-        if (fraction > 0) {
-            QRectF filled = track;
-            filled.setWidth(std::max(double(progressBarHeight), track.width() * fraction));
-            painter->setBrush(selected ? text : option.palette.color(QPalette::Highlight));
-            painter->drawRoundedRect(filled, progressBarHeight / 2.0, progressBarHeight / 2.0);
-        }
-        painter->restore();
+        trackColour.setAlphaF(0.2f);
+        ProgressTrack::paint(*painter, QRectF(left, y, textWidth, progressBarHeight), item->progress(), trackColour,
+                             selected ? text : option.palette.color(QPalette::Highlight));
     }
 }
 
