@@ -1,3 +1,4 @@
+#include "ElidedLabel.h"
 #include "ElidedLinkButton.h"
 #include "mainwindow/ConversionBar.h"
 #include "mainwindow/DropPlaceholder.h"

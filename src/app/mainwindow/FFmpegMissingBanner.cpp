@@ -63,7 +63,5 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString>
 void FFmpegMissingBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor tint = WarningSymbol::bannerYellow();
-    tint.setAlphaF(0.12);
-    painter.fillRect(rect(), tint);
+    painter.fillRect(rect(), WarningSymbol::bannerTint());
 }

@@ -1,5 +1,6 @@
 #include "SettingsErrorBanner.h"
 
+#include "ElidedLabel.h"
 #include "WarningSymbol.h"
 #include "settings/Preferences.h"
 
@@ -15,11 +16,9 @@ SettingsErrorBanner::SettingsErrorBanner(Preferences &preferences, QWidget *pare
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
     layout->addWidget(new WarningSymbol(20, this));
-    m_message = new QLabel(this);
-    m_message->setTextFormat(Qt::PlainText);
+    // The path is cut in the middle when the window is narrow; the tooltip has it all.
+    m_message = new ElidedLabel(Qt::ElideMiddle, this);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // One line, the path cut in the middle when the window is narrow; the tooltip has it all.
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(m_message, 1);
     auto *note = new QLabel(tr("Your choices still apply until Pelorin quits."), this);
     QPalette muted = note->palette();
@@ -43,11 +42,14 @@ void SettingsErrorBanner::report(const SettingsError &error)
     if (m_told)
         return;
     m_told = true;
-    m_fullMessage = error.errorDescription();
-    m_message->setToolTip(m_fullMessage);
-    m_message->setAccessibleName(m_fullMessage);
+    m_message->setFullText(error.errorDescription());
+    m_message->setToolTip(error.errorDescription());
     setVisible(true);
-    showMessage();
+}
+
+QString SettingsErrorBanner::message() const
+{
+    return m_message->fullText();
 }
 
 void SettingsErrorBanner::recover()
@@ -56,24 +58,10 @@ void SettingsErrorBanner::recover()
     setVisible(false);
 }
 
-void SettingsErrorBanner::showMessage()
-{
-    m_message->setText(
-        m_message->fontMetrics().elidedText(m_fullMessage, Qt::ElideMiddle, std::max(0, m_message->width())));
-}
-
-void SettingsErrorBanner::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    showMessage();
-}
-
 void SettingsErrorBanner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QColor tint = WarningSymbol::bannerYellow();
-    tint.setAlphaF(0.12);
-    painter.fillRect(rect(), tint);
+    painter.fillRect(rect(), WarningSymbol::bannerTint());
     // The line under the strip, as the dividers between the window's parts draw it.
     painter.fillRect(QRect(0, height() - 1, width(), 1), palette().color(QPalette::Mid));
 }

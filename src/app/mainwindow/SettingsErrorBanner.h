@@ -3,8 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+class ElidedLabel;
 class Preferences;
-class QLabel;
 class QPushButton;
 struct SettingsError;
 
@@ -18,23 +18,20 @@ class SettingsErrorBanner : public QWidget
 public:
     explicit SettingsErrorBanner(Preferences &preferences, QWidget *parent = nullptr);
 
-    QLabel *messageLabel() const { return m_message; }
+    ElidedLabel *messageLabel() const { return m_message; }
     QPushButton *dismissButton() const { return m_dismiss; }
     // The error's description, as the label shows it when there is room.
-    QString message() const { return m_fullMessage; }
+    QString message() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void report(const SettingsError &error);
     void recover();
-    void showMessage();
 
-    QLabel *m_message;
+    ElidedLabel *m_message;
     QPushButton *m_dismiss;
-    QString m_fullMessage;
     // A failure has been told since the last successful write.
     bool m_told = false;
 };

@@ -1,6 +1,7 @@
 #include "UpdateBanner.h"
 
 #include "AppIcons.h"
+#include "ElidedLabel.h"
 #include "model/AppModel.h"
 
 #include <QHBoxLayout>
@@ -18,10 +19,7 @@ UpdateBanner::UpdateBanner(AppModel &model, QWidget *parent)
     auto *symbol = new QLabel(this);
     symbol->setPixmap(AppIcons::update().pixmap(16, 16));
     layout->addWidget(symbol);
-    m_message = new QLabel(this);
-    m_message->setTextFormat(Qt::PlainText);
-    // One line, cut at the end: the label may shrink below its text.
-    m_message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_message = new ElidedLabel(Qt::ElideRight, this);
     layout->addWidget(m_message, 1);
     m_restart = new QPushButton(tr("Restart Now"), this);
     layout->addWidget(m_restart);
@@ -46,23 +44,9 @@ void UpdateBanner::setManifest(const UpdateManifest &manifest)
 
 void UpdateBanner::refresh()
 {
-    m_fullMessage = message(m_manifest, m_model.preferences().installUpdatesAutomatically());
+    m_message->setFullText(message(m_manifest, m_model.preferences().installUpdatesAutomatically()));
     m_message->setToolTip(m_manifest.notes.value_or(QString()));
-    m_message->setAccessibleName(m_fullMessage);
     m_restart->setEnabled(!m_model.isConverting());
-    showMessage();
-}
-
-void UpdateBanner::showMessage()
-{
-    m_message->setText(
-        m_message->fontMetrics().elidedText(m_fullMessage, Qt::ElideRight, std::max(0, m_message->width())));
-}
-
-void UpdateBanner::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    showMessage();
 }
 
 void UpdateBanner::paintEvent(QPaintEvent *)

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class AppModel;
-class QLabel;
+class ElidedLabel;
 class QPushButton;
 
 // The strip above the conversion bar while a downloaded update is ready: which version, whether
@@ -20,7 +20,7 @@ public:
     static QString message(const UpdateManifest &manifest, bool installAutomatically);
 
     void setManifest(const UpdateManifest &manifest);
-    QLabel *messageLabel() const { return m_message; }
+    ElidedLabel *messageLabel() const { return m_message; }
     QPushButton *restartButton() const { return m_restart; }
 
 Q_SIGNALS:
@@ -28,15 +28,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
-    void showMessage();
 
     AppModel &m_model;
     UpdateManifest m_manifest;
-    QString m_fullMessage;
-    QLabel *m_message;
+    ElidedLabel *m_message;
     QPushButton *m_restart;
 };

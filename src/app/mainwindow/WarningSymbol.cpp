@@ -10,6 +10,13 @@ WarningSymbol::WarningSymbol(int size, QWidget *parent)
     setFixedSize(size, size);
 }
 
+QColor WarningSymbol::bannerTint()
+{
+    QColor tint = bannerYellow();
+    tint.setAlphaF(0.12);
+    return tint;
+}
+
 void WarningSymbol::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -10,8 +10,9 @@ class WarningSymbol : public QWidget
 public:
     explicit WarningSymbol(int size, QWidget *parent = nullptr);
 
-    // The yellow the warning banners are tinted with.
+    // The yellow of the symbol and, faint, of the banners' background.
     static QColor bannerYellow() { return {0xf5, 0xc2, 0x11}; }
+    static QColor bannerTint();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
