@@ -9,7 +9,7 @@ target_compile_definitions(pelorin_compile_settings INTERFACE
   QT_NO_CAST_TO_ASCII
   QT_NO_CONTEXTLESS_CONNECT
   QT_NO_URL_CAST_FROM_STRING
-  PELORIN_VERSION="${PROJECT_VERSION}"
+  PELORIN_VERSION="${PELORIN_VERSION}"
   PELORIN_BUNDLE_ID="${PELORIN_BUNDLE_ID}")
 if(PELORIN_WERROR)
   target_compile_options(pelorin_compile_settings INTERFACE -Werror)

@@ -6,6 +6,8 @@ foreach(required BUNDLE_DIR EXECUTABLES BUNDLE_ID VERSION BUILD)
   endif()
 endforeach()
 
+string(REPLACE "|" ";" EXECUTABLES "${EXECUTABLES}")
+
 function(xml_escaped out text)
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")

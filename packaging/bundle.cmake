@@ -20,10 +20,13 @@ if(NOT PELORIN_SIGNING_KEY_FILE STREQUAL "")
     "-DSIGNING_KEY_FILE=${PELORIN_SIGNING_KEY_FILE}")
 endif()
 
+# The executables travel as one argument separated by "|": a ";" would split the argument in two
+# and the assembly would see only the first program.
+list(JOIN bundle_executables "|" bundle_executable_argument)
 add_custom_target(bundle
   COMMAND ${CMAKE_COMMAND}
     "-DBUNDLE_DIR=${bundle_dir}"
-    "-DEXECUTABLES=${bundle_executables}"
+    "-DEXECUTABLES=${bundle_executable_argument}"
     "-DBUNDLE_ID=${PELORIN_BUNDLE_ID}"
     "-DVERSION=${PELORIN_VERSION}"
     "-DBUILD=${PELORIN_BUILD}"
@@ -33,5 +36,4 @@ add_custom_target(bundle
   DEPENDS ${bundle_depends}
   BYPRODUCTS "${bundle_dir}"
   COMMENT "Assembling ${bundle_dir}"
-  COMMAND_EXPAND_LISTS
   VERBATIM)

@@ -234,6 +234,32 @@ private Q_SLOTS:
                               QUrl::fromLocalFile(str("/abs/#3 été.flac")), QUrl::fromLocalFile(str("/x/y z.mp4"))}));
     }
 
+    void desktopCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<DesktopCommandLine::Action>("action");
+        QTest::addColumn<QStringList>("paths");
+        using Action = DesktopCommandLine::Action;
+        QTest::newRow("files") << strings({"a.wav", "Music"}) << Action::open << strings({"a.wav", "Music"});
+        QTest::newRow("nothing") << QStringList() << Action::open << QStringList();
+        QTest::newRow("--help among files") << strings({"a.wav", "--help"}) << Action::help << strings({"a.wav"});
+        QTest::newRow("-h") << strings({"-h"}) << Action::help << QStringList();
+        QTest::newRow("--version") << strings({"--version", "a.wav"}) << Action::version << QStringList();
+        QTest::newRow("-v") << strings({"-v"}) << Action::version << QStringList();
+        QTest::newRow("a file named --help after --")
+            << strings({"--", "--help", "-v"}) << Action::open << strings({"--help", "-v"});
+    }
+
+    void desktopCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(DesktopCommandLine::Action, action);
+        QFETCH(QStringList, paths);
+        const DesktopCommandLine parsed = parseDesktopCommandLine(arguments);
+        QCOMPARE(parsed.action, action);
+        QCOMPARE(parsed.paths, paths);
+    }
+
     void quitGuard_data()
     {
         QTest::addColumn<bool>("converting");

@@ -2,6 +2,7 @@
 
 #include "Shell.h"
 #include "platform/DesktopSingleInstance.h"
+#include "platform/ExecutableRunningBundle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,66 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+
+namespace {
+
+void installTranslators()
+{
+    // Qt's own texts (dialog buttons) and ours, in the user's language when a translation exists.
+    auto *qtTranslator = new QTranslator(qApp);
+    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(), QStringLiteral("pelorin"), QStringLiteral("_"), QStringLiteral(":/pelorin/i18n")))
+        QCoreApplication::installTranslator(translator);
+}
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Startup", text);
+}
+
+// The version and build of the app folder this program runs from, else the ones it was built with.
+QString versionText()
+{
+    const ExecutableRunningBundle bundle;
+    const QString version =
+        bundle.infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral(PELORIN_VERSION));
+    const QString build =
+        bundle.infoText(QStringLiteral("CFBundleVersion")).value_or(QString::number(qint64(PELORIN_BUILD)));
+    return tr("Pelorin %1 (build %2)\n").arg(version, build);
+}
+
+QString helpText(const QString &program)
+{
+    return tr("Usage: %1 [FILE | FOLDER]...\n"
+              "Converts audio and video files into other formats. The files and folders given are added to\n"
+              "the list of the Pelorin window; when Pelorin already runs, they are added to its window.\n"
+              "\n"
+              "Options:\n"
+              "  -h, --help     Show this help and end\n"
+              "  -v, --version  Show the version and build and end\n"
+              "  --             Take every later argument as a file or folder\n")
+        .arg(program);
+}
+
+// Answers --help or --version on standard output, without a display.
+int answerWithoutWindow(int argc, char *argv[], DesktopCommandLine::Action action)
+{
+    QCoreApplication app(argc, argv);
+    installTranslators();
+    const QByteArray text = (action == DesktopCommandLine::Action::help
+                                 ? helpText(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
+                                 : versionText())
+                                .toUtf8();
+    const bool written = std::fwrite(text.constData(), 1, size_t(text.size()), stdout) == size_t(text.size());
+    return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
 void configureApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
@@ -21,15 +82,29 @@ void configureApplication()
     QApplication::setDesktopFileName(QStringLiteral(PELORIN_BUNDLE_ID));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(PELORIN_BUNDLE_ID), QIcon(QStringLiteral(":/pelorin/app-icon.svg"))));
+    installTranslators();
+}
 
-    // Qt's own texts (dialog buttons) and ours, in the user's language when a translation exists.
-    auto *qtTranslator = new QTranslator(qApp);
-    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTranslator);
-    auto *translator = new QTranslator(qApp);
-    if (translator->load(QLocale(), QStringLiteral("pelorin"), QStringLiteral("_"), QStringLiteral(":/pelorin/i18n")))
-        QCoreApplication::installTranslator(translator);
+DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments)
+{
+    DesktopCommandLine parsed;
+    bool optionsEnded = false;
+    for (const QString &argument : arguments) {
+        if (optionsEnded) {
+            parsed.paths.append(argument);
+        } else if (argument == u"--") {
+            optionsEnded = true;
+        } else if (argument == u"-h" || argument == u"--help") {
+            parsed.action = DesktopCommandLine::Action::help;
+            return parsed;
+        } else if (argument == u"-v" || argument == u"--version") {
+            parsed.action = DesktopCommandLine::Action::version;
+            return parsed;
+        } else {
+            parsed.paths.append(argument);
+        }
+    }
+    return parsed;
 }
 
 QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &currentFolder)
@@ -45,9 +120,17 @@ QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &curr
 
 int runApplication(int argc, char *argv[])
 {
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const auto asked = parseDesktopCommandLine(rawArguments).action; asked != DesktopCommandLine::Action::open)
+        return answerWithoutWindow(argc, argv, asked);
+
     QApplication app(argc, argv);
     configureApplication();
-    const QList<QUrl> files = filesFromArguments(QApplication::arguments().mid(1), QDir::currentPath());
+    // Qt has taken its own options (-platform, -style) out of the arguments by now.
+    const QStringList paths = parseDesktopCommandLine(QApplication::arguments().mid(1)).paths;
+    const QList<QUrl> files = filesFromArguments(paths, QDir::currentPath());
 
     // A later launch hands its files to the running copy. When nobody answers, this copy runs
     // on its own rather than losing them.

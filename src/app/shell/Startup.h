@@ -8,6 +8,19 @@
 // The application's names, icon and translations, set on the running QApplication.
 void configureApplication();
 
+// What the desktop program was asked on its command line: to print its help or its version and
+// end without a window, or to open the window with the given files and folders.
+struct DesktopCommandLine
+{
+    enum class Action { open, help, version };
+    Action action = Action::open;
+    QStringList paths;
+};
+
+// Reads the arguments after the program's name. "-h"/"--help" and "-v"/"--version" answer without
+// a window; "--" makes every later argument a path, so a file named "--help" can be opened too.
+DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments);
+
 // Command-line arguments as absolute file URLs, relative names taken from `currentFolder`;
 // arguments that are not local files are left out.
 QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &currentFolder);
