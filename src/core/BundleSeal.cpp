@@ -1,6 +1,7 @@
 #include "core/BundleSeal.h"
 
 #include "core/Ed25519.h"
+#include "core/FileDescriptor.h"
 #include "core/StrictBase64.h"
 
 #include <QByteArrayList>
@@ -55,45 +56,20 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : m_fd(fd)
-    {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(Descriptor &&other) noexcept
-        : m_fd(std::exchange(other.m_fd, -1))
-    {}
-    Descriptor &operator=(Descriptor &&) = delete;
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    bool isValid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 const char *cName(const QByteArray &name)
 {
     return name.constData();
 }
 
-Descriptor openFolder(int parentFd, const QByteArray &name)
+FileDescriptor openFolder(int parentFd, const QByteArray &name)
 {
-    return Descriptor(::openat(parentFd, cName(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return FileDescriptor(::openat(parentFd, cName(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // O_NONBLOCK keeps a fifo swapped in after the type check from blocking the open.
-Descriptor openRegularFile(int parentFd, const QByteArray &name)
+FileDescriptor openRegularFile(int parentFd, const QByteArray &name)
 {
-    return Descriptor(::openat(parentFd, cName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return FileDescriptor(::openat(parentFd, cName(name), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 bool sameObject(int fd, const struct stat &expected)
@@ -123,9 +99,10 @@ std::expected<void, CoreError> checkSafe(const struct stat &status, QByteArrayVi
 
 // The path is opened as given: the kernel resolves "..", through whatever links come before
 // it, and the seal is checked on the very folder that is read.
-std::expected<Descriptor, CoreError> openBundle(const QString &appPath)
+std::expected<FileDescriptor, CoreError> openBundle(const QString &appPath)
 {
-    Descriptor root(::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor root(
+        ::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.isValid())
         return failure(tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
     struct stat status
@@ -312,7 +289,7 @@ private:
             return safe;
 
         if (S_ISDIR(status.st_mode)) {
-            const Descriptor folder = openFolder(folderFd, name);
+            const FileDescriptor folder = openFolder(folderFd, name);
             if (!folder.isValid())
                 return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
             if (!sameObject(folder.get(), status))
@@ -321,7 +298,7 @@ private:
             return walk(folder.get(), path, depth + 1);
         }
         if (S_ISREG(status.st_mode)) {
-            const Descriptor file = openRegularFile(folderFd, name);
+            const FileDescriptor file = openRegularFile(folderFd, name);
             if (!file.isValid())
                 return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
             if (!sameObject(file.get(), status))
@@ -390,9 +367,9 @@ std::expected<QByteArray, CoreError> resourcesOf(int rootFd)
     return walk.resources();
 }
 
-std::expected<Descriptor, CoreError> openContents(int rootFd, const QString &appPath)
+std::expected<FileDescriptor, CoreError> openContents(int rootFd, const QString &appPath)
 {
-    Descriptor contents = openFolder(rootFd, contentsName.toByteArray());
+    FileDescriptor contents = openFolder(rootFd, contentsName.toByteArray());
     if (!contents.isValid())
         return failure(tr("%1 is not an application bundle: it has no Contents folder").arg(appPath));
     return contents;
@@ -420,7 +397,7 @@ std::expected<void, CoreError> checkSealFolder(int sealFd, bool requireBoth)
 std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView name, qint64 limit)
 {
     const QByteArray path = sealFolderPath.toByteArray() + '/' + name.toByteArray();
-    const Descriptor file = openRegularFile(sealFd, name.toByteArray());
+    const FileDescriptor file = openRegularFile(sealFd, name.toByteArray());
     struct stat status
     {};
     if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -430,7 +407,7 @@ std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView nam
 
 std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QByteArrayView content)
 {
-    const Descriptor file(
+    const FileDescriptor file(
         ::openat(sealFd, cName(name.toByteArray()), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
         return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
@@ -520,7 +497,7 @@ std::expected<void, CoreError> seal(const QString &appPath, QByteArrayView priva
         createdSealFolder = true;
     else if (errno != EEXIST)
         return failure(tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError()));
-    const Descriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
+    const FileDescriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
     if (!sealFolder.isValid())
         return failure(tr("%1 is not a folder").arg(shown(sealFolderPath)));
     const auto removeSeal = [&] {
@@ -562,7 +539,7 @@ std::expected<void, CoreError> check(const QString &appPath, QByteArrayView publ
     const auto contents = openContents(root->get(), appPath);
     if (!contents)
         return std::unexpected(contents.error());
-    const Descriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
+    const FileDescriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
     if (!sealFolder.isValid())
         return failure(tr("%1 has no seal").arg(appPath));
     if (const auto checked = checkSealFolder(sealFolder.get(), true); !checked)

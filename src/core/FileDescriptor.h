@@ -29,6 +29,8 @@ public:
 
     int get() const { return m_fd; }
     bool isValid() const { return m_fd >= 0; }
+    // Gives up ownership, for a caller that closes the descriptor itself and wants close()'s result.
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;

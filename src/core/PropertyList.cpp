@@ -1,4 +1,4 @@
-#include "platform/PropertyList.h"
+#include "core/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QFile>

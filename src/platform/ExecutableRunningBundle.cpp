@@ -1,6 +1,6 @@
 #include "platform/ExecutableRunningBundle.h"
 
-#include "platform/PropertyList.h"
+#include "core/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,16 @@
 #include "update/BundleReplacement.h"
 
+#include "core/FileDescriptor.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -21,6 +25,8 @@
 namespace BundleReplacement {
 namespace {
 
+constexpr size_t copyChunkSize = 1024 * 1024;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("BundleReplacement", text);
@@ -31,6 +37,11 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+std::unexpected<QString> lastSystemError()
+{
+    return std::unexpected(systemError(errno));
+}
+
 int exchange(const QString &a, const QString &b)
 {
     const int result = int(::syscall(SYS_renameat2, AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD,
@@ -38,13 +49,63 @@ int exchange(const QString &a, const QString &b)
     return result == 0 ? 0 : errno;
 }
 
-// Copies the tree at `source` to the new path `target`, never following a link.
-std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray &target)
+QString leftoverPrefix(const QString &running)
+{
+    return QLatin1Char('.') + QFileInfo(running).fileName() + QStringLiteral(".update-");
+}
+
+// Writes all of `size` bytes; a short write is continued, so a full disk ends in the errno of
+// the write that could not go on.
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t count = ::write(fd, data, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        data += count;
+        size -= size_t(count);
+    }
+    return true;
+}
+
+std::expected<void, QString> copyFile(const QByteArray &source, const QByteArray &target, mode_t permissions)
+{
+    const FileDescriptor in(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!in.isValid())
+        return lastSystemError();
+    FileDescriptor out(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions));
+    if (!out.isValid())
+        return lastSystemError();
+    QByteArray chunk(copyChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t count = ::read(in.get(), chunk.data(), size_t(chunk.size()));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return lastSystemError();
+        if (count == 0)
+            break;
+        if (!writeAll(out.get(), chunk.constData(), size_t(count)))
+            return lastSystemError();
+    }
+    // The copy must be on the disk before it is exchanged with the running app.
+    if (::fsync(out.get()) != 0)
+        return lastSystemError();
+    if (::close(out.release()) != 0)
+        return lastSystemError();
+    return {};
+}
+
+// Copies the tree at `source` to the new path `target`, never following a link. When
+// `targetExists`, the folder `target` has been made already and only receives the contents.
+std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray &target, bool targetExists = false)
 {
     struct stat status
     {};
     if (::lstat(source.constData(), &status) != 0)
-        return std::unexpected(systemError(errno));
+        return lastSystemError();
     const mode_t permissions = status.st_mode & 0777;
     if (S_ISLNK(status.st_mode)) {
         QByteArray linkTarget(PATH_MAX, Qt::Uninitialized);
@@ -53,12 +114,12 @@ std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray
             return std::unexpected(systemError(length < 0 ? errno : ENAMETOOLONG));
         linkTarget.truncate(length);
         if (::symlink(linkTarget.constData(), target.constData()) != 0)
-            return std::unexpected(systemError(errno));
+            return lastSystemError();
         return {};
     }
     if (S_ISDIR(status.st_mode)) {
-        if (::mkdir(target.constData(), 0700) != 0)
-            return std::unexpected(systemError(errno));
+        if (!targetExists && ::mkdir(target.constData(), 0700) != 0)
+            return lastSystemError();
         const QStringList names =
             QDir(QFile::decodeName(source))
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -68,35 +129,27 @@ std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray
                 return copied;
         }
         if (::chmod(target.constData(), permissions) != 0)
-            return std::unexpected(systemError(errno));
+            return lastSystemError();
         return {};
     }
     if (!S_ISREG(status.st_mode))
         return std::unexpected(tr("%1 is not a regular file").arg(QFile::decodeName(source)));
-    QFile in(QFile::decodeName(source));
-    QFile out(QFile::decodeName(target));
-    if (!in.open(QIODevice::ReadOnly))
-        return std::unexpected(in.errorString());
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
-    if (fd < 0)
-        return std::unexpected(systemError(errno));
-    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        return std::unexpected(out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1024 * 1024);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return std::unexpected(in.errorString());
-        if (out.write(chunk) != chunk.size())
-            return std::unexpected(out.errorString());
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return std::unexpected(out.errorString());
-    return {};
+    return copyFile(source, target, permissions);
 }
 
 void removeTree(const QString &path)
 {
     QDir(path).removeRecursively();
+}
+
+// A folder held with an exclusive lock while an install fills it, so that a launch running at
+// the same time never takes it for a leftover. The lock ends with the process, however it ends.
+FileDescriptor lockedFolder(const QString &path)
+{
+    FileDescriptor folder(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.isValid() && ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
+        return FileDescriptor();
+    return folder;
 }
 
 } // namespace
@@ -118,9 +171,18 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
         return notReplaced(systemError(direct));
 
     // Another file system, or one that cannot exchange: a copy beside the running folder can be.
-    const QString beside = QFileInfo(running).absolutePath() + QStringLiteral("/.Pelorin.app.update-")
+    const QString beside = QFileInfo(running).absolutePath() + QLatin1Char('/') + leftoverPrefix(running)
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (auto copied = copyTree(QFile::encodeName(staged), QFile::encodeName(beside)); !copied) {
+    const QByteArray besidePath = QFile::encodeName(beside);
+    if (::mkdir(besidePath.constData(), 0700) != 0)
+        return notReplaced(systemError(errno));
+    const FileDescriptor held = lockedFolder(beside);
+    if (!held.isValid()) {
+        const int error = errno;
+        removeTree(beside);
+        return notReplaced(systemError(error));
+    }
+    if (auto copied = copyTree(QFile::encodeName(staged), besidePath, true); !copied) {
         removeTree(beside);
         return notReplaced(copied.error());
     }
@@ -132,9 +194,32 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
         removeTree(beside);
         return notReplaced(systemError(error));
     }
+    // `beside` now names the old app folder.
     removeTree(beside);
     removeTree(staged);
     return {};
+}
+
+void removeLeftovers(const QString &running)
+{
+    const QString prefix = leftoverPrefix(running);
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    const QDir parent(QFileInfo(running).absolutePath());
+    const QStringList names = parent.entryList({prefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix) || !uuid.match(QStringView(name).mid(prefix.size())).hasMatch())
+            continue;
+        const QString path = parent.filePath(name);
+        struct stat status
+        {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+            continue;
+        // Held: an install is filling it right now.
+        const FileDescriptor held = lockedFolder(path);
+        if (held.isValid())
+            removeTree(path);
+    }
 }
 
 } // namespace BundleReplacement

@@ -16,8 +16,15 @@ using FinalCheck = std::function<std::expected<void, UpdateError>(const QString 
 
 // Exchanges `staged` and `running` (renameat2 with RENAME_EXCHANGE). When they sit on different
 // file systems, or the file system cannot exchange, `staged` is first copied beside `running` (links
-// kept as links, modes kept) and that copy is exchanged. The old app folder is deleted afterwards.
-// Fails with "Could not replace <running>: <reason>", or with the error of `finalCheck`.
+// kept as links, modes kept) into ".<name>.update-<uuid>", and that copy is exchanged. The old app
+// folder is deleted afterwards. Fails with "Could not replace <running>: <reason>", the reason
+// being the system's own (a full disk reads "No space left on device"), or with the error of
+// `finalCheck`.
 std::expected<void, UpdateError> replace(const QString &running, const QString &staged, const FinalCheck &finalCheck);
+
+// Deletes what an install that did not finish (a killed process, a power cut) left beside
+// `running`: folders named ".<name>.update-<uuid>" that no install in progress holds. Nothing else
+// is touched, links included.
+void removeLeftovers(const QString &running);
 
 } // namespace BundleReplacement

@@ -18,6 +18,7 @@ public:
         ready, // the manifest's app is staged and can be installed
         installing, // the staged app has replaced the running one; a restart is pending
         failed, // the last check or install failed, for message()
+        olderOffered, // the server offers a build older than one already running or verified
     };
 
     UpdatePhase() = default;
@@ -29,11 +30,14 @@ public:
     static UpdatePhase ready(const UpdateManifest &manifest) { return {Kind::ready, manifest, {}}; }
     static UpdatePhase installing(const UpdateManifest &manifest) { return {Kind::installing, manifest, {}}; }
     static UpdatePhase failed(const QString &message) { return {Kind::failed, std::nullopt, message}; }
+    // Said, not shouted: a server that lags behind, or an attempt to roll back, is nothing the
+    // person can act on, so it gets no banner and the check is retried on the usual schedule.
+    static UpdatePhase olderOffered(const QString &message) { return {Kind::olderOffered, std::nullopt, message}; }
 
     Kind kind() const { return m_kind; }
     // The manifest of downloading, ready and installing.
     const std::optional<UpdateManifest> &manifest() const { return m_manifest; }
-    // The reason of failed, for the person.
+    // The reason of failed and olderOffered, for the person.
     const QString &message() const { return m_message; }
 
     friend bool operator==(const UpdatePhase &, const UpdatePhase &) = default;

@@ -6,6 +6,7 @@
 #include "core/VersionNumber.h"
 #include "process/Detached.h"
 #include "settings/Preferences.h"
+#include "update/BundleReplacement.h"
 #include "update/ReplyFailure.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -35,6 +37,11 @@ constexpr qint64 intervalAfterCheck = 6 * 60 * 60;
 std::unexpected<UpdateError> failure(const QString &message)
 {
     return std::unexpected(UpdateError{message});
+}
+
+QString seconds(std::chrono::milliseconds duration)
+{
+    return QString::number(double(duration.count()) / 1000.0);
 }
 
 qint64 parsedBuild(const std::optional<QString> &text)
@@ -131,6 +138,8 @@ void Updater::start()
         return;
     m_started = true;
     QDir(m_environment.stagingRoot).removeRecursively();
+    if (const std::optional<QString> bundle = m_environment.bundle->path())
+        BundleReplacement::removeLeftovers(*bundle);
     if (cannotUpdate())
         return;
     UpdateClock &clock = *m_environment.clock;
@@ -146,15 +155,27 @@ void Updater::tick()
     const qint64 elapsed =
         m_lastCheck.isValid() ? m_lastCheck.secsTo(m_environment.clock->now()) : std::numeric_limits<qint64>::max();
     if (elapsed >= interval)
-        check();
+        beginCheck(WhenBusy::ignore);
 }
 
 void Updater::check()
 {
-    if (m_checkRunning || cannotUpdate())
+    beginCheck(WhenBusy::runAfterwards);
+}
+
+void Updater::beginCheck(WhenBusy whenBusy)
+{
+    if (cannotUpdate())
         return;
     if (m_phase.kind() == Phase::Kind::ready || m_phase.kind() == Phase::Kind::installing)
         return;
+    if (m_checkRunning) {
+        // The manifest request ends within its deadline; a check asked for meanwhile then runs.
+        // During a download there is nothing newer to ask for.
+        if (whenBusy == WhenBusy::runAfterwards && m_phase.kind() == Phase::Kind::checking)
+            m_checkAgain = true;
+        return;
+    }
     setPhase(Phase::checking());
     m_checkRunning = true;
     startDetached(runCheck());
@@ -173,6 +194,8 @@ QCoro::Task<> Updater::runCheck()
         setPhase(Phase::failed(result.error().message));
     setLastCheck(now);
     m_checkRunning = false;
+    if (std::exchange(m_checkAgain, false))
+        check();
 }
 
 QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
@@ -194,8 +217,15 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
     const qint64 highestVerified = m_preferences->highestVerifiedBuild();
     if (manifest->build > highestVerified)
         m_preferences->setHighestVerifiedBuild(manifest->build);
-    // A replayed older manifest stays below the highest build ever verified: never a downgrade.
-    if (manifest->build <= m_build || manifest->build < highestVerified) {
+    // A replayed older manifest stays below the highest build ever verified: never a downgrade,
+    // and never reported as being up to date either.
+    if (manifest->build < m_build || manifest->build < highestVerified) {
+        setPhase(Phase::olderOffered(
+            tr("The update server offers an older version (%1) than one already verified: not installing it")
+                .arg(manifest->version)));
+        co_return {};
+    }
+    if (manifest->build == m_build) {
         setPhase(Phase::upToDate());
         co_return {};
     }
@@ -210,7 +240,6 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
 QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latestManifest()
 {
     QNetworkRequest request(serverFile(QStringLiteral("latest.json")));
-    request.setTransferTimeout(int(m_environment.manifestTimeout.count()));
     request.setRawHeader("User-Agent", userAgent().toUtf8());
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -221,6 +250,7 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
     {
         QByteArray bytes;
         bool tooLarge = false;
+        bool tooLate = false;
     };
     auto body = std::make_shared<Body>();
     OwnedReply reply(m_network->get(request));
@@ -236,16 +266,24 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
         }
     };
     connect(raw, &QNetworkReply::readyRead, raw, collect);
+    // A deadline for the whole answer: an idle timer would wait for ever on a server that sends a
+    // byte every few seconds.
+    QTimer::singleShot(m_environment.manifestDeadline, raw, [raw, body] {
+        body->tooLate = true;
+        raw->abort();
+    });
     co_await raw;
     collect();
 
     if (body->tooLarge)
         co_return failure(tr("The update server sent an invalid response"));
+    if (body->tooLate)
+        co_return failure(tr("The update server is not responding: no complete answer within %1 seconds")
+                              .arg(seconds(m_environment.manifestDeadline)));
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();
     if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
-        co_return failure(tr("The update server is not responding: %1")
-                              .arg(ReplyFailure::description(*raw, m_environment.manifestTimeout)));
+        co_return failure(tr("The update server is not responding: %1").arg(raw->errorString()));
     if (!status.isValid())
         co_return failure(tr("The update server returned an error"));
     switch (status.toInt()) {

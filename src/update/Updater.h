@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UpdateBundleError.h"
 #include "core/UpdateManifest.h"
 #include "core/UpdatePublicKey.h"
 #include "update/UpdateError.h"
@@ -61,7 +62,8 @@ public:
     void start();
     // Checks when the last check is old enough: 30 minutes after a failure, 6 hours otherwise.
     void tick();
-    // Starts a check unless one runs, this copy cannot update, or an update is staged or installed.
+    // Starts a check unless this copy cannot update, or an update is being downloaded, is staged
+    // or installed. Asked while a check waits for the manifest, it runs once that one has ended.
     void check();
 
     // Puts the staged app folder in place of the running one. True when it did.
@@ -71,16 +73,21 @@ public:
     // For the application's quit path: installs a staged update when the person allows it.
     void installAtQuit();
 
-    // Extracts the verified archive open at `archiveFd` into `folder`, then checks that `app`
-    // is Pelorin build `build` sealed under `publicKey`. Uses no updater state; runs on any thread.
-    static std::expected<void, UpdateError> prepare(int archiveFd, const QString &folder, const QString &app,
-                                                    qint64 build, const UpdatePublicKey &publicKey);
+    // Extracts the verified archive open at `archiveFd` into `folder`, then checks that
+    // `folder`/Pelorin.app is Pelorin build `build` sealed under `publicKey`, as the publisher
+    // did before signing. Uses no updater state; runs on any thread.
+    static std::expected<void, UpdateError> prepare(int archiveFd, const QString &folder, qint64 build,
+                                                    const UpdatePublicKey &publicKey);
+    // The sentence shown for a bundle that fails the checks.
+    static QString bundleFailure(const UpdateBundleError &error, qint64 build);
 
 Q_SIGNALS:
     void phaseChanged();
     void lastCheckChanged();
 
 private:
+    enum class WhenBusy { ignore, runAfterwards };
+    void beginCheck(WhenBusy whenBusy);
     QCoro::Task<> runCheck();
     QCoro::Task<std::expected<void, UpdateError>> checkAndDownload();
     // The body of "latest.json"; published is false when the server publishes no update.
@@ -107,6 +114,7 @@ private:
     QDateTime m_lastCheck;
     std::optional<QString> m_staged;
     bool m_checkRunning = false;
+    bool m_checkAgain = false;
     bool m_started = false;
 
     QString m_version;

@@ -25,9 +25,13 @@ struct UpdaterEnvironment
     qint64 processId = 0;
     // Asks the application to quit through its normal path, after an installed update.
     std::function<void()> requestQuit;
-    // The manifest request fails after this long without data; so does the archive download.
-    std::chrono::milliseconds manifestTimeout{20000};
-    std::chrono::milliseconds downloadStallTimeout{60000};
+    // The manifest request fails when it has not ended this long after it began, however
+    // steadily the server drips its answer.
+    std::chrono::milliseconds manifestDeadline{30000};
+    // The archive download fails when less than `minimumDownloadSpeed` bytes a second arrive,
+    // on average, over any stretch of `downloadSpeedWindow`.
+    std::chrono::milliseconds downloadSpeedWindow{60000};
+    qint64 minimumDownloadSpeed = 4000;
 
     // The running desktop session: the executable's app folder, logind, the system clock,
     // ~/.local/share/Pelorin/Update, the built-in server, this process, QCoreApplication::quit.

@@ -1,7 +1,7 @@
 #include "update/BundleReplacement.h"
 #include "update/Updater.h"
 
-#include "core/BundleSeal.h"
+#include "core/UpdateBundle.h"
 #include "settings/Preferences.h"
 
 #include <QProcess>
@@ -24,14 +24,16 @@ bool Updater::replaceApp()
         return false;
     }
     const QString running = *m_environment.bundle->path();
-    // A staged app may wait hours for the quit: its seal is checked again on what is put in place.
-    const QByteArray key = m_publicKey->bytes();
-    const auto checkSeal = [key](const QString &candidate) -> std::expected<void, UpdateError> {
-        if (!BundleSeal::verify(candidate, key))
-            return std::unexpected(UpdateError{tr("The app in the update is damaged (invalid code signature)")});
+    // A staged app may wait hours for the quit, and any process of this user can change it
+    // meanwhile: what is put in place is checked again, in full, against the verified manifest.
+    const UpdatePublicKey key = *m_publicKey;
+    const qint64 build = m_phase.manifest()->build;
+    const auto checkAgain = [key, build](const QString &candidate) -> std::expected<void, UpdateError> {
+        if (auto checked = UpdateBundle::check(candidate, build, key); !checked)
+            return std::unexpected(UpdateError{bundleFailure(checked.error(), build)});
         return {};
     };
-    if (auto replaced = BundleReplacement::replace(running, *m_staged, checkSeal); !replaced) {
+    if (auto replaced = BundleReplacement::replace(running, *m_staged, checkAgain); !replaced) {
         setPhase(Phase::failed(replaced.error().message));
         return false;
     }

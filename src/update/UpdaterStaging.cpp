@@ -1,12 +1,11 @@
-#include "update/ArchiveExtraction.h"
-#include "update/FileDescriptor.h"
+#include "update/DownloadPace.h"
 #include "update/PoolWork.h"
 #include "update/ReplyFailure.h"
 #include "update/Updater.h"
 
-#include "core/BundleSeal.h"
+#include "core/FileDescriptor.h"
+#include "core/UpdateBundle.h"
 #include "core/UpdateSignature.h"
-#include "platform/PropertyList.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,6 +16,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <QCoroNetworkReply>
 
@@ -24,14 +24,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-// More unpacked bytes than this many times the archive's size is not an app but a bomb.
-constexpr qint64 maximumExpansion = 20;
 constexpr qsizetype digestChunkSize = 1024 * 1024;
 
 std::unexpected<UpdateError> failure(const QString &message)
@@ -105,7 +104,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     QPointer<Updater> self(this);
     const QString buildFolder = m_environment.stagingRoot + QLatin1Char('/') + QString::number(manifest.build);
     const QString archivePath = buildFolder + QStringLiteral("/Pelorin.zip");
-    const QString app = buildFolder + QStringLiteral("/Pelorin.app");
+    const QString app = UpdateBundle::appIn(buildFolder);
     const QString mismatch = tr("The downloaded update does not match the signed one: discarding it");
 
     QDir(buildFolder).removeRecursively();
@@ -137,14 +136,14 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     const auto digest = sha256(archive.get());
     if (!digest)
         co_return std::unexpected(digest.error());
-    if (digest->compare(manifest.sha256, Qt::CaseInsensitive) != 0)
+    if (*digest != manifest.sha256)
         co_return failure(mismatch);
 
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
     const UpdatePublicKey key = *m_publicKey;
     const qint64 build = manifest.build;
     PoolWork<Prepared> preparing(
-        [shared, buildFolder, app, build, key] { return prepare(shared->get(), buildFolder, app, build, key); });
+        [shared, buildFolder, build, key] { return prepare(shared->get(), buildFolder, build, key); });
     const Prepared prepared = co_await preparing;
     if (!self)
         co_return {};
@@ -158,7 +157,6 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
 QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd, qint64 size)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(m_environment.downloadStallTimeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -168,9 +166,12 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
     {
         qint64 received = 0;
         bool tooLong = false;
+        bool tooSlow = false;
         int writeError = 0;
+        DownloadPace pace;
     };
     auto transfer = std::make_shared<Transfer>();
+    transfer->pace = DownloadPace(m_environment.downloadSpeedWindow, m_environment.minimumDownloadSpeed);
     QNetworkReply *reply = m_network->get(request);
     const auto deleteReply = qScopeGuard([reply] { reply->deleteLater(); });
     // Stops as soon as more arrives than the signed size: an endless answer fills no disk.
@@ -190,6 +191,20 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         }
     };
     connect(reply, &QNetworkReply::readyRead, reply, store);
+    // A server that keeps sending, but too little to ever finish, is given up as well as one
+    // that went quiet.
+    auto *paceTimer = new QTimer(reply);
+    paceTimer->setInterval(std::max(m_environment.downloadSpeedWindow / 10, std::chrono::milliseconds(100)));
+    connect(paceTimer, &QTimer::timeout, reply, [reply, transfer] {
+        if (transfer->tooLong || transfer->writeError || transfer->tooSlow)
+            return;
+        if (!transfer->pace.record(std::chrono::steady_clock::now(), transfer->received)) {
+            transfer->tooSlow = true;
+            reply->abort();
+        }
+    });
+    transfer->pace.record(std::chrono::steady_clock::now(), 0);
+    paceTimer->start();
     co_await reply;
     store();
 
@@ -197,43 +212,35 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         co_return failure(tr("The downloaded update does not match the signed one: discarding it"));
     if (transfer->writeError)
         co_return failure(systemError(transfer->writeError));
+    if (transfer->tooSlow)
+        co_return failure(tr("Could not download the update: the update server is too slow (less than %1 bytes a "
+                             "second over %2 seconds)")
+                              .arg(m_environment.minimumDownloadSpeed)
+                              .arg(double(m_environment.downloadSpeedWindow.count()) / 1000.0));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
-        co_return failure(tr("Could not download the update: %1")
-                              .arg(ReplyFailure::description(*reply, m_environment.downloadStallTimeout)));
+        co_return failure(tr("Could not download the update: %1").arg(reply->errorString()));
     if (!status.isValid() || status.toInt() != 200)
         co_return failure(tr("The server did not provide the update"));
     co_return {};
 }
 
-std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &folder, const QString &app,
-                                                  qint64 build, const UpdatePublicKey &publicKey)
+std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &folder, qint64 build,
+                                                  const UpdatePublicKey &publicKey)
 {
-    struct stat archiveStatus
-    {};
-    if (::fstat(archiveFd, &archiveStatus) != 0)
-        return failure(tr("Could not extract the update"));
-    if (!ArchiveExtraction::extract(archiveFd, folder, maximumExpansion * qint64(archiveStatus.st_size)))
-        return failure(tr("Could not extract the update"));
+    const auto unpacked = UpdateBundle::unpack(archiveFd, folder, build, publicKey);
+    if (unpacked)
+        return {};
+    return failure(bundleFailure(unpacked.error(), build));
+}
 
-    const QString notPelorin = tr("The update does not contain Pelorin build %1").arg(build);
-    struct stat appStatus
-    {};
-    if (::lstat(encoded(app).constData(), &appStatus) != 0 || !S_ISDIR(appStatus.st_mode))
-        return failure(notPelorin);
-    const auto info = PropertyList::readTextValues(app + QStringLiteral("/Contents/Info.plist"));
-    if (!info || info->value(QStringLiteral("CFBundleIdentifier")) != UpdateSignature::bundleID()
-        || info->value(QStringLiteral("CFBundleVersion")) != QString::number(build))
-        return failure(notPelorin);
-    // An app that cannot start would leave the person with nothing after the restart.
-    struct stat executable
-    {};
-    if (::lstat(encoded(app + QStringLiteral("/Contents/MacOS/Pelorin")).constData(), &executable) != 0
-        || !S_ISREG(executable.st_mode) || !(executable.st_mode & S_IXUSR))
-        return failure(notPelorin);
-
-    if (!BundleSeal::verify(app, publicKey.bytes()))
-        return failure(tr("The app in the update is damaged (invalid code signature)"));
-    return {};
+QString Updater::bundleFailure(const UpdateBundleError &error, qint64 build)
+{
+    switch (error.kind) {
+    case UpdateBundleError::Kind::unreadableArchive: return tr("Could not extract the update");
+    case UpdateBundleError::Kind::notPelorinBuild: return tr("The update does not contain Pelorin build %1").arg(build);
+    case UpdateBundleError::Kind::invalidSeal: return tr("The app in the update is damaged (invalid code signature)");
+    }
+    return tr("Could not extract the update");
 }

@@ -1,9 +1,9 @@
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
+#include "core/PropertyList.h"
 #include "core/StrictBase64.h"
 #include "media/Formatting.h"
 #include "platform/ExecutableRunningBundle.h"
-#include "platform/PropertyList.h"
 #include "platform/fakes/FakeWakeNotifier.h"
 #include "preferences/SettingsView.h"
 #include "update/SystemUpdateClock.h"
@@ -66,8 +66,8 @@ struct UpdateSite
             .defaultServer = server->address(),
             .processId = waited.processId(),
             .requestQuit = [this] { ++quitRequests; },
-            .manifestTimeout = 1500ms,
-            .downloadStallTimeout = 1500ms,
+            .manifestDeadline = 1500ms,
+            .downloadSpeedWindow = 1500ms,
         };
         updater = std::make_unique<Updater>(&preferences, std::move(environment));
     }

@@ -2,13 +2,16 @@
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
+#include "core/UpdateBundle.h"
 #include "core/UpdateManifest.h"
+#include "core/UpdatePublicKey.h"
 #include "core/UpdateSignature.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,20 +99,7 @@ private:
     {
         static int count = 0;
         const QString folder = path(QStringLiteral("archive-%1").arg(++count));
-        const QString app = folder + QStringLiteral("/Pelorin.app");
-        QByteArray program;
-        for (int i = 0; i < 300000; ++i)
-            program.append(char(i * 7 % 256));
-        const QByteArray info = infoPlist(PELORIN_BUNDLE_ID, QByteArray::number(build));
-        if (!writeFile(app + QStringLiteral("/Contents/Info.plist"), info)
-            || !writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), program)
-            || !QFile::setPermissions(app + QStringLiteral("/Contents/MacOS/Pelorin"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
-            return {};
-        if (beforeSeal)
-            beforeSeal(folder);
-        if (!BundleSeal::seal(app, privateKey()))
+        if (makeSealedApp(folder, build, beforeSeal).isEmpty())
             return {};
         if (afterSeal)
             afterSeal(folder);
@@ -124,6 +114,42 @@ private:
         if (!zip.waitForFinished(60000) || zip.exitStatus() != QProcess::NormalExit || zip.exitCode() != 0)
             return {};
         return archive;
+    }
+
+    // `folder`/Pelorin.app of the given build, sealed with the test key after `beforeSeal` changed
+    // the folder; empty when it could not be made.
+    QString makeSealedApp(const QString &folder, qint64 build, const BundleChange &beforeSeal = {})
+    {
+        const QString app = folder + QStringLiteral("/Pelorin.app");
+        // Bytes that do not compress, as a real program's hardly do: the reader refuses an archive
+        // that unpacks to more than 20 times its size.
+        QByteArray program(300000, Qt::Uninitialized);
+        QRandomGenerator random(42);
+        random.fillRange(reinterpret_cast<quint32 *>(program.data()), program.size() / 4);
+        const QByteArray info = infoPlist(PELORIN_BUNDLE_ID, QByteArray::number(build));
+        if (!writeFile(app + QStringLiteral("/Contents/Info.plist"), info)
+            || !writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), program)
+            || !QFile::setPermissions(app + QStringLiteral("/Contents/MacOS/Pelorin"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
+            return {};
+        if (beforeSeal)
+            beforeSeal(folder);
+        if (!BundleSeal::seal(app, privateKey()))
+            return {};
+        return app;
+    }
+
+    QStringList releaseArguments(const QString &app, const QString &out) const
+    {
+        return {QStringLiteral("release"), QStringLiteral("--key"), m_keyPath, QStringLiteral("--minimum-system"),
+                QStringLiteral("2.31"),    QStringLiteral("--out"), out,       app};
+    }
+
+    QStringList filesIn(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                      QDir::Name);
     }
 
     QStringList manifestArguments(const QString &archive, const QString &build = QStringLiteral("1")) const
@@ -332,6 +358,99 @@ private Q_SLOTS:
         QVERIFY(result.err.contains("UTF-8"));
     }
 
+    // One command from a sealed app folder to the two files a server needs; the archive is one
+    // a client unpacks into the same app, links and program included.
+    void releaseWritesTheArchiveAndTheManifest()
+    {
+        const QString app = makeSealedApp(path(QStringLiteral("release-app")), 7, [](const QString &folder) {
+            QVERIFY(QFile::link(QStringLiteral("../Info.plist"),
+                                folder + QStringLiteral("/Pelorin.app/Contents/MacOS/info-link")));
+        });
+        QVERIFY(!app.isEmpty());
+        const QString notes = path(QStringLiteral("release-notes.txt"));
+        QVERIFY(writeFile(notes, "Faster\n"));
+        const QString out = path(QStringLiteral("release-out"));
+        const Run result = run(releaseArguments(app, out) + QStringList{QStringLiteral("--notes"), notes});
+        QCOMPARE(result.exitCode, 0);
+        verifyKeyNotShown(result);
+        QCOMPARE(filesIn(out), (QStringList{QStringLiteral("Pelorin-7.zip"), QStringLiteral("latest.json")}));
+
+        const QString archive = out + QStringLiteral("/Pelorin-7.zip");
+        const auto manifest = UpdateManifest::fromJson(readFile(out + QStringLiteral("/latest.json")));
+        QVERIFY(manifest);
+        QVERIFY(UpdateSignature::verify(*manifest, QByteArray::fromBase64(m_publicKeyText)));
+        QCOMPARE(manifest->version, QStringLiteral("1.4"));
+        QCOMPARE(manifest->build, 7);
+        QCOMPARE(manifest->notes, std::optional(QStringLiteral("Faster\n")));
+        QCOMPARE(manifest->size, QFileInfo(archive).size());
+        QCOMPARE(manifest->sha256.toLatin1(),
+                 QCryptographicHash::hash(readFile(archive), QCryptographicHash::Sha256).toHex());
+
+        QTemporaryDir unpacked;
+        QFile zip(archive);
+        QVERIFY(zip.open(QIODevice::ReadOnly));
+        const auto key = UpdatePublicKey::fromBase64(m_publicKeyText.trimmed());
+        QVERIFY(key);
+        const auto checked = UpdateBundle::unpack(zip.handle(), unpacked.path(), 7, *key);
+        QVERIFY2(checked, qPrintable(checked ? QString() : checked.error().detail));
+        const QString unpackedApp = UpdateBundle::appIn(unpacked.path());
+        QVERIFY(QFileInfo(unpackedApp + QStringLiteral("/Contents/MacOS/Pelorin")).isExecutable());
+        QCOMPARE(QFileInfo(unpackedApp + QStringLiteral("/Contents/MacOS/info-link")).symLinkTarget(),
+                 unpackedApp + QStringLiteral("/Contents/Info.plist"));
+    }
+
+    // A published build is never written over, and a refused release leaves nothing behind.
+    void releaseRefuses_data()
+    {
+        QTest::addColumn<BundleChange>("beforeSeal");
+        QTest::addColumn<bool>("sealed");
+        QTest::addColumn<bool>("publishedBefore");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("build published already") << BundleChange() << true << true << QByteArray("exists already");
+        QTest::newRow("not sealed") << BundleChange() << false << false << QByteArray("has no seal");
+        QTest::newRow("no program Contents/MacOS/Pelorin") << BundleChange([](const QString &folder) {
+            QVERIFY(QFile::remove(folder + QStringLiteral("/Pelorin.app/Contents/MacOS/Pelorin")));
+        }) << true << false << QByteArray("has no program Contents/MacOS/Pelorin");
+        QTest::newRow("a pipe inside") << BundleChange([](const QString &folder) {
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(folder + QStringLiteral("/Pelorin.app/Contents/pipe")).constData(), 0644),
+                0);
+        }) << false << false << QByteArray("neither a folder, a file nor a symbolic link");
+    }
+
+    void releaseRefuses()
+    {
+        QFETCH(BundleChange, beforeSeal);
+        QFETCH(bool, sealed);
+        QFETCH(bool, publishedBefore);
+        QFETCH(QByteArray, reason);
+        static int count = 0;
+        const QString folder = path(QStringLiteral("refused-%1").arg(++count));
+        QString app = folder + QStringLiteral("/Pelorin.app");
+        if (sealed) {
+            QCOMPARE(makeSealedApp(folder, 8, beforeSeal), app);
+        } else {
+            QVERIFY(writeFile(app + QStringLiteral("/Contents/Info.plist"), infoPlist(PELORIN_BUNDLE_ID, "8")));
+            QVERIFY(writeFile(app + QStringLiteral("/Contents/MacOS/Pelorin"), "#!/bin/sh\n"));
+            QVERIFY(QFile::setPermissions(app + QStringLiteral("/Contents/MacOS/Pelorin"),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            if (beforeSeal)
+                beforeSeal(folder);
+        }
+        const QString out = folder + QStringLiteral("/out");
+        QStringList before;
+        if (publishedBefore) {
+            QCOMPARE(run(releaseArguments(app, out)).exitCode, 0);
+            before = filesIn(out);
+        }
+        const QByteArray manifestBefore = readFile(out + QStringLiteral("/latest.json"));
+        const Run result = run(releaseArguments(app, out));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(reason), result.err.constData());
+        QCOMPARE(filesIn(out), before);
+        QCOMPARE(readFile(out + QStringLiteral("/latest.json")), manifestBefore);
+    }
+
     void manifestChecksTheArchive_data()
     {
         QTest::addColumn<qint64>("bundleBuild");
@@ -342,15 +461,15 @@ private Q_SLOTS:
             return folder + QStringLiteral("/Pelorin.app/") + QString::fromUtf8(relative);
         };
         QTest::newRow("other build") << qint64(2) << BundleChange() << BundleChange()
-                                     << QByteArray("build is 2, not 1");
+                                     << QByteArray("is \"2\", not \"1\"");
         QTest::newRow("other identifier") << qint64(1) << BundleChange([=](const QString &folder) {
             QVERIFY(writeFile(app(folder, "Contents/Info.plist"), infoPlist("org.example.Other", "1")));
-        }) << BundleChange() << QByteArray("identifier is org.example.Other");
+        }) << BundleChange() << QByteArray("is \"org.example.Other\", not");
         QTest::newRow("changed after sealing")
             << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
                    QVERIFY(writeFile(app(folder, "Contents/MacOS/Pelorin"), "patched"));
                })
-            << QByteArray("seal of the bundle in the archive does not verify");
+            << QByteArray("does not verify");
         QTest::newRow("not sealed") << qint64(1) << BundleChange() << BundleChange([=](const QString &folder) {
             QVERIFY(QDir(app(folder, "Contents/_CodeSignature")).removeRecursively());
         }) << QByteArray("has no seal");
@@ -363,7 +482,10 @@ private Q_SLOTS:
             << qint64(1) << BundleChange() << BundleChange([](const QString &folder) {
                    QVERIFY(writeFile(folder + QStringLiteral("/README"), "hello"));
                })
-            << QByteArray("README, which is not inside Pelorin.app");
+            << QByteArray("README is not inside Pelorin.app");
+        QTest::newRow("no program Contents/MacOS/Pelorin") << qint64(1) << BundleChange([=](const QString &folder) {
+            QVERIFY(QFile::remove(app(folder, "Contents/MacOS/Pelorin")));
+        }) << BundleChange() << QByteArray("has no program Contents/MacOS/Pelorin");
         QTest::newRow("no bundle") << qint64(1) << BundleChange() << BundleChange([](const QString &folder) {
             QVERIFY(QFile::rename(folder + QStringLiteral("/Pelorin.app"), folder + QStringLiteral("/Other.app")));
         }) << QByteArray("not inside Pelorin.app");
@@ -389,8 +511,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QByteArray>("reason");
-        QTest::newRow("climbing out") << QStringLiteral("Pelorin.app/../x") << 0100644 << QByteArray("not inside");
-        QTest::newRow("absolute") << QStringLiteral("/tmp/pelorin-x") << 0100644 << QByteArray("not inside");
+        QTest::newRow("climbing out") << QStringLiteral("Pelorin.app/../x") << 0100644
+                                      << QByteArray("not a plain relative path");
+        QTest::newRow("absolute") << QStringLiteral("/tmp/pelorin-x") << 0100644
+                                  << QByteArray("not a plain relative path");
+        // The application would read the first copy, other readers the last: neither may win.
+        QTest::newRow("a name given twice")
+            << QStringLiteral("Pelorin.app/Contents/MacOS/Pelorin") << 0100755 << QByteArray("more than once");
         QTest::newRow("set-uid file") << QStringLiteral("Pelorin.app/Contents/MacOS/helper") << 0104755
                                       << QByteArray("set-uid");
     }

@@ -1,7 +1,7 @@
 #include "TestHelpers.h"
 
+#include "core/PropertyList.h"
 #include "platform/ExecutableRunningBundle.h"
-#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>

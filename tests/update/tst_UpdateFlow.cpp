@@ -4,17 +4,20 @@
 
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
+#include "core/PropertyList.h"
 #include "core/StrictBase64.h"
+#include "core/UpdateArchive.h"
 #include "platform/ExecutableRunningBundle.h"
-#include "platform/PropertyList.h"
 #include "platform/fakes/FakeWakeNotifier.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
-#include "update/ArchiveExtraction.h"
+#include "update/BundleReplacement.h"
 #include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -44,6 +49,12 @@ const QString mismatch = QStringLiteral("The downloaded update does not match th
 const QString cannotExtract = QStringLiteral("Could not extract the update");
 const QString notPelorin = QStringLiteral("The update does not contain Pelorin build 11");
 const QString damaged = QStringLiteral("The app in the update is damaged (invalid code signature)");
+const QString olderOffered =
+    QStringLiteral("The update server offers an older version (11.0) than one already verified: not installing it");
+const QString notAnswered =
+    QStringLiteral("The update server is not responding: no complete answer within 1.5 seconds");
+const QString tooSlow = QStringLiteral("Could not download the update: the update server is too slow (less than 4000 "
+                                       "bytes a second over 1.5 seconds)");
 
 } // namespace
 
@@ -84,21 +95,26 @@ private:
         return published;
     }
 
-    std::unique_ptr<Updater> makeUpdater(qint64 processId = QCoreApplication::applicationPid(),
-                                         const QString &staging = {})
+    UpdaterEnvironment environmentFor(qint64 processId, const QString &staging)
     {
-        UpdaterEnvironment environment{
+        return {
             .bundle = std::make_shared<ExecutableRunningBundle>(running() + QStringLiteral("/Contents/MacOS/Pelorin")),
             .wake = std::make_shared<FakeWakeNotifier>(),
             .clock = std::make_shared<SystemUpdateClock>(),
-            .stagingRoot = staging.isEmpty() ? stagingRoot() : staging,
+            .stagingRoot = staging,
             .defaultServer = m_server->address(),
             .processId = processId,
             .requestQuit = [this] { ++m_quitRequests; },
-            .manifestTimeout = 1500ms,
-            .downloadStallTimeout = 1500ms,
+            .manifestDeadline = 1500ms,
+            .downloadSpeedWindow = 1500ms,
         };
-        return std::make_unique<Updater>(m_preferences.get(), std::move(environment));
+    }
+
+    std::unique_ptr<Updater> makeUpdater(qint64 processId = QCoreApplication::applicationPid(),
+                                         const QString &staging = {})
+    {
+        return std::make_unique<Updater>(m_preferences.get(),
+                                         environmentFor(processId, staging.isEmpty() ? stagingRoot() : staging));
     }
 
     static UpdatePhase checked(Updater &updater)
@@ -127,6 +143,18 @@ private:
         }
         paths.sort();
         return paths;
+    }
+
+    // A folder on another file system than the test folder, or none.
+    std::unique_ptr<QTemporaryDir> otherFileSystemFolder() const
+    {
+        auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/pelorin-test-XXXXXX"));
+        struct stat shm = {};
+        struct stat tmp = {};
+        if (!folder->isValid() || ::stat("/dev/shm", &shm) != 0
+            || ::stat(QFile::encodeName(root()).constData(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+            return nullptr;
+        return folder;
     }
 
     QString runningInfo(const char *key) const
@@ -238,11 +266,8 @@ private slots:
         QFETCH(bool, otherFileSystem);
         std::unique_ptr<QTemporaryDir> otherStaging;
         if (otherFileSystem) {
-            otherStaging = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/pelorin-test-XXXXXX"));
-            struct stat shm = {};
-            struct stat tmp = {};
-            if (!otherStaging->isValid() || ::stat("/dev/shm", &shm) != 0
-                || ::stat(QFile::encodeName(root()).constData(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+            otherStaging = otherFileSystemFolder();
+            if (!otherStaging)
                 QSKIP("No second file system at /dev/shm");
         }
         QVERIFY(publish(publication(), work(), www()));
@@ -263,19 +288,151 @@ private slots:
         QVERIFY(!QFileInfo::exists(marker()));
     }
 
-    // The staged app is checked again right before it takes the running app's place.
-    void stagedAppSpoiledBeforeInstallIsRefused()
+    void stagedAppChangedBeforeInstall_data()
     {
+        QTest::addColumn<bool>("olderBuild");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("program changed") << false << damaged;
+        // Genuinely sealed, but not the build the verified manifest named.
+        QTest::newRow("older sealed build swapped in") << true << notPelorin;
+    }
+
+    // The staged app is checked again, in full and against the verified manifest, right before it
+    // takes the running app's place.
+    void stagedAppChangedBeforeInstall()
+    {
+        QFETCH(bool, olderBuild);
+        QFETCH(QString, message);
         QVERIFY(publish(publication(), work(), www()));
         const auto updater = makeUpdater();
         QCOMPARE(checked(*updater).kind(), Kind::ready);
-        QVERIFY(writeFile(*updater->staged() + QStringLiteral("/Contents/MacOS/Pelorin"), "#!/bin/sh\necho spoiled\n"));
+        const QString staged = *updater->staged();
+        if (olderBuild) {
+            QVERIFY(QDir(staged).removeRecursively());
+            QVERIFY(makeApp(staged,
+                            {{QStringLiteral("CFBundleIdentifier"), UpdateSignature::bundleID()},
+                             {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("9.0")},
+                             {QStringLiteral("CFBundleVersion"), QStringLiteral("9")}},
+                            "build-9"));
+            QVERIFY(BundleSeal::seal(staged, m_privateKey));
+        } else {
+            QVERIFY(writeFile(staged + QStringLiteral("/Contents/MacOS/Pelorin"), "#!/bin/sh\necho spoiled\n"));
+        }
         const QStringList before = outsideStaging();
 
-        QVERIFY(!updater->replaceApp());
-        QCOMPARE(updater->phase(), UpdatePhase::failed(damaged));
+        m_preferences->setInstallUpdatesAutomatically(true);
+        updater->installAtQuit();
+        QCOMPARE(updater->phase(), UpdatePhase::failed(message));
         QCOMPARE(runningInfo("CFBundleVersion"), QString::number(runningBuild));
         QCOMPARE(outsideStaging(), before);
+    }
+
+    // A manifest that never ends does not hold later checks back: a check asked for meanwhile runs
+    // once the first has failed at its deadline.
+    void checkAskedDuringAHungCheckRuns()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        m_server->setRoutes({{QStringLiteral("latest.json"), QJsonObject{{QStringLiteral("body"), str("drip")}}}});
+        const auto updater = makeUpdater();
+        QSignalSpy ended(updater.get(), &Updater::lastCheckChanged);
+        updater->check();
+        QTRY_COMPARE(m_server->requestedPaths().size(), 1);
+        m_server->setRoutes({});
+        updater->check();
+        QCOMPARE(updater->phase().kind(), Kind::checking);
+        QTRY_COMPARE_WITH_TIMEOUT(updater->phase().kind(), Kind::ready, 30000);
+        QCOMPARE(ended.size(), 2);
+        QCOMPARE(m_server->requestedPaths(), strings({"/latest.json", "/latest.json", "/Pelorin-11.zip"}));
+    }
+
+    // With the deadline a release has: a byte every 15 seconds fails within 45 seconds, and the
+    // next check runs.
+    void manifestDrippingForHalfAMinuteFails()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        m_server->setRoutes({{QStringLiteral("latest.json"),
+                              QJsonObject{{QStringLiteral("body"), str("drip")}, {QStringLiteral("interval"), 15}}}});
+        UpdaterEnvironment environment = environmentFor(QCoreApplication::applicationPid(), stagingRoot());
+        environment.manifestDeadline = UpdaterEnvironment().manifestDeadline;
+        Updater updater(m_preferences.get(), std::move(environment));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(checked(updater),
+                 UpdatePhase::failed(str("The update server is not responding: no complete answer within 30 seconds")));
+        QVERIFY2(timer.elapsed() < 45000, qPrintable(QString::number(timer.elapsed())));
+        m_server->setRoutes({});
+        QCOMPARE(checked(updater).kind(), Kind::ready);
+    }
+
+    // An install killed while it copies across file systems leaves its copy beside the app; the
+    // next launch removes it, and only it, while a launch during the install leaves it alone.
+    void killedInstallIsCleanedUpAtTheNextLaunch()
+    {
+        const auto otherStaging = otherFileSystemFolder();
+        if (!otherStaging)
+            QSKIP("No second file system at /dev/shm");
+        const QString staged = otherStaging->filePath(QStringLiteral("Pelorin.app"));
+        QVERIFY(makeApp(staged, {{QStringLiteral("CFBundleVersion"), QString::number(newBuild)}}, "build-11"));
+        const QString apps = root() + QStringLiteral("/apps");
+        // Names an install never makes, which must stay.
+        const QStringList strangers{QStringLiteral(".Pelorin.app.update-not-a-uuid"),
+                                    QStringLiteral(".Other.app.update-01234567-89ab-cdef-0123-456789abcdef"),
+                                    QStringLiteral("Pelorin.app.update-01234567-89ab-cdef-0123-456789abcdef")};
+        for (const QString &name : strangers)
+            QVERIFY(QDir().mkpath(apps + QLatin1Char('/') + name));
+        const QString linkName = apps + QStringLiteral("/.Pelorin.app.update-11111111-2222-3333-4444-555555555555");
+        QVERIFY(QFile::link(outside(), linkName));
+        QVERIFY(writeFile(outside() + QStringLiteral("/keep"), "keep"));
+
+        QProcess install;
+        install.start(QStringLiteral(INSTALL_CHILD), {running(), staged});
+        QVERIFY(install.waitForStarted());
+        QVERIFY(install.waitForReadyRead(30000));
+        const QString copy = QString::fromUtf8(install.readLine().trimmed());
+        QVERIFY2(copy.startsWith(apps + QStringLiteral("/.Pelorin.app.update-")), qPrintable(copy));
+        QVERIFY(QFileInfo::exists(copy + QStringLiteral("/Contents/MacOS/Pelorin")));
+
+        makeUpdater()->start();
+        QVERIFY2(QFileInfo::exists(copy), "an install in progress lost its copy");
+
+        install.kill();
+        QVERIFY(install.waitForFinished());
+        makeUpdater()->start();
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(runningInfo("CFBundleVersion"), QString::number(runningBuild));
+        for (const QString &name : strangers)
+            QVERIFY2(QFileInfo::exists(apps + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(QFileInfo(linkName).isSymLink());
+        QVERIFY(QFileInfo::exists(outside() + QStringLiteral("/keep")));
+    }
+
+    // A copy that does not fit says so in the system's words, and leaves nothing behind.
+    void fullDiskIsNamed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a small file system needs root");
+        const QString small = root() + QStringLiteral("/small");
+        QVERIFY(QDir().mkpath(small));
+        QProcess mount;
+        mount.start(QStringLiteral("mount"),
+                    {str("-t"), str("tmpfs"), str("-o"), str("size=256k"), str("tmpfs"), small});
+        if (!mount.waitForFinished() || mount.exitCode() != 0)
+            QSKIP("Could not mount a small tmpfs");
+        const auto unmount = qScopeGuard([small] { QProcess::execute(QStringLiteral("umount"), {small}); });
+        const QString running = small + QStringLiteral("/Pelorin.app");
+        QVERIFY(makeApp(running, {{QStringLiteral("CFBundleVersion"), QString::number(runningBuild)}}, "build-10"));
+        const QString staged = root() + QStringLiteral("/staged/Pelorin.app");
+        QVERIFY(makeApp(staged, {{QStringLiteral("CFBundleVersion"), QString::number(newBuild)}}, "build-11"));
+        QVERIFY(writeFile(staged + QStringLiteral("/Contents/Resources/large"), QByteArray(1 << 20, 'x')));
+
+        const auto replaced = BundleReplacement::replace(
+            running, staged, [](const QString &) -> std::expected<void, UpdateError> { return {}; });
+        QVERIFY(!replaced);
+        QCOMPARE(replaced.error().message,
+                 str("Could not replace %1: %2").arg(running, QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 strings({"Pelorin.app"}));
+        QVERIFY(QFileInfo::exists(staged + QStringLiteral("/Contents/Resources/large")));
     }
 
     void runningFolderBecomesUnwritable()
@@ -313,14 +470,15 @@ private slots:
         QFETCH(bool, extracted);
         const QString zip = work() + QStringLiteral("/limits.zip");
         QVERIFY(writeZip(zip,
-                         {entry(str("a/"), "dir", 0755), entry(str("a/ten"), "file", 0644, "0123456789"),
-                          entry(str("a/empty"), "file", 0644)}));
+                         {entry(str("Pelorin.app/"), "dir", 0755),
+                          entry(str("Pelorin.app/ten"), "file", 0644, "0123456789"),
+                          entry(str("Pelorin.app/empty"), "file", 0644)}));
         QFile archive(zip);
         QVERIFY(archive.open(QIODevice::ReadOnly));
         const QString folder = stagingRoot() + QStringLiteral("/limits");
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(bool(ArchiveExtraction::extract(archive.handle(), folder, byteLimit, entryLimit)), extracted);
-        QCOMPARE(QFileInfo(folder + QStringLiteral("/a/empty")).exists(), extracted);
+        QCOMPARE(bool(UpdateArchive::extract(archive.handle(), folder, byteLimit, entryLimit)), extracted);
+        QCOMPARE(QFileInfo(folder + QStringLiteral("/Pelorin.app/empty")).exists(), extracted);
     }
 
     void adversarial_data()
@@ -388,11 +546,11 @@ private slots:
         QTest::newRow("same build") << PublicationChange([](Publication &p) { p.build = runningBuild; })
                                     << QJsonObject() << nothing << UpdatePhase::upToDate();
         QTest::newRow("older build") << PublicationChange([](Publication &p) { p.build = runningBuild - 1; })
-                                     << QJsonObject() << nothing << UpdatePhase::upToDate();
+                                     << QJsonObject() << nothing << UpdatePhase::olderOffered(olderOffered);
         QTest::newRow("below the highest build ever verified")
             << none << QJsonObject()
             << FolderChange([this](const QString &) { m_preferences->setHighestVerifiedBuild(newBuild + 1); })
-            << UpdatePhase::upToDate();
+            << UpdatePhase::olderOffered(olderOffered);
         QTest::newRow("no manifest published") << none << QJsonObject() << FolderChange([](const QString &folder) {
             QFile::remove(folder + QStringLiteral("/latest.json"));
         }) << UpdatePhase::upToDate();
@@ -405,8 +563,9 @@ private slots:
             << none << route("latest.json", {{QStringLiteral("status"), 500}}) << nothing
             << UpdatePhase::failed(str("The update server returned an error"));
         QTest::newRow("stalled manifest")
-            << none << route("latest.json", body("stall")) << nothing
-            << UpdatePhase::failed(str("The update server is not responding: nothing arrived for 1.5 seconds"));
+            << none << route("latest.json", body("stall")) << nothing << UpdatePhase::failed(notAnswered);
+        QTest::newRow("manifest dripping a byte every half second")
+            << none << route("latest.json", body("drip")) << nothing << UpdatePhase::failed(notAnswered);
         QTest::newRow("needs a newer C library") << PublicationChange([](Publication &p) {
             p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("999"); };
         }) << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc 999"));
@@ -418,8 +577,9 @@ private slots:
         QTest::newRow("endless archive") << none << route("Pelorin-11.zip", body("endless")) << nothing
                                          << UpdatePhase::failed(mismatch);
         QTest::newRow("stalled archive") << none << route("Pelorin-11.zip", body("stall")) << nothing
-                                         << UpdatePhase::failed(
-                                                str("Could not download the update: nothing arrived for 1.5 seconds"));
+                                         << UpdatePhase::failed(tooSlow);
+        QTest::newRow("archive dripping a byte every half second")
+            << none << route("Pelorin-11.zip", body("drip")) << nothing << UpdatePhase::failed(tooSlow);
         QTest::newRow("archive one byte longer") << served([](QByteArray &a) { a.append('x'); }) << QJsonObject()
                                                  << nothing << UpdatePhase::failed(mismatch);
         QTest::newRow("archive one byte shorter")
@@ -445,6 +605,12 @@ private slots:
         QTest::newRow("set-uid file") << extra(
             {entry(str("Pelorin.app/Contents/MacOS/helper"), "file", 04755, "#!/bin/sh\n")})
                                       << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        // The first copy would win in one reader and the last in another.
+        QTest::newRow("a name given twice")
+            << extra({entry(str("Pelorin.app/Contents/Resources/notes.txt"), "file", 0644, "Other notes\n")})
+            << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
+        QTest::newRow("a file beside the app folder") << extra({entry(str("README.txt"), "file", 0644, "x")})
+                                                      << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
         QTest::newRow("unpacks to over 20 times its size")
             << extra({entry(str("Pelorin.app/Contents/Resources/zeros"), "file", 0644, QByteArray(8 << 20, '\0'))})
             << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);

@@ -7,6 +7,7 @@
 #include "platform/fakes/FakeWakeNotifier.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
+#include "update/DownloadPace.h"
 #include "update/Updater.h"
 
 #include <QDir>
@@ -306,19 +307,67 @@ private slots:
         QCOMPARE(m_preferences->lastSuccessfulUpdateCheck(), QDateTime());
     }
 
-    void checkTwiceStartsOneCheck()
+    // A check asked for while one waits for the manifest is neither lost nor run beside it: it
+    // runs once, after the first has ended, however often it was asked for.
+    void checkAskedDuringACheckRunsOnceAfterIt()
+    {
+        StatusServer server(404);
+        const auto updater = installedUpdater(server.address());
+        const auto checks = countChecks(*updater);
+        updater->check();
+        updater->check();
+        updater->check();
+        QCOMPARE(*checks, 1);
+        QTRY_COMPARE(*checks, 2);
+        QTRY_COMPARE(updater->phase(), UpdatePhase::upToDate());
+        QTest::qWait(200);
+        QCOMPARE(*checks, 2);
+        QCOMPARE(server.requests().size(), 2);
+    }
+
+    // The tick of the schedule, unlike a person, does not queue a check behind a running one.
+    void tickDuringACheckAddsNone()
     {
         StatusServer server(404);
         const auto updater = installedUpdater(server.address());
         const auto checks = countChecks(*updater);
         QSignalSpy ended(updater.get(), &Updater::lastCheckChanged);
         updater->check();
-        updater->check();
+        updater->tick();
         QVERIFY(ended.wait());
+        QTest::qWait(200);
         QCOMPARE(*checks, 1);
         QCOMPARE(server.requests().size(), 1);
-        QCOMPARE(updater->phase(), UpdatePhase::upToDate());
-        QCOMPARE(m_preferences->lastSuccessfulUpdateCheck(), m_clock->now());
+    }
+
+    void downloadPace_data()
+    {
+        QTest::addColumn<QList<int>>("secondsAndBytes");
+        QTest::addColumn<bool>("keepsUp");
+
+        // Pairs of (seconds since the start, bytes received in all); window 60 s, 4000 bytes/s.
+        QTest::newRow("fast throughout") << QList<int>{0, 0, 30, 500000, 60, 1000000, 90, 1500000} << true;
+        QTest::newRow("slow, but the window has not passed yet") << QList<int>{0, 0, 30, 10, 59, 20} << true;
+        QTest::newRow("a byte every 15 seconds") << QList<int>{0, 0, 15, 1, 30, 2, 45, 3, 60, 4} << false;
+        QTest::newRow("quiet for a whole window after a fast start")
+            << QList<int>{0, 0, 10, 5000000, 40, 5000000, 70, 5000000} << false;
+        QTest::newRow("exactly the minimum") << QList<int>{0, 0, 60, 240000, 120, 480000} << true;
+        QTest::newRow("one byte short of the minimum") << QList<int>{0, 0, 60, 240000, 120, 479999} << false;
+        QTest::newRow("a slow start made up for within the window") << QList<int>{0, 0, 30, 10, 61, 300000} << true;
+    }
+
+    void downloadPace()
+    {
+        QFETCH(QList<int>, secondsAndBytes);
+        QFETCH(bool, keepsUp);
+        DownloadPace pace(60s, 4000);
+        const DownloadPace::Clock::time_point start{};
+        bool everyRecordKeptUp = true;
+        for (qsizetype i = 0; i + 1 < secondsAndBytes.size(); i += 2)
+            everyRecordKeptUp =
+                pace.record(start + std::chrono::seconds(secondsAndBytes.at(i)), secondsAndBytes.at(i + 1))
+                && everyRecordKeptUp;
+        QCOMPARE(everyRecordKeptUp, keepsUp);
     }
 
     void transportErrorSaysTheServerIsNotResponding()

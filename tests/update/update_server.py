@@ -3,14 +3,15 @@
 Serves the files of the folder given as first argument on 127.0.0.1 and prints the port on its
 first line of output. routes.json in that folder, read at every request, changes how a file is
 answered: {"latest.json": {"status": 500}, "Pelorin-2.zip": {"body": "endless"}}. Bodies:
-"file" (default), "endless" (data until the client goes away) and "stall" (half the file, then
-nothing). Every request is appended to requests.log as one JSON line.
+"file" (default), "endless" (data until the client goes away), "stall" (half the file, then
+nothing) and "drip" (the file one byte at a time, "interval" seconds apart, default 0.5). Every request is appended to requests.log as one JSON line.
 """
 import http.server
 import json
 import os
 import sys
 import threading
+import time
 
 root = sys.argv[1]
 
@@ -57,6 +58,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
             threading.Event().wait()
+        if body == "drip":
+            try:
+                for index in range(len(data)):
+                    self.wfile.write(data[index : index + 1])
+                    self.wfile.flush()
+                    time.sleep(route.get("interval", 0.5))
+            except OSError:
+                pass
+            return
         self.wfile.write(data)
 
 

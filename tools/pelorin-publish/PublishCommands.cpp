@@ -1,18 +1,26 @@
 #include "PublishCommands.h"
 
 #include "PrivateKeyFile.h"
-#include "UpdateArchive.h"
+#include "ReleaseArchive.h"
 #include "core/BundleSeal.h"
+#include "core/FileDescriptor.h"
+#include "core/PropertyList.h"
 #include "core/StrictBase64.h"
+#include "core/UpdateBundle.h"
 #include "core/UpdateManifest.h"
 #include "core/UpdatePublicKey.h"
 #include "core/UpdateSignature.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,6 +75,10 @@ QString usageText()
               "  pelorin-publish manifest --key FILE --version V --build N --minimum-system M [--notes FILE] ARCHIVE\n"
               "      Checks that ARCHIVE is a zip of Pelorin.app of build N sealed with the key, then prints\n"
               "      the signed update manifest (latest.json) for it.\n"
+              "  pelorin-publish release --key FILE --minimum-system M --out DIR [--notes FILE] APP\n"
+              "      Zips the sealed app folder APP as Pelorin.app, checks the archive exactly as the\n"
+              "      application will, and writes DIR/Pelorin-BUILD.zip (never over an existing one) and\n"
+              "      DIR/latest.json, ready to upload. Version and build come from APP's Info.plist.\n"
               "  pelorin-publish verify --public-key BASE64 MANIFEST\n"
               "      Checks the signature of a manifest.\n"
               "  pelorin-publish seal --key FILE APP\n"
@@ -225,6 +237,14 @@ bool hasControlCharacter(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
 }
 
+std::optional<QString> checkMinimumSystem(const QCommandLineParser &parser)
+{
+    const QStringList pieces = parser.value(QStringLiteral("minimum-system")).split(u'.');
+    if (!std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) { return decimal(piece).has_value(); }))
+        return tr("--minimum-system needs dotted whole numbers that fit 64 bits, such as 2.36");
+    return std::nullopt;
+}
+
 std::optional<QString> checkManifestArguments(const QCommandLineParser &parser)
 {
     const QString version = parser.value(QStringLiteral("version"));
@@ -233,10 +253,7 @@ std::optional<QString> checkManifestArguments(const QCommandLineParser &parser)
     const auto build = decimal(parser.value(QStringLiteral("build")));
     if (!build || *build <= 0)
         return tr("--build needs a whole number from 1 up that fits 64 bits");
-    const QStringList pieces = parser.value(QStringLiteral("minimum-system")).split(u'.');
-    if (!std::all_of(pieces.cbegin(), pieces.cend(), [](const QString &piece) { return decimal(piece).has_value(); }))
-        return tr("--minimum-system needs dotted whole numbers that fit 64 bits, such as 2.36");
-    return std::nullopt;
+    return checkMinimumSystem(parser);
 }
 
 std::expected<std::optional<QString>, CoreError> readNotes(const Invocation &invocation)
@@ -259,26 +276,6 @@ std::expected<std::optional<QString>, CoreError> readNotes(const Invocation &inv
     return std::optional<QString>(std::move(notes));
 }
 
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // Size, digest and contents all come from one open file, so they describe the same bytes.
 std::expected<void, CoreError> describeArchive(const QString &path, qint64 build, const UpdatePublicKey &key,
                                                UpdateManifest &manifest)
@@ -288,7 +285,7 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
             CoreError{tr("Could not read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
     };
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
+    if (!fd.isValid())
         return systemError();
     struct stat status
     {};
@@ -307,13 +304,36 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
         return std::unexpected(CoreError{tr("%1 changed while it was being read").arg(path)});
     file.close();
 
-    if (::lseek(fd.get(), 0, SEEK_SET) != 0)
-        return systemError();
-    if (const auto checked = UpdateArchive::check(fd.get(), build, key); !checked)
+    // Unpacked and checked exactly as every client will, with the same reader, rules and limits.
+    const QTemporaryDir staging;
+    if (!staging.isValid())
+        return std::unexpected(CoreError{tr("Could not create a temporary folder: %1").arg(staging.errorString())});
+    if (const auto checked = UpdateBundle::unpack(fd.get(), staging.path(), build, key); !checked)
         return std::unexpected(CoreError{tr("%1: %2").arg(path, checked.error().errorDescription())});
     manifest.size = status.st_size;
     manifest.sha256 = *digest;
     return {};
+}
+
+// The signed manifest (latest.json) for the archive at `archivePath`, whose size and digest it
+// takes, after the archive passed every check a client makes.
+std::expected<QByteArray, CoreError> signedManifest(UpdateManifest manifest, const QString &archivePath,
+                                                    const PrivateKey &privateKey)
+{
+    const auto publicKey = publicKeyOf(privateKey);
+    if (!publicKey)
+        return std::unexpected(publicKey.error());
+    if (const auto described = describeArchive(archivePath, manifest.build, *publicKey, manifest); !described)
+        return std::unexpected(described.error());
+    const auto signedOne = UpdateSignature::sign(manifest, privateKey.bytes());
+    if (!signedOne)
+        return std::unexpected(signedOne.error());
+    // What the application will do first, done once here before anything is published.
+    const QByteArray json = signedOne->toJson();
+    if (const auto opened = UpdateSignature::open(json, *publicKey); !opened)
+        return std::unexpected(
+            CoreError{tr("The signed manifest would be refused: %1").arg(opened.error().errorDescription())});
+    return json;
 }
 
 int manifest(const Invocation &invocation)
@@ -328,29 +348,107 @@ int manifest(const Invocation &invocation)
         return failed;
     }
     manifest.notes = *std::move(notes);
+    const auto json = signedManifest(manifest, invocation.positional(0), *invocation.privateKey);
+    if (!json) {
+        printError(json.error().errorDescription());
+        return failed;
+    }
+    return printResult(QString::fromUtf8(*json));
+}
 
-    const auto publicKey = publicKeyOf(*invocation.privateKey);
-    if (!publicKey) {
-        printError(publicKey.error().errorDescription());
+// Version and build of a release come from the app folder itself, so they cannot disagree with it.
+std::expected<UpdateManifest, CoreError> releaseManifest(const QString &app)
+{
+    const auto info = PropertyList::readTextValues(app + QStringLiteral("/Contents/Info.plist"));
+    if (!info)
+        return std::unexpected(
+            CoreError{tr("%1 has no Contents/Info.plist that can be read: %2").arg(app, info.error())});
+    UpdateManifest manifest;
+    manifest.version = info->value(QStringLiteral("CFBundleShortVersionString"));
+    if (manifest.version.isEmpty() || hasControlCharacter(manifest.version))
+        return std::unexpected(
+            CoreError{tr("The Info.plist of %1 has no version (CFBundleShortVersionString) without control characters")
+                          .arg(app)});
+    const auto build = decimal(info->value(QStringLiteral("CFBundleVersion")));
+    if (!build || *build <= 0)
+        return std::unexpected(
+            CoreError{tr("The Info.plist of %1 has no build number (CFBundleVersion) from 1 up").arg(app)});
+    manifest.build = *build;
+    return manifest;
+}
+
+// Zips the app into a hidden file in `folder` and returns its path; the file goes with `file`.
+std::expected<QString, CoreError> writeReleaseArchive(const QString &app, const QString &folder, qint64 build,
+                                                      QFile &file)
+{
+    const QString path = folder + QStringLiteral("/.Pelorin-%1.zip.%2").arg(build).arg(::getpid());
+    file.setFileName(path);
+    if (!file.open(QIODevice::NewOnly | QIODevice::ReadWrite))
+        return std::unexpected(CoreError{tr("Could not create %1: %2").arg(path, file.errorString())});
+    if (const auto written = ReleaseArchive::write(app, file.handle()); !written)
+        return std::unexpected(written.error());
+    if (::fsync(file.handle()) != 0)
+        return std::unexpected(
+            CoreError{tr("Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+    file.close();
+    return path;
+}
+
+int release(const Invocation &invocation)
+{
+    const QString app = QDir::cleanPath(invocation.positional(0));
+    const QString out = QDir::cleanPath(invocation.value(QStringLiteral("out")));
+    auto manifest = releaseManifest(app);
+    if (!manifest) {
+        printError(manifest.error().errorDescription());
         return failed;
     }
-    if (const auto described = describeArchive(invocation.positional(0), manifest.build, *publicKey, manifest);
-        !described) {
-        printError(described.error().errorDescription());
+    manifest->minimumSystem = invocation.value(QStringLiteral("minimum-system"));
+    auto notes = readNotes(invocation);
+    if (!notes) {
+        printError(notes.error().errorDescription());
         return failed;
     }
-    const auto signedManifest = UpdateSignature::sign(manifest, invocation.privateKey->bytes());
-    if (!signedManifest) {
-        printError(signedManifest.error().errorDescription());
+    manifest->notes = *std::move(notes);
+
+    if (!QDir().mkpath(out)) {
+        printError(tr("Could not create the folder %1").arg(out));
         return failed;
     }
-    // What the application will do first, done once here before anything is published.
-    const QByteArray json = signedManifest->toJson();
-    if (const auto opened = UpdateSignature::open(json, *publicKey); !opened) {
-        printError(tr("The signed manifest would be refused: %1").arg(opened.error().errorDescription()));
+    const QString archive = out + QStringLiteral("/Pelorin-%1.zip").arg(manifest->build);
+    if (QFileInfo::exists(archive) || QFileInfo(archive).isSymLink()) {
+        printError(tr("%1 exists already: a published build is never written over").arg(archive));
         return failed;
     }
-    return printResult(QString::fromUtf8(json));
+    QFile partial;
+    const auto cleanUp = qScopeGuard([&partial] {
+        if (!partial.fileName().isEmpty())
+            QFile::remove(partial.fileName());
+    });
+    const auto written = writeReleaseArchive(app, out, manifest->build, partial);
+    if (!written) {
+        printError(written.error().errorDescription());
+        return failed;
+    }
+    const auto json = signedManifest(*manifest, *written, *invocation.privateKey);
+    if (!json) {
+        printError(json.error().errorDescription());
+        return failed;
+    }
+    // The archive first and without overwriting, so latest.json never names a missing archive.
+    if (::link(QFile::encodeName(*written).constData(), QFile::encodeName(archive).constData()) != 0) {
+        printError(tr("Could not create %1: %2").arg(archive, QString::fromLocal8Bit(std::strerror(errno))));
+        return failed;
+    }
+    QSaveFile latest(out + QStringLiteral("/latest.json"));
+    if (!latest.open(QIODevice::WriteOnly) || latest.write(*json) != json->size() || !latest.commit()) {
+        printError(tr("Could not write %1: %2").arg(latest.fileName(), latest.errorString()));
+        return failed;
+    }
+    return printResult(tr("Released version %1 (build %2):\n  %3\n  %4\n")
+                           .arg(manifest->version)
+                           .arg(manifest->build)
+                           .arg(archive, latest.fileName()));
 }
 
 int verify(const Invocation &invocation)
@@ -416,6 +514,15 @@ const QList<Command> &commands()
          KeyNeed::privateKey,
          checkManifestArguments,
          manifest},
+        {QStringLiteral("release"),
+         {{keyOption, QStringLiteral("FILE")},
+          {QStringLiteral("minimum-system"), QStringLiteral("M")},
+          {QStringLiteral("out"), QStringLiteral("DIR")},
+          {QStringLiteral("notes"), QStringLiteral("FILE"), false}},
+         1,
+         KeyNeed::privateKey,
+         checkMinimumSystem,
+         release},
         {QStringLiteral("verify"), {{publicKeyOption, QStringLiteral("BASE64")}}, 1, KeyNeed::publicKey, {}, verify},
         {QStringLiteral("seal"), {{keyOption, QStringLiteral("FILE")}}, 1, KeyNeed::privateKey, {}, seal},
         {QStringLiteral("verify-seal"),

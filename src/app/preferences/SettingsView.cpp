@@ -94,7 +94,8 @@ QString SettingsView::updateStatus(const std::optional<QString> &cannotUpdate, c
     case UpdatePhase::Kind::downloading: return tr("Downloading version %1\u2026").arg(version);
     case UpdatePhase::Kind::ready: return tr("Version %1 is ready").arg(version);
     case UpdatePhase::Kind::installing: return tr("Installing version %1\u2026").arg(version);
-    case UpdatePhase::Kind::failed: return phase.message();
+    case UpdatePhase::Kind::failed:
+    case UpdatePhase::Kind::olderOffered: return phase.message();
     }
     return {};
 }

@@ -1,0 +1,159 @@
+#include "core/UpdateArchive.h"
+
+#include <QByteArrayList>
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace UpdateArchive {
+namespace {
+
+constexpr size_t readBlockSize = 64 * 1024;
+constexpr QByteArrayView bundleName = "Pelorin.app";
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("UpdateArchive", text);
+}
+
+std::unexpected<Refusal> refused(const QString &reason, Refusal::Kind kind = Refusal::Kind::unreadable)
+{
+    return std::unexpected(Refusal{kind, reason});
+}
+
+QString archiveError(archive *handle)
+{
+    const char *text = archive_error_string(handle);
+    return text ? QString::fromLocal8Bit(text) : tr("unknown archive error");
+}
+
+QString shown(const QByteArray &path)
+{
+    return QFile::decodeName(path);
+}
+
+// The name without trailing slashes when it is relative, not empty and has no empty, "." or ".."
+// component, so that it stays below the folder by its text; empty otherwise.
+QByteArray plainRelativePath(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return {};
+    QByteArray trimmed = path;
+    while (trimmed.endsWith('/'))
+        trimmed.chop(1);
+    if (trimmed.isEmpty())
+        return {};
+    for (const QByteArray &component : trimmed.split('/')) {
+        if (component.isEmpty() || component == "." || component == "..")
+            return {};
+    }
+    return trimmed;
+}
+
+bool isInsideBundle(QByteArrayView name)
+{
+    return name == bundleName || (name.startsWith(bundleName) && name.size() > bundleName.size()
+                                  && name.at(bundleName.size()) == '/');
+}
+
+} // namespace
+
+std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteLimit, qint64 entryLimit)
+{
+    // The folder's own path holds no link, so the writer's link checks can cover the whole path.
+    char *resolved = ::realpath(QFile::encodeName(folder).constData(), nullptr);
+    if (!resolved)
+        return refused(tr("the folder %1 cannot be used").arg(folder));
+    const QByteArray root = QByteArray(resolved) + '/';
+    std::free(resolved);
+
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return refused(tr("the archive cannot be read from its start"));
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
+    std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_disk_new(), archive_write_free);
+    if (!reader || !writer)
+        return refused(tr("out of memory"));
+    archive_read_support_format_zip(reader.get());
+    // The entry paths handed to the writer are absolute by construction (the folder's), so the
+    // absolute-path refusal happens on the archive's own names below; ".." is refused both there
+    // and by the writer, and no write may pass through a symbolic link.
+    archive_write_disk_set_options(writer.get(),
+                                   ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
+                                       | ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
+    if (archive_read_open_fd(reader.get(), fd, readBlockSize) != ARCHIVE_OK)
+        return refused(tr("not a zip archive: %1").arg(archiveError(reader.get())));
+
+    // A warning of the reader means it had to guess (a name in an unknown encoding, a damaged
+    // entry); two readers may guess differently, so nothing short of a clean read is accepted. The
+    // writer's warnings are about restoring metadata on this disk and change no content.
+    qint64 entries = 0;
+    qint64 unpacked = 0;
+    QSet<QByteArray> names;
+    for (;;) {
+        archive_entry *entry = nullptr;
+        const int header = archive_read_next_header(reader.get(), &entry);
+        if (header == ARCHIVE_EOF)
+            break;
+        if (header != ARCHIVE_OK)
+            return refused(archiveError(reader.get()));
+        if (++entries > entryLimit)
+            return refused(tr("more than %1 entries").arg(entryLimit));
+
+        const char *rawName = archive_entry_pathname(entry);
+        const QByteArray name = rawName ? QByteArray(rawName) : QByteArray();
+        const QByteArray plain = plainRelativePath(name);
+        if (plain.isEmpty())
+            return refused(tr("the entry %1 is not a plain relative path").arg(shown(name)));
+        if (!isInsideBundle(plain))
+            return refused(tr("the entry %1 is not inside %2").arg(shown(name), QString::fromLatin1(bundleName)),
+                           Refusal::Kind::outsideBundle);
+        // Readers disagree on which copy of a doubled name wins; neither may.
+        if (names.contains(plain))
+            return refused(tr("the archive names %1 more than once").arg(shown(plain)));
+        names.insert(plain);
+        if (archive_entry_hardlink(entry))
+            return refused(tr("%1 is a hard link").arg(shown(name)));
+        const mode_t type = archive_entry_filetype(entry);
+        if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
+            return refused(tr("%1 is neither a folder, a file nor a symbolic link").arg(shown(name)));
+        if (archive_entry_mode(entry) & (S_ISUID | S_ISGID))
+            return refused(tr("%1 is set-uid or set-gid").arg(shown(name)));
+
+        archive_entry_copy_pathname(entry, (root + name).constData());
+        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
+            return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+        if (type == AE_IFREG) {
+            for (;;) {
+                const void *block = nullptr;
+                size_t size = 0;
+                la_int64_t offset = 0;
+                const int read = archive_read_data_block(reader.get(), &block, &size, &offset);
+                if (read == ARCHIVE_EOF)
+                    break;
+                if (read != ARCHIVE_OK)
+                    return refused(archiveError(reader.get()));
+                unpacked += qint64(size);
+                if (unpacked > byteLimit)
+                    return refused(tr("more than %1 bytes unpacked").arg(byteLimit));
+                if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
+                    return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+            }
+        }
+        if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
+            return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+    }
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+        return refused(archiveError(writer.get()));
+    return {};
+}
+
+} // namespace UpdateArchive
