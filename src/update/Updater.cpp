@@ -85,7 +85,7 @@ Updater::Updater(Preferences *preferences, UpdaterEnvironment environment, QObje
     m_network->setCache(nullptr);
     m_network->setCookieJar(nullptr);
     const RunningBundle &bundle = *m_environment.bundle;
-    m_version = bundle.infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral("?"));
+    m_version = bundle.infoText(QStringLiteral("CFBundleShortVersionString"));
     m_build = parsedBuild(bundle.infoText(QStringLiteral("CFBundleVersion")));
     m_publicKey = parsedPublicKey(bundle.infoText(QStringLiteral("PelorinUpdateKey")));
 }
@@ -129,7 +129,8 @@ QUrl Updater::serverFile(const QString &name) const
 
 QString Updater::userAgent() const
 {
-    return QStringLiteral("Pelorin/%1 (Linux; build %2)").arg(m_version).arg(m_build);
+    // The server hears "?" for a version this copy does not know.
+    return QStringLiteral("Pelorin/%1 (Linux; build %2)").arg(m_version.value_or(QStringLiteral("?"))).arg(m_build);
 }
 
 void Updater::start()

@@ -44,8 +44,8 @@ public:
     QDateTime lastCheck() const { return m_lastCheck; }
     Preferences *preferences() const { return m_preferences; }
 
-    // From the running app's Info.plist, read once: "?" and 0 when missing or unusable.
-    QString version() const { return m_version; }
+    // From the running app's Info.plist, read once: none and 0 when missing or unusable.
+    std::optional<QString> version() const { return m_version; }
     qint64 build() const { return m_build; }
 
     // Why this copy cannot update itself, or none when it can. Computed afresh at every call.
@@ -117,7 +117,7 @@ private:
     bool m_checkAgain = false;
     bool m_started = false;
 
-    QString m_version;
+    std::optional<QString> m_version;
     qint64 m_build = 0;
     std::optional<UpdatePublicKey> m_publicKey;
 };

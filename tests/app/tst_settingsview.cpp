@@ -84,11 +84,11 @@ struct UpdateSite
     // The relaunched app writes its name here.
     QString marker() const { return dir.filePath(str("relaunched")); }
 
-    bool publish() const
+    bool publish(qint64 build = 11) const
     {
         UpdatePublication::Publication published;
-        published.build = 11;
-        published.version = str("11.0");
+        published.build = build;
+        published.version = str("%1.0").arg(build);
         published.sealKey = privateKey;
         published.manifestKey = privateKey;
         return UpdatePublication::publish(published, dir.filePath(str("work")), www());
@@ -178,7 +178,16 @@ QString cutOffText(const QWidget &view)
 }
 
 // How a row of the phase table brings the updater where it wants it.
-enum class Step { nothing, checkStalled, checkNothingPublished, checkServerError, downloadStalled, download, install };
+enum class Step {
+    nothing,
+    checkStalled,
+    checkNothingPublished,
+    checkServerError,
+    checkOlderPublished,
+    downloadStalled,
+    download,
+    install
+};
 
 } // namespace
 
@@ -227,6 +236,11 @@ private Q_SLOTS:
                                     << str("You have the latest version") << checkNow << true;
         QTest::newRow("failed") << Updates::installedCopy << Step::checkServerError
                                 << str("The update server returned an error") << checkNow << true;
+        // Said where the person looks for it, but not a failure worth a banner.
+        QTest::newRow("older version offered")
+            << Updates::installedCopy << Step::checkOlderPublished
+            << str("The update server offers an older version (9.0) than one already verified: not installing it")
+            << checkNow << true;
         // A check is running: pressing the button starts nothing more.
         QTest::newRow("downloading") << Updates::installedCopy << Step::downloadStalled
                                      << str("Downloading version 11.0…") << checkNow << true;
@@ -268,6 +282,10 @@ private Q_SLOTS:
             QVERIFY(h.site->checked());
             break;
         case Step::checkNothingPublished: QVERIFY(h.site->checked()); break;
+        case Step::checkOlderPublished:
+            QVERIFY(h.site->publish(9));
+            QVERIFY(h.site->checked());
+            break;
         case Step::downloadStalled:
             QVERIFY(h.site->publish());
             h.site->answer("Pelorin-11.zip", {{str("body"), str("stall")}});

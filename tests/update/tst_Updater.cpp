@@ -137,7 +137,7 @@ private slots:
     {
         using Info = QHash<QString, QString>;
         QTest::addColumn<Info>("info");
-        QTest::addColumn<QString>("version");
+        QTest::addColumn<std::optional<QString>>("version");
         QTest::addColumn<qint64>("build");
 
         const auto info = [](const char *version, const char *build) {
@@ -148,21 +148,21 @@ private slots:
                 values.insert(QStringLiteral("CFBundleVersion"), str(build));
             return values;
         };
-        QTest::newRow("plain") << info("1.4", "42") << str("1.4") << qint64(42);
-        QTest::newRow("missing values") << info(nullptr, nullptr) << str("?") << qint64(0);
-        QTest::newRow("leading plus") << info("1", "+7") << str("1") << qint64(7);
-        QTest::newRow("negative") << info("1", "-3") << str("1") << qint64(-3);
-        QTest::newRow("leading zeros") << info("1", "007") << str("1") << qint64(7);
-        QTest::newRow("trailing letters") << info("1", "5a") << str("1") << qint64(0);
-        QTest::newRow("surrounding space") << info("1", " 5") << str("1") << qint64(0);
-        QTest::newRow("beyond 64 bits") << info("1", "99999999999999999999") << str("1") << qint64(0);
+        QTest::newRow("plain") << info("1.4", "42") << std::optional(str("1.4")) << qint64(42);
+        QTest::newRow("missing values") << info(nullptr, nullptr) << std::optional<QString>() << qint64(0);
+        QTest::newRow("leading plus") << info("1", "+7") << std::optional(str("1")) << qint64(7);
+        QTest::newRow("negative") << info("1", "-3") << std::optional(str("1")) << qint64(-3);
+        QTest::newRow("leading zeros") << info("1", "007") << std::optional(str("1")) << qint64(7);
+        QTest::newRow("trailing letters") << info("1", "5a") << std::optional(str("1")) << qint64(0);
+        QTest::newRow("surrounding space") << info("1", " 5") << std::optional(str("1")) << qint64(0);
+        QTest::newRow("beyond 64 bits") << info("1", "99999999999999999999") << std::optional(str("1")) << qint64(0);
     }
 
     void valuesFromInfoPlist()
     {
         using Info = QHash<QString, QString>;
         QFETCH(Info, info);
-        QFETCH(QString, version);
+        QFETCH(std::optional<QString>, version);
         QFETCH(qint64, build);
         const auto updater = makeUpdater(appPath(), info, QUrl());
         QCOMPARE(updater->version(), version);

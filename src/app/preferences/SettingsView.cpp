@@ -165,9 +165,9 @@ QWidget *SettingsView::updatesSection()
 
     // A copy run outside an app folder has no Info.plist for the updater to read; the version
     // it was built as is the truth then.
-    const bool updaterKnowsVersion = m_updater && m_updater->version() != QStringLiteral("?");
-    m_version = new QLabel(updaterKnowsVersion ? versionLine(m_updater->version(), m_updater->build())
-                                               : versionLine(QStringLiteral(PELORIN_VERSION), PELORIN_BUILD));
+    const std::optional<QString> version = m_updater ? m_updater->version() : std::nullopt;
+    m_version = new QLabel(version ? versionLine(*version, m_updater->build())
+                                   : versionLine(QStringLiteral(PELORIN_VERSION), PELORIN_BUILD));
     m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_updateStatus = caption({});
     m_updateStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
