@@ -157,7 +157,8 @@ FileDescriptor lockedFolder(const QString &path)
 std::expected<void, UpdateError> replace(const QString &running, const QString &staged, const FinalCheck &finalCheck)
 {
     const auto notReplaced = [&running](const QString &reason) {
-        return std::unexpected(UpdateError{tr("Could not replace %1: %2").arg(running, reason)});
+        return std::unexpected(
+            UpdateError{UpdateError::Kind::replaceFailed, tr("Could not replace %1: %2").arg(running, reason)});
     };
 
     if (auto checked = finalCheck(staged); !checked)

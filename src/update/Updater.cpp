@@ -34,9 +34,9 @@ constexpr auto tickInterval = 600s;
 constexpr qint64 intervalAfterFailure = 30 * 60;
 constexpr qint64 intervalAfterCheck = 6 * 60 * 60;
 
-std::unexpected<UpdateError> failure(const QString &message)
+std::unexpected<UpdateError> failure(UpdateError::Kind kind, const QString &message)
 {
-    return std::unexpected(UpdateError{message});
+    return std::unexpected(UpdateError{kind, message});
 }
 
 QString seconds(std::chrono::milliseconds duration)
@@ -231,7 +231,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
         co_return {};
     }
     if (!VersionNumber::systemSatisfies(manifest->minimumSystem, SystemVersion::running()))
-        co_return failure(tr("Version %1 requires glibc %2").arg(manifest->version, manifest->minimumSystem));
+        co_return failure(UpdateError::Kind::systemTooOld,
+                          tr("Version %1 requires glibc %2").arg(manifest->version, manifest->minimumSystem));
     setPhase(Phase::downloading(*manifest));
     const UpdateManifest published = *manifest;
     const auto staged = co_await downloadAndStage(published);
@@ -277,37 +278,42 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
     collect();
 
     if (body->tooLarge)
-        co_return failure(tr("The update server sent an invalid response"));
+        co_return failure(UpdateError::Kind::invalidResponse, tr("The update server sent an invalid response"));
     if (body->tooLate)
-        co_return failure(tr("The update server is not responding: no complete answer within %1 seconds")
+        co_return failure(UpdateError::Kind::serverNotResponding,
+                          tr("The update server is not responding: no complete answer within %1 seconds")
                               .arg(seconds(m_environment.manifestDeadline)));
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();
     if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
-        co_return failure(tr("The update server is not responding: %1").arg(raw->errorString()));
+        co_return failure(UpdateError::Kind::serverNotResponding,
+                          tr("The update server is not responding: %1").arg(raw->errorString()));
     if (!status.isValid())
-        co_return failure(tr("The update server returned an error"));
+        co_return failure(UpdateError::Kind::serverError, tr("The update server returned an error"));
     switch (status.toInt()) {
     case 200: co_return ManifestAnswer{true, body->bytes};
     case 404: co_return ManifestAnswer{};
-    default: co_return failure(tr("The update server returned an error"));
+    default: co_return failure(UpdateError::Kind::serverError, tr("The update server returned an error"));
     }
 }
 
 std::expected<UpdateManifest, UpdateError> Updater::verifiedManifest(const QByteArray &body) const
 {
     if (!m_publicKey)
-        return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
+        return failure(UpdateError::Kind::notSigned,
+                       tr("The update on the server is not signed with the Pelorin key: not installing it"));
     const auto opened = UpdateSignature::open(body, *m_publicKey);
     if (opened)
         return opened->manifest();
     switch (opened.error().kind) {
     case ManifestError::Kind::tooLarge:
-    case ManifestError::Kind::malformed: return failure(tr("The update server sent an invalid response"));
+    case ManifestError::Kind::malformed:
+        return failure(UpdateError::Kind::invalidResponse, tr("The update server sent an invalid response"));
     case ManifestError::Kind::notSigned: break;
     }
     // The manifest's own texts are not shown: nothing vouches for them.
-    return failure(tr("The update on the server is not signed with the Pelorin key: not installing it"));
+    return failure(UpdateError::Kind::notSigned,
+                   tr("The update on the server is not signed with the Pelorin key: not installing it"));
 }
 
 void Updater::setPhase(const Phase &phase)

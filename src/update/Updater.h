@@ -78,8 +78,8 @@ public:
     // did before signing. Uses no updater state; runs on any thread.
     static std::expected<void, UpdateError> prepare(int archiveFd, const QString &folder, qint64 build,
                                                     const UpdatePublicKey &publicKey);
-    // The sentence shown for a bundle that fails the checks.
-    static QString bundleFailure(const UpdateBundleError &error, qint64 build);
+    // The failure, and the sentence shown, for a bundle that fails the checks.
+    static UpdateError bundleFailure(const UpdateBundleError &error, qint64 build);
 
 Q_SIGNALS:
     void phaseChanged();

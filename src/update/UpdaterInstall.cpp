@@ -30,7 +30,7 @@ bool Updater::replaceApp()
     const qint64 build = m_phase.manifest()->build;
     const auto checkAgain = [key, build](const QString &candidate) -> std::expected<void, UpdateError> {
         if (auto checked = UpdateBundle::check(candidate, build, key); !checked)
-            return std::unexpected(UpdateError{bundleFailure(checked.error(), build)});
+            return std::unexpected(bundleFailure(checked.error(), build));
         return {};
     };
     if (auto replaced = BundleReplacement::replace(running, *m_staged, checkAgain); !replaced) {

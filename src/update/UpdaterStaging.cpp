@@ -33,9 +33,14 @@ namespace {
 
 constexpr qsizetype digestChunkSize = 1024 * 1024;
 
-std::unexpected<UpdateError> failure(const QString &message)
+std::unexpected<UpdateError> failure(UpdateError::Kind kind, const QString &message)
 {
-    return std::unexpected(UpdateError{message});
+    return std::unexpected(UpdateError{kind, message});
+}
+
+std::unexpected<UpdateError> fileSystemFailure(const QString &message)
+{
+    return failure(UpdateError::Kind::fileSystem, message);
 }
 
 QString systemError(int error = errno)
@@ -57,7 +62,7 @@ std::expected<void, UpdateError> makePrivateFolder(const QString &path)
             return made;
     }
     if (::mkdir(encoded(path).constData(), 0700) != 0 && errno != EEXIST)
-        return failure(Updater::tr("Could not create %1: %2").arg(path, systemError()));
+        return fileSystemFailure(Updater::tr("Could not create %1: %2").arg(path, systemError()));
     return {};
 }
 
@@ -65,7 +70,7 @@ std::expected<void, UpdateError> makePrivateFolder(const QString &path)
 std::expected<QString, UpdateError> sha256(int fd)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return failure(systemError());
+        return fileSystemFailure(systemError());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(digestChunkSize, Qt::Uninitialized);
     for (;;) {
@@ -73,7 +78,7 @@ std::expected<QString, UpdateError> sha256(int fd)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failure(systemError());
+            return fileSystemFailure(systemError());
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
@@ -114,7 +119,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     FileDescriptor archive(
         ::open(encoded(archivePath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!archive.isValid())
-        co_return failure(tr("Could not create %1: %2").arg(archivePath, systemError()));
+        co_return fileSystemFailure(tr("Could not create %1: %2").arg(archivePath, systemError()));
 
     // Arguments and awaiters of co_await are named locals: g++ 12 may destroy temporaries of a
     // co_await expression twice.
@@ -132,12 +137,12 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     struct stat status
     {};
     if (::fstat(archive.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != manifest.size)
-        co_return failure(mismatch);
+        co_return failure(UpdateError::Kind::mismatch, mismatch);
     const auto digest = sha256(archive.get());
     if (!digest)
         co_return std::unexpected(digest.error());
     if (*digest != manifest.sha256)
-        co_return failure(mismatch);
+        co_return failure(UpdateError::Kind::mismatch, mismatch);
 
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
     const UpdatePublicKey key = *m_publicKey;
@@ -209,20 +214,23 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
     store();
 
     if (transfer->tooLong)
-        co_return failure(tr("The downloaded update does not match the signed one: discarding it"));
+        co_return failure(UpdateError::Kind::mismatch,
+                          tr("The downloaded update does not match the signed one: discarding it"));
     if (transfer->writeError)
-        co_return failure(systemError(transfer->writeError));
+        co_return fileSystemFailure(systemError(transfer->writeError));
     if (transfer->tooSlow)
-        co_return failure(tr("Could not download the update: the update server is too slow (less than %1 bytes a "
+        co_return failure(UpdateError::Kind::downloadFailed,
+                          tr("Could not download the update: the update server is too slow (less than %1 bytes a "
                              "second over %2 seconds)")
                               .arg(m_environment.minimumDownloadSpeed)
                               .arg(double(m_environment.downloadSpeedWindow.count()) / 1000.0));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError && !(status.isValid() && ReplyFailure::isHttpStatus(error)))
-        co_return failure(tr("Could not download the update: %1").arg(reply->errorString()));
+        co_return failure(UpdateError::Kind::downloadFailed,
+                          tr("Could not download the update: %1").arg(reply->errorString()));
     if (!status.isValid() || status.toInt() != 200)
-        co_return failure(tr("The server did not provide the update"));
+        co_return failure(UpdateError::Kind::downloadFailed, tr("The server did not provide the update"));
     co_return {};
 }
 
@@ -232,15 +240,17 @@ std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &
     const auto unpacked = UpdateBundle::unpack(archiveFd, folder, build, publicKey);
     if (unpacked)
         return {};
-    return failure(bundleFailure(unpacked.error(), build));
+    return std::unexpected(bundleFailure(unpacked.error(), build));
 }
 
-QString Updater::bundleFailure(const UpdateBundleError &error, qint64 build)
+UpdateError Updater::bundleFailure(const UpdateBundleError &error, qint64 build)
 {
     switch (error.kind) {
-    case UpdateBundleError::Kind::unreadableArchive: return tr("Could not extract the update");
-    case UpdateBundleError::Kind::notPelorinBuild: return tr("The update does not contain Pelorin build %1").arg(build);
-    case UpdateBundleError::Kind::invalidSeal: return tr("The app in the update is damaged (invalid code signature)");
+    case UpdateBundleError::Kind::unreadableArchive: break;
+    case UpdateBundleError::Kind::notPelorinBuild:
+        return {UpdateError::Kind::notPelorinBuild, tr("The update does not contain Pelorin build %1").arg(build)};
+    case UpdateBundleError::Kind::invalidSeal:
+        return {UpdateError::Kind::invalidSeal, tr("The app in the update is damaged (invalid code signature)")};
     }
-    return tr("Could not extract the update");
+    return {UpdateError::Kind::unreadableArchive, tr("Could not extract the update")};
 }
