@@ -75,10 +75,11 @@ bool hasLowFrequency(const QString &layout)
 }
 
 // ffmpeg names the channels of a file that does not from the channel count, but the Opus
-// decoder replaces that with its own unnamed channels (mapping families without a layout).
+// decoder (mapping families without a layout) and the Speex decoder replace that with their own
+// unnamed channels.
 bool decodesToUnnamedChannels(const AudioStreamInfo &audio)
 {
-    return !audio.channelLayout && audio.codec == QLatin1String("opus");
+    return !audio.channelLayout && (audio.codec == QLatin1String("opus") || audio.codec == QLatin1String("speex"));
 }
 
 bool takes(const ChannelLimit &limit, const QString &layout)

@@ -436,8 +436,10 @@ private Q_SLOTS:
                                         tone
                                             + QStringLiteral("48000:duration=0.5 -ac 2 -c:a libopus "
                                                              "-mapping_family 255"));
+        // Speex names no channels either.
+        const QString speex = fixture("stereo.spx", tone + QStringLiteral("16000:duration=0.5 -ac 2 -c:a libspeex"));
         for (const QString &made :
-             {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne, unnamed})
+             {film, hiResFilm, lowRateClip, wav384k, wav705k, threeChannels, fourZero, sevenOne, unnamed, speex})
             QVERIFY(!made.isEmpty());
 
         const auto row = [](const char *name, const QString &source, OutputFormat::Case format, int channels,
@@ -457,6 +459,7 @@ private Q_SLOTS:
         row("opus from three channels keeps the bass", threeChannels, OutputFormat::opus, 6, 48000);
         row("opus from 4.0", fourZero, OutputFormat::opus, 4, 48000);
         row("aac from unnamed opus channels", unnamed, OutputFormat::aac, 2, 48000);
+        row("aac from unlabelled stereo speex", speex, OutputFormat::aac, 2, 16000);
     }
     void awkwardSources()
     {

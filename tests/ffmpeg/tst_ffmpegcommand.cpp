@@ -237,6 +237,9 @@ private Q_SLOTS:
         row("linux aac from unnamed opus channels", lx, Settings(OutputFormat::aac, "256"),
             surround(2, nullptr, 48000, "opus"))
             << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-ac", "2", "-movflags", "+faststart"});
+        row("linux aac from unlabelled stereo speex", lx, Settings(OutputFormat::aac, "256"),
+            surround(2, nullptr, 16000, "speex"))
+            << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-ac", "2", "-movflags", "+faststart"});
         row("linux aac from unnamed pcm as it is", lx, Settings(OutputFormat::aac, "256"),
             surround(2, nullptr, 48000, "pcm_s16le"))
             << mapOnly + list({"-c:a", "aac", "-b:a", "256k", "-movflags", "+faststart"});
