@@ -1,51 +1,8 @@
 #include "AppPanels.h"
 
-#include <QAbstractItemView>
+#include "AddFilesDialog.h"
+
 #include <QFileDialog>
-#include <QFileSystemModel>
-#include <QItemSelectionModel>
-
-namespace {
-
-// A file dialog in which files and folders can be chosen together: "Open" takes whatever is
-// selected in the view, folders included, instead of entering a selected folder.
-class AddFilesDialog : public QFileDialog
-{
-public:
-    explicit AddFilesDialog(QWidget *parent)
-        : QFileDialog(parent, tr("Add Files"))
-    {
-        setOption(QFileDialog::DontUseNativeDialog);
-        setFileMode(QFileDialog::ExistingFiles);
-        setAcceptMode(QFileDialog::AcceptOpen);
-        setLabelText(QFileDialog::Accept, tr("Add"));
-    }
-
-    QList<QUrl> chosen() const { return m_chosen; }
-
-    void accept() override
-    {
-        m_chosen.clear();
-        const QList<QAbstractItemView *> views = findChildren<QAbstractItemView *>();
-        for (QAbstractItemView *view : views) {
-            if (!view->isVisible() || view->objectName() == u"sidebar" || !view->selectionModel())
-                continue;
-            const QModelIndexList rows = view->selectionModel()->selectedRows();
-            for (const QModelIndex &row : rows)
-                m_chosen.append(QUrl::fromLocalFile(row.data(QFileSystemModel::FilePathRole).toString()));
-        }
-        // Names typed into the file name field count too.
-        if (m_chosen.isEmpty())
-            m_chosen = selectedUrls();
-        if (!m_chosen.isEmpty())
-            QDialog::accept();
-    }
-
-private:
-    QList<QUrl> m_chosen;
-};
-
-} // namespace
 
 AppModel::Panels desktopPanels(std::function<QWidget *()> parent)
 {

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,6 +190,21 @@ private Q_SLOTS:
         QVERIFY(!h.window->listArea()->showsPlaceholder());
     }
 
+    // Convert is drawn in the accent colour only while it can be pressed.
+    void convertLooksDisabledWhileDisabled()
+    {
+        Harness h(fakeTools(0.1));
+        const QPushButton *convert = h.bar().mainButton();
+        QVERIFY(!convert->isEnabled());
+        const QPalette window = h.window->palette();
+        QCOMPARE(convert->palette().color(QPalette::Disabled, QPalette::Button),
+                 window.color(QPalette::Disabled, QPalette::Button));
+        QCOMPARE(convert->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 window.color(QPalette::Disabled, QPalette::ButtonText));
+        QCOMPARE(convert->palette().color(QPalette::Active, QPalette::Button),
+                 window.color(QPalette::Active, QPalette::Highlight));
+    }
+
     void subtitle_data()
     {
         QTest::addColumn<int>("count");
@@ -301,6 +317,46 @@ private Q_SLOTS:
         QCOMPARE(h.menuEntries(0), (QStringList{showOriginal, str("-"), removeFromList}));
         h.model().stop();
         QTRY_VERIFY(!h.model().isConverting());
+    }
+
+    // The row menu belongs to the row under the pointer: over empty space there is none, even
+    // with a current row; the keyboard's menu key opens the current row's.
+    void rowMenuFollowsThePointer_data()
+    {
+        QTest::addColumn<bool>("fromKeyboard");
+        QTest::addColumn<bool>("onEmptySpace");
+        QTest::addColumn<int>("menuRow"); // -1: no menu
+        QTest::newRow("pointer on the second row") << false << false << 1;
+        QTest::newRow("pointer on empty space") << false << true << -1;
+        QTest::newRow("menu key") << true << true << 0;
+    }
+
+    void rowMenuFollowsThePointer()
+    {
+        QFETCH(bool, fromKeyboard);
+        QFETCH(bool, onEmptySpace);
+        QFETCH(int, menuRow);
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(3));
+        QTRY_COMPARE(h.window->listModel().rowCount(), 3);
+        FileListView &view = h.view();
+        view.setCurrentIndex(h.row(0));
+        const QRect lastRow = view.visualRect(h.row(2));
+        QVERIFY(lastRow.bottom() + 20 < view.viewport()->height());
+        const QPoint at =
+            onEmptySpace ? QPoint(lastRow.center().x(), lastRow.bottom() + 10) : view.visualRect(h.row(1)).center();
+        QSignalSpy requested(&view, &FileListView::rowMenuRequested);
+        // The window would open the menu and wait in it.
+        QObject::disconnect(&view, &FileListView::rowMenuRequested, h.window.get(), nullptr);
+        QContextMenuEvent event(fromKeyboard ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, at,
+                                view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &event);
+        if (menuRow < 0) {
+            QCOMPARE(requested.size(), 0);
+            return;
+        }
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(requested.at(0).at(0).value<QModelIndex>().row(), menuRow);
     }
 
     void contextMenuEntries_data()
@@ -503,22 +559,35 @@ private Q_SLOTS:
     void drops_data()
     {
         QTest::addColumn<QStringList>("dragged"); // file:NAME, folder:NAME, web:URL
+        QTest::addColumn<Qt::DropActions>("offered");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<Qt::DropAction>("answered");
         QTest::addColumn<QStringList>("added");
 
-        QTest::newRow("files keep their order")
-            << strings({"file:b.wav", "file:a.wav"}) << true << strings({"b.wav", "a.wav"});
-        QTest::newRow("a folder") << strings({"folder:album"}) << true << strings({"1.wav", "2.wav"});
-        QTest::newRow("a folder and a web link")
-            << strings({"web:https://example.org/song.mp3", "folder:album"}) << true << strings({"1.wav", "2.wav"});
-        QTest::newRow("a web link alone") << strings({"web:https://example.org/song.mp3"}) << false << QStringList();
-        QTest::newRow("text alone") << QStringList() << false << QStringList();
+        // A Qt drag source offers copy and move and proposes move: it may delete what it was
+        // told was moved, so the answer is always copy.
+        const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+        QTest::newRow("files keep their order") << strings({"file:b.wav", "file:a.wav"}) << copyOrMove << true
+                                                << Qt::CopyAction << strings({"b.wav", "a.wav"});
+        QTest::newRow("a folder") << strings({"folder:album"}) << copyOrMove << true << Qt::CopyAction
+                                  << strings({"1.wav", "2.wav"});
+        QTest::newRow("a folder and a web link") << strings({"web:https://example.org/song.mp3", "folder:album"})
+                                                 << copyOrMove << true << Qt::CopyAction << strings({"1.wav", "2.wav"});
+        QTest::newRow("a web link alone: taken, and let go")
+            << strings({"web:https://example.org/song.mp3"}) << copyOrMove << true << Qt::CopyAction << QStringList();
+        QTest::newRow("a source that only links") << strings({"file:a.wav"}) << Qt::DropActions(Qt::LinkAction) << true
+                                                  << Qt::LinkAction << strings({"a.wav"});
+        QTest::newRow("a source that only moves")
+            << strings({"file:a.wav"}) << Qt::DropActions(Qt::MoveAction) << false << Qt::IgnoreAction << QStringList();
+        QTest::newRow("text alone") << QStringList() << copyOrMove << false << Qt::IgnoreAction << QStringList();
     }
 
     void drops()
     {
         QFETCH(QStringList, dragged);
+        QFETCH(Qt::DropActions, offered);
         QFETCH(bool, accepted);
+        QFETCH(Qt::DropAction, answered);
         QFETCH(QStringList, added);
 
         const QString folder = m_root.filePath(QStringLiteral("drop%1").arg(++m_counter));
@@ -540,17 +609,25 @@ private Q_SLOTS:
         Harness h(std::nullopt);
         FileListArea &area = *h.window->listArea();
         const QPoint centre = area.rect().center();
-        QDragEnterEvent enter(centre, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        // Shift makes move the proposed action where the source offers it, as a Qt drag does.
+        QDragEnterEvent enter(centre, offered, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(&area, &enter);
         QCOMPARE(enter.isAccepted(), accepted);
         QCOMPARE(area.isDropTargeted(), accepted);
         if (!accepted)
             return;
+        QCOMPARE(enter.dropAction(), answered);
         area.grab(); // the highlight paints
+        QDragMoveEvent move(centre, offered, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(&area, &move);
+        QCOMPARE(move.dropAction(), answered);
 
-        QDropEvent drop(centre, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(centre, offered, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
+        if (offered.testFlag(Qt::MoveAction))
+            QCOMPARE(drop.proposedAction(), Qt::MoveAction);
         QApplication::sendEvent(&area, &drop);
         QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), answered);
         QVERIFY(!area.isDropTargeted());
         QTRY_COMPARE(h.names(), added);
     }

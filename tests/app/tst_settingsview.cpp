@@ -217,6 +217,42 @@ private Q_SLOTS:
         QTRY_COMPARE(cutOffText(view), QString());
     }
 
+    // Opening the window shows the stored values and writes none of them back: only a change
+    // the person makes reaches the settings file.
+    void openingWritesNothing()
+    {
+        ModelFixture fixture;
+        const QStringList before = fixture.store->allKeys();
+        {
+            SettingsView view(*fixture.model, nullptr);
+            view.show();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(fixture.store->allKeys(), before);
+
+        SettingsView view(*fixture.model, nullptr);
+        view.show();
+        view.findChild<QCheckBox *>()->click();
+        QVERIFY(fixture.store->allKeys().size() > before.size());
+    }
+
+    void closesFromTheKeyboard_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+
+    void closesFromTheKeyboard()
+    {
+        QFETCH(QKeySequence, keys);
+        Harness h;
+        h.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.view.get()));
+        QTest::keySequence(h.view.get(), keys);
+        QTRY_VERIFY(!h.view->isVisible());
+    }
+
     void updateStatusAndButtons_data()
     {
         QTest::addColumn<Updates>("updates");

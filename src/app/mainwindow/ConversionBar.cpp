@@ -331,10 +331,13 @@ void ConversionBar::refreshBatch()
         m_mainButton->setToolTip(tr("Convert the files (%1)")
                                      .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
         m_mainButton->setEnabled(m_model.canStart());
-        // The prominent look: the accent colour behind the label.
+        // The prominent look: the accent colour behind the label, while the button can be
+        // pressed; disabled it keeps the style's own look, so it reads as disabled.
         QPalette prominent = palette();
-        prominent.setColor(QPalette::Button, palette().color(QPalette::Highlight));
-        prominent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            prominent.setColor(group, QPalette::Button, palette().color(group, QPalette::Highlight));
+            prominent.setColor(group, QPalette::ButtonText, palette().color(group, QPalette::HighlightedText));
+        }
         m_mainButton->setPalette(prominent);
     }
 }

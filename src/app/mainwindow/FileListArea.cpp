@@ -101,19 +101,36 @@ void FileListArea::setDropTargeted(bool targeted)
     m_highlight->setVisible(targeted);
 }
 
+// Files dropped here are read, never taken: the source is told Copy (or Link), whatever it
+// proposed, since a source told Move may delete its originals. False when it offers neither.
+bool FileListArea::acceptAsCopy(QDropEvent *event)
+{
+    const Qt::DropActions offered = event->possibleActions();
+    if (offered.testFlag(Qt::CopyAction))
+        event->setDropAction(Qt::CopyAction);
+    else if (offered.testFlag(Qt::LinkAction))
+        event->setDropAction(Qt::LinkAction);
+    else
+        return false;
+    event->accept();
+    return true;
+}
+
 void FileListArea::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (fileURLs(event->mimeData()).isEmpty()) {
+    // Any drag of links is taken; what is not a local file is let go at the drop.
+    const QMimeData *mime = event->mimeData();
+    if (!mime || !mime->hasUrls() || !acceptAsCopy(event)) {
         event->ignore();
         return;
     }
-    event->acceptProposedAction();
     setDropTargeted(true);
 }
 
 void FileListArea::dragMoveEvent(QDragMoveEvent *event)
 {
-    event->acceptProposedAction();
+    if (!acceptAsCopy(event))
+        event->ignore();
 }
 
 void FileListArea::dragLeaveEvent(QDragLeaveEvent *event)
@@ -125,8 +142,11 @@ void FileListArea::dragLeaveEvent(QDragLeaveEvent *event)
 void FileListArea::dropEvent(QDropEvent *event)
 {
     setDropTargeted(false);
+    if (!acceptAsCopy(event)) {
+        event->ignore();
+        return;
+    }
     const QList<QUrl> files = fileURLs(event->mimeData());
-    event->acceptProposedAction();
     if (!files.isEmpty())
         m_model.add(files);
 }

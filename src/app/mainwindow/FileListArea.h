@@ -39,6 +39,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static bool acceptAsCopy(QDropEvent *event);
+
     void setDropTargeted(bool targeted);
     void showListOrPlaceholder();
 

@@ -4,6 +4,7 @@
 #include "FileRowDelegate.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -24,7 +25,7 @@ FileListView::FileListView(FileListModel &model, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setContextMenuPolicy(Qt::CustomContextMenu);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setAcceptDrops(false);
@@ -33,6 +34,23 @@ FileListView::FileListView(FileListModel &model, QWidget *parent)
 
     m_spinnerTimer.setInterval(spinnerInterval);
     connect(&m_spinnerTimer, &QTimer::timeout, this, &FileListView::turnSpinners);
+}
+
+void FileListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The pointer's row, and none over empty space; from the keyboard's menu key, the current row.
+    QModelIndex index;
+    QPoint at;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        index = indexAt(event->pos());
+        at = event->pos();
+    } else {
+        index = currentIndex();
+        at = visualRect(index).center();
+    }
+    event->accept();
+    if (index.isValid())
+        Q_EMIT rowMenuRequested(index, viewport()->mapToGlobal(at));
 }
 
 void FileListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)

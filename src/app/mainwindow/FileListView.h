@@ -16,7 +16,12 @@ public:
 
     FileRowDelegate &rowDelegate() const { return *m_delegate; }
 
+Q_SIGNALS:
+    // The row menu is wanted for `index`, at `globalPosition`.
+    void rowMenuRequested(const QModelIndex &index, const QPoint &globalPosition);
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;

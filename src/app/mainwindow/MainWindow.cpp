@@ -73,7 +73,7 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     buildToolBar();
 
     FileListView *view = m_listArea->view();
-    connect(view, &QWidget::customContextMenuRequested, this, &MainWindow::showContextMenu);
+    connect(view, &FileListView::rowMenuRequested, this, &MainWindow::showContextMenu);
     connect(&view->rowDelegate(), &FileRowDelegate::revealRequested, this, [this](const QModelIndex &index) {
         const ConversionItem *item = FileListModel::item(index);
         if (item && item->outputURL() && m_services.revealer)
@@ -274,17 +274,9 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(const QModelIndex &index)
     return menu;
 }
 
-void MainWindow::showContextMenu(const QPoint &position)
+void MainWindow::showContextMenu(const QModelIndex &index, const QPoint &globalPosition)
 {
-    FileListView *view = listView();
-    QModelIndex index = view->indexAt(position);
-    QPoint at = position;
-    // From the keyboard's menu key the current row is meant.
-    if (!index.isValid() && view->currentIndex().isValid()) {
-        index = view->currentIndex();
-        at = view->visualRect(index).center();
-    }
     std::unique_ptr<QMenu> menu = contextMenu(index);
     if (menu)
-        menu->exec(view->viewport()->mapToGlobal(at));
+        menu->exec(globalPosition);
 }

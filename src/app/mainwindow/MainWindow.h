@@ -76,7 +76,7 @@ private:
     void refreshWindowState();
     void removeSelection();
     void removeFromContextMenu(const QUuid &id);
-    void showContextMenu(const QPoint &position);
+    void showContextMenu(const QModelIndex &index, const QPoint &globalPosition);
     void noteStatus(qsizetype row);
 
     AppModel &m_model;

@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -48,6 +50,17 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent)
 {
     setWindowTitle(tr("Preferences"));
     setFixedWidth(fixedWidth);
+    // A window of settings closes the way dialogs do; every change is in effect already. Ctrl+W
+    // is not among every desktop's bindings for closing, so it is named too.
+    QList<QKeySequence> closing = QKeySequence::keyBindings(QKeySequence::Close);
+    for (const QKeySequence &more : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        if (!closing.contains(more))
+            closing.append(more);
+    }
+    for (const QKeySequence &keys : std::as_const(closing)) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conversionSection());
     layout->addWidget(updatesSection());
@@ -227,6 +240,13 @@ QWidget *SettingsView::ffmpegSection()
 
 void SettingsView::refreshPreferences()
 {
+    // Showing the stored values is not a change: without the blockers each control would write
+    // its value straight back, defaults included, into a settings file nobody touched.
+    const QSignalBlocker blockConcurrency(m_concurrency);
+    const QSignalBlocker blockHardware(m_hardware);
+    const QSignalBlocker blockKeepSubfolders(m_keepSubfolders);
+    const QSignalBlocker blockSound(m_sound);
+    const QSignalBlocker blockInstall(m_installAutomatically);
     const Preferences &preferences = m_model.preferences();
     m_concurrency->setValue(preferences.maxConcurrentJobs());
     m_hardware->setChecked(preferences.hardwareAcceleration());
