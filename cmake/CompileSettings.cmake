@@ -14,9 +14,16 @@ target_compile_definitions(pelorin_compile_settings INTERFACE
 if(PELORIN_WERROR)
   target_compile_options(pelorin_compile_settings INTERFACE -Werror)
 endif()
+if(PELORIN_SANITIZE AND PELORIN_SANITIZE_THREAD)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: build them apart")
+endif()
 if(PELORIN_SANITIZE)
   target_compile_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined)
+endif()
+if(PELORIN_SANITIZE_THREAD)
+  target_compile_options(pelorin_compile_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(pelorin_compile_settings INTERFACE -fsanitize=thread)
 endif()
 
 # pelorin_add_library(NAME SOURCES ... LIBS ...): a static library of one area.

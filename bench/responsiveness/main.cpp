@@ -9,7 +9,7 @@
 //
 //   pelorin-bench-responsiveness[-window] [FILES [SECONDS [FORMAT]]]   (defaults: 32 files of 20 s, mp3)
 #include "model/AppModel.h"
-#include "model/WaitFor.h"
+#include "process/WaitFor.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 

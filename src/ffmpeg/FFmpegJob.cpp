@@ -1,16 +1,15 @@
 #include "FFmpegJob.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-
-#include <sys/wait.h>
-
-#include <algorithm>
+#include <QCoreApplication>
 
 FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent)
     : QObject(parent)
     , m_process(new QProcess)
 {
+    // The process's signals reach this job directly only when both live on the GUI thread,
+    // where children are launched and handed back.
+    Q_ASSERT_X(QCoreApplication::instance() && thread() == QCoreApplication::instance()->thread(), "FFmpegJob",
+               "a job lives on the GUI thread");
     m_process->setProgram(executable);
     m_process->setArguments(arguments);
     ChildProcess::configure(*m_process);
@@ -36,7 +35,9 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     // the start of the next helper, would otherwise wait for a share of the processor.
     m_launch.emplace(*m_process, ChildProcess::Priority::conversion);
     co_await *m_launch;
-    // A cancel that came while the process was being started is carried out now.
+    if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
+        co_return std::unexpected(FFmpegError::cancellation());
+    // A cancel that came once the start had begun is carried out now.
     if (m_cancelled)
         cancel();
 
@@ -72,35 +73,32 @@ void FFmpegJob::waitUntilBack() const
 void FFmpegJob::cancel()
 {
     m_cancelled = true;
-    if (isAway()) // `run` sends the request once the process is back
+    if (isAway()) {
+        // The launcher skips a start that has not begun; `run` sends the request otherwise.
+        m_launch->skipStart();
         return;
-    if (m_process->state() != QProcess::NotRunning)
+    }
+    if (m_process->state() != QProcess::NotRunning && !m_terminateSent) {
+        m_terminateSent = true;
         m_process->terminate();
+    }
+}
+
+bool FFmpegJob::waitForStop(QDeadlineTimer deadline)
+{
+    // The caller does not return to its event loop, so `run` would never send a request
+    // that waited for the hand-back.
+    waitUntilBack();
+    if (m_cancelled)
+        cancel();
+    return ChildProcess::waitForExit(*m_process, deadline);
 }
 
 void FFmpegJob::cancelAndWait(double timeoutSeconds)
 {
     const QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
-    // The caller does not return to its event loop, so `run` would never send the request.
-    waitUntilBack();
     cancel();
-    while (!hasStopped() && !deadline.hasExpired())
-        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, 20)));
-}
-
-// Asks the kernel rather than QProcess: waiting through QProcess would emit `finished` here
-// and resume the awaiting `run` inside this call. WNOWAIT leaves the exit for QProcess to collect.
-bool FFmpegJob::hasStopped() const
-{
-    if (m_process->state() == QProcess::NotRunning)
-        return true;
-    const auto pid = static_cast<pid_t>(m_process->processId());
-    if (pid <= 0)
-        return true;
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0)
-        return true; // no such child any more
-    return info.si_pid != 0;
+    waitForStop(deadline);
 }
 
 QString FFmpegJob::errorSummary(QByteArrayView errorOutput, int exitCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegProgressParser.h"
@@ -19,26 +20,30 @@
 // report, and ends as succeeded, failed (with a short message from its error output) or
 // cancelled. Event driven on the thread that owns it; the owner keeps it alive until `run`
 // has returned. A job runs once.
-class FFmpegJob : public QObject
+class FFmpegJob
+    : public QObject
+    , public ConversionJob
 {
     Q_OBJECT
 
 public:
-    using ProgressHandler = FFmpegProgressParser::Handler;
-
     FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent = nullptr);
     ~FFmpegJob() override;
 
     // Succeeds when ffmpeg exits with status 0. `progress` gets the seconds written so far
     // and the speed factor once per report block.
-    QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress);
+    QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress) override;
 
     // Marks the job cancelled and asks a running ffmpeg to stop (SIGTERM). Before launch, it
-    // keeps the process from ever starting; while the process is being started, the request
-    // is sent as soon as the start returns. The awaiting `run` ends with `cancelled`.
-    void cancel();
-    // Cancels, then blocks until ffmpeg has stopped or `timeoutSeconds` have passed, checking
-    // every 20 ms. A process that ignores the request is left running.
+    // keeps the process from ever starting; while the start waits on the launcher thread, the
+    // launcher skips it; once the start has begun, the request is sent as soon as the start
+    // returns. The awaiting `run` ends with `cancelled`.
+    void cancel() override;
+    // Sends a cancel that waited for the launcher to hand the process back, then blocks until
+    // ffmpeg has stopped or `deadline` has passed, sleeping on the kernel's descriptor for the
+    // child rather than polling. A process that ignores the request is left running.
+    bool waitForStop(QDeadlineTimer deadline) override;
+    // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
     void cancelAndWait(double timeoutSeconds);
 
     // The failure message made from ffmpeg's whole error output and exit code.
@@ -55,7 +60,6 @@ public:
 private:
     bool isAway() const { return m_launch && m_launch->isAway(); }
     void waitUntilBack() const;
-    bool hasStopped() const;
     void readProgress();
     void readErrorOutput();
 
@@ -65,6 +69,7 @@ private:
     // Present from the launch on; the process belongs to the launcher thread while it is away.
     std::optional<ChildLaunch> m_launch;
     bool m_cancelled = false;
+    bool m_terminateSent = false; // the stop request is sent once
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     ProgressHandler m_progress;

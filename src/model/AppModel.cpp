@@ -1,52 +1,78 @@
-#include "AppModel.h"
+#include "model/AppModel.h"
 
-#include "ffmpeg/FFmpegJob.h"
 #include "media/MediaScanner.h"
+#include "model/FFmpegToolRunner.h"
 #include "process/Detached.h"
-#include "settings/SettingsFile.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
+namespace {
+
+ToolState::Options toolOptions(const AppModel::Options &options)
+{
+    return {options.renderNodeDirectory, options.toolSearchFolders};
+}
+
+BatchScheduler::Options schedulerOptions(const AppModel::Options &options)
+{
+    BatchScheduler::Options scheduler;
+    scheduler.platform = options.platform ? *options.platform : PlatformServices::desktop();
+    scheduler.journalDirectory = options.journalDirectory;
+    scheduler.encoderProfile = options.encoderProfile;
+    scheduler.checkIdleLimit = options.probeIdleLimit;
+    scheduler.terminationWait = options.terminationWait;
+    return scheduler;
+}
+
+} // namespace
+
 AppModel::AppModel(Options options, QObject *parent)
     : QObject(parent)
-    , m_preferences(options.preferences)
-    , m_platform(options.platform ? *options.platform : PlatformServices::desktop())
-    , m_panels(std::move(options.panels))
-    , m_encoderProfile(options.encoderProfile)
-    , m_renderNodeDirectory(options.renderNodeDirectory.isEmpty() ? QStringLiteral("/dev/dri")
-                                                                  : options.renderNodeDirectory)
-    , m_toolSearchFolders(options.toolSearchFolders)
-    , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
+    , m_preferences(*options.preferences)
+    , m_runner(options.runner ? options.runner : std::make_shared<FFmpegToolRunner>())
+    , m_tools(*m_runner, toolOptions(options))
+    , m_probes(*m_runner, m_tools, options.probeIdleLimit)
+    , m_scheduler(m_list, m_preferences, m_tools, *m_runner, schedulerOptions(options))
 {
-    m_probeIdleLimit = options.probeIdleLimit;
-    if (!m_preferences) {
-        m_ownStore = SettingsFile::open(SettingsFile::defaultPath());
-        m_ownPreferences = std::make_unique<Preferences>(m_ownStore.get());
-        m_preferences = m_ownPreferences.get();
-    }
+    connectParts();
+    refreshTools();
+}
+
+AppModel::~AppModel() = default;
+
+void AppModel::connectParts()
+{
     connect(&m_list, &ItemList::itemsInserted, this, &AppModel::itemsInserted);
     connect(&m_list, &ItemList::itemsAboutToBeRemoved, this, &AppModel::itemsAboutToBeRemoved);
     connect(&m_list, &ItemList::itemsRemoved, this, &AppModel::itemsRemoved);
     connect(&m_list, &ItemList::itemsAboutToBeReset, this, &AppModel::itemsAboutToBeReset);
     connect(&m_list, &ItemList::itemsReset, this, &AppModel::itemsReset);
     connect(&m_list, &ItemList::itemChanged, this, &AppModel::itemChanged);
-    // Part files left behind by a run that died are deleted before anything new is written.
-    m_journal.recoverAbandoned();
-    refreshTools();
-}
 
-AppModel::~AppModel()
-{
-    // Jobs still running belong to a model that goes away: stop them and drop their part files.
-    for (const auto &job : std::as_const(m_jobs))
-        job->cancel();
-    for (const QString &part : std::as_const(m_partFiles)) {
-        QFile::remove(part);
-        m_journal.remove(part);
-    }
+    connect(&m_tools, &ToolState::toolsChanged, this, &AppModel::toolsChanged);
+    connect(&m_tools, &ToolState::ffmpegVersionChanged, this, &AppModel::ffmpegVersionChanged);
+    connect(&m_tools, &ToolState::softwareEncodersChanged, this, &AppModel::softwareEncodersChanged);
+    connect(&m_tools, &ToolState::hardwareEncodersChanged, this, &AppModel::hardwareEncodersChanged);
+    connect(&m_tools, &ToolState::readyChanged, this, &AppModel::toolsReadyChanged);
+    // A batch started meanwhile has waited for these encoders.
+    connect(&m_tools, &ToolState::detailsRead, &m_scheduler, &BatchScheduler::launchNext);
+
+    connect(&m_probes, &ProbeQueue::activityChanged, this, &AppModel::activityChanged);
+    connect(&m_probes, &ProbeQueue::analysed, this, [this](const Item &item) {
+        if (m_list.contains(item))
+            m_scheduler.join(item);
+    });
+    connect(&m_probes, &ProbeQueue::dropped, this, &AppModel::dropAnalysed);
+    connect(&m_probes, &ProbeQueue::ended, this, &AppModel::analysisEnded);
+
+    connect(&m_scheduler, &BatchScheduler::isConvertingChanged, this, &AppModel::isConvertingChanged);
+    connect(&m_scheduler, &BatchScheduler::batchChanged, this, &AppModel::batchChanged);
+    connect(&m_scheduler, &BatchScheduler::activityChanged, this, &AppModel::activityChanged);
+    connect(&m_scheduler, &BatchScheduler::itemFinished, this, &AppModel::itemFinished);
+    connect(&m_scheduler, &BatchScheduler::batchEnded, this, &AppModel::batchEnded);
 }
 
 // ---- File list ----------------------------------------------------------------------------
@@ -83,20 +109,6 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
         Q_EMIT itemDropped(url, errorDescription(problem));
 }
 
-bool AppModel::isAnalysisIdle() const
-{
-    return m_pendingScans == 0 && m_activeProbes == 0 && m_list.count(ConversionStatus::probing) == 0;
-}
-
-void AppModel::updateAnalysisIdle()
-{
-    const bool idle = isAnalysisIdle();
-    if (idle == m_analysisIdle)
-        return;
-    m_analysisIdle = idle;
-    Q_EMIT analysisIdleChanged();
-}
-
 void AppModel::append(const QList<ScannedFile> &files)
 {
     QHash<QUrl, ScanProblem> problems;
@@ -104,19 +116,17 @@ void AppModel::append(const QList<ScannedFile> &files)
         if (file.problem)
             problems.insert(file.url, *file.problem);
     QList<Item> added = m_list.append(files);
-    if (problems.isEmpty()) {
-        m_probeQueue.append(std::move(added));
-    } else {
-        for (Item &item : added) {
+    if (!problems.isEmpty()) {
+        added.removeIf([&problems](const Item &item) {
             const auto problem = problems.constFind(item->url());
+            if (problem == problems.cend())
+                return false;
             // Such a file could never be opened by its name: it fails at once, unanalysed.
-            if (problem != problems.cend())
-                item->setStatus(ConversionStatus::failure(errorDescription(*problem)));
-            else
-                m_probeQueue.append(std::move(item));
-        }
+            item->setStatus(ConversionStatus::failure(errorDescription(*problem)));
+            return true;
+        });
     }
-    pumpProbes();
+    m_probes.enqueue(std::move(added));
     updateAnalysisIdle();
 }
 
@@ -124,18 +134,10 @@ void AppModel::remove(const QSet<QUuid> &ids)
 {
     if (ids.isEmpty())
         return;
-    for (const QUuid &id : ids)
-        if (const auto job = m_jobs.value(id))
-            job->cancel();
-
-    const auto listed = [&ids](const Item &item) { return ids.contains(item->id()); };
+    m_scheduler.cancel(ids);
     m_list.remove(ids);
-    const qsizetype batchBefore = m_batch.size();
-    m_batch.removeIf(listed);
-    m_probeQueue.removeIf(listed);
-    if (m_batch.size() != batchBefore)
-        Q_EMIT batchChanged();
-    updateDockBadge();
+    m_scheduler.forget(ids);
+    m_probes.forget(ids);
     updateAnalysisIdle();
 }
 
@@ -156,61 +158,43 @@ void AppModel::removeAll()
     remove(ids);
 }
 
-void AppModel::presentAddPanel()
+// ---- Tools and analysis -------------------------------------------------------------------
+
+void AppModel::refreshTools()
 {
-    if (!m_panels.chooseFiles)
-        return;
-    const QList<QUrl> chosen = m_panels.chooseFiles();
-    if (!chosen.isEmpty())
-        add(chosen);
+    m_tools.refresh(m_preferences.customFFmpegPath());
+    m_probes.pump();
+    // A running batch learns at once whether it can still launch anything.
+    m_scheduler.launchNext();
 }
 
-// ---- Tracked fields -----------------------------------------------------------------------
-
-void AppModel::setTools(const std::optional<FFmpegTools> &tools)
+// The folder only suggested this was media; the window lets it go without a word, but
+// whoever listens is told.
+void AppModel::dropAnalysed(const Item &item, const QString &reason)
 {
-    if (m_tools == tools)
+    if (!m_list.contains(item))
         return;
-    m_tools = tools;
-    Q_EMIT toolsChanged();
+    m_list.remove({item->id()});
+    Q_EMIT itemDropped(item->url(), reason);
 }
 
-void AppModel::setFFmpegVersion(const std::optional<QString> &version)
+void AppModel::analysisEnded()
 {
-    if (m_ffmpegVersion == version)
-        return;
-    m_ffmpegVersion = version;
-    Q_EMIT ffmpegVersionChanged();
+    updateAnalysisIdle();
+    // The batch may have waited for this analysis, to take the file or to end.
+    m_scheduler.launchNext();
 }
 
-void AppModel::setSoftwareEncoders(const QSet<QString> &encoders)
+bool AppModel::isAnalysisIdle() const
 {
-    if (m_softwareEncoders == encoders)
-        return;
-    m_softwareEncoders = encoders;
-    Q_EMIT softwareEncodersChanged();
+    return m_pendingScans == 0 && m_probes.active() == 0 && m_list.count(ConversionStatus::probing) == 0;
 }
 
-void AppModel::setHardwareEncoders(const HardwareEncoders &encoders)
+void AppModel::updateAnalysisIdle()
 {
-    if (m_hardwareEncoders == encoders)
+    const bool idle = isAnalysisIdle();
+    if (idle == m_analysisIdle)
         return;
-    m_hardwareEncoders = encoders;
-    Q_EMIT hardwareEncodersChanged();
-}
-
-void AppModel::setToolsReady(bool ready)
-{
-    if (m_toolsReady == ready)
-        return;
-    m_toolsReady = ready;
-    Q_EMIT toolsReadyChanged();
-}
-
-void AppModel::setConverting(bool converting)
-{
-    if (m_isConverting == converting)
-        return;
-    m_isConverting = converting;
-    Q_EMIT isConvertingChanged();
+    m_analysisIdle = idle;
+    Q_EMIT analysisIdleChanged();
 }

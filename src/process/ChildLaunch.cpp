@@ -1,5 +1,6 @@
 #include "process/ChildLaunch.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
@@ -32,36 +33,53 @@ ChildLaunch::ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIO
 
 void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
 {
-    Q_ASSERT_X(m_whereabouts->load() == home, "ChildLaunch", "a process is launched once");
+    Q_ASSERT_X(m_shared->whereabouts.load() == home, "ChildLaunch", "a process is launched once");
     QThread *const origin = QThread::currentThread();
+    Q_ASSERT_X(QCoreApplication::instance() && origin == QCoreApplication::instance()->thread(), "ChildLaunch",
+               "children are launched from the GUI thread, where the receivers of their signals live");
     QProcess *const process = m_process;
     QObject &context = launcher();
-    m_whereabouts->store(away);
+    m_shared->whereabouts.store(away);
     process->moveToThread(context.thread());
     QMetaObject::invokeMethod(
         &context,
-        [process, origin, awaiting, priority = m_priority, mode = m_mode, whereabouts = m_whereabouts] {
-            process->start(mode);
-            if (process->state() != QProcess::NotRunning)
-                ChildProcess::lowerPriority(*process, priority);
+        [process, origin, awaiting, priority = m_priority, mode = m_mode, shared = m_shared] {
+            // A cancel that arrived while this start waited in the queue: nothing is started.
+            if (shared->skipRequested.load(std::memory_order_acquire)) {
+                shared->skipped.store(true, std::memory_order_relaxed);
+            } else {
+                process->start(mode);
+                if (process->state() != QProcess::NotRunning)
+                    ChildProcess::lowerPriority(*process, priority);
+            }
             // The process's socket notifiers re-register with the origin's event loop as they
             // move, and the resume is queued behind that, so nothing the child writes is missed.
             process->moveToThread(origin);
             QMetaObject::invokeMethod(
                 process, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
             // Last: once the origin sees this it may delete the process.
-            whereabouts->store(back, std::memory_order_release);
-            whereabouts->notify_all();
+            shared->whereabouts.store(back, std::memory_order_release);
+            shared->whereabouts.notify_all();
         },
         Qt::QueuedConnection);
 }
 
 bool ChildLaunch::isAway() const
 {
-    return m_whereabouts->load(std::memory_order_acquire) == away;
+    return m_shared->whereabouts.load(std::memory_order_acquire) == away;
 }
 
 void ChildLaunch::waitUntilBack() const
 {
-    m_whereabouts->wait(away, std::memory_order_acquire);
+    m_shared->whereabouts.wait(away, std::memory_order_acquire);
+}
+
+void ChildLaunch::skipStart()
+{
+    m_shared->skipRequested.store(true, std::memory_order_release);
+}
+
+bool ChildLaunch::startSkipped() const
+{
+    return m_shared->skipped.load(std::memory_order_relaxed);
 }

@@ -21,6 +21,9 @@
 // resumes, the process belongs to the launcher thread and must not be touched: use isAway()
 // and waitUntilBack() when something else may want it meanwhile. Once back, the process may
 // have failed to start, which it reports as it always does (state NotRunning, FailedToStart).
+//
+// Children are launched from the GUI thread and handed back to it: the receivers of a
+// process's signals live there, so every signal reaches them directly, in order.
 class ChildLaunch
 {
 public:
@@ -32,6 +35,12 @@ public:
 
     // Whether the process is with the launcher thread now.
     bool isAway() const;
+    // Asks the launcher thread not to start the process after all. Once the start has begun it
+    // goes ahead: the process comes back running, and stopping it is the caller's part. Safe to
+    // call at any time from the awaiting thread; the launch still resumes the awaiting coroutine.
+    void skipStart();
+    // The launcher thread honoured skipStart(): the process never ran.
+    bool startSkipped() const;
     // Blocks until the launcher thread has handed the process back, for code that cannot
     // return to its event loop (a cancel at quit). Returns at once when it is not away.
     void waitUntilBack() const;
@@ -42,6 +51,13 @@ private:
     QProcess *m_process;
     ChildProcess::Priority m_priority;
     QIODevice::OpenMode m_mode;
+    struct Shared
+    {
+        std::atomic<int> whereabouts = home;
+        // Set by the awaiting thread, read by the launcher thread just before it starts the child.
+        std::atomic<bool> skipRequested = false;
+        std::atomic<bool> skipped = false;
+    };
     // Shared with the launcher thread, which may still be writing it when the awaiting side is gone.
-    std::shared_ptr<std::atomic<int>> m_whereabouts = std::make_shared<std::atomic<int>>(home);
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
 };

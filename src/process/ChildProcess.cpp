@@ -1,11 +1,17 @@
 #include "process/ChildProcess.h"
 
-#include <algorithm>
+#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace ChildProcess {
@@ -40,6 +46,49 @@ void lowerPriority(const QProcess &started, Priority priority)
         const sched_param none{};
         ::sched_setscheduler(pid, SCHED_BATCH, &none);
     }
+}
+
+namespace {
+
+// Asks the kernel rather than QProcess: waiting through QProcess would emit `finished` inside
+// the wait. WNOWAIT leaves the exit for QProcess to collect.
+bool hasExited(pid_t pid)
+{
+    siginfo_t info{};
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) != 0)
+        return true; // no such child any more
+    return info.si_pid != 0;
+}
+
+} // namespace
+
+bool waitForExit(const QProcess &process, QDeadlineTimer deadline)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    const auto pid = pid_t(process.processId());
+    if (pid <= 0)
+        return true;
+    // Through syscall(): glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) {
+        if (errno == ESRCH)
+            return true;
+        // A kernel before 5.3 has no pidfd: look every 20 ms instead.
+        while (!hasExited(pid) && !deadline.hasExpired())
+            QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, 20)));
+        return hasExited(pid);
+    }
+    // The descriptor becomes readable when the child ends; reading it reaps nothing.
+    pollfd watched{pidfd, POLLIN, 0};
+    for (;;) {
+        const qint64 remaining = deadline.remainingTime(); // -1: forever
+        const int ready = ::poll(&watched, 1, int(std::clamp<qint64>(remaining, -1, 1 << 30)));
+        if (ready >= 0 || errno != EINTR)
+            break;
+    }
+    ::close(pidfd);
+    return hasExited(pid);
 }
 
 void DeleteLater::operator()(QProcess *process) const

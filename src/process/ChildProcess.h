@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
 
@@ -29,6 +30,12 @@ void lowerPriority(const QProcess &started, Priority priority);
 
 // The niceness a child of that priority gets.
 int niceness(Priority priority);
+
+// Blocks until the started child has ended or `deadline` has passed, for code that cannot
+// return to its event loop. Waits on the kernel's descriptor for the child (a pidfd), so the
+// thread sleeps until the exit instead of polling, and leaves the exit for QProcess to collect:
+// no signal of the process is emitted here. True when the child has ended (or never ran).
+bool waitForExit(const QProcess &process, QDeadlineTimer deadline);
 
 // Deletes a process on the next event-loop pass: a coroutine resumed from one of the
 // process's own signals may end, and the process must not die inside that emission.

@@ -1,5 +1,4 @@
 #include "update/DownloadPace.h"
-#include "update/PoolWork.h"
 #include "update/ReplyFailure.h"
 #include "update/Updater.h"
 
@@ -17,8 +16,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroNetworkReply>
+#include <qcoro/qcorofuture.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,7 +148,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
     const UpdatePublicKey key = *m_publicKey;
     const qint64 build = manifest.build;
-    PoolWork<Prepared> preparing(
+    // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
+    QFuture<Prepared> preparing = QtConcurrent::run(
         [shared, buildFolder, build, key] { return prepare(shared->get(), buildFolder, build, key); });
     const Prepared prepared = co_await preparing;
     if (!self)

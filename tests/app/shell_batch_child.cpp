@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     options.model.preferences = &preferences;
     options.model.platform = fakes.services();
     options.model.journalDirectory = home + QStringLiteral("/journal");
-    options.model.panels.chooseFiles = [] { return QList<QUrl>(); };
+    options.window.dialogs.chooseFiles = [] { return QList<QUrl>(); };
     options.window.revealer = std::make_shared<FakeFileRevealer>();
     options.askToQuit = [](QMessageBox &) {
         std::puts("asked");

@@ -52,17 +52,18 @@ struct Harness
     {
         fixture = std::make_unique<ModelFixture>(
             std::move(prepare),
-            [this, toolsFolder](AppModel::Options &options) {
+            [toolsFolder](AppModel::Options &options) {
                 options.toolSearchFolders = toolsFolder ? QStringList{*toolsFolder} : QStringList();
-                options.panels.chooseFiles = [this] { return filesToChoose; };
-                options.panels.chooseOutputFolder = [this](const std::optional<QUrl> &) {
-                    ++folderPanels;
-                    return folderToChoose;
-                };
             },
             settingsPath);
+        AppPanels::Dialogs dialogs;
+        dialogs.chooseFiles = [this] { return filesToChoose; };
+        dialogs.chooseOutputFolder = [this](const std::optional<QUrl> &) {
+            ++folderPanels;
+            return folderToChoose;
+        };
         window = std::make_unique<MainWindow>(*fixture->model,
-                                              MainWindow::Services{revealer, str("sudo apt install ffmpeg")});
+                                              MainWindow::Services{revealer, str("sudo apt install ffmpeg"), dialogs});
         window->resize(940, 600);
         window->show();
         window->activateWindow();

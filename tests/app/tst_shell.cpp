@@ -56,7 +56,7 @@ struct Harness
         options.model.preferences = preferences.get();
         options.model.platform = fakes.services();
         options.model.journalDirectory = home.filePath(str("journal"));
-        options.model.panels.chooseFiles = [] { return QList<QUrl>(); };
+        options.window.dialogs.chooseFiles = [] { return QList<QUrl>(); };
         options.window.revealer = std::make_shared<FakeFileRevealer>();
         options.askToQuit = [this](QMessageBox &box) {
             ++alert.shown;

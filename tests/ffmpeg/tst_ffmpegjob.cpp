@@ -3,6 +3,7 @@
 #include "ffmpeg/FFmpegProgressParser.h"
 
 #include "TestHelpers.h"
+#include "TestProcesses.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <signal.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,11 +32,6 @@ struct Recorder
         return [this](double seconds, std::optional<double> speed) { reports.append({seconds, speed}); };
     }
 };
-
-bool isAlive(qint64 pid)
-{
-    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
-}
 
 } // namespace
 
@@ -56,13 +55,7 @@ class TestFFmpegJob : public QObject
     QString script(const QString &name, const QByteArray &body)
     {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        return writeExecutable(path, "#!/bin/sh\n" + body) ? path : QString();
     }
 
 private Q_SLOTS:
@@ -272,7 +265,7 @@ private Q_SLOTS:
         QVERIFY(!result.has_value());
         QCOMPARE(result.error(), FFmpegError::cancellation());
         QCOMPARE(job.processId(), 0);
-        QTest::qWait(100);
+        // Nothing was handed to the launcher, so nothing can start later either.
         QVERIFY(!QFile::exists(marker));
     }
 
@@ -301,6 +294,31 @@ private Q_SLOTS:
         QFile file(pidFile);
         if (file.open(QIODevice::ReadOnly)) // the script may have been stopped before it wrote
             QTRY_VERIFY(!isAlive(file.readAll().trimmed().toLongLong()));
+    }
+
+    // Cancels that arrive while the starts still wait their turn on the launcher thread: those
+    // programs never run. Each one would leave its mark at once and ignores SIGTERM, so every
+    // start that went ahead shows; with twenty queued, the last ones are still waiting.
+    void cancelQueuedBehindTheStartsStartsNothing()
+    {
+        const QString program = script(QStringLiteral("mark.sh"), "trap '' TERM\n: > \"$1\"\n");
+        std::vector<std::unique_ptr<FFmpegJob>> jobs;
+        std::vector<QCoro::Task<std::expected<void, FFmpegError>>> runs;
+        for (int i = 0; i < 20; ++i) {
+            jobs.push_back(
+                std::make_unique<FFmpegJob>(program, QStringList{m_dir.filePath(QStringLiteral("mark%1").arg(i))}));
+            runs.push_back(jobs.back()->run({}));
+        }
+        for (const auto &job : jobs)
+            job->cancel();
+        for (auto &run : runs) {
+            const auto result = QCoro::waitFor(std::move(run));
+            QCOMPARE(result.error(), FFmpegError::cancellation());
+        }
+        int marks = 0;
+        for (int i = 0; i < 20; ++i)
+            marks += QFile::exists(m_dir.filePath(QStringLiteral("mark%1").arg(i))) ? 1 : 0;
+        QVERIFY2(marks < 20, "every queued start went ahead despite its cancel");
     }
 
     void cancelDecidesWhateverTheExitStatus_data()

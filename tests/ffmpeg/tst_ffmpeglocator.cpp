@@ -1,5 +1,7 @@
 #include "ffmpeg/FFmpegLocator.h"
 
+#include "TestProcesses.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,15 +12,14 @@ namespace {
 
 void writeFile(const QString &path, const QByteArray &content, bool executable = true)
 {
+    if (executable) {
+        QVERIFY(writeExecutable(path, content));
+        return;
+    }
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
-    file.close();
-    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-    if (executable)
-        permissions |= QFile::ExeOwner;
-    QVERIFY(file.setPermissions(permissions));
 }
 
 void writePair(const QString &folder)

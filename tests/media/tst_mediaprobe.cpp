@@ -1,5 +1,7 @@
 #include "media/MediaProbe.h"
 
+#include "TestProcesses.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,13 +38,9 @@ class TestMediaProbe : public QObject
     QUrl fakeProbe(const QByteArray &body)
     {
         const QString path = m_dir.filePath(QStringLiteral("ffprobe"));
-        QFile::remove(path);
-        QFile script(path);
-        if (!script.open(QIODevice::WriteOnly))
+        if (!writeExecutable(
+                path, "#!/bin/sh\nfor a; do printf '%s\\0' \"$a\"; done > '" + argumentsFile().toUtf8() + "'\n" + body))
             return {};
-        script.write("#!/bin/sh\nfor a; do printf '%s\\0' \"$a\"; done > '" + argumentsFile().toUtf8() + "'\n" + body);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return QUrl::fromLocalFile(path);
     }
 

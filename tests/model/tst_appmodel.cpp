@@ -4,6 +4,7 @@
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
+#include "TestProcesses.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,14 +57,10 @@ class TestAppModel : public QObject
     QString toolsWhoseProbeStalls(const QString &folder, const QByteArray &stallOn)
     {
         const QString tools = makeFakeTools(m_media.filePath(folder), 1.0);
-        QFile::remove(tools + str("/ffprobe"));
-        QFile probe(tools + str("/ffprobe"));
-        if (!probe.open(QIODevice::WriteOnly))
+        if (!writeExecutable(tools + str("/ffprobe"),
+                             "#!/bin/sh\ncase \"$*\" in " + stallOn + ") exec sleep 60 ;; esac\nexec '"
+                                 + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n"))
             return {};
-        probe.write("#!/bin/sh\ncase \"$*\" in " + stallOn + ") exec sleep 60 ;; esac\nexec '"
-                    + QFile::encodeName(QStandardPaths::findExecutable(str("ffprobe"))) + "' \"$@\"\n");
-        probe.close();
-        probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return tools;
     }
 
@@ -258,25 +255,22 @@ private Q_SLOTS:
         QFile::link(QStandardPaths::findExecutable(str("ffprobe")), tools + str("/ffprobe"));
         const QString calls = m_media.filePath(str("vaapi-calls"));
         const QString video = copyTo(m_video, str("Vaapi/clip.mp4"));
-        QFile ffmpeg(tools + str("/ffmpeg"));
-        QVERIFY(ffmpeg.open(QIODevice::WriteOnly));
-        ffmpeg.write("#!/bin/bash\n"
-                     "case \"$*\" in\n"
-                     "  *-version*) echo 'ffmpeg version 9.9-fake'; exit 0 ;;\n"
-                     "  *-encoders*) printf ' V....D libx264 x\\n V....D h264_vaapi x\\n'; exit 0 ;;\n"
-                     "  *lavfi*) sleep 8; exit 0 ;;\n" // the slow test frame, outlasting the analysis
-                     "esac\n"
-                     "printf '%s\\n' \"$@\" > '"
-                     + QFile::encodeName(calls)
-                     + "'\n"
-                       "for out; do :; done\n"
-                       // Finished outputs are checked: the source itself passes for a converted clip.
-                       "cp '"
-                     + QFile::encodeName(video)
-                     + "' \"$out\"\n"
-                       "printf 'progress=end\\n'\n");
-        ffmpeg.close();
-        ffmpeg.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(writeExecutable(tools + str("/ffmpeg"),
+                                "#!/bin/bash\n"
+                                "case \"$*\" in\n"
+                                "  *-version*) echo 'ffmpeg version 9.9-fake'; exit 0 ;;\n"
+                                "  *-encoders*) printf ' V....D libx264 x\\n V....D h264_vaapi x\\n'; exit 0 ;;\n"
+                                "  *lavfi*) sleep 8; exit 0 ;;\n" // the slow test frame, outlasting the analysis
+                                "esac\n"
+                                "printf '%s\\n' \"$@\" > '"
+                                    + QFile::encodeName(calls)
+                                    + "'\n"
+                                      "for out; do :; done\n"
+                                      // Finished outputs are checked: the source itself passes for a converted clip.
+                                      "cp '"
+                                    + QFile::encodeName(video)
+                                    + "' \"$out\"\n"
+                                      "printf 'progress=end\\n'\n"));
         const QString dri = m_media.filePath(str("dri"));
         QDir().mkpath(dri);
         QFile node(dri + str("/renderD128"));
@@ -411,31 +405,6 @@ private Q_SLOTS:
         QVERIFY(!result);
         QVERIFY(result.error().is(OutputFileError::folderNotCreated));
         QVERIFY(!result.error().errorDescription().isEmpty());
-    }
-
-    void panelsAnswerTheModel()
-    {
-        QList<QUrl> files{url(copyTo(m_wav, str("Panel/p.wav")))};
-        std::optional<QUrl> startedIn;
-        ModelFixture f({}, [&](AppModel::Options &options) {
-            options.panels.chooseFiles = [&] { return files; };
-            options.panels.chooseOutputFolder = [&](const std::optional<QUrl> &start) {
-                startedIn = start;
-                return std::optional<QUrl>(url(str("/chosen/folder")));
-            };
-        });
-        AppModel &model = *f.model;
-        f.preferences->setOutputFolderPath(str("/old"));
-        QVERIFY(model.chooseOutputFolder());
-        QCOMPARE(startedIn->toLocalFile(), str("/old/"));
-        QCOMPARE(f.preferences->outputFolderPath(), str("/chosen/folder"));
-        QCOMPARE(f.preferences->outputLocation(), OutputLocation::sourceFolder);
-        model.presentAddPanel();
-        QVERIFY(QTest::qWaitFor([&] { return model.items().size() == 1; }, 30000));
-        files.clear();
-        model.presentAddPanel(); // cancelled
-        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
-        QCOMPARE(model.items().size(), 1);
     }
 };
 

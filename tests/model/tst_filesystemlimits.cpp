@@ -5,6 +5,7 @@
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
+#include "TestProcesses.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -358,12 +359,9 @@ private Q_SLOTS:
         QVERIFY(report.open(QIODevice::WriteOnly));
         report.write(realProbe.readAllStandardOutput());
         report.close();
-        QFile script(tools + QStringLiteral("/ffprobe"));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor last; do :; done\n[ -f \"$last\" ] || exit 1\nexec cat \"$(dirname "
-                     "\"$0\")/report.json\"\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(writeExecutable(tools + QStringLiteral("/ffprobe"),
+                                "#!/bin/sh\nfor last; do :; done\n[ -f \"$last\" ] || exit 1\nexec cat \"$(dirname "
+                                "\"$0\")/report.json\"\n"));
 
         const QString folder = newFolder(QStringLiteral("many"));
         QStringList paths;

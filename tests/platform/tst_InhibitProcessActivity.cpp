@@ -3,9 +3,11 @@
 
 #include "platform/InhibitProcessActivity.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
+#include <QDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -19,6 +21,24 @@ namespace {
 const QString reason = QStringLiteral("Converting audio and video files");
 
 enum class Answer { now, onRequest, refuse };
+
+// The descriptors this process has open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// Returns once every call `connection` sent before has been answered and the answers handled:
+// the bus answers a connection's calls in order, so its answer to one more comes after theirs.
+void settle(const QDBusConnection &connection)
+{
+    if (!connection.isConnected())
+        return;
+    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -292,14 +312,20 @@ private slots:
     void withNeitherServiceNothingFails()
     {
         QFETCH(bool, busesReachable);
-        InhibitProcessActivity activity(
-            busesReachable ? m_sessionBus.connect() : QDBusConnection(QStringLiteral("no session bus")),
-            busesReachable ? m_systemBus.connect() : QDBusConnection(QStringLiteral("no system bus")));
+        QDBusConnection session =
+            busesReachable ? m_sessionBus.connect() : QDBusConnection(QStringLiteral("no session bus"));
+        QDBusConnection system =
+            busesReachable ? m_systemBus.connect() : QDBusConnection(QStringLiteral("no system bus"));
+        const int descriptors = openDescriptors();
+        InhibitProcessActivity activity(session, system);
 
         ActivityToken token = activity.begin(reason);
-        QTest::qWait(200);
+        // The portal's refusal is answered, then logind's, and nothing is held.
+        settle(session);
+        settle(system);
+        QCOMPARE(openDescriptors(), descriptors);
         token.release();
-        QTest::qWait(50);
+        QCOMPARE(openDescriptors(), descriptors);
     }
 
 private:

@@ -1,6 +1,6 @@
 // Runs the built pelorin-cli for real: its output lines, exit codes, output trees, signals
 // and what a killed run leaves behind.
-#include "../model/FakeTools.h"
+#include "FakeTools.h"
 
 #include "MediaFixtures.h"
 #include "TestFiles.h"

@@ -6,8 +6,8 @@
 #include "media/MediaSummary.h"
 #include "media/RawPath.h"
 #include "model/AppModel.h"
-#include "model/WaitFor.h"
 #include "platform/PlatformServices.h"
+#include "process/WaitFor.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 

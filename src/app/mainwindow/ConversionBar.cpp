@@ -1,6 +1,7 @@
 #include "ConversionBar.h"
 
 #include "AppIcons.h"
+#include "AppPanels.h"
 #include "BatchProgressBar.h"
 #include "ElidedLinkButton.h"
 #include "media/Formatting.h"
@@ -63,9 +64,11 @@ QWidget *group(QWidget *parent, int spacing, QHBoxLayout **layout)
 
 } // namespace
 
-ConversionBar::ConversionBar(AppModel &model, std::shared_ptr<FileRevealer> revealer, QWidget *parent)
+ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer,
+                             QWidget *parent)
     : QWidget(parent)
     , m_model(model)
+    , m_panels(panels)
     , m_preferences(model.preferences())
     , m_revealer(std::move(revealer))
 {
@@ -239,7 +242,7 @@ void ConversionBar::buildSecondRow()
     row->addWidget(m_mainButton);
 
     connect(m_destination, &QComboBox::activated, this, &ConversionBar::chooseDestination);
-    connect(m_changeFolder, &QPushButton::clicked, this, [this] { m_model.chooseOutputFolder(); });
+    connect(m_changeFolder, &QPushButton::clicked, this, [this] { m_panels.chooseOutputFolder(); });
     connect(m_folderButton, &ElidedLinkButton::clicked, this, [this] {
         if (const auto folder = m_preferences.outputFolderURL(); folder && m_revealer)
             m_revealer->openFolder(*folder);
@@ -296,7 +299,7 @@ void ConversionBar::chooseDestination(int index)
 {
     const bool custom = m_destination->itemData(index).toString() == rawValue(OutputLocation::customFolder);
     // The first choice of a custom folder asks for the folder; cancelling keeps things as they were.
-    if (custom && !m_preferences.outputFolderURL() && !m_model.chooseOutputFolder()) {
+    if (custom && !m_preferences.outputFolderURL() && !m_panels.chooseOutputFolder()) {
         refreshDestination();
         return;
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppModel;
+class AppPanels;
 class ElidedLinkButton;
 class FileRevealer;
 class Preferences;
@@ -24,7 +25,8 @@ class ConversionBar : public QWidget
 {
     Q_OBJECT
 public:
-    ConversionBar(AppModel &model, std::shared_ptr<FileRevealer> revealer, QWidget *parent = nullptr);
+    ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer,
+                  QWidget *parent = nullptr);
 
     QWidget *firstRow() const { return m_firstRow; }
     QComboBox *formatPicker() const { return m_format; }
@@ -55,6 +57,7 @@ private:
     void convertOrStop();
 
     AppModel &m_model;
+    AppPanels &m_panels;
     Preferences &m_preferences;
     std::shared_ptr<FileRevealer> m_revealer;
     FrameCoalescer m_batchFrame;

@@ -1,5 +1,6 @@
 #include "FFmpegMissingBanner.h"
 
+#include "AppPanels.h"
 #include "WarningSymbol.h"
 #include "model/AppModel.h"
 
@@ -12,7 +13,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString> installCommand, QWidget *parent)
+FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std::optional<QString> installCommand,
+                                         QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
@@ -50,7 +52,7 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, std::optional<QString>
         clipboard->clear();
         clipboard->setText(command);
     });
-    connect(m_choose, &QPushButton::clicked, &model, &AppModel::chooseFFmpegLocation);
+    connect(m_choose, &QPushButton::clicked, &panels, &AppPanels::chooseFFmpegLocation);
     connect(m_tryAgain, &QPushButton::clicked, &model, &AppModel::refreshTools);
     // The default button of the window while the banner shows (a shortcut only acts while visible).
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppModel;
+class AppPanels;
 class QLabel;
 class QPushButton;
 
@@ -17,7 +18,8 @@ class FFmpegMissingBanner : public QWidget
     Q_OBJECT
 public:
     // `installCommand` is the distribution's own command; without one the hint stays general.
-    FFmpegMissingBanner(AppModel &model, std::optional<QString> installCommand, QWidget *parent = nullptr);
+    FFmpegMissingBanner(AppModel &model, AppPanels &panels, std::optional<QString> installCommand,
+                        QWidget *parent = nullptr);
 
     QLabel *hint() const { return m_hint; }
     QPushButton *copyButton() const { return m_copy; }

@@ -1,5 +1,6 @@
 #include "FileListArea.h"
 
+#include "AppPanels.h"
 #include "DropPlaceholder.h"
 #include "FileListModel.h"
 #include "FileListView.h"
@@ -41,7 +42,7 @@ protected:
 
 } // namespace
 
-FileListArea::FileListArea(AppModel &model, FileListModel &listModel, QWidget *parent)
+FileListArea::FileListArea(AppModel &model, AppPanels &panels, FileListModel &listModel, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_listModel(listModel)
@@ -58,7 +59,7 @@ FileListArea::FileListArea(AppModel &model, FileListModel &listModel, QWidget *p
     connect(&listModel, &QAbstractItemModel::rowsInserted, this, &FileListArea::showListOrPlaceholder);
     connect(&listModel, &QAbstractItemModel::rowsRemoved, this, &FileListArea::showListOrPlaceholder);
     connect(&listModel, &QAbstractItemModel::modelReset, this, &FileListArea::showListOrPlaceholder);
-    connect(m_placeholder, &DropPlaceholder::choose, &model, &AppModel::presentAddPanel);
+    connect(m_placeholder, &DropPlaceholder::choose, &panels, &AppPanels::presentAddPanel);
 }
 
 bool FileListArea::showsPlaceholder() const

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppModel;
+class AppPanels;
 class DropPlaceholder;
 class FileListModel;
 class FileListView;
@@ -21,7 +22,7 @@ public:
     static constexpr int highlightWidth = 3;
     static constexpr int highlightRadius = 10;
 
-    FileListArea(AppModel &model, FileListModel &listModel, QWidget *parent = nullptr);
+    FileListArea(AppModel &model, AppPanels &panels, FileListModel &listModel, QWidget *parent = nullptr);
 
     FileListView *view() const { return m_view; }
     DropPlaceholder *placeholder() const { return m_placeholder; }

@@ -1,5 +1,6 @@
 #include "FileRowDelegate.h"
 
+#include "AppColors.h"
 #include "AppIcons.h"
 #include "FileListModel.h"
 #include "ProgressTrack.h"
@@ -12,8 +13,6 @@
 #include <QToolTip>
 
 namespace {
-
-const QColor failureRed(0xe0, 0x1b, 0x24);
 
 QColor secondaryColour(const QStyleOptionViewItem &option, bool selected)
 {
@@ -130,7 +129,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QString detail = FileListModel::detail(*item);
     if (!detail.isEmpty()) {
         painter->setFont(detailText);
-        painter->setPen(status == ConversionStatus::failed && !selected ? failureRed : secondary);
+        painter->setPen(status == ConversionStatus::failed && !selected ? AppColors::failure() : secondary);
         painter->drawText(QRect(left, y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                           detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
     }

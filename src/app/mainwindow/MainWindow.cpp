@@ -39,6 +39,10 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
     , m_services(std::move(services))
+    , m_panels(new AppPanels(model,
+                             m_services.dialogs.chooseFiles ? std::move(m_services.dialogs)
+                                                            : AppPanels::desktopDialogs([this] { return this; }),
+                             this))
     , m_listModel(std::make_unique<FileListModel>(model))
 {
     setWindowTitle(QStringLiteral("Pelorin"));
@@ -48,14 +52,14 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_missingTools = new FFmpegMissingBanner(model, m_services.ffmpegInstallCommand, central);
+    m_missingTools = new FFmpegMissingBanner(model, *m_panels, m_services.ffmpegInstallCommand, central);
     m_missingToolsDivider = divider(central);
     layout->addWidget(m_missingTools);
     layout->addWidget(m_missingToolsDivider);
     m_settingsError = new SettingsErrorBanner(model.preferences(), central);
     layout->addWidget(m_settingsError);
 
-    m_listArea = new FileListArea(model, *m_listModel, central);
+    m_listArea = new FileListArea(model, *m_panels, *m_listModel, central);
     layout->addWidget(m_listArea, 1);
     layout->addWidget(divider(central));
 
@@ -66,7 +70,7 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     showReadyUpdate(std::nullopt);
     connect(m_updateBanner, &UpdateBanner::restartRequested, this, &MainWindow::installUpdateRequested);
 
-    m_bar = new ConversionBar(model, m_services.revealer, central);
+    m_bar = new ConversionBar(model, *m_panels, m_services.revealer, central);
     layout->addWidget(m_bar);
     setCentralWidget(central);
 
@@ -148,7 +152,7 @@ void MainWindow::buildToolBar()
     m_clearList = m_toolBar->addAction(AppIcons::clearList(), tr("Clear List"));
     m_clearList->setToolTip(tr("Clear the list"));
 
-    connect(m_add, &QAction::triggered, &m_model, &AppModel::presentAddPanel);
+    connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
     connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
     connect(m_clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
     connect(m_clearList, &QAction::triggered, this, [this] {

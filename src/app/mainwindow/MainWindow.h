@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppPanels.h"
 #include "FrameCoalescer.h"
 #include "core/UpdateManifest.h"
 
@@ -35,6 +36,8 @@ public:
         std::shared_ptr<FileRevealer> revealer;
         // The distribution's command that installs ffmpeg, shown by the missing-tools banner.
         std::optional<QString> ffmpegInstallCommand;
+        // The open panels; without a files dialog, the desktop's dialogs over this window.
+        AppPanels::Dialogs dialogs;
     };
 
     MainWindow(AppModel &model, Services services, QWidget *parent = nullptr);
@@ -44,6 +47,7 @@ public:
     static QString subtitle(const AppModel &model);
 
     FileListModel &listModel() const { return *m_listModel; }
+    AppPanels &panels() const { return *m_panels; }
     FileListArea *listArea() const { return m_listArea; }
     FileListView *listView() const;
     ConversionBar *conversionBar() const { return m_bar; }
@@ -81,6 +85,7 @@ private:
 
     AppModel &m_model;
     Services m_services;
+    AppPanels *m_panels;
     std::unique_ptr<FileListModel> m_listModel;
     FrameCoalescer m_frame;
     QSet<QUuid> m_doneItems;

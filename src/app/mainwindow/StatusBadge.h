@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppColors.h"
 #include "model/ConversionItem.h"
 
 #include <QColor>
@@ -50,6 +51,6 @@ public:
     static QRect revealButtonRect(const QRect &rect, const ConversionItem &item);
 
     static void paintCheckMark(QPainter &painter, const QRectF &rect);
-    static void paintWarning(QPainter &painter, const QRectF &rect, const QColor &colour = QColor(0xe0, 0x1b, 0x24));
+    static void paintWarning(QPainter &painter, const QRectF &rect, const QColor &colour = AppColors::failure());
     static void paintSpinner(QPainter &painter, const QRectF &rect, const QColor &colour, double phase);
 };

@@ -1,5 +1,7 @@
 #include "SettingsView.h"
 
+#include "AppColors.h"
+#include "AppPanels.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
 #include "update/Updater.h"
@@ -43,9 +45,10 @@ void setTextColor(QLabel *label, const QColor &color)
 
 } // namespace
 
-SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent)
+SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, AppPanels *panels)
     : QWidget(parent, Qt::Window)
     , m_model(model)
+    , m_panels(panels ? panels : new AppPanels(model, AppPanels::desktopDialogs([this] { return this; }), this))
     , m_updater(updater)
 {
     setWindowTitle(tr("Preferences"));
@@ -115,7 +118,7 @@ QString SettingsView::updateStatus(const std::optional<QString> &cannotUpdate, c
 
 QColor SettingsView::missingColor()
 {
-    return QColor(0xc0, 0x1c, 0x28);
+    return AppColors::failureText();
 }
 
 QLabel *SettingsView::caption(const QString &text)
@@ -220,7 +223,7 @@ QWidget *SettingsView::ffmpegSection()
     form->addRow(tr("Version"), m_ffmpegVersion);
 
     m_choose = new QPushButton(tr("Choose\u2026"));
-    connect(m_choose, &QPushButton::clicked, &m_model, &AppModel::chooseFFmpegLocation);
+    connect(m_choose, &QPushButton::clicked, m_panels, &AppPanels::chooseFFmpegLocation);
     m_automaticDetection = new QPushButton(tr("Use Automatic Detection"));
     connect(m_automaticDetection, &QPushButton::clicked, this, [this] {
         if (!m_model.preferences().customFFmpegPath().isEmpty())

@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppModel;
+class AppPanels;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -24,8 +25,9 @@ class SettingsView : public QWidget
 public:
     static constexpr int fixedWidth = 500;
 
-    // `updater` may be null: this build then cannot update itself. Both must outlive the window.
-    SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr);
+    // `updater` may be null: this build then cannot update itself. `panels` null: the desktop's
+    // dialogs over this window. Model, updater and panels must outlive the window.
+    SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr, AppPanels *panels = nullptr);
 
     // What the located ffmpeg offers for video, under the hardware acceleration toggle.
     static QString hardwareCaption(const HardwareEncoders &encoders);
@@ -70,6 +72,7 @@ private:
     void fitHeight();
 
     AppModel &m_model;
+    AppPanels *m_panels;
     Updater *m_updater;
     QSpinBox *m_concurrency = nullptr;
     QCheckBox *m_hardware = nullptr;

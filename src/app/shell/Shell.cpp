@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "preferences/SettingsView.h"
+#include "settings/SettingsFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,8 +23,12 @@ Shell::Shell(Options options, QObject *parent)
     // The window is made after the model, so the desktop services look it up when they need it.
     if (!options.model.platform)
         options.model.platform = PlatformServices::desktop([this] { QApplication::alert(m_window.get()); });
-    if (!options.model.panels.chooseFiles)
-        options.model.panels = desktopPanels([this] { return static_cast<QWidget *>(m_window.get()); });
+    // Without a store of its own the application uses the user's settings file.
+    if (!options.model.preferences) {
+        m_ownStore = SettingsFile::open(SettingsFile::defaultPath());
+        m_ownPreferences = std::make_unique<Preferences>(m_ownStore.get());
+        options.model.preferences = m_ownPreferences.get();
+    }
     if (!options.window.revealer) {
         options.window.revealer =
             std::make_shared<FileManagerRevealer>([](const QUrl &url) { QDesktopServices::openUrl(url); });
@@ -62,7 +67,7 @@ void Shell::buildMenus()
     m_fileMenu = bar->addMenu(tr("&File"));
     QAction *addFiles = m_fileMenu->addAction(tr("Add Files\u2026"));
     addFiles->setShortcut(QKeySequence::Open);
-    connect(addFiles, &QAction::triggered, m_model.get(), &AppModel::presentAddPanel);
+    connect(addFiles, &QAction::triggered, &m_window->panels(), &AppPanels::presentAddPanel);
     // The menu item carries the shortcut now; two actions on one key would cancel each other.
     m_window->addFilesAction()->setShortcut({});
     m_fileMenu->addSeparator();
@@ -140,7 +145,7 @@ void Shell::activate()
 void Shell::showSettings()
 {
     if (!m_settings) {
-        m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get());
+        m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get(), &m_window->panels());
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settings->show();

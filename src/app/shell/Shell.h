@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QSettings>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ public:
 
     struct Options
     {
+        // The model's preferences absent: the user's own settings file.
         AppModel::Options model;
         MainWindow::Services window;
         QuitQuestion askToQuit; // empty: the alert runs modally
@@ -84,6 +86,8 @@ private:
     bool askToQuit();
 
     QuitQuestion m_askToQuit;
+    std::unique_ptr<QSettings> m_ownStore;
+    std::unique_ptr<Preferences> m_ownPreferences;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<MainWindow> m_window;

@@ -1,5 +1,8 @@
-// Where outputs go.
-#include "AppModel.h"
+#include "model/OutputDestination.h"
+
+#include "model/ConversionItem.h"
+#include "model/OutputFile.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +11,17 @@
 #include <filesystem>
 #include <system_error>
 
-QUrl AppModel::outputDirectory(const ConversionItem &item) const
+OutputDestination::OutputDestination(const Preferences &preferences)
+    : m_preferences(preferences)
+{}
+
+QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
 {
     const QString sourceFolder = QFileInfo(item.url().toLocalFile()).path();
-    const std::optional<QUrl> target = m_preferences->outputFolderURL();
-    if (m_preferences->outputLocation() != OutputLocation::customFolder || !target)
+    const std::optional<QUrl> target = m_preferences.outputFolderURL();
+    if (m_preferences.outputLocation() != OutputLocation::customFolder || !target)
         return QUrl::fromLocalFile(sourceFolder);
-    if (!m_preferences->preserveFolderStructure() || !item.baseFolder())
+    if (!m_preferences.preserveFolderStructure() || !item.baseFolder())
         return *target;
 
     // The folder that contains the folder the user gave: the relative path then starts with
@@ -36,7 +43,7 @@ QUrl AppModel::outputDirectory(const ConversionItem &item) const
     return QUrl::fromLocalFile(QDir(target->toLocalFile()).filePath(relative) + QLatin1Char('/'));
 }
 
-std::expected<QUrl, OutputFileError> AppModel::makeOutputURL(const ConversionItem &item, OutputFormat format)
+std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const ConversionItem &item, OutputFormat format)
 {
     const QString folder = outputDirectory(item).toLocalFile();
     std::error_code error;
@@ -47,27 +54,21 @@ std::expected<QUrl, OutputFileError> AppModel::makeOutputURL(const ConversionIte
         return std::unexpected(OutputFileError::folderFailure({}));
 
     return QUrl::fromLocalFile(
-        m_outputNaming.nextFreeName(folder, OutputNaming::baseName(item.url()), format.fileExtension()));
+        m_naming.nextFreeName(folder, OutputNaming::baseName(item.url()), format.fileExtension()));
 }
 
-bool AppModel::chooseOutputFolder()
+std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &source, const QString &partPath,
+                                                                  QString outputPath)
 {
-    if (!m_panels.chooseOutputFolder)
-        return false;
-    const std::optional<QUrl> chosen = m_panels.chooseOutputFolder(m_preferences->outputFolderURL());
-    if (!chosen || chosen->isEmpty())
-        return false;
-    m_preferences->setOutputFolderPath(chosen->toLocalFile());
-    return true;
-}
-
-void AppModel::chooseFFmpegLocation()
-{
-    if (!m_panels.chooseFFmpeg)
-        return;
-    const std::optional<QUrl> chosen = m_panels.chooseFFmpeg();
-    if (!chosen || chosen->isEmpty())
-        return;
-    m_preferences->setCustomFFmpegPath(chosen->toLocalFile());
-    refreshTools();
+    const QFileInfo reserved(outputPath);
+    const QString baseName = OutputNaming::baseName(source);
+    for (;;) {
+        const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
+        if (moved)
+            return outputPath;
+        if (!moved.error().is(OutputFileError::nameTaken))
+            return std::unexpected(moved.error());
+        // Someone created a file at the reserved name meanwhile: take the next free one.
+        outputPath = m_naming.nextFreeName(reserved.path(), baseName, reserved.suffix());
+    }
 }

@@ -1,16 +1,19 @@
-// The batch scheduler of the model: start, stop, retry, slots, outcomes, termination.
-#include "AppModel.h"
+#include "model/BatchScheduler.h"
 
+#include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegCommand.h"
-#include "ffmpeg/FFmpegJob.h"
-#include "media/OutputVerification.h"
-#include "model/OutputFile.h"
+#include "model/ItemList.h"
+#include "model/ToolRunner.h"
+#include "model/ToolState.h"
 #include "process/Detached.h"
+#include "settings/Preferences.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -29,16 +32,44 @@ bool hasOutcome(const ConversionItem &item)
 
 } // namespace
 
-bool AppModel::canStart() const
+BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools,
+                               ToolRunner &runner, Options options, QObject *parent)
+    : QObject(parent)
+    , m_list(list)
+    , m_preferences(preferences)
+    , m_tools(tools)
+    , m_runner(runner)
+    , m_platform(std::move(options.platform))
+    , m_encoderProfile(options.encoderProfile)
+    , m_checkIdleLimit(options.checkIdleLimit)
+    , m_terminationWait(options.terminationWait)
+    , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
+    , m_outputs(preferences)
+    , m_nextLaunch(this, [this] { launchNext(); })
 {
-    if (m_isConverting || !m_tools)
+    m_journal.recoverAbandoned();
+}
+
+BatchScheduler::~BatchScheduler()
+{
+    // Jobs still running belong to a scheduler that goes away: stop them and drop their part files.
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->cancel();
+    deletePartFiles();
+}
+
+// ---- Figures ------------------------------------------------------------------------------
+
+bool BatchScheduler::canStart() const
+{
+    if (m_isConverting || !m_tools.tools())
         return false;
-    return std::any_of(items().cbegin(), items().cend(), [](const Item &item) {
+    return std::any_of(m_list.items().cbegin(), m_list.items().cend(), [](const Item &item) {
         return isStartCandidate(*item) || item->status().is(ConversionStatus::done);
     });
 }
 
-double AppModel::batchProgress() const
+double BatchScheduler::batchProgress() const
 {
     double total = 0;
     double finished = 0;
@@ -54,43 +85,45 @@ double AppModel::batchProgress() const
     return total > 0 ? finished / total : 0;
 }
 
-int AppModel::batchFinishedCount() const
+int BatchScheduler::batchFinishedCount() const
 {
     return int(std::count_if(m_batch.cbegin(), m_batch.cend(), [](const Item &item) { return hasOutcome(*item); }));
 }
 
-ConversionSettings AppModel::snapshotSettings() const
+// ---- Start, retry, stop -------------------------------------------------------------------
+
+ConversionSettings BatchScheduler::snapshotSettings() const
 {
-    ConversionSettings settings = m_preferences->conversionSettings();
-    settings.softwareEncoders = m_softwareEncoders;
-    settings.hardwareEncoders = m_hardwareEncoders;
+    ConversionSettings settings = m_preferences.conversionSettings();
+    settings.softwareEncoders = m_tools.softwareEncoders();
+    settings.hardwareEncoders = m_tools.hardwareEncoders();
     return settings;
 }
 
-void AppModel::beginActivity()
+// Takes a fresh settings snapshot, makes `batch` the batch and holds the system awake.
+void BatchScheduler::begin(QList<Item> batch)
 {
-    if (m_platform.activity)
-        m_activity = m_platform.activity->begin(tr("Converting audio and video files"));
+    m_batchSettings = snapshotSettings();
+    m_batch = std::move(batch);
+    Q_EMIT batchChanged();
 }
 
-void AppModel::start()
+void BatchScheduler::start()
 {
-    if (m_isConverting || !m_tools)
+    if (m_isConverting || !m_tools.tools())
         return;
     QList<Item> candidates;
-    for (const Item &item : items())
+    for (const Item &item : m_list.items())
         if (isStartCandidate(*item))
             candidates.append(item);
     if (candidates.isEmpty())
-        for (const Item &item : items())
+        for (const Item &item : m_list.items())
             if (item->status().is(ConversionStatus::done))
                 candidates.append(item);
     if (candidates.isEmpty())
         return;
 
-    m_batchSettings = snapshotSettings();
-    m_batch = candidates;
-    Q_EMIT batchChanged();
+    begin(candidates);
     for (const Item &item : std::as_const(candidates)) {
         item->setStatus(ConversionStatus::waiting);
         item->setProgress(0);
@@ -98,14 +131,13 @@ void AppModel::start()
         item->setOutputSize(std::nullopt);
     }
     setConverting(true);
-    beginActivity();
     launchNext();
 }
 
-void AppModel::retry(const Item &item)
+void BatchScheduler::retry(const Item &item)
 {
     // Without tools nothing could be launched; a retry would only start an empty batch.
-    if (!item || !isStartCandidate(*item) || !m_tools)
+    if (!item || !isStartCandidate(*item) || !m_tools.tools())
         return;
     if (m_isConverting) {
         item->setStatus(ConversionStatus::waiting);
@@ -115,34 +147,72 @@ void AppModel::retry(const Item &item)
             Q_EMIT batchChanged();
         }
     } else {
-        m_batchSettings = snapshotSettings();
-        m_batch = {item};
-        Q_EMIT batchChanged();
+        begin({item});
         item->setStatus(ConversionStatus::waiting);
         setConverting(true);
-        beginActivity();
     }
     launchNext();
 }
 
-void AppModel::launchNext()
+void BatchScheduler::join(const Item &item)
+{
+    if (!m_isConverting)
+        return;
+    item->setStatus(ConversionStatus::waiting);
+    m_batch.append(item);
+    Q_EMIT batchChanged();
+}
+
+void BatchScheduler::stop()
+{
+    if (!m_isConverting)
+        return;
+    setConverting(false);
+    for (const Item &item : m_list.items())
+        if (item->status().is(ConversionStatus::waiting))
+            item->setStatus(ConversionStatus::ready);
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->cancel();
+    endBatch();
+}
+
+void BatchScheduler::cancel(const QSet<QUuid> &ids)
+{
+    for (const QUuid &id : ids)
+        if (const auto running = m_jobs.constFind(id); running != m_jobs.cend())
+            running->job->cancel();
+}
+
+void BatchScheduler::forget(const QSet<QUuid> &ids)
+{
+    const qsizetype before = m_batch.size();
+    m_batch.removeIf([&ids](const Item &item) { return ids.contains(item->id()); });
+    if (m_batch.size() != before)
+        Q_EMIT batchChanged();
+    updateDockBadge();
+}
+
+// ---- Slots --------------------------------------------------------------------------------
+
+void BatchScheduler::launchNext()
 {
     if (!m_isConverting || !m_batchSettings)
         return;
-    if (!m_tools) {
+    const std::optional<FFmpegTools> &tools = m_tools.tools();
+    if (!tools) {
         abandonUnlaunchableBatch();
         return;
     }
     // Until the encoders of these tools are known, a launch would settle for software
     // encoding; the batch waits, and the end of the detection launches it.
-    if (!m_toolsReady) {
+    if (!m_tools.isReady()) {
         updateDockBadge();
         return;
     }
-    m_batchSettings->softwareEncoders = m_softwareEncoders;
-    m_batchSettings->hardwareEncoders = m_hardwareEncoders;
+    m_batchSettings->softwareEncoders = m_tools.softwareEncoders();
+    m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
-    const int slotLimit = std::max(1, m_preferences->maxConcurrentJobs());
+    const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
     bool started = false;
     while (m_jobs.size() < slotLimit) {
         const Item next = m_list.firstWaiting();
@@ -151,10 +221,10 @@ void AppModel::launchNext()
         // Starting a process costs milliseconds: one per pass of the event loop keeps the
         // window responsive when many slots open at once.
         if (started) {
-            postOnce(m_launchScheduled, &AppModel::launchNext);
+            m_nextLaunch.request();
             break;
         }
-        started = launch(next, *m_batchSettings, *m_tools);
+        started = launch(next, *m_batchSettings, *tools);
     }
     updateDockBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
@@ -162,26 +232,12 @@ void AppModel::launchNext()
         finishBatch();
 }
 
-void AppModel::postOnce(bool &pending, void (AppModel::*step)())
-{
-    if (pending)
-        return;
-    pending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, &pending, step] {
-            pending = false;
-            (this->*step)();
-        },
-        Qt::QueuedConnection);
-}
-
 // The tools were lost during a batch (their location changed to one without them): nothing
 // more can be launched, so the waiting items go back to ready as on Stop, and the batch ends
 // quietly once the jobs already running have reported back.
-void AppModel::abandonUnlaunchableBatch()
+void BatchScheduler::abandonUnlaunchableBatch()
 {
-    for (const Item &item : items())
+    for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     updateDockBadge();
@@ -191,7 +247,7 @@ void AppModel::abandonUnlaunchableBatch()
     }
 }
 
-bool AppModel::launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools)
+bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools)
 {
     // An item that cannot even start has its outcome now, reported like any other.
     const auto fail = [&](const QString &message) {
@@ -201,7 +257,7 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     };
     if (!item->info())
         return fail(tr("File not analyzed"));
-    const auto output = makeOutputURL(*item, settings.format);
+    const auto output = m_outputs.makeOutputURL(*item, settings.format);
     if (!output)
         return fail(output.error().errorDescription());
     const QString outputPath = output->toLocalFile();
@@ -212,11 +268,10 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     if (!arguments)
         return fail(errorDescription(arguments.error()));
 
-    m_outputNaming.claim(outputPath);
+    m_outputs.claim(outputPath);
     m_journal.add(partPath);
-    m_partFiles.insert(item->id(), partPath);
-    auto job = std::make_shared<FFmpegJob>(tools.ffmpeg.toLocalFile(), *arguments);
-    m_jobs.insert(item->id(), job);
+    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments);
+    m_jobs.insert(item->id(), {job, partPath});
 
     item->setStatus(ConversionStatus::converting);
     item->setProgress(0);
@@ -228,12 +283,13 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     return true;
 }
 
-QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QString partPath, QString outputPath,
-                               double duration, OutputFormat format, QUrl ffprobe)
+QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath,
+                                     QString outputPath, double duration, OutputFormat format, QUrl ffprobe)
 {
-    QPointer<AppModel> self(this);
+    QPointer<BatchScheduler> self(this);
     const std::weak_ptr<ConversionItem> weakItem = item;
-    FFmpegJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds, std::optional<double> speed) {
+    ConversionJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds,
+                                                                              std::optional<double> speed) {
         const Item target = weakItem.lock();
         if (!self || !target || !target->status().is(ConversionStatus::converting))
             return;
@@ -252,7 +308,7 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
     // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
     if (!error && item->info()) {
         QCoro::Task<std::expected<void, QString>> checking =
-            OutputVerification::verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_probeIdleLimit);
+            m_runner.verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_checkIdleLimit);
         const auto verified = co_await checking;
         if (!self)
             co_return;
@@ -264,20 +320,21 @@ QCoro::Task<> AppModel::runJob(Item item, std::shared_ptr<FFmpegJob> job, QStrin
     complete(item, partPath, outputPath, error);
 }
 
-void AppModel::complete(const Item &item, const QString &partPath, const QString &outputPath,
-                        const std::optional<FFmpegError> &error)
+void BatchScheduler::complete(const Item &item, const QString &partPath, const QString &outputPath,
+                              const std::optional<FFmpegError> &error)
 {
     m_jobs.remove(item->id());
-    m_partFiles.remove(item->id());
-    m_outputNaming.release(outputPath);
+    m_outputs.release(outputPath);
     item->setSpeed(std::nullopt);
 
     std::optional<QString> failure;
     if (error) {
         // ffmpeg names the file it writes; the user knows only the output.
         failure = PartFileJournal::namingOutput(error->errorDescription(), partPath, outputPath);
-    } else if (const auto committed = commitOutput(item, partPath, outputPath); !committed) {
+    } else if (const auto committed = m_outputs.commit(item->url(), partPath, outputPath); !committed) {
         failure = committed.error().errorDescription();
+    } else {
+        item->setOutputURL(QUrl::fromLocalFile(*committed));
     }
 
     if (failure) {
@@ -300,42 +357,13 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
     launchNext();
 }
 
-std::expected<QString, OutputFileError> AppModel::commitOutput(const Item &item, const QString &partPath,
-                                                               QString outputPath)
-{
-    const QFileInfo reserved(outputPath);
-    const QString baseName = OutputNaming::baseName(item->url());
-    for (;;) {
-        const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
-        if (moved) {
-            item->setOutputURL(QUrl::fromLocalFile(outputPath));
-            return outputPath;
-        }
-        if (!moved.error().is(OutputFileError::nameTaken))
-            return std::unexpected(moved.error());
-        // Someone created a file at the reserved name meanwhile: take the next free one.
-        outputPath = m_outputNaming.nextFreeName(reserved.path(), baseName, reserved.suffix());
-    }
-}
+// ---- The end of a batch -------------------------------------------------------------------
 
-void AppModel::stop()
-{
-    if (!m_isConverting)
-        return;
-    setConverting(false);
-    for (const Item &item : items())
-        if (item->status().is(ConversionStatus::waiting))
-            item->setStatus(ConversionStatus::ready);
-    for (const auto &job : std::as_const(m_jobs))
-        job->cancel();
-    endBatch();
-}
-
-void AppModel::finishBatch()
+void BatchScheduler::finishBatch()
 {
     setConverting(false);
     endBatch();
-    if (m_preferences->playSoundWhenDone() && m_platform.sounds) {
+    if (m_preferences.playSoundWhenDone() && m_platform.sounds) {
         const bool anyFailed = std::any_of(m_batch.cbegin(), m_batch.cend(), [](const Item &item) {
             return item->status().is(ConversionStatus::failed);
         });
@@ -345,7 +373,7 @@ void AppModel::finishBatch()
         m_platform.attention->requestAttention();
 }
 
-void AppModel::endBatch()
+void BatchScheduler::endBatch()
 {
     m_batchSettings.reset();
     if (m_activity) {
@@ -356,7 +384,7 @@ void AppModel::endBatch()
     Q_EMIT batchEnded();
 }
 
-void AppModel::updateDockBadge()
+void BatchScheduler::updateDockBadge()
 {
     int count = 0;
     if (m_isConverting)
@@ -365,15 +393,38 @@ void AppModel::updateDockBadge()
         m_platform.dockBadge->setCount(count);
 }
 
-void AppModel::cancelAllForTermination()
+void BatchScheduler::setConverting(bool converting)
+{
+    if (m_isConverting == converting)
+        return;
+    m_isConverting = converting;
+    // A running batch keeps the system awake.
+    if (converting && m_platform.activity)
+        m_activity = m_platform.activity->begin(tr("Converting audio and video files"));
+    Q_EMIT isConvertingChanged();
+}
+
+void BatchScheduler::cancelAllForTermination()
 {
     setConverting(false);
-    for (const auto &job : std::as_const(m_jobs))
-        job->cancelAndWait(2.0);
+    // Every conversion is asked to stop first, so they all stop together and quitting waits
+    // once, whatever the number of slots.
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->cancel();
+    const QDeadlineTimer deadline(m_terminationWait);
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->waitForStop(deadline);
     // The reserved names were never written: only the part files hold unfinished output.
-    for (const QString &part : std::as_const(m_partFiles)) {
-        QFile::remove(part);
-        m_journal.remove(part);
+    deletePartFiles();
+}
+
+void BatchScheduler::deletePartFiles()
+{
+    for (Running &running : m_jobs) {
+        if (running.partPath.isEmpty())
+            continue;
+        QFile::remove(running.partPath);
+        m_journal.remove(running.partPath);
+        running.partPath.clear();
     }
-    m_partFiles.clear();
 }

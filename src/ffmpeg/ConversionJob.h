@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ffmpeg/FFmpegError.h"
+
+#include <QDeadlineTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+// One conversion as a scheduler drives it: run it once, cancel it, and at quit wait for it to
+// stop. FFmpegJob runs ffmpeg; tests put a scripted job in its place.
+class ConversionJob
+{
+public:
+    // The seconds of output written so far and the speed factor, once per progress report.
+    using ProgressHandler = std::function<void(double seconds, std::optional<double> speed)>;
+
+    virtual ~ConversionJob() = default;
+
+    // Succeeds when the conversion finished; ends with `cancelled` whenever the job was
+    // cancelled, whatever the program did afterwards.
+    virtual QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress) = 0;
+    // Marks the job cancelled and asks a running program to stop. Never blocks.
+    virtual void cancel() = 0;
+    // For code that does not return to its event loop (quitting): carries out a cancel that
+    // is still pending, then blocks until the program has stopped or `deadline` has passed.
+    // True when nothing runs any more.
+    virtual bool waitForStop(QDeadlineTimer deadline) = 0;
+};

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ffmpeg/EncoderProfile.h"
+#include "ffmpeg/FFmpegError.h"
+#include "ffmpeg/FFmpegTools.h"
+#include "model/ConversionItem.h"
+#include "model/NextPass.h"
+#include "model/OutputDestination.h"
+#include "model/PartFileJournal.h"
+#include "platform/PlatformServices.h"
+#include "settings/ConversionSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class ConversionJob;
+class ItemList;
+class Preferences;
+class ToolRunner;
+class ToolState;
+
+// The batch: which items convert, up to the preferences' number of slots at once in list order;
+// start, stop, retry and quit; each outcome with its output moved into place or its part file
+// deleted; the batch's progress; and what the end of a batch does (activity released, badge
+// cleared, sound, attention). Lives on the GUI thread.
+class BatchScheduler : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Item = std::shared_ptr<ConversionItem>;
+
+    struct Options
+    {
+        PlatformServices platform;
+        QString journalDirectory; // empty: the application data folder
+        EncoderProfile encoderProfile = EncoderProfile::platformDefault();
+        // The check of a finished output fails after this long without a word from ffprobe.
+        std::chrono::milliseconds checkIdleLimit = std::chrono::seconds(120);
+        // How long quitting waits for all conversions together to stop.
+        std::chrono::milliseconds terminationWait = std::chrono::seconds(2);
+    };
+
+    // Part files left behind by a run that died are deleted first.
+    BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools, ToolRunner &runner,
+                   Options options, QObject *parent = nullptr);
+    // Conversions still running are cancelled and their part files deleted.
+    ~BatchScheduler() override;
+
+    bool isConverting() const { return m_isConverting; }
+    const QList<Item> &batch() const { return m_batch; }
+    int runningJobs() const { return int(m_jobs.size()); }
+    OutputDestination &outputs() { return m_outputs; }
+    const OutputDestination &outputs() const { return m_outputs; }
+
+    bool canStart() const;
+    double batchProgress() const;
+    int batchFinishedCount() const;
+
+    void start();
+    void stop();
+    void retry(const Item &item);
+    // Fills free slots, or ends the batch when nothing runs, waits or is being analysed.
+    void launchNext();
+    // Cancels every conversion, waits for all of them together up to the termination wait, and
+    // deletes the part files. Never returns to the event loop.
+    void cancelAllForTermination();
+
+    // An item analysed during a batch joins it.
+    void join(const Item &item);
+    // Items about to leave the list: their conversions are cancelled.
+    void cancel(const QSet<QUuid> &ids);
+    // Items that left the list leave the batch.
+    void forget(const QSet<QUuid> &ids);
+
+Q_SIGNALS:
+    void isConvertingChanged();
+    void batchChanged();
+    // A conversion started or ended.
+    void activityChanged();
+    // One per finished conversion, whatever the outcome, after the item got its status.
+    void itemFinished(const std::shared_ptr<ConversionItem> &item);
+    // The batch ended, either finished or stopped.
+    void batchEnded();
+
+private:
+    struct Running
+    {
+        std::shared_ptr<ConversionJob> job;
+        QString partPath;
+    };
+
+    bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
+    QCoro::Task<> runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath, QString outputPath,
+                         double duration, OutputFormat format, QUrl ffprobe);
+    void complete(const Item &item, const QString &partPath, const QString &outputPath,
+                  const std::optional<FFmpegError> &error);
+    void finishBatch();
+    void endBatch();
+    void abandonUnlaunchableBatch();
+    void updateDockBadge();
+    ConversionSettings snapshotSettings() const;
+    void begin(QList<Item> batch);
+    void setConverting(bool converting);
+    void deletePartFiles();
+
+    const ItemList &m_list;
+    const Preferences &m_preferences;
+    const ToolState &m_tools;
+    ToolRunner &m_runner;
+    PlatformServices m_platform;
+    EncoderProfile m_encoderProfile;
+    std::chrono::milliseconds m_checkIdleLimit;
+    std::chrono::milliseconds m_terminationWait;
+    PartFileJournal m_journal;
+    OutputDestination m_outputs;
+
+    bool m_isConverting = false;
+    QList<Item> m_batch;
+    QHash<QUuid, Running> m_jobs;
+    std::optional<ConversionSettings> m_batchSettings;
+    std::optional<ActivityToken> m_activity;
+    NextPass m_nextLaunch;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/ToolRunner.h"
+
+// The real programs: ffmpeg and ffprobe as located, each started from the launcher thread.
+class FFmpegToolRunner final : public ToolRunner
+{
+public:
+    QCoro::Task<std::optional<QString>> version(QUrl ffmpeg) override;
+    QCoro::Task<QSet<QString>> softwareEncoders(QUrl ffmpeg) override;
+    QCoro::Task<HardwareEncoders> hardwareEncoders(QUrl ffmpeg, QString renderNodeFolder) override;
+    QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
+                                                              std::chrono::milliseconds idleLimit) override;
+    std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments) override;
+    QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
+                                                     std::chrono::milliseconds idleLimit) override;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/OutputFileError.h"
+#include "model/OutputNaming.h"
+#include "settings/OutputFormat.h"
+
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <expected>
+
+class ConversionItem;
+class Preferences;
+
+// Where outputs go: the folder the preferences give for an item, a free name claimed there
+// for as long as its conversion runs, and the finished file moved onto it without replacing
+// anything.
+class OutputDestination
+{
+public:
+    explicit OutputDestination(const Preferences &preferences);
+
+    // Beside the source, or in the chosen folder, with the given folder's structure when asked.
+    QUrl outputDirectory(const ConversionItem &item) const;
+    // A free output path for the item, its folder created. Not claimed yet.
+    std::expected<QUrl, OutputFileError> makeOutputURL(const ConversionItem &item, OutputFormat format);
+
+    void claim(const QString &outputPath) { m_naming.claim(outputPath); }
+    void release(const QString &outputPath) { m_naming.release(outputPath); }
+    // Output names claimed by conversions that have not ended.
+    const QSet<QString> &claimed() const { return m_naming.claimed(); }
+
+    // Moves a finished part file onto `outputPath`, or onto the next free name when something
+    // took that one meanwhile; returns the path the output has now.
+    std::expected<QString, OutputFileError> commit(const QUrl &source, const QString &partPath, QString outputPath);
+
+private:
+    const Preferences &m_preferences;
+    OutputNaming m_naming;
+};

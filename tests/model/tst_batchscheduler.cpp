@@ -1,0 +1,516 @@
+// The batch scheduler over a runner that starts nothing: slots, order, outcomes, stop, retry,
+// progress, the end of a batch and quitting. Conversions are scripted by the test.
+#include "FakeToolRunner.h"
+#include "model/BatchScheduler.h"
+#include "model/ItemList.h"
+#include "model/ToolState.h"
+#include "platform/fakes/FakePlatformServices.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+
+#include "MediaInfoBuilders.h"
+#include "TestFiles.h"
+#include "TestHelpers.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Item = BatchScheduler::Item;
+
+QStringList statuses(const QList<Item> &items)
+{
+    static const char *const names[] = {"probing", "ready", "waiting", "converting", "done", "failed", "cancelled"};
+    QStringList list;
+    for (const Item &item : items)
+        list << QString::fromLatin1(names[item->status().kind()]);
+    return list;
+}
+
+} // namespace
+
+class TestBatchScheduler : public QObject
+{
+    Q_OBJECT
+
+    // A scheduler over a private list, preferences (MP3, two slots), fake services and tools
+    // that are found and ready.
+    struct Fixture
+    {
+        QTemporaryDir home;
+        std::unique_ptr<QSettings> store = SettingsFile::open(home.filePath(str("Pelorin.json")));
+        Preferences preferences{store.get(), 4};
+        FakePlatformServices fakes;
+        FakeToolRunner runner;
+        ItemList list;
+        ToolState tools{runner, {QString(), QStringList()}};
+        std::unique_ptr<BatchScheduler> scheduler;
+
+        explicit Fixture(const std::function<void(Preferences &)> &prepare = {})
+        {
+            preferences.setFormat(OutputFormat::mp3);
+            preferences.setMaxConcurrentJobs(2);
+            if (prepare)
+                prepare(preferences);
+            tools.refresh(makeToolFolder(home.filePath(str("tools"))));
+            BatchScheduler::Options options;
+            options.platform = fakes.services();
+            options.journalDirectory = home.filePath(str("journal"));
+            options.terminationWait = std::chrono::milliseconds(300);
+            scheduler = std::make_unique<BatchScheduler>(list, preferences, tools, runner, options);
+            // As the model wires them: a batch waits for the tools' details.
+            QObject::connect(&tools, &ToolState::detailsRead, scheduler.get(), &BatchScheduler::launchNext);
+        }
+
+        ~Fixture()
+        {
+            // Conversions still open end without a scheduler to launch more.
+            scheduler.reset();
+        }
+
+        // An analysed item of `seconds` for a file in the fixture's folder.
+        Item add(const QString &name, double seconds = 1)
+        {
+            const QList<Item> added = list.append({{QUrl::fromLocalFile(home.filePath(name)), std::nullopt}});
+            const Item &item = added.first();
+            MediaInfo info = audioFile("pcm_s16le", 44100, 16);
+            info.duration = seconds;
+            item->setInfo(info);
+            item->setStatus(ConversionStatus::ready);
+            return item;
+        }
+
+        // The conversion of the item's output name, the latest one.
+        std::shared_ptr<FakeConversion> conversionOf(const Item &item) const
+        {
+            const QString stem = QFileInfo(item->url().toLocalFile()).completeBaseName();
+            for (auto it = runner.conversions().crbegin(); it != runner.conversions().crend(); ++it)
+                if (QFileInfo((*it)->outputPath()).fileName().startsWith(QLatin1Char('.') + stem + QLatin1Char('.')))
+                    return *it;
+            return nullptr;
+        }
+
+        QStringList partFiles() const
+        {
+            QStringList parts;
+            for (const QString &file : filesUnder(home.path()))
+                if (file.contains(QLatin1String(".pelorin-part-")))
+                    parts << file;
+            return parts;
+        }
+    };
+
+private Q_SLOTS:
+    // Five candidates and two slots: two run; each outcome launches the next in list order,
+    // and the batch ends after the fifth with its sound, attention and everything released.
+    void slotsFillInListOrder()
+    {
+        Fixture f;
+        QList<Item> items;
+        for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+            items << f.add(str(name));
+        QSignalSpy finished(f.scheduler.get(), &BatchScheduler::itemFinished);
+        QSignalSpy ended(f.scheduler.get(), &BatchScheduler::batchEnded);
+        int mostJobs = 0;
+        connect(f.scheduler.get(), &BatchScheduler::activityChanged, this,
+                [&] { mostJobs = std::max(mostJobs, f.scheduler->runningJobs()); });
+        f.scheduler->start();
+        QVERIFY(f.scheduler->isConverting());
+        QCOMPARE(f.fakes.activity->begunReasons(), strings({"Converting audio and video files"}));
+        // Starts go one per pass of the event loop.
+        QCOMPARE(f.scheduler->runningJobs(), 1);
+        QTRY_COMPARE(f.scheduler->runningJobs(), 2);
+        QCOMPARE(statuses(items), strings({"converting", "converting", "waiting", "waiting", "waiting"}));
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 5);
+
+        for (const Item &item : std::as_const(items)) {
+            QTRY_VERIFY(f.conversionOf(item));
+            f.conversionOf(item)->succeed();
+            QTRY_VERIFY(item->status().is(ConversionStatus::done));
+        }
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(mostJobs, 2);
+        QCOMPARE(finished.size(), 5);
+        QCOMPARE(ended.size(), 1);
+        QStringList outputs;
+        for (const Item &item : std::as_const(items)) {
+            QCOMPARE(item->progress(), 1.0);
+            QCOMPARE(item->outputSize(), std::optional<qint64>(9));
+            outputs << QFileInfo(item->outputURL()->toLocalFile()).fileName();
+        }
+        QCOMPARE(outputs, strings({"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3"}));
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY(f.scheduler->outputs().claimed().isEmpty());
+        QCOMPARE(f.scheduler->batchProgress(), 1.0);
+        QCOMPARE(f.scheduler->batchFinishedCount(), 5);
+        QCOMPARE(f.fakes.sounds->played, strings({"Glass"}));
+        QCOMPARE(f.fakes.attention->requestCount, 1);
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
+        // The journal of part files went with the last of them.
+        QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
+    }
+
+    void candidates_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<bool>("canStart");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("everything done converts everything again")
+            << strings({"done", "done"}) << true << strings({"converting", "converting"});
+        QTest::newRow("done items stay when others can go")
+            << strings({"done", "failed", "cancelled"}) << true << strings({"done", "converting", "converting"});
+        QTest::newRow("a failed item without analysis never starts")
+            << strings({"failed without info"}) << false << strings({"failed"});
+    }
+    void candidates()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(bool, canStart);
+        QFETCH(QStringList, after);
+        Fixture f;
+        QList<Item> items;
+        for (const QString &state : std::as_const(before)) {
+            Item item = f.add(QStringLiteral("%1.wav").arg(items.size()));
+            if (state == u"done")
+                item->setStatus(ConversionStatus::done);
+            else if (state == u"cancelled")
+                item->setStatus(ConversionStatus::cancelled);
+            else if (state.startsWith(u"failed"))
+                item->setStatus(ConversionStatus::failure(str("earlier")));
+            if (state.endsWith(u"without info"))
+                item->setInfo(std::nullopt);
+            items << item;
+        }
+        QCOMPARE(f.scheduler->canStart(), canStart);
+        f.scheduler->start();
+        QCOMPARE(f.scheduler->isConverting(), canStart);
+        QTRY_COMPARE(statuses(items), after);
+    }
+
+    void stopCancelsRunningAndReturnsWaiting()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const QList<Item> items{f.add(str("1.wav")), f.add(str("2.wav")), f.add(str("3.wav"))};
+        f.scheduler->start();
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 3);
+        QVERIFY(f.conversionOf(items.at(0)));
+        f.conversionOf(items.at(0))->report(0.5, 2.5);
+        QCOMPARE(items.at(0)->progress(), 0.5);
+        QCOMPARE(items.at(0)->speed(), std::optional<double>(2.5));
+
+        f.scheduler->stop();
+        QVERIFY(!f.scheduler->isConverting());
+        QCOMPARE(statuses(items), strings({"converting", "ready", "ready"}));
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
+        QTRY_COMPARE(f.scheduler->runningJobs(), 0);
+        QVERIFY(items.at(0)->status().is(ConversionStatus::cancelled));
+        QVERIFY(!items.at(0)->outputURL());
+        QVERIFY(!items.at(0)->speed());
+        QVERIFY(f.partFiles().isEmpty());
+        QCOMPARE(f.runner.conversions().size(), 1);
+        QVERIFY(f.fakes.sounds->played.isEmpty());
+        QCOMPARE(f.fakes.attention->requestCount, 0);
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    void soundAtTheEnd_data()
+    {
+        QTest::addColumn<bool>("oneFails");
+        QTest::addColumn<bool>("oneCancelled");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<QStringList>("played");
+        QTest::newRow("all done") << false << false << true << strings({"Glass"});
+        QTest::newRow("one failed") << true << false << true << strings({"Basso"});
+        QTest::newRow("a cancellation is no failure") << false << true << true << strings({"Glass"});
+        QTest::newRow("sound off") << true << false << false << QStringList();
+    }
+    void soundAtTheEnd()
+    {
+        QFETCH(bool, oneFails);
+        QFETCH(bool, oneCancelled);
+        QFETCH(bool, sound);
+        QFETCH(QStringList, played);
+        Fixture f([&](Preferences &p) { p.setPlaySoundWhenDone(sound); });
+        const Item first = f.add(str("first.wav"));
+        const Item second = f.add(str("second.wav"));
+        f.scheduler->start();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 2);
+        f.conversionOf(first)->succeed();
+        if (oneFails)
+            f.conversionOf(second)->fail(str("Conversion failed (exit code 1)"));
+        else if (oneCancelled)
+            f.conversionOf(second)->cancel();
+        else
+            f.conversionOf(second)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        if (oneFails)
+            QCOMPARE(second->status(), ConversionStatus::failure(str("Conversion failed (exit code 1)")));
+        QCOMPARE(f.fakes.sounds->played, played);
+        QCOMPARE(f.fakes.attention->requestCount, 1);
+        QVERIFY(f.partFiles().isEmpty());
+    }
+
+    // A 10-second file done and a 30-second one half converted: (10 + 15) / 40.
+    void batchProgressWeighsByDuration()
+    {
+        Fixture f;
+        const Item shorter = f.add(str("short.wav"), 10);
+        const Item longer = f.add(str("long.wav"), 30);
+        f.scheduler->start();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 2);
+        f.conversionOf(shorter)->succeed();
+        QTRY_VERIFY(shorter->status().is(ConversionStatus::done));
+        f.conversionOf(longer)->report(15, 1.0);
+        QCOMPARE(f.scheduler->batchProgress(), 0.625);
+        QCOMPARE(f.scheduler->batchFinishedCount(), 1);
+    }
+
+    void progressReports_data()
+    {
+        QTest::addColumn<double>("duration");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("part way") << 10.0 << 2.5 << 0.25;
+        QTest::newRow("beyond the duration") << 10.0 << 12.0 << 1.0;
+        QTest::newRow("negative") << 10.0 << -3.0 << 0.0;
+        QTest::newRow("no duration keeps 0") << 0.0 << 5.0 << 0.0;
+    }
+    void progressReports()
+    {
+        QFETCH(double, duration);
+        QFETCH(double, seconds);
+        QFETCH(double, progress);
+        Fixture f;
+        const Item item = f.add(str("x.wav"), duration);
+        f.scheduler->start();
+        f.conversionOf(item)->report(seconds, 1.5);
+        QCOMPARE(item->progress(), progress);
+        QCOMPARE(item->speed(), std::optional<double>(1.5));
+    }
+
+    // A report for an item no longer converting changes nothing.
+    void reportsAfterTheStopChangeNothing()
+    {
+        Fixture f;
+        const Item item = f.add(str("x.wav"), 10);
+        f.scheduler->start();
+        const auto conversion = f.conversionOf(item);
+        conversion->report(2, 1.0);
+        f.scheduler->stop();
+        QTRY_VERIFY(item->status().is(ConversionStatus::cancelled));
+        conversion->report(8, 3.0);
+        QCOMPARE(item->progress(), 0.2);
+        QVERIFY(!item->speed());
+    }
+
+    void retryWhileIdleStartsABatchOfOne()
+    {
+        Fixture f;
+        const Item cancelled = f.add(str("c.wav"));
+        const Item other = f.add(str("o.wav"));
+        cancelled->setStatus(ConversionStatus::cancelled);
+        f.preferences.setFormat(OutputFormat::flac);
+        f.scheduler->retry(cancelled);
+        QVERIFY(f.scheduler->isConverting());
+        QCOMPARE(f.scheduler->batch(), QList<Item>{cancelled});
+        QVERIFY(other->status().is(ConversionStatus::ready));
+        QCOMPARE(f.fakes.activity->activeCount(), 1);
+        f.conversionOf(cancelled)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(cancelled->outputURL()->fileName(), str("c.flac")); // today's settings
+    }
+
+    void retryTwiceDuringABatchJoinsOnce()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const Item first = f.add(str("1.wav"));
+        const Item second = f.add(str("2.wav"));
+        second->setStatus(ConversionStatus::failure(str("earlier")));
+        f.scheduler->retry(first);
+        QCOMPARE(f.scheduler->batch().size(), 1);
+        f.scheduler->retry(second);
+        f.scheduler->retry(second);
+        QCOMPARE(f.scheduler->batch().size(), 2);
+        QVERIFY(second->status().is(ConversionStatus::waiting));
+        f.conversionOf(first)->succeed();
+        QTRY_VERIFY(f.conversionOf(second));
+        f.conversionOf(second)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(f.scheduler->batchFinishedCount(), 2);
+    }
+
+    // One slot; A and C ready, B still analysed when the batch starts: B joins after C but,
+    // analysed while A converts, is launched before C. The batch does not end while B waits
+    // for its analysis.
+    void waitingItemsGoInListOrder()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const Item a = f.add(str("a.wav"));
+        const Item b = f.add(str("b.wav"));
+        const Item c = f.add(str("c.wav"));
+        b->setInfo(std::nullopt);
+        b->setStatus(ConversionStatus::probing);
+        f.scheduler->start();
+        QCOMPARE(f.scheduler->batch(), (QList<Item>{a, c}));
+        b->setInfo(audioFile("pcm_s16le", 44100, 16));
+        b->setStatus(ConversionStatus::ready);
+        f.scheduler->join(b);
+        QCOMPARE(f.scheduler->batch(), (QList<Item>{a, c, b}));
+        f.conversionOf(a)->succeed();
+        QTRY_VERIFY(b->status().is(ConversionStatus::converting));
+        QVERIFY(c->status().is(ConversionStatus::waiting));
+    }
+
+    void batchWaitsForAnItemStillAnalysed()
+    {
+        Fixture f;
+        const Item a = f.add(str("a.wav"));
+        const Item late = f.add(str("late.wav"));
+        late->setInfo(std::nullopt);
+        late->setStatus(ConversionStatus::probing);
+        f.scheduler->start();
+        f.conversionOf(a)->succeed();
+        QTRY_VERIFY(a->status().is(ConversionStatus::done));
+        QVERIFY(f.scheduler->isConverting());
+        // Its analysis fails: nothing waits any more.
+        late->setStatus(ConversionStatus::failure(str("unreadable")));
+        f.scheduler->launchNext();
+        QVERIFY(!f.scheduler->isConverting());
+    }
+
+    // Until the encoders of the tools are known a batch launches nothing.
+    void batchWaitsForTheToolsDetails()
+    {
+        Fixture f;
+        f.runner.holdDetails = true;
+        f.tools.refresh(f.home.filePath(str("tools")));
+        QVERIFY(!f.tools.isReady());
+        const Item item = f.add(str("x.wav"));
+        f.scheduler->start();
+        QVERIFY(f.scheduler->isConverting());
+        QCOMPARE(f.scheduler->runningJobs(), 0);
+        QCOMPARE(f.fakes.dockBadge->counts.last(), 1);
+        f.runner.releaseDetails();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 1);
+    }
+
+    // The tools' location changed to one without them during a batch: the waiting item goes
+    // back to ready, the running one finishes, and the batch ends without a sound.
+    void toolsLostDuringABatchEndItQuietly()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const Item first = f.add(str("1.wav"));
+        const Item second = f.add(str("2.wav"));
+        f.scheduler->start();
+        f.tools.refresh(f.home.filePath(str("no tools")));
+        f.scheduler->launchNext();
+        QVERIFY(second->status().is(ConversionStatus::ready));
+        QVERIFY(f.scheduler->isConverting());
+        f.conversionOf(first)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(first->status().is(ConversionStatus::done));
+        QVERIFY(f.fakes.sounds->played.isEmpty());
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+        QVERIFY(!f.scheduler->canStart());
+        f.scheduler->retry(second); // nothing to launch with
+        QVERIFY(!f.scheduler->isConverting());
+    }
+
+    void outputsThatFailTheCheckAreDeleted()
+    {
+        Fixture f;
+        f.runner.verifyAnswer = [](const QUrl &) {
+            return std::expected<void, QString>(std::unexpect, str("The converted file has no audio"));
+        };
+        const Item item = f.add(str("x.wav"));
+        f.scheduler->start();
+        f.conversionOf(item)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(item->status(), ConversionStatus::failure(str("The converted file has no audio")));
+        QVERIFY(!item->outputURL());
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(f.home.filePath(str("x.mp3"))));
+    }
+
+    // An item whose output folder cannot be made fails at its launch without taking a slot;
+    // the batch goes on.
+    void launchFailureTakesNoSlot()
+    {
+        Fixture f([](Preferences &p) {
+            p.setMaxConcurrentJobs(1);
+            p.setOutputLocation(OutputLocation::customFolder);
+        });
+        QFile blocker(f.home.filePath(str("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        f.preferences.setOutputFolderPath(blocker.fileName() + str("/sub"));
+        const Item first = f.add(str("1.wav"));
+        const Item second = f.add(str("2.wav"));
+        QSignalSpy finished(f.scheduler.get(), &BatchScheduler::itemFinished);
+        f.scheduler->start();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(first->status().is(ConversionStatus::failed));
+        QVERIFY(!first->status().message().isEmpty());
+        QVERIFY(second->status().is(ConversionStatus::failed));
+        QCOMPARE(finished.size(), 2);
+        QVERIFY(f.runner.conversions().isEmpty());
+    }
+
+    void nameTakenWhileConvertingIsNeverOverwritten()
+    {
+        Fixture f;
+        const Item item = f.add(str("song.wav"));
+        f.scheduler->start();
+        const QString reserved = f.home.filePath(str("song.mp3"));
+        QCOMPARE(item->outputURL()->toLocalFile(), reserved);
+        QVERIFY(f.scheduler->outputs().claimed().contains(reserved));
+        QFile intruder(reserved);
+        QVERIFY(intruder.open(QIODevice::WriteOnly));
+        intruder.write("someone else's file");
+        intruder.close();
+        f.conversionOf(item)->succeed("ours");
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(contents(reserved), QByteArray("someone else's file"));
+        QCOMPARE(item->outputURL()->toLocalFile(), f.home.filePath(str("song (1).mp3")));
+        QCOMPARE(contents(item->outputURL()->toLocalFile()), QByteArray("ours"));
+    }
+
+    // Quitting asks every conversion to stop before it waits, then waits once against one
+    // deadline for all of them; the part files go whether they stopped or not.
+    void quittingSignalsAllThenWaitsOnce()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(3); });
+        f.runner.stubbornConversions = true;
+        const QList<Item> items{f.add(str("1.wav")), f.add(str("2.wav")), f.add(str("3.wav"))};
+        f.scheduler->start();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 3);
+        for (const auto &conversion : f.runner.conversions())
+            QFile(conversion->outputPath()).open(QIODevice::WriteOnly); // what ffmpeg wrote so far
+        QCOMPARE(f.partFiles().size(), 3);
+
+        f.scheduler->cancelAllForTermination();
+        QVERIFY(!f.scheduler->isConverting());
+        QList<qint64> deadlines;
+        for (const auto &conversion : f.runner.conversions()) {
+            QVERIFY(conversion->isCancelled());
+            QCOMPARE(conversion->stopDeadlines.size(), 1);
+            deadlines << conversion->stopDeadlines.first().deadlineNSecs();
+        }
+        QCOMPARE(deadlines, QList<qint64>(3, deadlines.first()));
+        // In whatever order the jobs are kept: every cancel comes before the first wait.
+        QStringList cancels = f.runner.conversionCalls.mid(0, 3);
+        QStringList waits = f.runner.conversionCalls.mid(3);
+        cancels.sort();
+        waits.sort();
+        QCOMPARE(cancels, strings({"cancel 1", "cancel 2", "cancel 3"}));
+        QCOMPARE(waits, strings({"wait 1", "wait 2", "wait 3"}));
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBatchScheduler)
+#include "tst_batchscheduler.moc"
