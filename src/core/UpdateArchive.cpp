@@ -61,8 +61,8 @@ QByteArray plainRelativePath(const QByteArray &path)
 
 bool isInsideBundle(QByteArrayView name)
 {
-    return name == bundleName || (name.startsWith(bundleName) && name.size() > bundleName.size()
-                                  && name.at(bundleName.size()) == '/');
+    return name == bundleName
+        || (name.startsWith(bundleName) && name.size() > bundleName.size() && name.at(bundleName.size()) == '/');
 }
 
 } // namespace

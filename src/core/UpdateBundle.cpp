@@ -52,8 +52,8 @@ std::expected<void, UpdateBundleError> check(const QString &app, qint64 build, c
         return notPelorin(tr("The Contents/Info.plist of %1 cannot be read: %2").arg(app, info.error()));
     const QString identifier = info->value(QStringLiteral("CFBundleIdentifier"));
     if (identifier != UpdateSignature::bundleID())
-        return notPelorin(tr("The bundle identifier of %1 is \"%2\", not \"%3\"")
-                              .arg(app, identifier, UpdateSignature::bundleID()));
+        return notPelorin(
+            tr("The bundle identifier of %1 is \"%2\", not \"%3\"").arg(app, identifier, UpdateSignature::bundleID()));
     const QString version = info->value(QStringLiteral("CFBundleVersion"));
     if (version != QString::number(build))
         return notPelorin(tr("The build of %1 is \"%2\", not \"%3\"").arg(app, version, QString::number(build)));

@@ -18,8 +18,7 @@ std::expected<void, UpdateBundleError> check(const QString &app, qint64 build, c
 
 // Extracts the zip read from `fd` into the existing, empty folder `folder` with the archive
 // reader's rules and limits (UpdateArchive), then checks `folder`/Pelorin.app as above.
-std::expected<void, UpdateBundleError> unpack(int fd, const QString &folder, qint64 build,
-                                              const UpdatePublicKey &key);
+std::expected<void, UpdateBundleError> unpack(int fd, const QString &folder, qint64 build, const UpdatePublicKey &key);
 
 // Where unpack() leaves the app folder.
 QString appIn(const QString &folder);

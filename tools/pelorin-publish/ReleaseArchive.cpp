@@ -90,8 +90,8 @@ private:
         archive_entry_set_size(entry, 0);
         if (auto written = header(entry); !written)
             return written;
-        QStringList children =
-            QDir(QFile::decodeName(path)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList children = QDir(QFile::decodeName(path))
+                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         // By bytes, so the same folder always gives the same archive.
         std::sort(children.begin(), children.end(),
                   [](const QString &a, const QString &b) { return QFile::encodeName(a) < QFile::encodeName(b); });
@@ -155,7 +155,8 @@ std::expected<void, CoreError> write(const QString &app, int fd)
     const std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
     if (!writer)
         return failure(tr("Could not write the archive: out of memory"));
-    if (archive_write_set_format_zip(writer.get()) != ARCHIVE_OK || archive_write_open_fd(writer.get(), fd) != ARCHIVE_OK)
+    if (archive_write_set_format_zip(writer.get()) != ARCHIVE_OK
+        || archive_write_open_fd(writer.get(), fd) != ARCHIVE_OK)
         return failure(tr("Could not write the archive: %1").arg(archiveError(writer.get())));
     ZipWriter zip(writer.get());
     if (auto added = zip.add(QFile::encodeName(QDir::cleanPath(app)), "Pelorin.app"); !added)
