@@ -16,4 +16,5 @@ set(PELORIN_LICENSE "LicenseRef-proprietary")
 # The release date in the metainfo, the man pages and the package's changelog: the time of
 # SOURCE_DATE_EPOCH when it is set (a reproducible build), else of the configuration.
 string(TIMESTAMP PELORIN_RELEASE_DATE "%Y-%m-%d" UTC)
+string(TIMESTAMP PELORIN_RELEASE_YEAR "%Y" UTC)
 string(TIMESTAMP PELORIN_RELEASE_TIME "%a, %d %b %Y %H:%M:%S +0000" UTC)

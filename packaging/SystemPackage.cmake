@@ -48,8 +48,16 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PELORIN_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert audio and video files in batches")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Pelorin converts batches of audio and video files into eighteen formats with ffmpeg: drop files or folders on its window, pick a format and a quality preset, choose where the results go and press Convert. Several conversions run at once with live progress; nothing is ever overwritten and unfinished outputs are deleted.\n\npelorin-cli runs the same conversions from the command line; pelorin-publish signs releases of the self-updating app folder.")
+# One line of the extended description per line here, each under 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Pelorin converts batches of audio and video files into eighteen formats"
+  "with ffmpeg: drop files or folders on its window, pick a format and a"
+  "quality preset, choose where the results go and press Convert. Several"
+  "conversions run at once with live progress; nothing is ever overwritten"
+  "and unfinished outputs are deleted."
+  ""
+  "pelorin-cli runs the same conversions from the command line;"
+  "pelorin-publish signs releases of the self-updating app folder.")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PELORIN_HOMEPAGE})

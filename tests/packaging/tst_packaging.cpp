@@ -99,8 +99,9 @@ QStringList complete(const QStringList &words, const QString &folder)
         _pelorin_cli "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         printf '%s\n' "${COMPREPLY[@]}"
     )");
-    QStringList arguments{str("--norc"), str("--noprofile"), str("-c"), script, str("completion"),
-                          sourcePath(str("packaging/completion/pelorin-cli")), cli()};
+    QStringList arguments{str("--norc"), str("--noprofile"), str("-c"),
+                          script,        str("completion"),  sourcePath(str("packaging/completion/pelorin-cli")),
+                          cli()};
     arguments += words.mid(1); // the program's own word is the built one
     const Run result = run(str("/bin/bash"), arguments, folder);
     if (!result.finished || result.exitCode != 0)
@@ -202,9 +203,8 @@ private Q_SLOTS:
         QTest::newRow("every format after -f") << strings({"pelorin-cli", "convert", "-f", ""}) << all;
         QTest::newRow("formats by their beginning")
             << strings({"pelorin-cli", "convert", "--format", "m"}) << strings({"mkv", "mp3", "mp4"});
-        QTest::newRow("presets of the chosen format")
-            << strings({"pelorin-cli", "convert", "-f", "prores", "-p", ""})
-            << strings({"hq", "lt", "proxy", "standard"});
+        QTest::newRow("presets of the chosen format") << strings({"pelorin-cli", "convert", "-f", "prores", "-p", ""})
+                                                      << strings({"hq", "lt", "proxy", "standard"});
         QTest::newRow("presets of a format chosen with --format")
             << strings({"pelorin-cli", "convert", "-o", "out", "--format", "mp3", "--preset", "v"})
             << strings({"v0", "v2"});
@@ -216,12 +216,13 @@ private Q_SLOTS:
                                   << strings({"mono", "original", "stereo"});
         QTest::newRow("options") << strings({"pelorin-cli", "convert", "-f", "mp3", "--s"})
                                  << strings({"--sample-rate", "--software"});
-        QTest::newRow("files and folders") << strings({"pelorin-cli", "convert", "-f", "mp3", ""})
-                                           << strings({"-dash.wav", "a b.wav", "album"});
+        QTest::newRow("files and folders")
+            << strings({"pelorin-cli", "convert", "-f", "mp3", ""}) << strings({"-dash.wav", "a b.wav", "album"});
         QTest::newRow("folders for the output") << strings({"pelorin-cli", "convert", "-o", ""}) << strings({"album"});
         QTest::newRow("paths after --") << strings({"pelorin-cli", "convert", "-f", "mp3", "--", "-"})
                                         << strings({"-dash.wav"});
-        QTest::newRow("probe options") << strings({"pelorin-cli", "probe", "--"}) << strings({"--", "--ffmpeg", "--help"});
+        QTest::newRow("probe options") << strings({"pelorin-cli", "probe", "--"})
+                                       << strings({"--", "--ffmpeg", "--help"});
     }
 
     void completion()

@@ -26,8 +26,8 @@ public:
     Compositor()
     {
         m_process.setProgram(str("weston"));
-        m_process.setArguments({str("--backend=headless-backend.so"), str("--socket=") + socket(),
-                                str("--idle-time=0"), str("--logger-scopes=proto,log"), str("--log=") + logPath()});
+        m_process.setArguments({str("--backend=headless-backend.so"), str("--socket=") + socket(), str("--idle-time=0"),
+                                str("--logger-scopes=proto,log"), str("--log=") + logPath()});
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(str("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.remove(str("WAYLAND_DISPLAY"));
@@ -150,7 +150,8 @@ private Q_SLOTS:
         m_app = qEnvironmentVariable("PELORIN_APP",
                                      QDir(qEnvironmentVariable("PELORIN_BUILD_DIR")).filePath(str("src/app/Pelorin")));
         QVERIFY2(QFileInfo(m_app).isExecutable(), qPrintable(m_app));
-        QVERIFY2(!QStandardPaths::findExecutable(str("weston")).isEmpty(), "weston is not installed (scripts/bootstrap)");
+        QVERIFY2(!QStandardPaths::findExecutable(str("weston")).isEmpty(),
+                 "weston is not installed (scripts/bootstrap)");
     }
 
     void windowOnWayland_data()
