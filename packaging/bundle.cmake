@@ -6,6 +6,15 @@
 # With PELORIN_SIGNING_KEY_FILE the folder is sealed with `pelorin-publish seal`, the form the
 # updater checks before it installs anything.
 set(bundle_dir "${PROJECT_BINARY_DIR}/Pelorin.app")
+# An app folder has no package manager to update it: one whose program cannot update itself would
+# stay at its version for good.
+if(NOT PELORIN_SELF_UPDATE)
+  add_custom_target(bundle
+    COMMAND ${CMAKE_COMMAND} -E echo "The app folder needs PELORIN_SELF_UPDATE=ON (this build leaves updates to a package manager)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+  return()
+endif()
 set(bundle_executables "$<TARGET_FILE:pelorin-cli>")
 set(bundle_depends pelorin-cli)
 if(TARGET Pelorin)

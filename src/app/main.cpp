@@ -2,5 +2,6 @@
 
 int main(int argc, char *argv[])
 {
-    return runApplication(argc, argv);
+    // The build setting PELORIN_SELF_UPDATE: off where a distribution package installs Pelorin.
+    return runApplication(argc, argv, PELORIN_SELF_UPDATE ? UpdateSource::application : UpdateSource::packageManager);
 }

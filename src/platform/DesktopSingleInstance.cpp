@@ -8,6 +8,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,8 +17,21 @@ namespace {
 
 const auto applicationInterface = QStringLiteral("org.freedesktop.Application");
 constexpr int answerTimeoutMs = 10000;
+constexpr QByteArrayView tokenPrefix = "activation-token ";
 // A request is a handful of paths; anything far larger is not a launch talking.
 constexpr qint64 requestLimit = 4 * 1024 * 1024;
+
+// The token the desktop started this launch with, when it is one line of printable text.
+QString launchActivationToken()
+{
+    for (const char *name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = qgetenv(name);
+        const bool printable = std::all_of(token.cbegin(), token.cend(), [](char c) { return c > ' ' && c < 127; });
+        if (!token.isEmpty() && printable && token.size() <= 4096)
+            return QString::fromLatin1(token);
+    }
+    return {};
+}
 
 bool peerIsThisUser(const QLocalSocket &socket)
 {
@@ -71,6 +86,8 @@ bool DesktopSingleInstance::claimBus()
     // The object is in place before the name is, so a launch that sees the name can call it.
     auto *service = new QObject(this);
     auto *adaptor = new FreedesktopApplicationAdaptor(service);
+    connect(adaptor, &FreedesktopApplicationAdaptor::activationTokenReceived, this,
+            &SingleInstance::activationTokenReceived);
     connect(adaptor, &FreedesktopApplicationAdaptor::activateRequested, this, &SingleInstance::activationRequested);
     connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this, &DesktopSingleInstance::deliver);
     if (!m_bus.registerObject(objectPath(m_applicationId), service, QDBusConnection::ExportAdaptors)) {
@@ -90,18 +107,21 @@ bool DesktopSingleInstance::claimBus()
 
 bool DesktopSingleInstance::forwardOverBus(const QList<QUrl> &files)
 {
+    QVariantMap platformData;
+    if (const QString token = launchActivationToken(); !token.isEmpty())
+        platformData.insert(QStringLiteral("activation-token"), token);
     QDBusMessage call;
     if (files.isEmpty()) {
         call = QDBusMessage::createMethodCall(m_applicationId, objectPath(m_applicationId), applicationInterface,
                                               QStringLiteral("Activate"));
-        call << QVariantMap();
+        call << platformData;
     } else {
         QStringList uris;
         for (const QUrl &file : files)
             uris.append(file.toString(QUrl::FullyEncoded));
         call = QDBusMessage::createMethodCall(m_applicationId, objectPath(m_applicationId), applicationInterface,
                                               QStringLiteral("Open"));
-        call << uris << QVariantMap();
+        call << uris << platformData;
     }
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, answerTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -120,8 +140,9 @@ bool DesktopSingleInstance::claimSocket()
     return true;
 }
 
-// The request: "open" or "activate" on the first line, one encoded URL per line after it,
-// an empty line at the end. The answer is "ok".
+// The request: "open" or "activate" on the first line, then "activation-token TOKEN" when the
+// launch has one, one encoded URL per line after it, an empty line at the end. The answer is
+// "ok". (An older copy takes the token line for a URL that is not a local file, and drops it.)
 bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
 {
     QLocalSocket socket;
@@ -130,6 +151,8 @@ bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
     if (!socket.waitForConnected(answerTimeoutMs))
         return false;
     QByteArray request = files.isEmpty() ? QByteArrayLiteral("activate\n") : QByteArrayLiteral("open\n");
+    if (const QString token = launchActivationToken(); !token.isEmpty())
+        request.append(tokenPrefix).append(token.toLatin1()).append('\n');
     for (const QUrl &file : files)
         request += file.toEncoded(QUrl::FullyEncoded) + '\n';
     request += '\n';
@@ -168,6 +191,11 @@ void DesktopSingleInstance::readRequest(QLocalSocket *socket)
     socket->readAll();
     QList<QByteArray> lines = received.split('\n');
     const QByteArray verb = lines.takeFirst();
+    if (!lines.isEmpty() && lines.first().startsWith(tokenPrefix)) {
+        const QByteArray token = lines.takeFirst().mid(tokenPrefix.size());
+        if (!token.isEmpty())
+            Q_EMIT activationTokenReceived(QString::fromLatin1(token));
+    }
     if (verb == "activate") {
         Q_EMIT activationRequested();
     } else if (verb == "open") {

@@ -19,7 +19,11 @@ public Q_SLOTS:
     void Open(const QStringList &uris, const QVariantMap &platformData);
     void ActivateAction(const QString &actionName, const QVariantList &parameter, const QVariantMap &platformData);
 
+    // The desktop's activation token in a request's platform data, or empty.
+    static QString activationToken(const QVariantMap &platformData);
+
 Q_SIGNALS:
+    void activationTokenReceived(const QString &token);
     void activateRequested();
     void openRequested(const QStringList &uris);
 };

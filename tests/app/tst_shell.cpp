@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,7 +48,8 @@ struct Harness
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     std::unique_ptr<Shell> shell;
 
-    explicit Harness(std::optional<UpdaterEnvironment> updater = std::nullopt)
+    explicit Harness(std::optional<UpdaterEnvironment> updater = std::nullopt,
+                     UpdateSource updateSource = UpdateSource::application)
     {
         store = SettingsFile::open(home.filePath(str("Pelorin.json")));
         preferences = std::make_unique<Preferences>(store.get(), 4);
@@ -67,6 +69,7 @@ struct Harness
             return answer;
         };
         options.updater = std::move(updater);
+        options.updateSource = updateSource;
         shell = std::make_unique<Shell>(std::move(options));
     }
 
@@ -81,6 +84,30 @@ struct Harness
     QStringList partFiles() const
     {
         return QDir(media.directory()).entryList({str("*.pelorin-part-*")}, QDir::Files | QDir::Hidden);
+    }
+};
+
+// A copy installed in an app folder that could update itself from a local server that
+// publishes nothing.
+struct InstalledCopy
+{
+    QTemporaryDir site;
+    QString app = site.filePath(str("apps/Pelorin.app"));
+    bool folders = QDir().mkpath(app) && QDir().mkpath(site.filePath(str("www")));
+    UpdateServer server{site.filePath(str("www"))};
+
+    UpdaterEnvironment environment() const
+    {
+        const QByteArray key = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value();
+        const QHash<QString, QString> info{{str("CFBundleShortVersionString"), str("3.1")},
+                                           {str("CFBundleVersion"), str("31")},
+                                           {str("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(key))}};
+        return {
+            .bundle = std::make_shared<FakeRunningBundle>(app, info),
+            .clock = std::make_shared<SystemUpdateClock>(),
+            .stagingRoot = site.filePath(str("Update")),
+            .defaultServer = server.address(),
+        };
     }
 };
 
@@ -161,21 +188,10 @@ private Q_SLOTS:
     void preferencesFollowTheShellsUpdater()
     {
         qunsetenv("PELORIN_SERVER");
-        QTemporaryDir site;
-        const QString app = site.filePath(str("apps/Pelorin.app"));
-        QVERIFY(QDir().mkpath(app) && QDir().mkpath(site.filePath(str("www"))));
-        UpdateServer server(site.filePath(str("www"))); // publishes nothing
-        QVERIFY(server.isRunning());
-        const QByteArray key = Ed25519::publicKey(Ed25519::newPrivateKey().value()).value();
-        const QHash<QString, QString> info{{str("CFBundleShortVersionString"), str("3.1")},
-                                           {str("CFBundleVersion"), str("31")},
-                                           {str("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(key))}};
-        Harness h(UpdaterEnvironment{
-            .bundle = std::make_shared<FakeRunningBundle>(app, info),
-            .clock = std::make_shared<SystemUpdateClock>(),
-            .stagingRoot = site.filePath(str("Update")),
-            .defaultServer = server.address(),
-        });
+        InstalledCopy copy;
+        QVERIFY(copy.server.isRunning());
+        QVERIFY(copy.folders);
+        Harness h(copy.environment());
         actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
         const SettingsView *view = h.shell->settingsView();
         QVERIFY(view);
@@ -193,10 +209,40 @@ private Q_SLOTS:
         QVERIFY(view->checkNowButton()->isEnabled());
 
         // The app's folder gone, the menu stops offering a check the next time it opens.
-        QVERIFY(QDir(site.filePath(str("apps"))).removeRecursively());
+        QVERIFY(QDir(copy.site.filePath(str("apps"))).removeRecursively());
         Q_EMIT h.shell->helpMenu()->aboutToShow();
         QVERIFY(!check->isEnabled());
         QVERIFY(check->toolTip().startsWith(str("Cannot write to")));
+    }
+
+    // A copy the system's package manager updates has no updater even where one could work: no
+    // "Check for Updates…", nothing asked of the server, and the preferences say where updates come from.
+    void packageManagerOwnsUpdates()
+    {
+        qunsetenv("PELORIN_SERVER");
+        InstalledCopy copy;
+        QVERIFY(copy.folders && copy.server.isRunning());
+        Harness h(copy.environment(), UpdateSource::packageManager);
+        QVERIFY(!h.shell->updater());
+        QVERIFY(!h.shell->checkForUpdatesAction());
+        QStringList help;
+        for (const QAction *action : h.shell->helpMenu()->actions())
+            help << action->text();
+        QCOMPARE(help, strings({"About Pelorin"}));
+
+        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        SettingsView *view = h.shell->settingsView();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(view->updateStatusLabel()->text(), str("Updates come from your system's package manager."));
+        QVERIFY(view->updateStatusLabel()->isVisible());
+        QCOMPARE(view->versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
+        QVERIFY(!view->installAutomaticallyToggle());
+        QVERIFY(!view->checkNowButton()->isVisible());
+        QVERIFY(!view->restartNowButton()->isVisible());
+        QCOMPARE(view->findChildren<QCheckBox *>().size(), 3); // the Conversion section's toggles
+        QTest::qWait(200);
+        QCOMPARE(copy.server.requestedPaths(), QStringList());
     }
 
     void deleteFollowsTheSelection()

@@ -33,17 +33,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("sessionBus");
         QTest::addColumn<QStringList>("arguments");
+        // What the desktop started the second launch with to let a window come forward.
+        QTest::addColumn<QString>("tokenVariable");
         const QStringList names = strings({"two words.wav", "#hash.flac", "naïve – 日本.mp3", "folder with space"});
-        QTest::newRow("session bus, files") << true << names;
-        QTest::newRow("session bus, nothing to open") << true << QStringList();
-        QTest::newRow("no session bus, files") << false << names;
-        QTest::newRow("no session bus, nothing to open") << false << QStringList();
+        QTest::newRow("session bus, files") << true << names << QString();
+        QTest::newRow("session bus, nothing to open") << true << QStringList() << QString();
+        QTest::newRow("no session bus, files") << false << names << QString();
+        QTest::newRow("no session bus, nothing to open") << false << QStringList() << QString();
+        QTest::newRow("session bus, Wayland token") << true << names << str("XDG_ACTIVATION_TOKEN");
+        QTest::newRow("session bus, X11 startup id, nothing to open")
+            << true << QStringList() << str("DESKTOP_STARTUP_ID");
+        QTest::newRow("no session bus, Wayland token") << false << names << str("XDG_ACTIVATION_TOKEN");
+        QTest::newRow("no session bus, Wayland token, nothing to open")
+            << false << QStringList() << str("XDG_ACTIVATION_TOKEN");
     }
 
     void secondLaunchHandsItsFilesOver()
     {
         QFETCH(bool, sessionBus);
         QFETCH(QStringList, arguments);
+        QFETCH(QString, tokenVariable);
         QTemporaryDir folder;
         const QDBusConnection bus = sessionBus
             ? m_bus.connect()
@@ -56,10 +65,22 @@ private Q_SLOTS:
         QVERIFY(!rival.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
         QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QSignalSpy tokens(&first, &SingleInstance::activationTokenReceived);
+        const qsizetype expectedTokens = tokenVariable.isEmpty() ? 0 : 1;
+        // The token arrives before the request it belongs to.
+        qsizetype tokensBeforeRequest = -1;
+        const auto requestArrived = [&] { tokensBeforeRequest = tokens.size(); };
+        connect(&first, &SingleInstance::activationRequested, this, requestArrived);
+        connect(&first, &SingleInstance::openRequested, this, requestArrived);
 
         QProcess second;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(str("QT_QPA_PLATFORM"), str("offscreen"));
+        environment.remove(str("XDG_ACTIVATION_TOKEN"));
+        environment.remove(str("DESKTOP_STARTUP_ID"));
+        const QString token = str("pelorin-test_TIME1234");
+        if (!tokenVariable.isEmpty())
+            environment.insert(tokenVariable, token);
         environment.insert(str("DBUS_SESSION_BUS_ADDRESS"),
                            sessionBus ? m_bus.address() : str("unix:path=/nonexistent/bus"));
         second.setProcessEnvironment(environment);
@@ -71,6 +92,10 @@ private Q_SLOTS:
         QVERIFY(finished.wait(30000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(tokens.size(), expectedTokens);
+        QCOMPARE(tokensBeforeRequest, expectedTokens);
+        if (!tokenVariable.isEmpty())
+            QCOMPARE(tokens.at(0).at(0).toString(), token);
 
         if (arguments.isEmpty()) {
             QCOMPARE(activated.size(), 1);

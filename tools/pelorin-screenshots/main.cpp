@@ -1,7 +1,7 @@
 // Puts the main window through prepared states and saves each as a PNG: the empty window, the
 // missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, and
 // a batch converting them with the real ffmpeg; then the preferences window of an installed copy,
-// before a check and after a failed one.
+// before a check and after a failed one, and of a copy the package manager updates.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
@@ -191,5 +191,10 @@ int main(int argc, char *argv[])
     updater->check();
     ok &= settle([&] { return updater->lastCheck().isValid(); }, 30);
     ok &= save(settings, output, QStringLiteral("settings-update-failed.png"));
+
+    // The same window in a copy the system's package manager updates.
+    SettingsView packaged(model, nullptr, nullptr, nullptr, UpdateSource::packageManager);
+    packaged.show();
+    ok &= save(packaged, output, QStringLiteral("settings-package.png"));
     return ok ? 0 : 1;
 }

@@ -45,11 +45,13 @@ void setTextColor(QLabel *label, const QColor &color)
 
 } // namespace
 
-SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, AppPanels *panels)
+SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, AppPanels *panels,
+                           UpdateSource updateSource)
     : QWidget(parent, Qt::Window)
     , m_model(model)
     , m_panels(panels ? panels : new AppPanels(model, AppPanels::desktopDialogs([this] { return this; }), this))
-    , m_updater(updater)
+    , m_updater(updateSource == UpdateSource::application ? updater : nullptr)
+    , m_updateSource(updateSource)
 {
     setWindowTitle(tr("Preferences"));
     setFixedWidth(fixedWidth);
@@ -173,11 +175,14 @@ QWidget *SettingsView::updatesSection()
     auto *form = new QFormLayout(section);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
-    m_installAutomatically = new QCheckBox(tr("Install updates automatically"));
-    connect(m_installAutomatically, &QCheckBox::toggled, &m_model.preferences(),
-            &Preferences::setInstallUpdatesAutomatically);
-    form->addRow(toggleWithCaption(
-        m_installAutomatically, caption(tr("Updates download in the background and install when you quit the app."))));
+    if (m_updateSource == UpdateSource::application) {
+        m_installAutomatically = new QCheckBox(tr("Install updates automatically"));
+        connect(m_installAutomatically, &QCheckBox::toggled, &m_model.preferences(),
+                &Preferences::setInstallUpdatesAutomatically);
+        form->addRow(toggleWithCaption(m_installAutomatically,
+                                       caption(tr("Updates download in the background and install when you quit "
+                                                  "the app."))));
+    }
 
     // A copy run outside an app folder has no Info.plist for the updater to read; the version
     // it was built as is the truth then.
@@ -255,12 +260,20 @@ void SettingsView::refreshPreferences()
     m_hardware->setChecked(preferences.hardwareAcceleration());
     m_keepSubfolders->setChecked(preferences.preserveFolderStructure());
     m_sound->setChecked(preferences.playSoundWhenDone());
-    m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
+    if (m_installAutomatically)
+        m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
     m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());
 }
 
 void SettingsView::refreshUpdate()
 {
+    if (m_updateSource == UpdateSource::packageManager) {
+        m_updateStatus->setText(tr("Updates come from your system's package manager."));
+        m_checkNow->setVisible(false);
+        m_restartNow->setVisible(false);
+        fitHeight();
+        return;
+    }
     const std::optional<QString> cannotUpdate =
         m_updater ? m_updater->cannotUpdate() : std::optional(tr("This build cannot update itself"));
     const UpdatePhase phase = m_updater ? m_updater->phase() : UpdatePhase::idle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UpdateSource.h"
 #include "settings/ConversionSettings.h"
 #include "update/UpdatePhase.h"
 
@@ -26,8 +27,10 @@ public:
     static constexpr int fixedWidth = 500;
 
     // `updater` may be null: this build then cannot update itself. `panels` null: the desktop's
-    // dialogs over this window. Model, updater and panels must outlive the window.
-    SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr, AppPanels *panels = nullptr);
+    // dialogs over this window. Model, updater and panels must outlive the window. Where the
+    // package manager updates this copy, the Updates section shows the version and says so.
+    SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr, AppPanels *panels = nullptr,
+                 UpdateSource updateSource = UpdateSource::application);
 
     // What the located ffmpeg offers for video, under the hardware acceleration toggle.
     static QString hardwareCaption(const HardwareEncoders &encoders);
@@ -42,10 +45,12 @@ public:
     QLabel *hardwareCaptionLabel() const { return m_hardwareCaption; }
     QCheckBox *keepSubfoldersToggle() const { return m_keepSubfolders; }
     QCheckBox *soundToggle() const { return m_sound; }
+    // Null where the package manager updates this copy.
     QCheckBox *installAutomaticallyToggle() const { return m_installAutomatically; }
     QLabel *versionLabel() const { return m_version; }
     QLabel *updateStatusLabel() const { return m_updateStatus; }
-    // One of the two shows: "Restart Now" while an update is ready, "Check Now" otherwise.
+    // One of the two shows: "Restart Now" while an update is ready, "Check Now" otherwise; neither
+    // where the package manager updates this copy.
     QPushButton *checkNowButton() const { return m_checkNow; }
     QPushButton *restartNowButton() const { return m_restartNow; }
     QLabel *locationLabel() const { return m_location; }
@@ -74,6 +79,7 @@ private:
     AppModel &m_model;
     AppPanels *m_panels;
     Updater *m_updater;
+    UpdateSource m_updateSource;
     QSpinBox *m_concurrency = nullptr;
     QCheckBox *m_hardware = nullptr;
     QLabel *m_hardwareCaption = nullptr;

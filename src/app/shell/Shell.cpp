@@ -16,9 +16,12 @@
 #include <QMenuBar>
 #include <QSessionManager>
 
+#include <utility>
+
 Shell::Shell(Options options, QObject *parent)
     : QObject(parent)
     , m_askToQuit(std::move(options.askToQuit))
+    , m_updateSource(options.updateSource)
 {
     // The window is made after the model, so the desktop services look it up when they need it.
     if (!options.model.platform)
@@ -36,7 +39,7 @@ Shell::Shell(Options options, QObject *parent)
     }
 
     m_model = std::make_unique<AppModel>(std::move(options.model));
-    if (options.updater) {
+    if (options.updater && m_updateSource == UpdateSource::application) {
         // An installed update relaunches the app: this copy then ends like any other quit.
         options.updater->requestQuit = [this] { quitNow(); };
         m_updater = std::make_unique<Updater>(&m_model->preferences(), std::move(*options.updater));
@@ -94,11 +97,13 @@ void Shell::buildMenus()
     connect(preferences, &QAction::triggered, this, &Shell::showSettings);
 
     m_helpMenu = bar->addMenu(tr("&Help"));
-    // This build carries no updater, so it has a reason not to update itself.
-    m_checkForUpdates = m_helpMenu->addAction(tr("Check for Updates\u2026"));
-    m_checkForUpdates->setEnabled(false);
-    m_checkForUpdates->setToolTip(tr("This build cannot update itself."));
-    m_helpMenu->addSeparator();
+    if (m_updateSource == UpdateSource::application) {
+        // Until an updater says otherwise, this build has a reason not to update itself.
+        m_checkForUpdates = m_helpMenu->addAction(tr("Check for Updates\u2026"));
+        m_checkForUpdates->setEnabled(false);
+        m_checkForUpdates->setToolTip(tr("This build cannot update itself."));
+        m_helpMenu->addSeparator();
+    }
     QAction *about = m_helpMenu->addAction(tr("About Pelorin"));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &Shell::showAbout);
@@ -139,13 +144,20 @@ void Shell::activate()
     m_window->show();
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
     m_window->raise();
+    // On Wayland a window comes forward only with the token the desktop gave the launch that
+    // asked for it; Qt's Wayland plugin takes it from XDG_ACTIVATION_TOKEN while activating.
+    // Elsewhere the variable is not read, and it is never left for the programs we start.
+    const QString token = std::exchange(m_activationToken, QString());
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
     m_window->activateWindow();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void Shell::showSettings()
 {
     if (!m_settings) {
-        m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get(), &m_window->panels());
+        m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get(), &m_window->panels(), m_updateSource);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settings->show();
@@ -162,6 +174,8 @@ void Shell::showAbout()
 
 void Shell::serve(SingleInstance &instance)
 {
+    connect(&instance, &SingleInstance::activationTokenReceived, this,
+            [this](const QString &token) { m_activationToken = token; });
     connect(&instance, &SingleInstance::activationRequested, this, &Shell::activate);
     connect(&instance, &SingleInstance::openRequested, this, [this](const QList<QUrl> &files) {
         open(files);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UpdateSource.h"
 #include "mainwindow/MainWindow.h"
 #include "model/AppModel.h"
 #include "update/Updater.h"
@@ -37,6 +38,9 @@ public:
         // Absent: this process keeps itself as it is (tests, and builds run from the build tree
         // still get one; see Startup).
         std::optional<UpdaterEnvironment> updater;
+        // packageManager: no updater is made whatever `updater` holds, the Help menu has no
+        // "Check for Updates…" and the preferences window says where updates come from.
+        UpdateSource updateSource = UpdateSource::application;
     };
 
     explicit Shell(Options options, QObject *parent = nullptr);
@@ -53,6 +57,7 @@ public:
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
+    // Null when the package manager updates this copy.
     QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
 
     // Adds files handed to the application (the command line, another launch) like a drop.
@@ -88,6 +93,7 @@ private:
     QuitQuestion m_askToQuit;
     std::unique_ptr<QSettings> m_ownStore;
     std::unique_ptr<Preferences> m_ownPreferences;
+    UpdateSource m_updateSource;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Updater> m_updater;
     std::unique_ptr<MainWindow> m_window;
@@ -97,5 +103,7 @@ private:
     QMenu *m_editMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
     QAction *m_checkForUpdates = nullptr;
+    // The token of the launch whose request is being served, for the next activate().
+    QString m_activationToken;
     bool m_quitting = false;
 };

@@ -118,7 +118,7 @@ QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &curr
     return files;
 }
 
-int runApplication(int argc, char *argv[])
+int runApplication(int argc, char *argv[], UpdateSource updateSource)
 {
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
@@ -140,7 +140,10 @@ int runApplication(int argc, char *argv[])
         return 0;
 
     Shell::Options options;
-    options.updater = UpdaterEnvironment::desktop();
+    // Where the system's package manager installs new versions, this copy asks no server for any.
+    options.updateSource = updateSource;
+    if (updateSource == UpdateSource::application)
+        options.updater = UpdaterEnvironment::desktop();
     Shell shell(std::move(options));
     shell.quitOnTerminationSignals();
     if (serves)
@@ -148,6 +151,7 @@ int runApplication(int argc, char *argv[])
     shell.window().show();
     shell.open(files);
     // The first check is scheduled once launching has finished.
-    QTimer::singleShot(0, shell.updater(), &Updater::start);
+    if (Updater *updater = shell.updater())
+        QTimer::singleShot(0, updater, &Updater::start);
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateSource.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,5 +28,6 @@ DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments);
 QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &currentFolder);
 
 // The whole life of the desktop application: hands the files to a running copy and ends, or
-// opens the window with them and runs until quit. Returns the process's exit code.
-int runApplication(int argc, char *argv[]);
+// opens the window with them and runs until quit, keeping itself up to date unless the package
+// manager does. Returns the process's exit code.
+int runApplication(int argc, char *argv[], UpdateSource updateSource);
