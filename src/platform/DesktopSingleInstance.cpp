@@ -1,6 +1,7 @@
 #include "DesktopSingleInstance.h"
 
 #include "FreedesktopApplicationAdaptor.h"
+#include "LaunchRequest.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -72,7 +73,8 @@ bool DesktopSingleInstance::claimBus()
     auto *service = new QObject(this);
     auto *adaptor = new FreedesktopApplicationAdaptor(service);
     connect(adaptor, &FreedesktopApplicationAdaptor::activateRequested, this, &SingleInstance::activationRequested);
-    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this, &DesktopSingleInstance::deliver);
+    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this,
+            [this](const QStringList &uris) { deliver(LaunchRequest::localFiles(uris)); });
     if (!m_bus.registerObject(objectPath(m_applicationId), service, QDBusConnection::ExportAdaptors)) {
         delete service;
         return false;
@@ -120,8 +122,6 @@ bool DesktopSingleInstance::claimSocket()
     return true;
 }
 
-// The request: "open" or "activate" on the first line, one encoded URL per line after it,
-// an empty line at the end. The answer is "ok".
 bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
 {
     QLocalSocket socket;
@@ -129,11 +129,7 @@ bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(answerTimeoutMs))
         return false;
-    QByteArray request = files.isEmpty() ? QByteArrayLiteral("activate\n") : QByteArrayLiteral("open\n");
-    for (const QUrl &file : files)
-        request += file.toEncoded(QUrl::FullyEncoded) + '\n';
-    request += '\n';
-    socket.write(request);
+    socket.write(LaunchRequest::encode(files));
     if (!socket.waitForBytesWritten(answerTimeoutMs))
         return false;
     while (!socket.canReadLine()) {
@@ -163,34 +159,22 @@ void DesktopSingleInstance::readRequest(QLocalSocket *socket)
         socket->abort();
         return;
     }
-    if (!received.endsWith("\n\n"))
+    const std::optional<LaunchRequest> request = LaunchRequest::decode(received);
+    if (!request)
         return; // more to come
     socket->readAll();
-    QList<QByteArray> lines = received.split('\n');
-    const QByteArray verb = lines.takeFirst();
-    if (verb == "activate") {
-        Q_EMIT activationRequested();
-    } else if (verb == "open") {
-        QStringList uris;
-        for (const QByteArray &line : std::as_const(lines)) {
-            if (!line.isEmpty())
-                uris.append(QString::fromUtf8(line));
-        }
-        deliver(uris);
+    switch (request->kind) {
+    case LaunchRequest::Kind::activate: Q_EMIT activationRequested(); break;
+    case LaunchRequest::Kind::open: deliver(request->files); break;
+    case LaunchRequest::Kind::unknown: break;
     }
     socket->write("ok\n");
     socket->disconnectFromServer();
 }
 
 // Only local files are taken: they are all a drop could have brought.
-void DesktopSingleInstance::deliver(const QStringList &uris)
+void DesktopSingleInstance::deliver(const QList<QUrl> &files)
 {
-    QList<QUrl> files;
-    for (const QString &uri : uris) {
-        const QUrl url(uri, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile())
-            files.append(url);
-    }
     if (!files.isEmpty())
         Q_EMIT openRequested(files);
 }

@@ -1,0 +1,42 @@
+#include "LaunchRequest.h"
+
+std::optional<LaunchRequest> LaunchRequest::decode(QByteArrayView received)
+{
+    if (!received.endsWith("\n\n"))
+        return std::nullopt; // more to come
+    QList<QByteArray> lines = received.toByteArray().split('\n');
+    const QByteArray verb = lines.takeFirst();
+    LaunchRequest request;
+    if (verb == "activate") {
+        request.kind = Kind::activate;
+    } else if (verb == "open") {
+        request.kind = Kind::open;
+        QStringList uris;
+        for (const QByteArray &line : std::as_const(lines)) {
+            if (!line.isEmpty())
+                uris.append(QString::fromUtf8(line));
+        }
+        request.files = localFiles(uris);
+    }
+    return request;
+}
+
+QByteArray LaunchRequest::encode(const QList<QUrl> &files)
+{
+    QByteArray request = files.isEmpty() ? QByteArrayLiteral("activate\n") : QByteArrayLiteral("open\n");
+    for (const QUrl &file : files)
+        request += file.toEncoded(QUrl::FullyEncoded) + '\n';
+    request += '\n';
+    return request;
+}
+
+QList<QUrl> LaunchRequest::localFiles(const QStringList &uris)
+{
+    QList<QUrl> files;
+    for (const QString &uri : uris) {
+        const QUrl url(uri, QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile())
+            files.append(url);
+    }
+    return files;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// What a later launch asks of the copy that serves the session over the local socket:
+// "open" or "activate" on the first line, one encoded URL per line after it, an empty line at
+// the end. The bytes come from whichever process of this user connects, so decoding trusts none.
+struct LaunchRequest
+{
+    enum class Kind { activate, open, unknown };
+
+    Kind kind = Kind::unknown;
+    // Only the local files among the URLs, in the order given.
+    QList<QUrl> files;
+
+    // The request in `received`, or nothing while its closing empty line has not arrived.
+    static std::optional<LaunchRequest> decode(QByteArrayView received);
+    // The request that asks for `files`, or only for the window when there are none.
+    static QByteArray encode(const QList<QUrl> &files);
+    // The local file URLs among `uris`, strictly parsed: all a drop could have brought.
+    static QList<QUrl> localFiles(const QStringList &uris);
+};
