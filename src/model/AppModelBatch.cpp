@@ -216,6 +216,7 @@ bool AppModel::launch(const Item &item, const ConversionSettings &settings, cons
     m_journal.add(partPath);
     m_partFiles.insert(item->id(), partPath);
     auto job = std::make_shared<FFmpegJob>(tools.ffmpeg.toLocalFile(), *arguments);
+    job->watchSource(item->url().toLocalFile());
     m_jobs.insert(item->id(), job);
 
     item->setStatus(ConversionStatus::converting);
