@@ -281,8 +281,9 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
         failure = committed.error().errorDescription();
     }
 
+    bool partFileGone = true;
     if (failure) {
-        QFile::remove(partPath);
+        partFileGone = QFile::remove(partPath) || !QFileInfo::exists(partPath);
         item->setOutputURL(std::nullopt);
         if (error && error->is(FFmpegError::cancelled))
             item->setStatus(ConversionStatus::cancelled);
@@ -294,8 +295,10 @@ void AppModel::complete(const Item &item, const QString &partPath, const QString
         const QFileInfo written(item->outputURL()->toLocalFile());
         item->setOutputSize(written.exists() ? std::optional<qint64>(written.size()) : std::nullopt);
     }
-    // The part file is gone by now, renamed or deleted.
-    m_journal.remove(partPath);
+    // The part file is gone by now, renamed or deleted; one that could not be deleted (its folder
+    // was made read-only meanwhile) stays in the journal, so a later start deletes it.
+    if (partFileGone)
+        m_journal.remove(partPath);
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
     launchNext();
