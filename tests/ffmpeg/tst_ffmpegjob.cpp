@@ -98,6 +98,14 @@ private Q_SLOTS:
         }
     }
 
+    void negativeSpeedIsUnknown()
+    {
+        FFmpegProgressParser parser;
+        Recorder recorder;
+        parser.consume("out_time_us=1000000\nspeed=  -36x\nprogress=continue\n", recorder.handler());
+        QCOMPARE(recorder.reports, (QList<Report>{{1.0, std::nullopt}}));
+    }
+
     void unreadableValuesKeepTheLastPosition_data()
     {
         QTest::addColumn<QByteArray>("line");
