@@ -54,6 +54,8 @@ struct Batch
     // When set: called once the batch is over, then the program starts once more over the same
     // journal, as the next launch would.
     std::function<void()> beforeRestart;
+    // Outputs the fault itself took away after they were done.
+    QStringList outputsRemoved;
 };
 
 struct BatchResult
@@ -326,7 +328,8 @@ class TestFaults : public QObject
         QCOMPARE(result.outcomes.keys(), expected);
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it) {
             if (it->status == QLatin1String("done")) {
-                QVERIFY2(QFileInfo(it->output).size() > 0, qPrintable(describe(result)));
+                if (!batch.outputsRemoved.contains(it->output))
+                    QVERIFY2(QFileInfo(it->output).size() > 0, qPrintable(describe(result)));
                 continue;
             }
             QCOMPARE(it->status, QStringLiteral("failed"));
@@ -457,6 +460,8 @@ private Q_SLOTS:
             if (running.size() < 2 || partFilesUnder(batch.destination).size() < 2)
                 return;
             hit = running.values();
+            for (const QString &file : filesUnder(batch.destination))
+                batch.outputsRemoved << QDir(batch.destination).filePath(file);
             QDir(batch.destination).removeRecursively();
         };
         const BatchResult result = run(runner, batch);
@@ -467,8 +472,10 @@ private Q_SLOTS:
                 QCOMPARE(it->status, QStringLiteral("failed"));
                 QVERIFY2(it->message.contains(QLatin1String("No such file or directory")), qPrintable(it->message));
             } else {
-                // Launched after the deletion: the folder is made again.
+                // Done before the deletion, or launched after it into the folder made again.
                 QVERIFY2(it->status == QLatin1String("done"), qPrintable(describe(result)));
+                if (!batch.outputsRemoved.contains(it->output))
+                    QVERIFY(QFileInfo::exists(it->output));
             }
         }
     }

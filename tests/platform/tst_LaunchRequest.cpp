@@ -20,10 +20,11 @@ private Q_SLOTS:
         QTest::newRow("not finished yet") << QByteArray("open\nfile:///a.flac\n") << false << 0 << QStringList();
         QTest::newRow("encoded names") << QByteArray("open\nfile:///m/a%20b.flac\nfile:///%C3%A9t%C3%A9.mp3\n\n")
                                        << true << open
-                                       << QStringList{QStringLiteral("/m/a b.flac"), QStringLiteral("/\u00e9t\u00e9.mp3")};
+                                       << QStringList{QStringLiteral("/m/a b.flac"),
+                                                      QStringLiteral("/\u00e9t\u00e9.mp3")};
         QTest::newRow("only local files")
-            << QByteArray("open\nhttps://example.org/x.mp3\nrelative.ogg\nfile:///ok.ogg\n\n")
-            << true << open << QStringList{QStringLiteral("/ok.ogg")};
+            << QByteArray("open\nhttps://example.org/x.mp3\nrelative.ogg\nfile:///ok.ogg\n\n") << true << open
+            << QStringList{QStringLiteral("/ok.ogg")};
         // A fragment is no part of a file's name; it came back differently encoded in a resent request.
         QTest::newRow("fragment") << QByteArray("open\nfile:/er###\n\n") << true << open
                                   << QStringList{QStringLiteral("/er")};
