@@ -17,6 +17,17 @@ endif()
 if(PELORIN_SANITIZE AND PELORIN_SANITIZE_THREAD)
   message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: build them apart")
 endif()
+if(PELORIN_FUZZ)
+  # libFuzzer needs clang. Debian's libstdc++ 12 offers <expected> only when the compiler
+  # announces C++20 concepts in full, which clang 16 supports but does not announce yet.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PELORIN_FUZZ needs clang (scripts/fuzz configures clang++-16)")
+  endif()
+  target_compile_options(pelorin_compile_settings INTERFACE
+    -U__cpp_concepts -D__cpp_concepts=202002L -Wno-builtin-macro-redefined -Wno-unknown-warning-option
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined)
+endif()
 if(PELORIN_SANITIZE)
   target_compile_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(pelorin_compile_settings INTERFACE -fsanitize=address,undefined)

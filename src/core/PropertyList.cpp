@@ -8,11 +8,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace PropertyList {
 namespace {
@@ -58,21 +60,21 @@ std::expected<QByteArray, QString> readSmallFile(const QString &path)
     return bytes;
 }
 
-} // namespace
-
-std::expected<QHash<QString, QString>, QString> readTextValues(const QString &path)
+// The text values of the dictionary at the top of `bytes`, each key and value as a 32-bit length
+// and its UTF-8 bytes; nothing when the bytes hold no such dictionary.
+std::optional<QByteArray> parseTextValues(const QByteArray &bytes)
 {
-    const auto bytes = readSmallFile(path);
-    if (!bytes)
-        return std::unexpected(bytes.error());
     plist_t root = nullptr;
-    if (!bytes->isEmpty())
-        plist_from_memory(bytes->constData(), uint32_t(bytes->size()), &root);
+    if (!bytes.isEmpty())
+        plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &root);
     const std::unique_ptr<void, PlistFree> owner(root);
     if (!root || plist_get_node_type(root) != PLIST_DICT)
-        return std::unexpected(tr("not a property list with a dictionary at its top"));
-
-    QHash<QString, QString> values;
+        return std::nullopt;
+    QByteArray packed;
+    const auto pack = [&packed](const char *text, quint32 length) {
+        packed.append(reinterpret_cast<const char *>(&length), sizeof length);
+        packed.append(text, length);
+    };
     plist_dict_iter iterator = nullptr;
     plist_dict_new_iter(root, &iterator);
     for (;;) {
@@ -84,12 +86,103 @@ std::expected<QHash<QString, QString>, QString> readTextValues(const QString &pa
         if (plist_get_node_type(value) == PLIST_STRING) {
             uint64_t length = 0;
             const char *text = plist_get_string_ptr(value, &length);
-            values.insert(QString::fromUtf8(key), QString::fromUtf8(text, qsizetype(length)));
+            pack(key, quint32(std::strlen(key)));
+            pack(text, quint32(length));
         }
         std::free(key);
     }
     std::free(iterator);
+    return packed;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
+// libplist stops the whole process on some malformed input (an assertion on a dictionary key
+// whose bytes are not what its length says), so the bytes are parsed in a child process: a
+// parser that aborts takes only the child with it. The child only parses and writes to a pipe.
+std::optional<QByteArray> parseIsolated(const QByteArray &bytes)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::optional<QByteArray> packed = parseTextValues(bytes);
+        ::_exit(packed && writeAll(channel[1], *packed) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray packed;
+    if (child > 0) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::read(channel[0], buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            packed.append(buffer, count);
+        }
+    }
+    ::close(channel[0]);
+    if (child < 0)
+        return std::nullopt;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return packed;
+}
+
+QHash<QString, QString> unpack(const QByteArray &packed)
+{
+    QHash<QString, QString> values;
+    qsizetype at = 0;
+    const auto next = [&]() -> std::optional<QString> {
+        quint32 length = 0;
+        if (packed.size() - at < qsizetype(sizeof length))
+            return std::nullopt;
+        std::memcpy(&length, packed.constData() + at, sizeof length);
+        at += sizeof length;
+        if (packed.size() - at < qsizetype(length))
+            return std::nullopt;
+        const QString text = QString::fromUtf8(packed.constData() + at, qsizetype(length));
+        at += length;
+        return text;
+    };
+    for (;;) {
+        const std::optional<QString> key = next();
+        const std::optional<QString> value = next();
+        if (!key || !value)
+            break;
+        values.insert(*key, *value);
+    }
     return values;
+}
+
+} // namespace
+
+std::expected<QHash<QString, QString>, QString> readTextValues(const QString &path)
+{
+    const auto bytes = readSmallFile(path);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    const std::optional<QByteArray> packed = parseIsolated(*bytes);
+    if (!packed)
+        return std::unexpected(tr("not a property list with a dictionary at its top"));
+    return unpack(*packed);
 }
 
 } // namespace PropertyList

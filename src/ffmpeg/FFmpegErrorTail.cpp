@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreak(QChar c)
@@ -59,11 +61,37 @@ QString withoutContextAddress(QStringView line)
     return line.sliced(1, at - 1).toString() + QStringLiteral(": ") + rest.toString();
 }
 
+// How many of `bytes` end on a character boundary: all but a multi-byte sequence that is still
+// waiting for its continuation bytes.
+qsizetype completeUtf8Prefix(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const auto byte = quint8(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const qsizetype length = byte >= 0xF0 && byte <= 0xF7 ? 4
+            : byte >= 0xE0 && byte <= 0xEF                    ? 3
+            : byte >= 0xC0 && byte <= 0xDF                    ? 2
+                                                              : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 } // namespace
 
 void FFmpegErrorTail::append(QByteArrayView bytes)
 {
-    const QString text = m_decoder.decode(bytes);
+    // Bytes are decoded as whole characters only, so the text never depends on where the pipe
+    // cut the output: a sequence cut in two waits here for its end.
+    m_pendingBytes.append(bytes);
+    const qsizetype complete = completeUtf8Prefix(m_pendingBytes);
+    appendText(QString::fromUtf8(QByteArrayView(m_pendingBytes).first(complete)));
+    m_pendingBytes.remove(0, complete);
+}
+
+void FFmpegErrorTail::appendText(const QString &text)
+{
     QStringView rest(text);
     while (!rest.isEmpty()) {
         qsizetype breakAt = 0;
@@ -97,6 +125,8 @@ void FFmpegErrorTail::push(LastTwo &lines, QString line)
 QString FFmpegErrorTail::summary(int exitCode)
 {
     if (!m_finished) {
+        appendText(QString::fromUtf8(m_pendingBytes)); // a sequence cut short for good
+        m_pendingBytes.clear();
         endLine();
         m_finished = true;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringDecoder>
 
 #include <array>
 
@@ -26,10 +26,11 @@ public:
 private:
     using LastTwo = std::array<QString, 2>; // [1] is the newest
 
+    void appendText(const QString &text);
     void endLine();
     static void push(LastTwo &lines, QString line);
 
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QByteArray m_pendingBytes; // the start of a multi-byte character whose end has not come yet
     QString m_currentLine;
     LastTwo m_tellingLines;
     LastTwo m_genericLines;

@@ -1,6 +1,15 @@
 #include "FFmpegJob.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
 
 FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent)
     : QObject(parent)
@@ -33,6 +42,8 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
 
     // Conversions yield to the desktop: with many encoders busy on few cores the window, and
     // the start of the next helper, would otherwise wait for a share of the processor.
+    if (!m_sourcePath.isEmpty())
+        m_sourceAtLaunch = sourceState(m_sourcePath);
     m_launch.emplace(*m_process, ChildProcess::Priority::conversion);
     co_await *m_launch;
     if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
@@ -49,9 +60,36 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
         co_return std::unexpected(FFmpegError::cancellation());
     if (m_process->error() == QProcess::FailedToStart)
         co_return std::unexpected(FFmpegError::launchFailure(m_process->errorString()));
-    if (m_process->exitStatus() == QProcess::NormalExit && m_process->exitCode() == 0)
-        co_return {};
-    co_return std::unexpected(FFmpegError::failure(m_errorTail.summary(m_process->exitCode())));
+    // Qt gives the signal's number as the exit code of a process a signal ended.
+    if (m_process->exitStatus() == QProcess::CrashExit) {
+        const int signal = m_process->exitCode();
+        co_return std::unexpected(FFmpegError::failure(
+            tr("ffmpeg was stopped by signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(::sigdescr_np(signal)))));
+    }
+    if (m_process->exitCode() != 0)
+        co_return std::unexpected(FFmpegError::failure(m_errorTail.summary(m_process->exitCode())));
+    if (m_sourceAtLaunch) {
+        const std::optional<SourceState> now = sourceState(m_sourcePath);
+        if (now && *now != *m_sourceAtLaunch)
+            co_return std::unexpected(
+                FFmpegError::failure(tr("The source file changed while it was being converted: %1").arg(m_sourcePath)));
+    }
+    co_return {};
+}
+
+void FFmpegJob::watchSource(const QString &path)
+{
+    m_sourcePath = path;
+}
+
+std::optional<FFmpegJob::SourceState> FFmpegJob::sourceState(const QString &path)
+{
+    struct stat status
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return SourceState{quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+                       qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 int FFmpegJob::conversionNiceness()

@@ -30,6 +30,12 @@ public:
     FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent = nullptr);
     ~FFmpegJob() override;
 
+    // The file ffmpeg reads. A conversion that ends well while this file changed (another size,
+    // another modification time, another file under its name) fails instead: ffmpeg takes an
+    // early end for the end, and the output would lack what was cut. A file deleted meanwhile
+    // stayed readable to ffmpeg and changes nothing.
+    void watchSource(const QString &path);
+
     // Succeeds when ffmpeg exits with status 0. `progress` gets the seconds written so far
     // and the speed factor once per report block.
     QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress) override;
@@ -58,6 +64,17 @@ public:
     qint64 processId() const;
 
 private:
+    struct SourceState
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+
+        friend bool operator==(const SourceState &, const SourceState &) = default;
+    };
+    static std::optional<SourceState> sourceState(const QString &path);
+
     bool isAway() const { return m_launch && m_launch->isAway(); }
     void waitUntilBack() const;
     void readProgress();
@@ -70,6 +87,8 @@ private:
     std::optional<ChildLaunch> m_launch;
     bool m_cancelled = false;
     bool m_terminateSent = false; // the stop request is sent once
+    QString m_sourcePath;
+    std::optional<SourceState> m_sourceAtLaunch;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     ProgressHandler m_progress;

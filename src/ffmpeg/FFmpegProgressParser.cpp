@@ -37,6 +37,8 @@ void FFmpegProgressParser::parseLine(QByteArrayView line, const Handler &handler
         if (value.endsWith('x'))
             value.chop(1);
         m_speed = parseNumber(value); // "N/A" until ffmpeg knows
+        if (m_speed && *m_speed < 0)
+            m_speed.reset(); // no speed is below zero; a time left made from one would be nonsense
     } else if (line.startsWith("progress=")) {
         if (handler)
             handler(m_outTime, m_speed);

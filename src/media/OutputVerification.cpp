@@ -3,8 +3,11 @@
 #include "media/MediaProbe.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -122,6 +125,12 @@ QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, Outp
     const Needs wanted = needs(format, source);
     QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe, idleLimit);
     const auto report = co_await probing;
+    if (!report && !QFileInfo::exists(output.toLocalFile())) {
+        // Someone deleted the file or its folder while ffmpeg wrote it: not the source's fault.
+        co_return std::unexpected(
+            QCoreApplication::translate("OutputVerification", "The converted file is gone: %1: %2")
+                .arg(output.toLocalFile(), QString::fromLocal8Bit(std::strerror(ENOENT))));
+    }
     if (!report)
         co_return std::unexpected(nothingConverted());
     co_return judge(*report, wanted);

@@ -270,7 +270,7 @@ bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings
 
     m_outputs.claim(outputPath);
     m_journal.add(partPath);
-    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments);
+    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, item->url().toLocalFile());
     m_jobs.insert(item->id(), {job, partPath});
 
     item->setStatus(ConversionStatus::converting);
@@ -337,8 +337,9 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
         item->setOutputURL(QUrl::fromLocalFile(*committed));
     }
 
+    bool partFileGone = true;
     if (failure) {
-        QFile::remove(partPath);
+        partFileGone = QFile::remove(partPath) || !QFileInfo::exists(partPath);
         item->setOutputURL(std::nullopt);
         if (error && error->is(FFmpegError::cancelled))
             item->setStatus(ConversionStatus::cancelled);
@@ -350,8 +351,10 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
         const QFileInfo written(item->outputURL()->toLocalFile());
         item->setOutputSize(written.exists() ? std::optional<qint64>(written.size()) : std::nullopt);
     }
-    // The part file is gone by now, renamed or deleted.
-    m_journal.remove(partPath);
+    // The part file is gone by now, renamed or deleted; one that could not be deleted (its folder
+    // was made read-only meanwhile) stays in the journal, so a later start deletes it.
+    if (partFileGone)
+        m_journal.remove(partPath);
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
     launchNext();

@@ -28,9 +28,11 @@ QCoro::Task<std::expected<MediaInfo, ProbeFailure>> FFmpegToolRunner::probe(QUrl
     return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit);
 }
 
-std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments)
+std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments, QString source)
 {
-    return std::make_shared<FFmpegJob>(ffmpeg.toLocalFile(), arguments);
+    auto job = std::make_shared<FFmpegJob>(ffmpeg.toLocalFile(), arguments);
+    job->watchSource(source);
+    return job;
 }
 
 QCoro::Task<std::expected<void, QString>> FFmpegToolRunner::verify(QUrl output, QUrl ffprobe, OutputFormat format,

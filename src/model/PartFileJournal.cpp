@@ -235,8 +235,12 @@ QStringList PartFileJournal::recoverAbandoned()
                 kept.append(path); // its drive is not attached: a later start deletes it
                 continue;
             }
-            if (info.isFile() && !info.isSymLink() && QFile::remove(path))
+            if (!info.isFile() || info.isSymLink())
+                continue;
+            if (QFile::remove(path))
                 deleted.append(path);
+            else
+                kept.append(path); // its folder is read-only for now: a later start tries again
         }
         if (!kept.isEmpty()) {
             // The kept entries move to a journal of their own, locked until complete.

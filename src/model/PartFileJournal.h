@@ -36,8 +36,9 @@ public:
     void remove(const QString &partPath);
 
     // Deletes the part files still listed (added, never removed) by journals no live process
-    // holds, and those journals. An entry whose folder is missing (a drive not attached) is
-    // kept for a later start. Returns the part files deleted.
+    // holds, and those journals. An entry whose folder is missing (a drive not attached) or
+    // whose file cannot be deleted yet (a read-only folder) is kept for a later start. Returns
+    // the part files deleted.
     QStringList recoverAbandoned();
 
 private:

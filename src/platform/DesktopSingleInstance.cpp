@@ -1,6 +1,7 @@
 #include "DesktopSingleInstance.h"
 
 #include "FreedesktopApplicationAdaptor.h"
+#include "LaunchRequest.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -17,7 +18,6 @@ namespace {
 
 const auto applicationInterface = QStringLiteral("org.freedesktop.Application");
 constexpr int answerTimeoutMs = 10000;
-constexpr QByteArrayView tokenPrefix = "activation-token ";
 // A request is a handful of paths; anything far larger is not a launch talking.
 constexpr qint64 requestLimit = 4 * 1024 * 1024;
 
@@ -89,7 +89,8 @@ bool DesktopSingleInstance::claimBus()
     connect(adaptor, &FreedesktopApplicationAdaptor::activationTokenReceived, this,
             &SingleInstance::activationTokenReceived);
     connect(adaptor, &FreedesktopApplicationAdaptor::activateRequested, this, &SingleInstance::activationRequested);
-    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this, &DesktopSingleInstance::deliver);
+    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this,
+            [this](const QStringList &uris) { deliver(LaunchRequest::localFiles(uris)); });
     if (!m_bus.registerObject(objectPath(m_applicationId), service, QDBusConnection::ExportAdaptors)) {
         delete service;
         return false;
@@ -140,9 +141,7 @@ bool DesktopSingleInstance::claimSocket()
     return true;
 }
 
-// The request: "open" or "activate" on the first line, then "activation-token TOKEN" when the
-// launch has one, one encoded URL per line after it, an empty line at the end. The answer is
-// "ok". (An older copy takes the token line for a URL that is not a local file, and drops it.)
+// The request is a LaunchRequest; the answer is "ok".
 bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
 {
     QLocalSocket socket;
@@ -150,13 +149,7 @@ bool DesktopSingleInstance::forwardOverSocket(const QList<QUrl> &files)
     socket.connectToServer(socketName());
     if (!socket.waitForConnected(answerTimeoutMs))
         return false;
-    QByteArray request = files.isEmpty() ? QByteArrayLiteral("activate\n") : QByteArrayLiteral("open\n");
-    if (const QString token = launchActivationToken(); !token.isEmpty())
-        request.append(tokenPrefix).append(token.toLatin1()).append('\n');
-    for (const QUrl &file : files)
-        request += file.toEncoded(QUrl::FullyEncoded) + '\n';
-    request += '\n';
-    socket.write(request);
+    socket.write(LaunchRequest::encode(files, launchActivationToken()));
     if (!socket.waitForBytesWritten(answerTimeoutMs))
         return false;
     while (!socket.canReadLine()) {
@@ -186,39 +179,24 @@ void DesktopSingleInstance::readRequest(QLocalSocket *socket)
         socket->abort();
         return;
     }
-    if (!received.endsWith("\n\n"))
+    const std::optional<LaunchRequest> request = LaunchRequest::decode(received);
+    if (!request)
         return; // more to come
     socket->readAll();
-    QList<QByteArray> lines = received.split('\n');
-    const QByteArray verb = lines.takeFirst();
-    if (!lines.isEmpty() && lines.first().startsWith(tokenPrefix)) {
-        const QByteArray token = lines.takeFirst().mid(tokenPrefix.size());
-        if (!token.isEmpty())
-            Q_EMIT activationTokenReceived(QString::fromLatin1(token));
-    }
-    if (verb == "activate") {
-        Q_EMIT activationRequested();
-    } else if (verb == "open") {
-        QStringList uris;
-        for (const QByteArray &line : std::as_const(lines)) {
-            if (!line.isEmpty())
-                uris.append(QString::fromUtf8(line));
-        }
-        deliver(uris);
+    if (!request->activationToken.isEmpty())
+        Q_EMIT activationTokenReceived(request->activationToken);
+    switch (request->kind) {
+    case LaunchRequest::Kind::activate: Q_EMIT activationRequested(); break;
+    case LaunchRequest::Kind::open: deliver(request->files); break;
+    case LaunchRequest::Kind::unknown: break;
     }
     socket->write("ok\n");
     socket->disconnectFromServer();
 }
 
 // Only local files are taken: they are all a drop could have brought.
-void DesktopSingleInstance::deliver(const QStringList &uris)
+void DesktopSingleInstance::deliver(const QList<QUrl> &files)
 {
-    QList<QUrl> files;
-    for (const QString &uri : uris) {
-        const QUrl url(uri, QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile())
-            files.append(url);
-    }
     if (!files.isEmpty())
         Q_EMIT openRequested(files);
 }

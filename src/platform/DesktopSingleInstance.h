@@ -38,7 +38,7 @@ private:
     bool forwardOverSocket(const QList<QUrl> &files);
     void acceptConnection();
     void readRequest(QLocalSocket *socket);
-    void deliver(const QStringList &uris);
+    void deliver(const QList<QUrl> &files);
 
     QString m_applicationId;
     QDBusConnection m_bus;

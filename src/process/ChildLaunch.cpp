@@ -1,10 +1,46 @@
 #include "process/ChildLaunch.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QThread>
 
+#include <array>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// A start takes a handful of descriptors (three pipes, the process descriptor, the pipe that
+// reports the start), and the application needs a few more for its own files meanwhile.
+constexpr int descriptorsForAStart = 16;
+// How long a start waits for running children to end and give theirs back.
+constexpr int descriptorWaitMs = 10000;
+
+bool descriptorsLeft(int count)
+{
+    std::array<int, descriptorsForAStart> taken{};
+    int got = 0;
+    while (got < count) {
+        const int fd = ::open("/", O_PATH | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        taken[size_t(got++)] = fd;
+    }
+    for (int i = 0; i < got; ++i)
+        ::close(taken[size_t(i)]);
+    return got == count;
+}
+
+// Under a low descriptor limit (many jobs, `ulimit -n 64`) a start that would fail for want of
+// descriptors waits until children that end give theirs back; after the wait it is tried anyway
+// and fails with the system's message.
+void waitForDescriptors()
+{
+    const QDeadlineTimer deadline(descriptorWaitMs);
+    while (!descriptorsLeft(descriptorsForAStart) && !deadline.hasExpired())
+        QThread::msleep(20);
+}
 
 // Never stopped and never deleted: the kernel ties a child's death signal to the thread that
 // started it, so this thread must outlive every child, and it ends with the process.
@@ -48,6 +84,7 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             if (shared->skipRequested.load(std::memory_order_acquire)) {
                 shared->skipped.store(true, std::memory_order_relaxed);
             } else {
+                waitForDescriptors();
                 process->start(mode);
                 if (process->state() != QProcess::NotRunning)
                     ChildProcess::lowerPriority(*process, priority);

@@ -91,6 +91,14 @@ private Q_SLOTS:
         }
     }
 
+    void negativeSpeedIsUnknown()
+    {
+        FFmpegProgressParser parser;
+        Recorder recorder;
+        parser.consume("out_time_us=1000000\nspeed=  -36x\nprogress=continue\n", recorder.handler());
+        QCOMPARE(recorder.reports, (QList<Report>{{1.0, std::nullopt}}));
+    }
+
     void unreadableValuesKeepTheLastPosition_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -130,6 +138,10 @@ private Q_SLOTS:
             << QByteArray("one\xe2\x80\xa8two\xc2\x85three") << 1 << QStringLiteral("two \u2014 three");
         QTest::newRow("invalid UTF-8 is replaced")
             << QByteArray("bad \xff byte\n") << 1 << QStringLiteral("bad \ufffd byte");
+        QTest::newRow("a lead byte before a byte that cannot continue it")
+            << QByteArray("x\xd3\x1a") << 45 << QStringLiteral("x\ufffd\x1a");
+        QTest::newRow("a sequence cut short at the end")
+            << QByteArray("cut \xe2\x80") << 1 << QStringLiteral("cut \ufffd\ufffd");
         const QByteArray tagMissing(
             "[mp4 @ 0x5590] Could not find tag for codec ffv1 in stream #0, codec not currently "
             "supported in container\n");
