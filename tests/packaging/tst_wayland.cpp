@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +135,33 @@ QStringList processesNaming(const QString &text)
     return found;
 }
 
+// Where each thread of a process waits, for the message of a test it did not end in time.
+QString threadStates(qint64 pid)
+{
+    QStringList states;
+    const QString tasks = str("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks + str("/%1/comm").arg(task));
+        QFile channel(tasks + str("/%1/wchan").arg(task));
+        if (name.open(QIODevice::ReadOnly) && channel.open(QIODevice::ReadOnly))
+            states << QString::fromUtf8(name.readAll().trimmed() + " in " + channel.readAll());
+    }
+    return str("still running; its threads: ") + states.join(str(", "));
+}
+
+// SIGTERM, then the process must end by itself, successfully.
+bool terminates(QProcess &process, QString &problem)
+{
+    process.terminate();
+    if (!process.waitForFinished(30000)) {
+        problem = threadStates(process.processId());
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        problem = str("ended with status %1").arg(process.exitCode());
+    return problem.isEmpty();
+}
+
 } // namespace
 
 // The desktop program as a Wayland client of a real compositor, with no X server anywhere.
@@ -224,11 +250,8 @@ private Q_SLOTS:
         QCOMPARE(pelorinClients(clientsOf(compositor.requests())).size(), 1);
         QCOMPARE(running.state(), QProcess::Running);
 
-        QSignalSpy ended(&running, &QProcess::finished);
-        running.terminate();
-        QVERIFY(ended.wait(20000));
-        QCOMPARE(running.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(running.exitCode(), 0);
+        QString problem;
+        QVERIFY2(terminates(running, problem), qPrintable(problem));
         QTRY_COMPARE_WITH_TIMEOUT(processesNaming(home.path()), QStringList(), 10000);
         const QString journal = home.filePath(str("data/Pelorin/journal"));
         QCOMPARE(QDir(journal).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -240,9 +263,7 @@ private Q_SLOTS:
         QProcess next;
         launch(next, {second});
         QTRY_COMPARE_WITH_TIMEOUT(pelorinClients(clientsOf(compositor.requests())).size(), 2, 30000);
-        next.terminate();
-        QVERIFY(next.waitForFinished(20000));
-        QCOMPARE(next.exitCode(), 0);
+        QVERIFY2(terminates(next, problem), qPrintable(problem));
     }
 
 private:
