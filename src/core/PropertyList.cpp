@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -119,6 +120,9 @@ std::optional<QByteArray> parseIsolated(const QByteArray &bytes)
         return std::nullopt;
     const pid_t child = ::fork();
     if (child == 0) {
+        // The parent's crash handlers are not the child's: a parser that fails dies of its signal.
+        for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            ::signal(signal, SIG_DFL);
         ::close(channel[0]);
         const std::optional<QByteArray> packed = parseTextValues(bytes);
         ::_exit(packed && writeAll(channel[1], *packed) ? 0 : 1);
