@@ -20,11 +20,11 @@ namespace {
 void installTranslators()
 {
     // Qt's own texts (dialog buttons) and ours, in the user's language when a translation exists.
-    auto *qtTranslator = new QTranslator(qApp);
+    auto *qtTranslator = new QTranslator(QCoreApplication::instance());
     if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTranslator);
-    auto *translator = new QTranslator(qApp);
+    auto *translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QLocale(), QStringLiteral("pelorin"), QStringLiteral("_"), QStringLiteral(":/pelorin/i18n")))
         QCoreApplication::installTranslator(translator);
 }
