@@ -1,7 +1,7 @@
 // An Info.plist, XML or binary, as read from an app folder (the running one or an update).
 #include "FuzzSupport.h"
 
-#include "platform/PropertyList.h"
+#include "core/PropertyList.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
