@@ -1,5 +1,7 @@
 #include "core/PropertyList.h"
 
+#include "core/FileDescriptor.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
@@ -96,20 +98,6 @@ std::optional<QByteArray> parseTextValues(const QByteArray &bytes)
     return packed;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += count;
-    }
-    return true;
-}
-
 // libplist stops the whole process on some malformed input (an assertion on a dictionary key
 // whose bytes are not what its length says), so the bytes are parsed in a child process: a
 // parser that aborts takes only the child with it. The child only parses and writes to a pipe.
@@ -125,7 +113,7 @@ std::optional<QByteArray> parseIsolated(const QByteArray &bytes)
             ::signal(signal, SIG_DFL);
         ::close(channel[0]);
         const std::optional<QByteArray> packed = parseTextValues(bytes);
-        ::_exit(packed && writeAll(channel[1], *packed) ? 0 : 1);
+        ::_exit(packed && FileDescriptor::writeAll(channel[1], *packed) ? 0 : 1);
     }
     ::close(channel[1]);
     QByteArray packed;

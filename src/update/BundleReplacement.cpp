@@ -54,22 +54,6 @@ QString leftoverPrefix(const QString &running)
     return QLatin1Char('.') + QFileInfo(running).fileName() + QStringLiteral(".update-");
 }
 
-// Writes all of `size` bytes; a short write is continued, so a full disk ends in the errno of
-// the write that could not go on.
-bool writeAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t count = ::write(fd, data, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        data += count;
-        size -= size_t(count);
-    }
-    return true;
-}
-
 std::expected<void, QString> copyFile(const QByteArray &source, const QByteArray &target, mode_t permissions)
 {
     const FileDescriptor in(::open(source.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
@@ -87,7 +71,7 @@ std::expected<void, QString> copyFile(const QByteArray &source, const QByteArray
             return lastSystemError();
         if (count == 0)
             break;
-        if (!writeAll(out.get(), chunk.constData(), size_t(count)))
+        if (!FileDescriptor::writeAll(out.get(), QByteArrayView(chunk.constData(), count)))
             return lastSystemError();
     }
     // The copy must be on the disk before it is exchanged with the running app.

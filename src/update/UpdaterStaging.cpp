@@ -87,20 +87,6 @@ std::expected<QString, UpdateError> sha256(int fd)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        written += count;
-    }
-    return true;
-}
-
 using Prepared = std::expected<void, UpdateError>;
 
 } // namespace
@@ -192,7 +178,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
             reply->abort();
             return;
         }
-        if (!writeAll(fd, chunk)) {
+        if (!FileDescriptor::writeAll(fd, chunk)) {
             transfer->writeError = errno;
             reply->abort();
         }

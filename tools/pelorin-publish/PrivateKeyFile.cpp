@@ -1,5 +1,6 @@
 #include "PrivateKeyFile.h"
 
+#include "core/FileDescriptor.h"
 #include "core/StrictBase64.h"
 
 #include <QCoreApplication>
@@ -46,20 +47,6 @@ public:
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool writeAll(int fd, const char *data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t count = ::write(fd, data, length);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        length -= size_t(count);
-    }
-    return true;
 }
 
 } // namespace
@@ -147,7 +134,8 @@ std::expected<void, CoreError> create(const QString &path, const PrivateKey &key
     text.bytes[length] = '\n';
 
     // The umask may have narrowed the mode further; the owner still needs to read the file.
-    const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, text.bytes.data(), length + 1) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0
+        && FileDescriptor::writeAll(fd, QByteArrayView(text.bytes.data(), qsizetype(length + 1))) && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(nativePath.constData());
