@@ -1,0 +1,178 @@
+#!/bin/bash
+# pelorin-cli against what a Linux user would run instead, on the same generated WAV files, two
+# jobs at a time on every side, in interleaved rounds:
+#   - pelorin-cli convert -j 2 (analysis, conversion and the check of every output);
+#   - a plain loop, xargs -P2 over ffmpeg with pelorin-cli's own argument list for each file
+#     (recorded from a run of pelorin-cli; no analysis, no checks);
+#   - SoundConverter's batch mode (GStreamer, in one process), installed from Debian when missing
+#     and when we may (root); left out otherwise.
+# Prints one row per workload and program: the wall seconds and user + system CPU seconds of each
+# round, and for pelorin-cli its own process's CPU apart from its children's.
+#
+#   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--timeline DIR] [WORKLOAD...]
+#
+# A workload is COUNTxSECONDS:FORMAT, e.g. 300x2:mp3 (MP3 at pelorin-cli's 320 kbps preset),
+# 40x20:flac, 40x60:opus. Without workloads: 300x2:mp3 40x20:mp3 40x20:flac.
+# --before CLI adds another pelorin-cli (an earlier build, say) to the same rounds.
+# --timeline DIR keeps, for pelorin-cli's last round of each workload, a sample every 20 ms of how
+# busy each core was and how many ffmpeg ran (measure.py), and prints how often a slot was empty.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=build
+rounds=3
+timeline=
+before=
+workloads=()
+while [ $# -gt 0 ]; do
+    case $1 in
+        --build) build=$2; shift 2 ;;
+        --rounds) rounds=$2; shift 2 ;;
+        --before) before=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
+        --timeline) timeline=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+        *) workloads+=("$1"); shift ;;
+    esac
+done
+[ ${#workloads[@]} -gt 0 ] || workloads=(300x2:mp3 40x20:mp3 40x20:flac)
+
+cli=$(cd "$build" && pwd)/tools/pelorin-cli/pelorin-cli
+[ -x "$cli" ] || { echo "build the pelorin-cli target first ($cli)" >&2; exit 2; }
+measure="/usr/bin/python3 $here/measure.py"
+ffmpeg=$(command -v ffmpeg)
+ffprobe=$(command -v ffprobe)
+
+if ! command -v soundconverter > /dev/null && [ "$(id -u)" = 0 ]; then
+    echo "installing soundconverter from Debian" >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y soundconverter > /dev/null
+fi
+peer=$(command -v soundconverter || true)
+[ -n "$peer" ] || echo "soundconverter is not installed: its column stays empty" >&2
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT INT TERM
+# pelorin-cli keeps its journal in the data folder: never the user's.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+quiet=(-nostdin -hide_banner -loglevel error -y)
+
+# A folder whose ffmpeg records each argument list (NUL-separated, one file per run) for the
+# loop, and runs the real one.
+mkdir "$work/logging"
+ln -s "$ffprobe" "$work/logging/ffprobe"
+cat > "$work/logging/ffmpeg" << SCRIPT
+#!/bin/sh
+printf '%s\0' "\$@" > "$work/logging/arguments.\$\$"
+exec "$ffmpeg" "\$@"
+SCRIPT
+chmod +x "$work/logging/ffmpeg"
+
+# pelorin-cli's argument list for one file of a workload, with the input and the output replaced
+# by "$1" and "$2" of a sh -c script: the loop's command for each file.
+loop_script() {
+    local format=$1 sample=$2
+    rm -f "$work/logging"/arguments.*
+    "$cli" convert -q -f "$format" -j 1 --ffmpeg "$work/logging" -o "$work/recorded" "$sample" > /dev/null
+    local logged
+    logged=$(grep -l -a -F -- "$sample" "$work/logging"/arguments.* | head -n 1)
+    local -a arguments=()
+    mapfile -d '' arguments < "$logged"
+    local script="exec $ffmpeg" previous=
+    local count=${#arguments[@]} i
+    for ((i = 0; i < count; i++)); do
+        local argument=${arguments[$i]}
+        if [ "$previous" = -i ] && [ "$argument" = "$sample" ]; then
+            script+=' "$1"'
+        elif [ $i -eq $((count - 1)) ]; then
+            script+=' "$2"'
+        else
+            script+=" $(printf '%q' "$argument")"
+        fi
+        previous=$argument
+    done
+    rm -rf "$work/recorded"
+    # pelorin-cli reads the progress report; here nobody does.
+    printf '%s > /dev/null' "$script"
+}
+
+row() {
+    printf '%-12s %-16s' "$1" "$2"
+    shift 2
+    printf ' %s' "$@"
+    printf '\n'
+}
+
+for workload in "${workloads[@]}"; do
+    count=${workload%%x*}
+    rest=${workload#*x}
+    seconds=${rest%%:*}
+    format=${rest#*:}
+    files="$work/files-$workload"
+    mkdir -p "$files"
+    "$ffmpeg" "${quiet[@]}" -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds" -ac 2 \
+        -c:a pcm_s16le "$work/source.wav"
+    for ((i = 1; i <= count; i++)); do
+        cp "$work/source.wav" "$files/tone $(printf %04d $i).wav"
+    done
+    script=$(loop_script "$format" "$files/tone 0001.wav")
+    extension=$format
+    [ "$format" = aac ] && extension=m4a
+    case $format in
+        mp3) peer_options=(-f mp3 -m cbr -q 320) ;;
+        *) peer_options=(-f "$format") ;;
+    esac
+
+    declare -A results=()
+    for ((round = 1; round <= rounds; round++)); do
+        # Who goes first moves on each round, so a slower moment of the machine hits each in turn.
+        order=(pelorin loop peer)
+        [ -n "$before" ] && order+=(before)
+        for ((shift = 0; shift < (round - 1) % ${#order[@]}; shift++)); do
+            order=("${order[@]:1}" "${order[0]}")
+        done
+        for who in "${order[@]}"; do
+            out="$work/out"
+            rm -rf "$out"
+            mkdir -p "$out"
+            case $who in
+                before)
+                    line=$($measure "$before" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                        2>> "$work/before.log" | grep '^wall=' || true)
+                    made=$(find "$out" -name "*.$extension" | wc -l)
+                    ;;
+                pelorin)
+                    options=()
+                    if [ -n "$timeline" ] && [ "$round" -eq "$rounds" ]; then
+                        options=(--timeline "$timeline/$workload.txt")
+                    fi
+                    line=$($measure "${options[@]}" "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                        2>> "$work/pelorin.log" | grep '^wall=' || true)
+                    made=$(find "$out" -name "*.$extension" | wc -l)
+                    ;;
+                loop)
+                    line=$(cd "$files" && find . -name '*.wav' -print0 | sort -z \
+                        | sed -z "s|^\./\(.*\)\.wav$|$files/\1.wav\n$out/\1.$extension|" | tr '\n' '\0' \
+                        | $measure xargs -0 -n 2 -P 2 sh -c "$script" sh 2>> "$work/loop.log")
+                    made=$(find "$out" -name "*.$extension" | wc -l)
+                    ;;
+                peer)
+                    [ -n "$peer" ] || continue
+                    line=$(cd "$work" && $measure "$peer" -b -r -j 2 "${peer_options[@]}" -o "$out" "$files" \
+                        2>> "$work/peer.log" | grep '^wall=' || true)
+                    made=$(find "$out" -type f | wc -l)
+                    ;;
+            esac
+            if [ "$made" -ne "$count" ]; then
+                line="$line (made $made of $count)"
+            fi
+            results[$who]+="${line// /,} "
+        done
+    done
+    row "$workload" pelorin-cli ${results[pelorin]}
+    [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
+    row "$workload" xargs+ffmpeg ${results[loop]}
+    [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}
+    if [ -n "$timeline" ] && [ -f "$timeline/$workload.txt" ]; then
+        echo "  timeline of pelorin-cli's last round: $timeline/$workload.txt"
+    fi
+    rm -rf "$files"
+    unset results
+done
