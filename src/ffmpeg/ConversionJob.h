@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ffmpeg/FFmpegError.h"
+#include "media/WrittenStream.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 
 #include <qcoro/qcorotask.h>
 
@@ -29,4 +31,7 @@ public:
     // is still pending, then blocks until the program has stopped or `deadline` has passed.
     // True when nothing runs any more.
     virtual bool waitForStop(QDeadlineTimer deadline) = 0;
+    // After a run that succeeded: the streams of the output with what the program counted in
+    // each, when it said so; absent otherwise, and the output is then analysed instead.
+    virtual std::optional<QList<WrittenStream>> writtenStreams() const { return std::nullopt; }
 };

@@ -337,7 +337,9 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
     if (!middle)
         return std::unexpected(middle.error());
 
-    Args args{s("-hide_banner"), s("-nostdin"), s("-loglevel"), s("error"), s("-nostats"), s("-progress"), s("pipe:1")};
+    // Errors for the message, and the closing per-stream statistics for the check of the output.
+    Args args{s("-hide_banner"), s("-nostdin"),  s("-loglevel"), s("level+verbose"),
+              s("-nostats"),     s("-progress"), s("pipe:1")};
     if (isVideo && settings.presetID != QLatin1String("copy") && settings.hardwareAcceleration && !isVaapi(profile))
         args << s("-hwaccel") << s("videotoolbox");
     if (isVideo && encodesWithVaapi(settings, profile))

@@ -1,5 +1,7 @@
 #include "FFmpegErrorTail.h"
 
+#include "ffmpeg/FFmpegLogLine.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -109,7 +111,15 @@ void FFmpegErrorTail::appendText(const QString &text)
 
 void FFmpegErrorTail::endLine()
 {
-    const QStringView line = trimmedOfSpacesAndTabs(m_currentLine);
+    // Under "-loglevel level+…" only errors tell; an untagged line continues the one before.
+    const FFmpegLogLine tagged = FFmpegLogLine::parse(m_currentLine);
+    if (tagged.level != FFmpegLogLine::Level::untagged)
+        m_continuesError = FFmpegLogLine::isError(tagged.level);
+    if (!m_continuesError) {
+        m_currentLine.clear();
+        return;
+    }
+    const QStringView line = trimmedOfSpacesAndTabs(tagged.text);
     // ffmpeg closes every failure with "Conversion failed!", which says nothing the item does not.
     if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed")))
         push(isGenericClosingLine(line) ? m_genericLines : m_tellingLines, withoutContextAddress(line));

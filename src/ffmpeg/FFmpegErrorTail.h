@@ -9,7 +9,8 @@
 // Keeps what the failure message needs from ffmpeg's error output while it streams in:
 // the last two telling lines. ffmpeg's generic closing lines ("Error initializing output
 // stream …", "Could not write header …") only count when nothing more specific came before
-// them. Memory stays bounded however much ffmpeg writes.
+// them. Lines tagged with a level ("-loglevel level+…") count only at error level or worse.
+// Memory stays bounded however much ffmpeg writes.
 class FFmpegErrorTail
 {
 public:
@@ -35,4 +36,5 @@ private:
     LastTwo m_tellingLines;
     LastTwo m_genericLines;
     bool m_finished = false;
+    bool m_continuesError = true; // whether an untagged line belongs to an error
 };

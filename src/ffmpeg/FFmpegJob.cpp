@@ -153,5 +153,19 @@ void FFmpegJob::readProgress()
 
 void FFmpegJob::readErrorOutput()
 {
-    m_errorTail.append(m_process->readAllStandardError());
+    const QByteArray bytes = m_process->readAllStandardError();
+    m_errorTail.append(bytes);
+    m_muxReport.append(bytes);
+}
+
+std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams() const
+{
+    const QStringList arguments = m_process->arguments();
+    if (arguments.isEmpty())
+        return std::nullopt;
+    const QString &output = arguments.last();
+    if (std::any_of(output.cbegin(), output.cend(),
+                    [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }))
+        return std::nullopt;
+    return m_muxReport.streams(0);
 }

@@ -3,6 +3,7 @@
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
+#include "ffmpeg/FFmpegMuxReport.h"
 #include "ffmpeg/FFmpegProgressParser.h"
 #include "process/ChildLaunch.h"
 #include "process/ChildProcess.h"
@@ -49,6 +50,11 @@ public:
     // ffmpeg has stopped or `deadline` has passed, sleeping on the kernel's descriptor for the
     // child rather than polling. A process that ignores the request is left running.
     bool waitForStop(QDeadlineTimer deadline) override;
+    // What ffmpeg's closing statistics say of its first output, the file the argument list ends
+    // with; absent when they said nothing of it, or when that file's name holds a line break
+    // and could pose as statistics.
+    std::optional<QList<WrittenStream>> writtenStreams() const override;
+
     // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
     void cancelAndWait(double timeoutSeconds);
 
@@ -91,5 +97,6 @@ private:
     std::optional<SourceState> m_sourceAtLaunch;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
+    FFmpegMuxReport m_muxReport;
     ProgressHandler m_progress;
 };

@@ -19,6 +19,26 @@ QString nothingConverted()
                                        "Nothing could be converted: the source is too short or damaged");
 }
 
+QString gone(const QString &path)
+{
+    // Someone deleted the file or its folder while ffmpeg wrote it: not the source's fault.
+    return QCoreApplication::translate("OutputVerification", "The converted file is gone: %1: %2")
+        .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+std::expected<void, QString> verdict(bool audioMissing, bool videoMissing, bool holdsAnything)
+{
+    if (!audioMissing && !videoMissing)
+        return {};
+    if (!holdsAnything)
+        return std::unexpected(nothingConverted());
+    if (audioMissing)
+        return std::unexpected(QCoreApplication::translate(
+            "OutputVerification", "The converted file has no audio: the source may be damaged"));
+    return std::unexpected(QCoreApplication::translate("OutputVerification",
+                                                       "The converted file has no video: the source may be damaged"));
+}
+
 bool isPositive(const std::optional<QString> &text)
 {
     if (!text)
@@ -110,13 +130,25 @@ std::expected<void, QString> judge(const ProbeOutput &output, Needs needs)
     const bool videoMissing = needs.video && !holds(output, QLatin1StringView("video"));
     if (!audioMissing && !videoMissing)
         return {};
-    if (!holdsAnything(output))
+    return verdict(audioMissing, videoMissing, holdsAnything(output));
+}
+
+std::expected<void, QString> judgeWritten(const QString &path, const QList<WrittenStream> &streams, Needs needs)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return std::unexpected(gone(path));
+    const auto holdsType = [&](QLatin1StringView type) {
+        return std::any_of(streams.cbegin(), streams.cend(),
+                           [&](const WrittenStream &stream) { return stream.type == type && stream.bytes > 0; });
+    };
+    const bool audioMissing = needs.audio && !holdsType(QLatin1StringView("audio"));
+    const bool videoMissing = needs.video && !holdsType(QLatin1StringView("video"));
+    if (file.size() == 0)
         return std::unexpected(nothingConverted());
-    if (audioMissing)
-        return std::unexpected(QCoreApplication::translate(
-            "OutputVerification", "The converted file has no audio: the source may be damaged"));
-    return std::unexpected(QCoreApplication::translate("OutputVerification",
-                                                       "The converted file has no video: the source may be damaged"));
+    const bool holdsAnything =
+        std::any_of(streams.cbegin(), streams.cend(), [](const WrittenStream &stream) { return stream.bytes > 0; });
+    return verdict(audioMissing, videoMissing, holdsAnything);
 }
 
 QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
@@ -125,12 +157,8 @@ QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, Outp
     const Needs wanted = needs(format, source);
     QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe, idleLimit);
     const auto report = co_await probing;
-    if (!report && !QFileInfo::exists(output.toLocalFile())) {
-        // Someone deleted the file or its folder while ffmpeg wrote it: not the source's fault.
-        co_return std::unexpected(
-            QCoreApplication::translate("OutputVerification", "The converted file is gone: %1: %2")
-                .arg(output.toLocalFile(), QString::fromLocal8Bit(std::strerror(ENOENT))));
-    }
+    if (!report && !QFileInfo::exists(output.toLocalFile()))
+        co_return std::unexpected(gone(output.toLocalFile()));
     if (!report)
         co_return std::unexpected(nothingConverted());
     co_return judge(*report, wanted);

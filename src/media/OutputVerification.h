@@ -2,9 +2,11 @@
 
 #include "media/MediaInfo.h"
 #include "media/ProbeOutput.h"
+#include "media/WrittenStream.h"
 #include "settings/OutputFormat.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -33,6 +35,11 @@ Needs needs(OutputFormat format, const MediaInfo &source);
 // stream must be there with something in it (a duration above zero, or a frame); a length
 // shorter than the source's is fine, since a damaged source may claim more than it holds.
 std::expected<void, QString> judge(const ProbeOutput &output, Needs needs);
+
+// The same verdict, with the same messages, from what the program that wrote the output at
+// `path` counted in each of its streams (the first video stream of a video format is never a
+// cover picture). An output that is gone or empty has nothing in it, whatever was counted.
+std::expected<void, QString> judgeWritten(const QString &path, const QList<WrittenStream> &streams, Needs needs);
 
 // Analyses `output` with ffprobe (suspends while it runs) and judges it; an output ffprobe
 // cannot read at all, or about which it stays silent for `idleLimit`, has nothing in it.

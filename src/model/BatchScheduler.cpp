@@ -2,6 +2,7 @@
 
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegCommand.h"
+#include "media/OutputVerification.h"
 #include "model/ItemList.h"
 #include "model/ToolRunner.h"
 #include "model/ToolState.h"
@@ -307,11 +308,18 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
     std::optional<FFmpegError> error = result ? std::nullopt : std::optional<FFmpegError>(result.error());
     // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
     if (!error && item->info()) {
-        QCoro::Task<std::expected<void, QString>> checking =
-            m_runner.verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_checkIdleLimit);
-        const auto verified = co_await checking;
-        if (!self)
-            co_return;
+        std::expected<void, QString> verified;
+        if (const std::optional<QList<WrittenStream>> written = job->writtenStreams()) {
+            // ffmpeg counted what it wrote into each stream: no second program needs to look.
+            verified =
+                OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, *item->info()));
+        } else {
+            QCoro::Task<std::expected<void, QString>> checking =
+                m_runner.verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_checkIdleLimit);
+            verified = co_await checking;
+            if (!self)
+                co_return;
+        }
         if (!verified)
             error = FFmpegError::failure(verified.error());
         else if (!m_list.contains(item)) // removed while it was being checked

@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include <poll.h>
@@ -16,8 +17,27 @@
 
 namespace ChildProcess {
 
+namespace {
+
+// Read on the launcher thread, set once at startup.
+std::atomic<bool> lowering{true};
+
+} // namespace
+
+void setLowersChildren(bool lowers)
+{
+    lowering = lowers;
+}
+
+bool lowersChildren()
+{
+    return lowering;
+}
+
 int niceness(Priority priority)
 {
+    if (!lowering)
+        return ::getpriority(PRIO_PROCESS, 0);
     const int wanted = priority == Priority::conversion ? 10 : 5;
     // Only ever lowered: a user who started Pelorin niced keeps that for its children.
     return std::max(wanted, ::getpriority(PRIO_PROCESS, 0));
@@ -39,7 +59,7 @@ void configure(QProcess &process)
 void lowerPriority(const QProcess &started, Priority priority)
 {
     const auto pid = pid_t(started.processId());
-    if (pid <= 0)
+    if (pid <= 0 || !lowering)
         return;
     ::setpriority(PRIO_PROCESS, id_t(pid), niceness(priority));
     if (priority == Priority::conversion) {

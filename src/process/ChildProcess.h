@@ -31,6 +31,11 @@ void lowerPriority(const QProcess &started, Priority priority);
 // The niceness a child of that priority gets.
 int niceness(Priority priority);
 
+// Whether children are lowered at all (the default). A program run from a terminal turns it off:
+// its children then keep its own priority, which the user chose with `nice` or not at all.
+void setLowersChildren(bool lowers);
+bool lowersChildren();
+
 // Blocks until the started child has ended or `deadline` has passed, for code that cannot
 // return to its event loop. Waits on the kernel's descriptor for the child (a pidfd), so the
 // thread sleeps until the exit instead of polling, and leaves the exit for QProcess to collect:

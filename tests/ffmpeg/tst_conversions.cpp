@@ -537,6 +537,7 @@ private Q_SLOTS:
         row("a still picture into gif", still, OutputFormat::gif, nothing);
         row("a single frame into gif", oneFrame, OutputFormat::gif, QString());
         row("a truncated file gives a shorter one", truncated, OutputFormat::mp3, QString());
+        row("a silent film keeps its video", m_silentClip, OutputFormat::mkv, QString());
     }
     void finishedOutputsAreChecked()
     {
@@ -550,7 +551,19 @@ private Q_SLOTS:
         const QString target =
             output(QStringLiteral("checked-%1.%2")
                        .arg(QString::fromUtf8(QTest::currentDataTag()), outputFormat.fileExtension()));
-        QCOMPARE(convert(source, *info, settingsFor(outputFormat), target), QString()); // ffmpeg says it went well
+        const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(target), *info,
+                                                        settingsFor(outputFormat), EncoderProfile::vaapi);
+        QVERIFY(arguments);
+        FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY2(result,
+                 qPrintable(result ? QString() : result.error().errorDescription())); // ffmpeg says it went well
+        // What ffmpeg counted while writing and an analysis of the finished file agree.
+        const auto written = job.writtenStreams();
+        QVERIFY(written);
+        const auto counted =
+            OutputVerification::judgeWritten(target, *written, OutputVerification::needs(outputFormat, *info));
+        QCOMPARE(counted ? QString() : counted.error(), message);
         QCOMPARE(verdict(target, outputFormat, *info), message);
     }
 

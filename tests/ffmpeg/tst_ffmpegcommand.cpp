@@ -30,7 +30,7 @@ const QString inputPath = QStringLiteral("/music/in put.flac");
 const QString outputPath = QStringLiteral("/out/result.ext");
 
 const QStringList frameStart =
-    list({"-hide_banner", "-nostdin", "-loglevel", "error", "-nostats", "-progress", "pipe:1"});
+    list({"-hide_banner", "-nostdin", "-loglevel", "level+verbose", "-nostats", "-progress", "pipe:1"});
 
 struct Settings
 {

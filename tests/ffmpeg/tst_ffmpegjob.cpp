@@ -1,6 +1,7 @@
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegJob.h"
 #include "ffmpeg/FFmpegProgressParser.h"
+#include "process/ChildProcess.h"
 
 #include "TestHelpers.h"
 #include "TestProcesses.h"
@@ -11,7 +12,9 @@
 #include <QTest>
 
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -162,6 +165,19 @@ private Q_SLOTS:
             << QStringLiteral("[x @ 0xzz] odd \u2014 [not an address] kept");
         QTest::newRow("a component address alone stays")
             << QByteArray("[libopus @ 0x1f]\n") << 1 << QStringLiteral("[libopus @ 0x1f]");
+        QTest::newRow("tagged lines below error level say nothing")
+            << QByteArray("[info] Output #0, mp3, to 'x.mp3':\n[verbose] Output file #0 (x.mp3):\n"
+                          "[warning] Output file is empty, nothing was encoded\n[info]   Metadata:\n")
+            << 1 << QStringLiteral("ffmpeg exited with an error (code 1)");
+        QTest::newRow("tags give way to the component and its text")
+            << QByteArray("[info] Stream mapping:\n[mp4 @ 0x5590] [error] Could not find tag for codec ffv1\n"
+                          "[error] Invalid channel layout 2.1\n[verbose] Total: 0 packets (0 bytes) muxed\n"
+                          "[fatal] Conversion failed!\n")
+            << 1 << QStringLiteral("mp4: Could not find tag for codec ffv1 \u2014 Invalid channel layout 2.1");
+        QTest::newRow("an untagged line continues the tagged line before it")
+            << QByteArray("[error] first cause\n[info]     comment         : one\n"
+                          "                    : two\n[error] second\n cause, continued\n")
+            << 1 << QStringLiteral("second \u2014 cause, continued");
         QTest::newRow("generic lines alone still explain")
             << header + initializing << 1
             << QStringLiteral(
@@ -238,16 +254,28 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
     }
 
-    void conversionsRunAtLowerPriority()
+    void conversionPriority_data()
     {
+        QTest::addColumn<bool>("lowers");
+        QTest::newRow("the window lowers its encoders") << true;
+        QTest::newRow("a batch from a terminal keeps its own priority") << false;
+    }
+    void conversionPriority()
+    {
+        QFETCH(bool, lowers);
         const QString fake = script(QStringLiteral("niceness.sh"),
                                     "sleep 0.3\nprintf 'niceness %s policy %s\\n' \"$(cut -d' ' -f19 /proc/$$/stat)\" "
                                     "\"$(cut -d' ' -f41 /proc/$$/stat)\" >&2\nexit 1\n");
+        ChildProcess::setLowersChildren(lowers);
         FFmpegJob job(fake, {});
         const auto result = QCoro::waitFor(job.run({}));
+        ChildProcess::setLowersChildren(true);
         QVERIFY(!result.has_value());
-        // Policy 3 is SCHED_BATCH.
-        QCOMPARE(result.error().message(), QStringLiteral("niceness %1 policy 3").arg(FFmpegJob::conversionNiceness()));
+        const int own = ::getpriority(PRIO_PROCESS, 0);
+        // Policy 3 is SCHED_BATCH, 0 the normal one.
+        const QString expected = lowers ? QStringLiteral("niceness %1 policy 3").arg(std::max(10, own))
+                                        : QStringLiteral("niceness %1 policy 0").arg(own);
+        QCOMPARE(result.error().message(), expected);
         QVERIFY(FFmpegJob::conversionNiceness() >= 10);
     }
 

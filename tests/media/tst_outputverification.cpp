@@ -1,8 +1,11 @@
 #include "media/OutputVerification.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(OutputVerification::Needs)
+Q_DECLARE_METATYPE(QList<WrittenStream>)
 
 namespace {
 
@@ -101,6 +104,55 @@ private Q_SLOTS:
         QVERIFY(output);
         const auto verdict = OutputVerification::judge(*output, needs);
         QCOMPARE(verdict ? QString() : verdict.error(), message);
+    }
+
+    // The same verdicts from what ffmpeg counted while it wrote the file.
+    void judgeWritten_data()
+    {
+        QTest::addColumn<QList<WrittenStream>>("streams");
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<OutputVerification::Needs>("needs");
+        QTest::addColumn<QString>("message");
+        const WrittenStream sound{QStringLiteral("audio"), 4096};
+        const WrittenStream picture{QStringLiteral("video"), 51200};
+        const WrittenStream silence{QStringLiteral("audio"), 0};
+        const WrittenStream blank{QStringLiteral("video"), 0};
+        const QByteArray bytes("some bytes");
+        QTest::newRow("audio with data") << QList{sound} << bytes << audioOnly << QString();
+        QTest::newRow("audio and its cover") << QList{sound, picture} << bytes << audioOnly << QString();
+        QTest::newRow("only the copied cover") << QList{silence, picture} << bytes << audioOnly << noAudio;
+        QTest::newRow("a header packet of no bytes") << QList{silence} << bytes << audioOnly << nothing;
+        QTest::newRow("no streams at all") << QList<WrittenStream>{} << bytes << audioOnly << nothing;
+        QTest::newRow("film that lost its video") << QList{blank, sound} << bytes << both << noVideo;
+        QTest::newRow("film that lost its audio") << QList{picture, silence} << bytes << both << noAudio;
+        QTest::newRow("silent film needs no audio") << QList{picture} << bytes << videoOnly << QString();
+        QTest::newRow("gif of zero frames") << QList{blank} << bytes << videoOnly << nothing;
+        QTest::newRow("counted but empty on the disk") << QList{sound} << QByteArray() << audioOnly << nothing;
+    }
+    void judgeWritten()
+    {
+        QFETCH(QList<WrittenStream>, streams);
+        QFETCH(QByteArray, contents);
+        QFETCH(OutputVerification::Needs, needs);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("out.mka"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        const auto verdict = OutputVerification::judgeWritten(path, streams, needs);
+        QCOMPARE(verdict ? QString() : verdict.error(), message);
+    }
+
+    void writtenOutputThatIsGone()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("gone/out.mp3"));
+        const auto verdict = OutputVerification::judgeWritten(path, {{QStringLiteral("audio"), 4096}}, audioOnly);
+        QVERIFY(!verdict);
+        QVERIFY2(verdict.error().startsWith(QStringLiteral("The converted file is gone: ") + path),
+                 qPrintable(verdict.error()));
     }
 };
 

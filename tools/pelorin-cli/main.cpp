@@ -7,6 +7,7 @@
 #include "media/RawPath.h"
 #include "model/AppModel.h"
 #include "platform/PlatformServices.h"
+#include "process/ChildProcess.h"
 #include "process/WaitFor.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
@@ -299,18 +300,31 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
         }
     }
     model.add(urlsOf(present));
-    waitFor(model, interruption.notifier(), [&] { return interruption.happened() || model.isAnalysisIdle(); });
+    // Conversion starts with the first file analysed; the others join the batch as their
+    // analyses end, so no core waits for the whole list.
+    const auto anyReady = [&model] {
+        return std::any_of(model.items().cbegin(), model.items().cend(),
+                           [](const AppModel::Item &item) { return item->status().is(ConversionStatus::ready); });
+    };
+    waitFor(model, interruption.notifier(),
+            [&] { return interruption.happened() || model.isAnalysisIdle() || anyReady(); });
     if (interruption.happened())
         return kInterrupted;
 
     // Files given directly that could not be analysed, and files whose names cannot be read,
-    // have their outcome already.
-    for (const AppModel::Item &item : model.items())
-        if (item->status().is(ConversionStatus::failed)) {
-            anyFailed = true;
-            printLine(stdout,
-                      QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
-        }
+    // have their outcome already, or get it while the batch runs.
+    QSet<QUuid> unanalysedReported;
+    const auto reportUnanalysed = [&] {
+        for (const AppModel::Item &item : model.items())
+            if (item->status().is(ConversionStatus::failed) && !item->info()
+                && !unanalysedReported.contains(item->id())) {
+                unanalysedReported.insert(item->id());
+                anyFailed = true;
+                report(stdout,
+                       QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
+            }
+    };
+    reportUnanalysed();
     if (model.items().isEmpty()) {
         if (!anyFailed)
             printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
@@ -319,7 +333,11 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
 
     // Launching waits in the model until the encoders of the tools are known.
     model.start();
+    const QMetaObject::Connection analysisEnds =
+        QObject::connect(&model, &AppModel::activityChanged, &status, reportUnanalysed);
     waitFor(model, interruption.notifier(), [&] { return !model.isConverting() && model.runningJobs() == 0; });
+    QObject::disconnect(analysisEnds);
+    reportUnanalysed();
     status.clear();
 
     // Items a stop sent back before they started have no outcome of their own.
@@ -349,6 +367,10 @@ int main(int argc, char **argv)
         ::sigaction(signalNumber, &action, nullptr);
     // A reader that went away (the terminal closed under a pipe) must not kill the cleanup.
     std::signal(SIGPIPE, SIG_IGN);
+    // A batch run from a terminal runs at the priority it was started with: full speed on a
+    // server, `nice pelorin-cli …` when the user wants it lowered. Only the window lowers its
+    // helpers, to stay smooth.
+    ChildProcess::setLowersChildren(false);
 
     // The bytes as given: a path that is not valid UTF-8 must still be found.
     QList<QByteArray> rawArguments;

@@ -1,0 +1,56 @@
+#include "FFmpegMuxReport.h"
+
+#include "ffmpeg/FFmpegLogLine.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Statistics lines are short; anything longer is not one of them.
+constexpr qsizetype maxLineLength = 1024;
+
+} // namespace
+
+void FFmpegMuxReport::append(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        qsizetype end = 0;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (m_pendingLine.size() <= maxLineLength)
+            m_pendingLine.append(bytes.first(std::min(end, maxLineLength + 1)));
+        if (end == bytes.size())
+            return;
+        takeLine(m_pendingLine);
+        m_pendingLine.clear();
+        bytes = bytes.sliced(end + 1);
+    }
+}
+
+void FFmpegMuxReport::takeLine(QByteArrayView bytes)
+{
+    if (bytes.size() > maxLineLength)
+        return;
+    const FFmpegLogLine line = FFmpegLogLine::parse(QString::fromUtf8(bytes));
+    if (line.level != FFmpegLogLine::Level::verbose || line.hasContext)
+        return;
+    static const QRegularExpression file(QStringLiteral(R"(^Output file #(\d+) \()"));
+    static const QRegularExpression stream(
+        QStringLiteral(R"(^  Output stream #(\d+):\d+ \((\w+)\): .*?(\d+) packets muxed \((\d+) bytes\);)"));
+    if (const QRegularExpressionMatch header = file.match(line.text); header.hasMatch()) {
+        m_currentFile = header.captured(1).toInt();
+        m_files[m_currentFile].clear();
+        return;
+    }
+    const QRegularExpressionMatch figures = stream.match(line.text);
+    if (!figures.hasMatch() || figures.captured(1).toInt() != m_currentFile)
+        return;
+    m_files[m_currentFile].append({figures.captured(2), figures.captured(4).toLongLong()});
+}
+
+std::optional<QList<WrittenStream>> FFmpegMuxReport::streams(int index) const
+{
+    if (const auto found = m_files.constFind(index); found != m_files.cend())
+        return *found;
+    return std::nullopt;
+}
