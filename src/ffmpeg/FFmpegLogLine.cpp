@@ -48,7 +48,8 @@ FFmpegLogLine FFmpegLogLine::parse(QStringView line)
         const QStringView rest = line.sliced(first->size() + 3);
         if (const auto second = bracketed(rest); second && first->contains(QLatin1String(" @ ")))
             if (const auto level = levelNamed(*second))
-                return {*level, true, line.first(first->size() + 3).toString() + rest.sliced(second->size() + 3).toString()};
+                return {*level, true,
+                        line.first(first->size() + 3).toString() + rest.sliced(second->size() + 3).toString()};
     }
     return {Level::untagged, false, line.toString()};
 }
