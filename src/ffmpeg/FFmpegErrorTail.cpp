@@ -45,7 +45,8 @@ bool isGenericClosingLine(QStringView line)
 // Lines ffmpeg writes when the output could not be written to the end, whatever its exit status.
 bool isOutputWriteFailure(QStringView line)
 {
-    return line.startsWith(QLatin1String("Error writing trailer of ")) || line.startsWith(QLatin1String("Error closing file "));
+    return line.startsWith(QLatin1String("Error writing trailer of "))
+        || line.startsWith(QLatin1String("Error closing file "));
 }
 
 // ffmpeg names the component that speaks and its memory address: "[mp4 @ 0x55d0c8a1e2c0] ...".
