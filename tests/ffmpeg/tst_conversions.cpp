@@ -556,8 +556,14 @@ private Q_SLOTS:
         QVERIFY(arguments);
         FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
         const auto result = QCoro::waitFor(job.run({}));
-        QVERIFY2(result,
-                 qPrintable(result ? QString() : result.error().errorDescription())); // ffmpeg says it went well
+        if (!result) {
+            // ffmpeg exits with 0 but says it could not end the file (a GIF without a frame has
+            // no trailer): the job fails already, which only an empty output may do.
+            QVERIFY2(!message.isEmpty(), qPrintable(result.error().errorDescription()));
+            QVERIFY2(result.error().errorDescription().startsWith(QLatin1String("Error writing trailer of ")),
+                     qPrintable(result.error().errorDescription()));
+            return;
+        }
         // What ffmpeg counted while writing and an analysis of the finished file agree.
         const auto written = job.writtenStreams();
         QVERIFY(written);
