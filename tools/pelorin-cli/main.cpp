@@ -300,31 +300,20 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
         }
     }
     model.add(urlsOf(present));
-    // Conversion starts with the first file analysed; the others join the batch as their
-    // analyses end, so no core waits for the whole list.
-    const auto anyReady = [&model] {
-        return std::any_of(model.items().cbegin(), model.items().cend(),
-                           [](const AppModel::Item &item) { return item->status().is(ConversionStatus::ready); });
-    };
-    waitFor(model, interruption.notifier(),
-            [&] { return interruption.happened() || model.isAnalysisIdle() || anyReady(); });
+    // The batch starts once every file is analysed: launching in list order while some are still
+    // being analysed would let a later file claim a shared output name before an earlier one.
+    waitFor(model, interruption.notifier(), [&] { return interruption.happened() || model.isAnalysisIdle(); });
     if (interruption.happened())
         return kInterrupted;
 
     // Files given directly that could not be analysed, and files whose names cannot be read,
-    // have their outcome already, or get it while the batch runs.
-    QSet<QUuid> unanalysedReported;
-    const auto reportUnanalysed = [&] {
-        for (const AppModel::Item &item : model.items())
-            if (item->status().is(ConversionStatus::failed) && !item->info()
-                && !unanalysedReported.contains(item->id())) {
-                unanalysedReported.insert(item->id());
-                anyFailed = true;
-                report(stdout,
-                       QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
-            }
-    };
-    reportUnanalysed();
+    // have their outcome already.
+    for (const AppModel::Item &item : model.items())
+        if (item->status().is(ConversionStatus::failed)) {
+            anyFailed = true;
+            printLine(stdout,
+                      QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
+        }
     if (model.items().isEmpty()) {
         if (!anyFailed)
             printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
@@ -333,11 +322,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
 
     // Launching waits in the model until the encoders of the tools are known.
     model.start();
-    const QMetaObject::Connection analysisEnds =
-        QObject::connect(&model, &AppModel::activityChanged, &status, reportUnanalysed);
     waitFor(model, interruption.notifier(), [&] { return !model.isConverting() && model.runningJobs() == 0; });
-    QObject::disconnect(analysisEnds);
-    reportUnanalysed();
     status.clear();
 
     // Items a stop sent back before they started have no outcome of their own.
