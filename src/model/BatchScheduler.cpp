@@ -204,10 +204,9 @@ void BatchScheduler::launchNext()
         abandonUnlaunchableBatch();
         return;
     }
-    // Until the encoders of these tools are known, a video launch would settle for software
-    // encoding; such a batch waits, and the end of the detection launches it. Audio formats
-    // use none of those encoders and start at once.
-    if (!m_tools.isReady() && m_batchSettings->format.isVideo()) {
+    // Until the encoders of these tools are known, a launch would settle for software
+    // encoding; the batch waits, and the end of the detection launches it.
+    if (!m_tools.isReady()) {
         updateDockBadge();
         return;
     }

@@ -381,28 +381,17 @@ private Q_SLOTS:
         QVERIFY(!f.scheduler->isConverting());
     }
 
-    // Until the encoders of the tools are known a video batch launches nothing; an audio batch
-    // needs none of them.
-    void batchWaitsForTheToolsDetails_data()
-    {
-        QTest::addColumn<int>("format");
-        QTest::addColumn<int>("runningBeforeTheDetails");
-        QTest::newRow("video waits for its encoders") << int(OutputFormat::mkv) << 0;
-        QTest::newRow("audio starts at once") << int(OutputFormat::mp3) << 1;
-    }
+    // Until the encoders of the tools are known a batch launches nothing.
     void batchWaitsForTheToolsDetails()
     {
-        QFETCH(int, format);
-        QFETCH(int, runningBeforeTheDetails);
-        Fixture f([format](Preferences &p) { p.setFormat(static_cast<OutputFormat::Case>(format)); });
+        Fixture f;
         f.runner.holdDetails = true;
         f.tools.refresh(f.home.filePath(str("tools")));
         QVERIFY(!f.tools.isReady());
-        const Item item = f.add(str("x.mkv"));
-        item->setInfo(videoFile("h264", 320, 240));
+        const Item item = f.add(str("x.wav"));
         f.scheduler->start();
         QVERIFY(f.scheduler->isConverting());
-        QCOMPARE(f.scheduler->runningJobs(), runningBeforeTheDetails);
+        QCOMPARE(f.scheduler->runningJobs(), 0);
         QCOMPARE(f.fakes.dockBadge->counts.last(), 1);
         f.runner.releaseDetails();
         QTRY_COMPARE(f.scheduler->runningJobs(), 1);
