@@ -16,6 +16,7 @@
 # --before CLI adds another pelorin-cli (an earlier build, say) to the same rounds.
 # --timeline DIR keeps, for pelorin-cli's last round of each workload, a sample every 20 ms of how
 # busy each core was and how many ffmpeg ran (measure.py), and prints how often a slot was empty.
+# The sampling walks /proc and costs CPU itself: compare wall times from runs without it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
