@@ -175,9 +175,7 @@ QString MainWindow::subtitle(const AppModel &model)
     const qsizetype count = model.items().size();
     if (count == 0)
         return {};
-    if (count == 1)
-        return QStringLiteral("1 file");
-    return tr("%1 files").arg(count);
+    return tr("%n files", nullptr, int(count));
 }
 
 void MainWindow::noteStatus(qsizetype row)
