@@ -50,19 +50,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qtCancel");
 
         QTest::newRow("German") << str("de_DE") << str("de") << str("1 Datei") << str("2 Dateien") << str("1 Byte")
-                                << str("Eine Datei mit dem Namen der Ausgabe ist bereits vorhanden") << str("Abbrechen");
-        QTest::newRow("French") << str("fr_FR") << str("fr") << str("1 fichier") << str("2 fichiers")
-                                << str("1 octet") << str("Un fichier portant le nom du résultat existe déjà") << str("Annuler");
-        QTest::newRow("Spanish") << str("es_ES") << str("es") << str("1 archivo") << str("2 archivos")
-                                 << str("1 byte") << str("Ya existe un archivo con el nombre del resultado") << str("Cancelar");
+                                << str("Eine Datei mit dem Namen der Ausgabe ist bereits vorhanden")
+                                << str("Abbrechen");
+        QTest::newRow("French") << str("fr_FR") << str("fr") << str("1 fichier") << str("2 fichiers") << str("1 octet")
+                                << str("Un fichier portant le nom du résultat existe déjà") << str("Annuler");
+        QTest::newRow("Spanish") << str("es_ES") << str("es") << str("1 archivo") << str("2 archivos") << str("1 byte")
+                                 << str("Ya existe un archivo con el nombre del resultado") << str("Cancelar");
         QTest::newRow("Brazilian Portuguese")
             << str("pt_BR") << str("pt_BR") << str("1 arquivo") << str("2 arquivos") << str("1 byte")
-            << str("Já existe um arquivo com o nome do resultado")
-            << str("Cancelar");
+            << str("Já existe um arquivo com o nome do resultado") << str("Cancelar");
         QTest::newRow("a language without a translation reads English")
             << str("ja_JP") << str("en") << str("1 file") << str("2 files") << str("1 byte")
-            << str("A file with the output's name already exists")
-            << QString();
+            << str("A file with the output's name already exists") << QString();
         QTest::newRow("English") << str("en_GB") << str("en") << str("1 file") << str("2 files") << str("1 byte")
                                  << str("A file with the output's name already exists") << str("Cancel");
     }
