@@ -30,9 +30,11 @@ void replace(std::unique_ptr<QTranslator> &slot, std::unique_ptr<QTranslator> ne
 QString install(const QLocale &locale)
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("pelorin"), QStringLiteral("_"), folder))
-        translator->load(QStringLiteral("pelorin_en"), folder);
-    const QString language = translator->language().replace(QLatin1Char('-'), QLatin1Char('_'));
+    if (!translator->load(locale, QStringLiteral("pelorin"), QStringLiteral("_"), folder)
+        && !translator->load(QStringLiteral("pelorin_en"), folder))
+        translator.reset();
+    const QString language =
+        translator ? translator->language().replace(QLatin1Char('-'), QLatin1Char('_')) : QString();
     replace(ours, std::move(translator));
 
     auto qtTranslator = std::make_unique<QTranslator>();

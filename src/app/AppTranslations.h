@@ -10,7 +10,7 @@ namespace AppTranslations {
 // order the desktop prefers them, as LANGUAGE lists them for the system locale), else the English
 // one, which holds the English plural forms; and Qt's own translation for that locale where one is
 // installed. Replaces what an earlier call installed. Returns the name of the translation used
-// ("de", "pt_BR", "en").
+// ("de", "pt_BR", "en"), empty when none could be loaded.
 QString install(const QLocale &locale);
 
 } // namespace AppTranslations

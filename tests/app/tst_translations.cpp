@@ -1,15 +1,24 @@
 #include "AppTranslations.h"
+#include "ElidedLabel.h"
+#include "ElidedLinkButton.h"
+#include "mainwindow/FFmpegMissingBanner.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/StatusBadge.h"
 #include "model/OutputFileError.h"
+#include "platform/fakes/FakeFileRevealer.h"
+#include "preferences/SettingsView.h"
 
 #include "ModelFixture.h"
 #include "TestHelpers.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -26,6 +35,36 @@ QString titleFor(int count)
     ModelFixture fixture;
     fixture.model->append(files(count));
     return MainWindow::subtitle(*fixture.model);
+}
+
+// The texts of `window` that do not get the room they need: labels and buttons narrower than
+// their text, and toolbar commands pushed into the overflow menu. Labels that elide on purpose and
+// labels that wrap are left out.
+QStringList cutTexts(QWidget &window)
+{
+    QStringList cut;
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->isVisible() && !label->wordWrap() && !qobject_cast<ElidedLabel *>(label)
+            && label->width() < label->minimumSizeHint().width())
+            cut << label->text();
+    }
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && !qobject_cast<ElidedLinkButton *>(button)
+            && button->width() < button->sizeHint().width())
+            cut << button->text();
+    }
+    for (QComboBox *combo : window.findChildren<QComboBox *>()) {
+        if (combo->isVisible() && combo->width() < combo->sizeHint().width())
+            cut << combo->currentText();
+    }
+    for (QToolBar *toolbar : window.findChildren<QToolBar *>()) {
+        for (QAction *action : toolbar->actions()) {
+            QWidget *widget = toolbar->widgetForAction(action);
+            if (action->isVisible() && !action->isSeparator() && widget && !widget->isVisible())
+                cut << action->text();
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -83,6 +122,36 @@ private Q_SLOTS:
         QCOMPARE(OutputFileError::nameTakenByAnother().errorDescription(), nameTaken);
         if (!qtCancel.isEmpty())
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), qtCancel);
+    }
+
+    void nothingIsCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "de_DE", "fr_FR", "es_ES", "pt_BR"})
+            QTest::newRow(locale) << str(locale);
+    }
+
+    // The window at its usual size and the preferences window, with the ffmpeg banner showing.
+    void nothingIsCut()
+    {
+        QFETCH(QString, locale);
+        AppTranslations::install(QLocale(locale));
+        ModelFixture fixture({}, [](AppModel::Options &options) { options.toolSearchFolders = QStringList(); });
+        MainWindow window(*fixture.model,
+                          MainWindow::Services{std::make_shared<FakeFileRevealer>(), str("sudo apt install ffmpeg")});
+        window.resize(940, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixture.model->append(files(3));
+        const auto *banner = window.findChild<FFmpegMissingBanner *>();
+        QVERIFY(banner);
+        QTRY_VERIFY(banner->isVisible());
+        QCOMPARE(cutTexts(window), QStringList());
+
+        SettingsView settings(*fixture.model, nullptr);
+        settings.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settings));
+        QCOMPARE(cutTexts(settings), QStringList());
     }
 
     // The desktop's language reaches the program through the environment: LANGUAGE lists the

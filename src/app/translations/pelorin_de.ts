@@ -254,7 +254,7 @@
     </message>
     <message>
         <source>Converting %1 of %2</source>
-        <translation>%1 von %2 wird umgewandelt</translation>
+        <translation>Umwandlung %1 von %2</translation>
     </message>
     <message>
         <source>Stop</source>
