@@ -479,6 +479,9 @@ private Q_SLOTS:
 
         const QList<std::pair<QCheckBox *, bool (Preferences::*)() const>> toggles{
             {view.hardwareToggle(), &Preferences::hardwareAcceleration},
+            {view.keepDatesToggle(), &Preferences::keepSourceDates},
+            {view.skipExistingToggle(), &Preferences::skipAlreadyConverted},
+            {view.companionsToggle(), &Preferences::copyCompanionFiles},
             {view.keepSubfoldersToggle(), &Preferences::preserveFolderStructure},
             {view.soundToggle(), &Preferences::playSoundWhenDone},
             {view.installAutomaticallyToggle(), &Preferences::installUpdatesAutomatically},
@@ -491,6 +494,11 @@ private Q_SLOTS:
         }
         preferences.setPlaySoundWhenDone(true);
         QVERIFY(view.soundToggle()->isChecked());
+        // Companion files go only into mirrored folders: without kept subfolders the row is off.
+        QVERIFY(!preferences.preserveFolderStructure());
+        QVERIFY(!view.companionsToggle()->isEnabled());
+        preferences.setPreserveFolderStructure(true);
+        QVERIFY(view.companionsToggle()->isEnabled());
     }
 
     void toolsNotFound()
