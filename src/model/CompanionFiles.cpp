@@ -91,8 +91,8 @@ QByteArray CompanionFiles::rewriteCue(const QByteArray &cue, const QHash<QString
                 result += line + ending;
                 continue;
             }
-            output = named.path() == QLatin1String(".") ? named.completeBaseName() : named.path() + QLatin1Char('/')
-                    + named.completeBaseName();
+            output = named.path() == QLatin1String(".") ? named.completeBaseName()
+                                                        : named.path() + QLatin1Char('/') + named.completeBaseName();
             output += QLatin1Char('.') + fallbackExtension;
         }
         const QString type = cueFileType(QFileInfo(output).suffix());
@@ -153,7 +153,8 @@ CompanionFiles::Outcome CompanionFiles::copyNoted(bool keepDates)
 void CompanionFiles::copyOne(const QString &source, const QString &destination, const QByteArray *contents,
                              bool keepDates, Outcome &outcome)
 {
-    const QString partPath = PartFileJournal::partPathFor(destination, QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString partPath =
+        PartFileJournal::partPathFor(destination, QUuid::createUuid().toString(QUuid::Id128).left(12));
     m_journal.add(partPath);
     const auto failed = [&](const QString &reason) {
         QFile::remove(partPath);

@@ -207,8 +207,9 @@ private Q_SLOTS:
         QVERIFY(!view.isModal());
         QCOMPARE(sectionTitles(view), strings({"Conversion", "Updates", "ffmpeg"}));
         QCOMPARE(toggleTitles(view),
-                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Play a sound when finished",
-                          "Install updates automatically"}));
+                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
+                          "Skip files already converted", "Copy covers, lyrics and cue sheets into kept subfolders",
+                          "Play a sound when finished", "Install updates automatically"}));
         QCOMPARE(view.concurrencyStepper()->minimum(), 1);
         QCOMPARE(view.concurrencyStepper()->maximum(), 16);
         QCOMPARE(view.versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));

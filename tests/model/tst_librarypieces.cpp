@@ -43,12 +43,12 @@ private Q_SLOTS:
             << QByteArray("FILE \"album.mp3\" MP3\r\n  TRACK 01 AUDIO\r\n");
         QTest::newRow("unquoted name of a file converted elsewhere")
             << QByteArray("file other.wav WAVE\n") << QByteArray("file \"other.mp3\" MP3\n");
-        QTest::newRow("name without extension kept") << QByteArray("FILE \"image\" BINARY\n")
-                                                     << QByteArray("FILE \"image\" BINARY\n");
+        QTest::newRow("name without extension kept")
+            << QByteArray("FILE \"image\" BINARY\n") << QByteArray("FILE \"image\" BINARY\n");
         QTest::newRow("other lines and encodings untouched")
             << QByteArray("PERFORMER \"Bj\xf6rk\"\nTITLE x\n") << QByteArray("PERFORMER \"Bj\xf6rk\"\nTITLE x\n");
-        QTest::newRow("collision output name") << QByteArray("FILE \"a.wav\" WAVE\n")
-                                               << QByteArray("FILE \"a (1).mp3\" MP3\n");
+        QTest::newRow("collision output name")
+            << QByteArray("FILE \"a.wav\" WAVE\n") << QByteArray("FILE \"a (1).mp3\" MP3\n");
     }
     void cueRewrite()
     {

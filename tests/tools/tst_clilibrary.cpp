@@ -183,8 +183,9 @@ private Q_SLOTS:
         QList<std::shared_ptr<QProcess>> shards;
         for (int k = 1; k <= 3; ++k) {
             auto process = std::make_shared<QProcess>();
-            prepare(*process, {str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"), str("1"), str("--shard"),
-                               QStringLiteral("%1/3").arg(k), str("-o"), shared, lib});
+            prepare(*process,
+                    {str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"), str("1"), str("--shard"),
+                     QStringLiteral("%1/3").arg(k), str("-o"), shared, lib});
             process->setStandardInputFile(QProcess::nullDevice());
             shards << process;
         }
@@ -230,10 +231,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("names");
         QTest::addColumn<bool>("nul");
         QTest::addColumn<QStringList>("expected"); // sorted outcome lines, {} for the folder
-        QTest::newRow("lines with spaces")
-            << QList<QByteArray>{"two words.wav", " leading.wav"} << false
-            << QStringList{str("done\t{}/ leading.wav\t{}/out/ leading.mp3"),
-                           str("done\t{}/two words.wav\t{}/out/two words.mp3")};
+        QTest::newRow("lines with spaces") << QList<QByteArray>{"two words.wav", " leading.wav"} << false
+                                           << QStringList{str("done\t{}/ leading.wav\t{}/out/ leading.mp3"),
+                                                          str("done\t{}/two words.wav\t{}/out/two words.mp3")};
         QTest::newRow("NUL-separated with a newline in a name")
             << QList<QByteArray>{"line\nbreak.wav", "plain.wav"} << true
             << QStringList{str("done\t{}/line\nbreak.wav\t{}/out/line\nbreak.mp3"),
@@ -301,9 +301,9 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(video ? m_clip : m_wav, source));
         const qint64 then = QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9), Qt::UTC).toSecsSinceEpoch();
         QVERIFY(setModified(source, then));
-        const Outcome outcome = run({str("convert"), str("-f"), format, str("-q"),
-                                     keep ? str("--keep-dates") : str("--no-keep-dates"), str("-o"),
-                                     folder + str("/out"), source});
+        const Outcome outcome =
+            run({str("convert"), str("-f"), format, str("-q"), keep ? str("--keep-dates") : str("--no-keep-dates"),
+                 str("-o"), folder + str("/out"), source});
         QCOMPARE(outcome.exitCode, 0);
         const QList<QStringList> done = outcome.withStatus(str("done"));
         QCOMPARE(done.size(), 1);
@@ -334,7 +334,8 @@ private Q_SLOTS:
         const QDir mirrored(out + str("/lib/Album"));
         QVERIFY(write(mirrored.filePath(str("Cover.JPG")), "user's own"));
 
-        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), out, base + str("/lib")};
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"),        str("-q"),
+                                    str("-o"),      out,       base + str("/lib")};
         const Outcome first = run(arguments);
         QCOMPARE(first.exitCode, 0);
         QStringList copied;
@@ -346,8 +347,9 @@ private Q_SLOTS:
         QCOMPARE(copied, strings({"lib/Album/02 Song.lrc", "lib/Album/Album.cue", "lib/Album/albumart_small.png"}));
         QCOMPARE(contents(mirrored.filePath(str("Cover.JPG"))), QByteArray("user's own"));
         QCOMPARE(contents(mirrored.filePath(str("albumart_small.png"))), QByteArray("art"));
-        QCOMPARE(contents(mirrored.filePath(str("Album.cue"))),
-                 QByteArray("TITLE \"Album\"\nFILE \"01 Intro.mp3\" MP3\n  TRACK 01 AUDIO\nFILE \"02 Song.mp3\" MP3\n"));
+        QCOMPARE(
+            contents(mirrored.filePath(str("Album.cue"))),
+            QByteArray("TITLE \"Album\"\nFILE \"01 Intro.mp3\" MP3\n  TRACK 01 AUDIO\nFILE \"02 Song.mp3\" MP3\n"));
         QVERIFY(!mirrored.exists(str("back.jpg")));
         QVERIFY(!QFileInfo::exists(out + str("/lib/Empty")));
 
@@ -380,14 +382,16 @@ private Q_SLOTS:
         QVERIFY(setModified(out + str("/stale.mp3"), now - 5000));
 
         const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), out};
-        const Outcome skipping = run(arguments + QStringList{str("--skip-existing"), folder + str("/fresh.wav"),
-                                                             folder + str("/stale.wav"), folder + str("/new.wav")});
+        const Outcome skipping = run(arguments
+                                     + QStringList{str("--skip-existing"), folder + str("/fresh.wav"),
+                                                   folder + str("/stale.wav"), folder + str("/new.wav")});
         QCOMPARE(skipping.exitCode, 0);
         QStringList lines = skipping.lines();
         lines.sort();
-        QCOMPARE(lines, (QStringList{str("done\t%1/new.wav\t%2/new.mp3").arg(folder, out),
-                                     str("done\t%1/stale.wav\t%2/stale (1).mp3").arg(folder, out),
-                                     str("skipped\t%1/fresh.wav\t%2/fresh.mp3").arg(folder, out)}));
+        QCOMPARE(lines,
+                 (QStringList{str("done\t%1/new.wav\t%2/new.mp3").arg(folder, out),
+                              str("done\t%1/stale.wav\t%2/stale (1).mp3").arg(folder, out),
+                              str("skipped\t%1/fresh.wav\t%2/fresh.mp3").arg(folder, out)}));
         QCOMPARE(contents(out + str("/fresh.mp3")), QByteArray("converted before"));
 
         // Off, nothing is skipped: a free name as always.
@@ -399,8 +403,9 @@ private Q_SLOTS:
     {
         const QString folder = caseFolder();
         QVERIFY(QFile::copy(m_wav, folder + str("/a \"quoted\".wav")));
-        const Outcome outcome = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--json"), str("-o"),
-                                     folder + str("/out"), folder + str("/a \"quoted\".wav"), folder + str("/gone.wav")});
+        const Outcome outcome =
+            run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--json"), str("-o"), folder + str("/out"),
+                 folder + str("/a \"quoted\".wav"), folder + str("/gone.wav")});
         QCOMPARE(outcome.exitCode, 1);
         QCOMPARE(outcome.lines().size(), 2);
         QMap<QString, QJsonObject> byStatus;
@@ -439,7 +444,8 @@ private Q_SLOTS:
         script.replace(str("LOGINS=node1,node2,node3"), str("LOGINS=:"));
         QVERIFY2(script.contains(str("LOGINS=:")) && script.contains(base), qPrintable(script));
 
-        const Outcome one = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), base + str("/single"), lib});
+        const Outcome one =
+            run({str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), base + str("/single"), lib});
         QCOMPARE(one.exitCode, 0);
 
         QProcess shell;

@@ -264,8 +264,7 @@ public:
     {}
 
     // The status, the source, then the output or the message; `seconds` only when not negative.
-    QString line(const QString &status, const QString &source, const QString &detail = {},
-                 double seconds = -1) const
+    QString line(const QString &status, const QString &source, const QString &detail = {}, double seconds = -1) const
     {
         if (!m_json) {
             QStringList fields{status, source};

@@ -165,23 +165,23 @@ QWidget *SettingsView::conversionSection()
         m_keepSubfolders,
         caption(tr("With a custom destination folder, recreates the structure of the added folders."))));
 
+    // Titles that say enough by themselves: the window must fit small screens.
     m_keepDates = new QCheckBox(tr("Keep the source's dates"));
+    m_keepDates->setToolTip(tr("Each converted file gets the modification date of the file it was made from."));
     connect(m_keepDates, &QCheckBox::toggled, &preferences, &Preferences::setKeepSourceDates);
-    form->addRow(toggleWithCaption(
-        m_keepDates, caption(tr("Each converted file gets the modification date of the file it was made from."))));
+    form->addRow(m_keepDates);
 
     m_skipExisting = new QCheckBox(tr("Skip files already converted"));
+    m_skipExisting->setToolTip(
+        tr("A file whose converted file is already there, at least as new, is not converted again."));
     connect(m_skipExisting, &QCheckBox::toggled, &preferences, &Preferences::setSkipAlreadyConverted);
-    form->addRow(toggleWithCaption(
-        m_skipExisting,
-        caption(tr("A file whose converted file is already there, at least as new, is not converted again."))));
+    form->addRow(m_skipExisting);
 
-    m_companions = new QCheckBox(tr("Copy covers, lyrics and cue sheets"));
+    m_companions = new QCheckBox(tr("Copy covers, lyrics and cue sheets into kept subfolders"));
+    m_companions->setToolTip(tr("Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then "
+                                "names the converted files."));
     connect(m_companions, &QCheckBox::toggled, &preferences, &Preferences::setCopyCompanionFiles);
-    form->addRow(toggleWithCaption(
-        m_companions,
-        caption(tr("With Keep subfolders, cover images, .lrc and .cue files beside the music are copied "
-                   "too; a cue sheet then names the converted files."))));
+    form->addRow(m_companions);
 
     m_sound = new QCheckBox(tr("Play a sound when finished"));
     connect(m_sound, &QCheckBox::toggled, &preferences, &Preferences::setPlaySoundWhenDone);
