@@ -151,6 +151,14 @@
         <source>Analyzing…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Already converted → %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -227,6 +235,20 @@
     <message>
         <source>Try Again</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -371,6 +393,34 @@
     </message>
     <message>
         <source>This build cannot update itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep the source&apos;s dates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each converted file gets the modification date of the file it was made from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file whose converted file is already there, at least as new, is not converted again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
