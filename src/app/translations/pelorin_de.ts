@@ -51,6 +51,10 @@
         <source>Converting audio and video files</source>
         <translation>Audio- und Videodateien werden umgewandelt</translation>
     </message>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Die Datumsangaben von %1 konnten nicht übernommen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -184,6 +188,13 @@
     <message>
         <source>The seal is not signed with this key</source>
         <translation>Das Siegel ist nicht mit diesem Schlüssel signiert</translation>
+    </message>
+</context>
+<context>
+    <name>CompanionFiles</name>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 wurde nicht kopiert: %2</translation>
     </message>
 </context>
 <context>
@@ -373,6 +384,14 @@
         <source>Analyzing…</source>
         <translation>Wird analysiert …</translation>
     </message>
+    <message>
+        <source>Already converted → %1</source>
+        <translation>Bereits umgewandelt → %1</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Bereits umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -452,6 +471,20 @@
     <message>
         <source>Try Again</source>
         <translation>Erneut versuchen</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation>
+            <numerusform> · %n Begleitdatei kopiert</numerusform>
+            <numerusform> · %n Begleitdateien kopiert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation>
+            <numerusform> · %n Hinweis</numerusform>
+            <numerusform> · %n Hinweise</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -784,6 +817,30 @@
     <message>
         <source>Built into the app</source>
         <translation>In das Programm eingebaut</translation>
+    </message>
+    <message>
+        <source>Keep the source&apos;s dates</source>
+        <translation>Datum der Quelldatei übernehmen</translation>
+    </message>
+    <message>
+        <source>Each converted file gets the modification date of the file it was made from.</source>
+        <translation>Jede umgewandelte Datei erhält das Änderungsdatum der Datei, aus der sie entstanden ist.</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Bereits umgewandelte Dateien überspringen</translation>
+    </message>
+    <message>
+        <source>A file whose converted file is already there, at least as new, is not converted again.</source>
+        <translation>Eine Datei, deren umgewandelte Datei schon vorhanden und mindestens so neu ist, wird nicht erneut umgewandelt.</translation>
+    </message>
+    <message>
+        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
+        <translation>Cover, Liedtexte und Cue-Dateien in beibehaltene Unterordner kopieren</translation>
+    </message>
+    <message>
+        <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
+        <translation>Coverbilder, .lrc- und .cue-Dateien neben der Musik werden mitkopiert; eine Cue-Datei nennt dann die umgewandelten Dateien.</translation>
     </message>
 </context>
 <context>

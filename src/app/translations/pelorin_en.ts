@@ -10,6 +10,20 @@
             <numerusform>%n files</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation>
+            <numerusform> · %n companion file copied</numerusform>
+            <numerusform> · %n companion files copied</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation>
+            <numerusform> · %n note</numerusform>
+            <numerusform> · %n notes</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>

@@ -51,6 +51,10 @@
         <source>Converting audio and video files</source>
         <translation>Convirtiendo archivos de audio y vídeo</translation>
     </message>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>No se pudieron conservar las fechas de %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -184,6 +188,13 @@
     <message>
         <source>The seal is not signed with this key</source>
         <translation>El sello no está firmado con esta clave</translation>
+    </message>
+</context>
+<context>
+    <name>CompanionFiles</name>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 no se copió: %2</translation>
     </message>
 </context>
 <context>
@@ -373,6 +384,14 @@
         <source>Analyzing…</source>
         <translation>Analizando…</translation>
     </message>
+    <message>
+        <source>Already converted → %1</source>
+        <translation>Ya convertido → %1</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Ya convertido</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -452,6 +471,20 @@
     <message>
         <source>Try Again</source>
         <translation>Intentar de nuevo</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation>
+            <numerusform> · %n archivo complementario copiado</numerusform>
+            <numerusform> · %n archivos complementarios copiados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation>
+            <numerusform> · %n nota</numerusform>
+            <numerusform> · %n notas</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -784,6 +817,30 @@
     <message>
         <source>Built into the app</source>
         <translation>Integrado en la aplicación</translation>
+    </message>
+    <message>
+        <source>Keep the source&apos;s dates</source>
+        <translation>Conservar las fechas del original</translation>
+    </message>
+    <message>
+        <source>Each converted file gets the modification date of the file it was made from.</source>
+        <translation>Cada archivo convertido recibe la fecha de modificación del archivo del que procede.</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Omitir archivos ya convertidos</translation>
+    </message>
+    <message>
+        <source>A file whose converted file is already there, at least as new, is not converted again.</source>
+        <translation>Un archivo cuyo archivo convertido ya existe y es al menos igual de reciente no se vuelve a convertir.</translation>
+    </message>
+    <message>
+        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
+        <translation>Copiar portadas, letras y hojas cue a las subcarpetas conservadas</translation>
+    </message>
+    <message>
+        <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
+        <translation>También se copian las portadas y los archivos .lrc y .cue junto a la música; una hoja cue nombra entonces los archivos convertidos.</translation>
     </message>
 </context>
 <context>

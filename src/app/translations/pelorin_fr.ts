@@ -51,6 +51,10 @@
         <source>Converting audio and video files</source>
         <translation>Conversion de fichiers audio et vidéo</translation>
     </message>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Les dates de %1 n’ont pas pu être conservées : %2</translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -184,6 +188,13 @@
     <message>
         <source>The seal is not signed with this key</source>
         <translation>Le sceau n&apos;est pas signé avec cette clé</translation>
+    </message>
+</context>
+<context>
+    <name>CompanionFiles</name>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 n’a pas été copié : %2</translation>
     </message>
 </context>
 <context>
@@ -373,6 +384,14 @@
         <source>Analyzing…</source>
         <translation>Analyse…</translation>
     </message>
+    <message>
+        <source>Already converted → %1</source>
+        <translation>Déjà converti → %1</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Déjà converti</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -452,6 +471,20 @@
     <message>
         <source>Try Again</source>
         <translation>Réessayer</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation>
+            <numerusform> · %n fichier associé copié</numerusform>
+            <numerusform> · %n fichiers associés copiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation>
+            <numerusform> · %n remarque</numerusform>
+            <numerusform> · %n remarques</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -784,6 +817,30 @@
     <message>
         <source>Built into the app</source>
         <translation>Intégré à l&apos;application</translation>
+    </message>
+    <message>
+        <source>Keep the source&apos;s dates</source>
+        <translation>Conserver les dates de la source</translation>
+    </message>
+    <message>
+        <source>Each converted file gets the modification date of the file it was made from.</source>
+        <translation>Chaque fichier converti reçoit la date de modification du fichier dont il provient.</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Ignorer les fichiers déjà convertis</translation>
+    </message>
+    <message>
+        <source>A file whose converted file is already there, at least as new, is not converted again.</source>
+        <translation>Un fichier dont le fichier converti existe déjà, au moins aussi récent, n’est pas converti à nouveau.</translation>
+    </message>
+    <message>
+        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
+        <translation>Copier pochettes, paroles et fichiers cue dans les sous-dossiers conservés</translation>
+    </message>
+    <message>
+        <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
+        <translation>Les pochettes et les fichiers .lrc et .cue à côté de la musique sont aussi copiés ; un fichier cue nomme alors les fichiers convertis.</translation>
     </message>
 </context>
 <context>

@@ -51,6 +51,10 @@
         <source>Converting audio and video files</source>
         <translation>Convertendo arquivos de áudio e vídeo</translation>
     </message>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Não foi possível manter as datas de %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -184,6 +188,13 @@
     <message>
         <source>The seal is not signed with this key</source>
         <translation>O selo não está assinado com esta chave</translation>
+    </message>
+</context>
+<context>
+    <name>CompanionFiles</name>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 não foi copiado: %2</translation>
     </message>
 </context>
 <context>
@@ -373,6 +384,14 @@
         <source>Analyzing…</source>
         <translation>Analisando…</translation>
     </message>
+    <message>
+        <source>Already converted → %1</source>
+        <translation>Já convertido → %1</translation>
+    </message>
+    <message>
+        <source>Already converted</source>
+        <translation>Já convertido</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -452,6 +471,20 @@
     <message>
         <source>Try Again</source>
         <translation>Tentar novamente</translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n companion file(s) copied</source>
+        <translation>
+            <numerusform> · %n arquivo complementar copiado</numerusform>
+            <numerusform> · %n arquivos complementares copiados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> · %n note(s)</source>
+        <translation>
+            <numerusform> · %n observação</numerusform>
+            <numerusform> · %n observações</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -784,6 +817,30 @@
     <message>
         <source>Built into the app</source>
         <translation>Integrado ao aplicativo</translation>
+    </message>
+    <message>
+        <source>Keep the source&apos;s dates</source>
+        <translation>Manter as datas do original</translation>
+    </message>
+    <message>
+        <source>Each converted file gets the modification date of the file it was made from.</source>
+        <translation>Cada arquivo convertido recebe a data de modificação do arquivo de origem.</translation>
+    </message>
+    <message>
+        <source>Skip files already converted</source>
+        <translation>Pular arquivos já convertidos</translation>
+    </message>
+    <message>
+        <source>A file whose converted file is already there, at least as new, is not converted again.</source>
+        <translation>Um arquivo cujo arquivo convertido já existe e é pelo menos tão recente não é convertido de novo.</translation>
+    </message>
+    <message>
+        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
+        <translation>Copiar capas, letras e arquivos cue para as subpastas mantidas</translation>
+    </message>
+    <message>
+        <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
+        <translation>Capas e arquivos .lrc e .cue junto às músicas também são copiados; um arquivo cue passa a nomear os arquivos convertidos.</translation>
     </message>
 </context>
 <context>
