@@ -3,6 +3,7 @@
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegTools.h"
+#include "model/CompanionFiles.h"
 #include "model/ConversionItem.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
@@ -14,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -65,6 +67,9 @@ public:
     bool canStart() const;
     double batchProgress() const;
     int batchFinishedCount() const;
+    // Companion files the last batch copied, and what it could not do beside its conversions.
+    int companionsCopied() const { return m_companionsCopied; }
+    const QStringList &batchNotes() const { return m_batchNotes; }
 
     void start();
     void stop();
@@ -91,6 +96,10 @@ Q_SIGNALS:
     void itemFinished(const std::shared_ptr<ConversionItem> &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
+    // At the end of a batch: a companion file was copied beside the outputs.
+    void companionCopied(const QString &source, const QString &destination);
+    // Something beside the conversions could not be done; the conversions stand.
+    void batchNote(const QString &message);
 
 private:
     struct Running
@@ -104,6 +113,9 @@ private:
                          double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
                   const std::optional<FFmpegError> &error);
+    bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
+    void finishOutput(const Item &item, const QString &partPath);
+    void copyCompanions();
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
@@ -123,6 +135,9 @@ private:
     std::chrono::milliseconds m_terminationWait;
     PartFileJournal m_journal;
     OutputDestination m_outputs;
+    CompanionFiles m_companions{m_journal};
+    int m_companionsCopied = 0;
+    QStringList m_batchNotes;
 
     bool m_isConverting = false;
     QList<Item> m_batch;

@@ -56,7 +56,11 @@ QModelIndex FileListModel::indexOf(const QUuid &id) const
 QString FileListModel::detail(const ConversionItem &item)
 {
     switch (item.status().kind()) {
-    case ConversionStatus::done: return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
+    case ConversionStatus::done:
+        if (item.status().isAlreadyConverted())
+            return item.outputURL() ? tr("Already converted → %1").arg(item.outputURL()->fileName())
+                                    : tr("Already converted");
+        return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
     case ConversionStatus::failed: return item.status().message();
     default: return item.info() ? summary(*item.info()) : tr("Analyzing…");
     }
