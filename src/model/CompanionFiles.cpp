@@ -16,11 +16,6 @@ namespace {
 const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                       QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp")};
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("CompanionFiles", text);
-}
-
 // The FILE line's name, its quotes and the rest of the line.
 const QRegularExpression &fileLine()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,6 +15,8 @@ class PartFileJournal;
 // name the converted files. A copy that fails is a note, never a failed conversion.
 class CompanionFiles
 {
+    Q_DECLARE_TR_FUNCTIONS(CompanionFiles)
+
 public:
     struct Copied
     {

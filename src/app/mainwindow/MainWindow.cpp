@@ -175,7 +175,7 @@ QString MainWindow::subtitle(const AppModel &model)
     const qsizetype count = model.items().size();
     if (count == 0)
         return {};
-    QString files = count == 1 ? QStringLiteral("1 file") : tr("%1 files").arg(count);
+    QString files = tr("%n files", nullptr, int(count));
     // What the last batch did beside its conversions.
     if (model.companionsCopied() > 0)
         files += tr(" · %n companion file(s) copied", nullptr, model.companionsCopied());
