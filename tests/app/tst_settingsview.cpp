@@ -208,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(sectionTitles(view), strings({"Conversion", "Updates", "ffmpeg"}));
         QCOMPARE(toggleTitles(view),
                  strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
-                          "Skip files already converted", "Copy covers, lyrics and cue sheets into kept subfolders",
+                          "Skip files already converted", "Copy covers, lyrics and cue sheets",
                           "Play a sound when finished", "Install updates automatically"}));
         QCOMPARE(view.concurrencyStepper()->minimum(), 1);
         QCOMPARE(view.concurrencyStepper()->maximum(), 16);

@@ -177,7 +177,7 @@ QWidget *SettingsView::conversionSection()
     connect(m_skipExisting, &QCheckBox::toggled, &preferences, &Preferences::setSkipAlreadyConverted);
     form->addRow(m_skipExisting);
 
-    m_companions = new QCheckBox(tr("Copy covers, lyrics and cue sheets into kept subfolders"));
+    m_companions = new QCheckBox(tr("Copy covers, lyrics and cue sheets"));
     m_companions->setToolTip(tr("Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then "
                                 "names the converted files."));
     connect(m_companions, &QCheckBox::toggled, &preferences, &Preferences::setCopyCompanionFiles);

@@ -835,8 +835,8 @@
         <translation>Eine Datei, deren umgewandelte Datei schon vorhanden und mindestens so neu ist, wird nicht erneut umgewandelt.</translation>
     </message>
     <message>
-        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
-        <translation>Cover, Liedtexte und Cue-Dateien in beibehaltene Unterordner kopieren</translation>
+        <source>Copy covers, lyrics and cue sheets</source>
+        <translation>Cover, Liedtexte und Cue-Dateien kopieren</translation>
     </message>
     <message>
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>

@@ -835,8 +835,8 @@
         <translation>Un archivo cuyo archivo convertido ya existe y es al menos igual de reciente no se vuelve a convertir.</translation>
     </message>
     <message>
-        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
-        <translation>Copiar portadas, letras y hojas cue a las subcarpetas conservadas</translation>
+        <source>Copy covers, lyrics and cue sheets</source>
+        <translation>Copiar portadas, letras y hojas cue</translation>
     </message>
     <message>
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>

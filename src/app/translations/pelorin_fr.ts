@@ -835,8 +835,8 @@
         <translation>Un fichier dont le fichier converti existe déjà, au moins aussi récent, n’est pas converti à nouveau.</translation>
     </message>
     <message>
-        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
-        <translation>Copier pochettes, paroles et fichiers cue dans les sous-dossiers conservés</translation>
+        <source>Copy covers, lyrics and cue sheets</source>
+        <translation>Copier pochettes, paroles et fichiers cue</translation>
     </message>
     <message>
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>

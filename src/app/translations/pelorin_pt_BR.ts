@@ -835,8 +835,8 @@
         <translation>Um arquivo cujo arquivo convertido já existe e é pelo menos tão recente não é convertido de novo.</translation>
     </message>
     <message>
-        <source>Copy covers, lyrics and cue sheets into kept subfolders</source>
-        <translation>Copiar capas, letras e arquivos cue para as subpastas mantidas</translation>
+        <source>Copy covers, lyrics and cue sheets</source>
+        <translation>Copiar capas, letras e arquivos cue</translation>
     </message>
     <message>
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
