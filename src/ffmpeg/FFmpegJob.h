@@ -49,6 +49,12 @@ public:
     // ffmpeg has stopped or `deadline` has passed, sleeping on the kernel's descriptor for the
     // child rather than polling. A process that ignores the request is left running.
     bool waitForStop(QDeadlineTimer deadline) override;
+    // SIGSTOP holds ffmpeg where it is and SIGCONT lets it go on; its own clock keeps running,
+    // so the speed it reports just after a pause is lower.
+    void setPaused(bool paused) override;
+    bool isPaused() const { return m_paused; }
+    // The last twenty lines of ffmpeg's error output (its log), kept from the last 16 KiB.
+    QString outputTail() const override;
     // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
     void cancelAndWait(double timeoutSeconds);
 
@@ -79,6 +85,7 @@ private:
     void waitUntilBack() const;
     void readProgress();
     void readErrorOutput();
+    void signalRunning(int signal);
 
     // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
     // when `run` resumes from the process's own `finished` signal.
@@ -87,9 +94,11 @@ private:
     std::optional<ChildLaunch> m_launch;
     bool m_cancelled = false;
     bool m_terminateSent = false; // the stop request is sent once
+    bool m_paused = false;
     QString m_sourcePath;
     std::optional<SourceState> m_sourceAtLaunch;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
+    QByteArray m_outputTail;
     ProgressHandler m_progress;
 };

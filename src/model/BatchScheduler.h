@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -57,6 +58,11 @@ public:
     ~BatchScheduler() override;
 
     bool isConverting() const { return m_isConverting; }
+    // Stop was pressed and conversions it cancelled have not ended yet. Nothing starts meanwhile,
+    // so a new batch never races the files still stopping.
+    bool isStopping() const { return m_stopping; }
+    // The running conversions are held where they are and nothing new starts.
+    bool isPaused() const { return m_paused; }
     const QList<Item> &batch() const { return m_batch; }
     int runningJobs() const { return int(m_jobs.size()); }
     OutputDestination &outputs() { return m_outputs; }
@@ -65,9 +71,20 @@ public:
     bool canStart() const;
     double batchProgress() const;
     int batchFinishedCount() const;
+    // The batch's time left at its pace so far, paused time not counted; none while the pace is
+    // not known yet (the first second, the first percent).
+    std::optional<double> secondsLeft() const;
 
     void start();
+    // A batch of the given items only: those that can start (ready, failed, stopped), else the
+    // converted ones among them again.
+    void start(const QSet<QUuid> &only);
+    // Some of these items could start a batch now.
+    bool canStart(const QSet<QUuid> &only) const;
     void stop();
+    // Only during a batch; Stop and quitting continue what was paused before they end it.
+    void pause();
+    void resume();
     void retry(const Item &item);
     // Fills free slots, or ends the batch when nothing runs, waits or is being analysed.
     void launchNext();
@@ -84,6 +101,8 @@ public:
 
 Q_SIGNALS:
     void isConvertingChanged();
+    void isStoppingChanged();
+    void isPausedChanged();
     void batchChanged();
     // A conversion started or ended.
     void activityChanged();
@@ -97,20 +116,25 @@ private:
     {
         std::shared_ptr<ConversionJob> job;
         QString partPath;
+        QStringList command;
     };
 
     bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath, QString outputPath,
                          double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
-                  const std::optional<FFmpegError> &error);
+                  const std::optional<FFmpegError> &error, const QString &output = {});
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
     void updateDockBadge();
     ConversionSettings snapshotSettings() const;
     void begin(QList<Item> batch);
+    QList<Item> candidates(const QSet<QUuid> *only) const;
+    void startCandidates(const QSet<QUuid> *only);
     void setConverting(bool converting);
+    void setStopping(bool stopping);
+    void setPaused(bool paused);
     void deletePartFiles();
 
     const ItemList &m_list;
@@ -125,6 +149,12 @@ private:
     OutputDestination m_outputs;
 
     bool m_isConverting = false;
+    bool m_stopping = false;
+    bool m_paused = false;
+    // The batch's running time: what earlier stretches between pauses added up to, and the
+    // clock of the current one (invalid while paused or idle).
+    qint64 m_runningMsBefore = 0;
+    QElapsedTimer m_runningClock;
     QList<Item> m_batch;
     QHash<QUuid, Running> m_jobs;
     std::optional<ConversionSettings> m_batchSettings;
