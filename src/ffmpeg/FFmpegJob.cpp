@@ -192,8 +192,8 @@ void FFmpegJob::readErrorOutput()
 QString FFmpegJob::outputTail() const
 {
     // ffmpeg rewrites its status line with carriage returns; each rewrite reads as a line.
-    QStringList lines = QString::fromLocal8Bit(m_outputTail).split(QRegularExpression(QStringLiteral("[\\r\\n]+")),
-                                                                     Qt::SkipEmptyParts);
+    QStringList lines =
+        QString::fromLocal8Bit(m_outputTail).split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
     if (lines.size() > 20)
         lines = lines.mid(lines.size() - 20);
     return lines.join(QLatin1Char('\n'));

@@ -163,6 +163,16 @@ void AppModel::removeAll()
 
 // ---- Tools and analysis -------------------------------------------------------------------
 
+QStringList AppModel::audioNamePatterns()
+{
+    return MediaScanner::audioNamePatterns();
+}
+
+QStringList AppModel::videoNamePatterns()
+{
+    return MediaScanner::videoNamePatterns();
+}
+
 bool AppModel::holdsTools(const QString &location)
 {
     return FFmpegLocator::toolsIn(FFmpegLocator::customFolder(location)).has_value();

@@ -100,6 +100,9 @@ public:
 
     // Tools: looked for again, the custom location in the preferences first.
     void refreshTools();
+    // The name patterns of the files a folder scan takes, for open panels' filters.
+    static QStringList audioNamePatterns();
+    static QStringList videoNamePatterns();
     // Whether a custom location (a folder, or a file in it) holds both ffmpeg and ffprobe.
     static bool holdsTools(const QString &location);
 

@@ -68,6 +68,8 @@ public:
     int maxConcurrentJobs() const { return m_maxConcurrentJobs; }
     bool hardwareAcceleration() const { return m_hardwareAcceleration; }
     QString customFFmpegPath() const { return m_customFFmpegPath; }
+    // The folder the Add panel last added from; empty before the first add.
+    QString lastAddFolder() const { return m_lastAddFolder; }
     bool playSoundWhenDone() const { return m_playSoundWhenDone; }
     bool installUpdatesAutomatically() const { return m_installUpdatesAutomatically; }
     // The highest build number of a correctly signed manifest ever seen; 0 when none was.
@@ -90,6 +92,7 @@ public:
     void setMaxConcurrentJobs(int jobs);
     void setHardwareAcceleration(bool on);
     void setCustomFFmpegPath(const QString &path);
+    void setLastAddFolder(const QString &path);
     void setPlaySoundWhenDone(bool on);
     void setInstallUpdatesAutomatically(bool on);
     void setHighestVerifiedBuild(qint64 build);
@@ -107,6 +110,7 @@ Q_SIGNALS:
     void maxConcurrentJobsChanged();
     void hardwareAccelerationChanged();
     void customFFmpegPathChanged();
+    void lastAddFolderChanged();
     void playSoundWhenDoneChanged();
     void installUpdatesAutomaticallyChanged();
     // The preferences could not be written; the values stay in effect for this run. Emitted
@@ -137,6 +141,7 @@ private:
     int m_maxConcurrentJobs = 2;
     bool m_hardwareAcceleration = true;
     QString m_customFFmpegPath;
+    QString m_lastAddFolder;
     bool m_playSoundWhenDone = true;
     bool m_installUpdatesAutomatically = true;
     qint64 m_highestVerifiedBuild = 0;
