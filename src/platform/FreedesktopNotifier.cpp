@@ -41,8 +41,7 @@ void FreedesktopNotifier::notify(const QString &title, const QString &body, cons
     const QVariantMap hints{{QStringLiteral("desktop-entry"), m_desktopFileId},
                             {QStringLiteral("category"), QStringLiteral("transfer.complete")}};
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    call << QCoreApplication::applicationName() << m_shown << m_icon << title << body << actions << hints
-         << qint32(-1);
+    call << QCoreApplication::applicationName() << m_shown << m_icon << title << body << actions << hints << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<uint> reply = *finished;

@@ -136,7 +136,8 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     painter->setFont(option.font);
     painter->setPen(text);
-    painter->drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, y, textWidth, nameMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       nameMetrics.elidedText(item->url().fileName(), Qt::ElideMiddle, textWidth));
     y += nameMetrics.height() + lineSpacing;
 
@@ -144,7 +145,8 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (!detail.isEmpty()) {
         painter->setFont(detailText);
         painter->setPen(status == ConversionStatus::failed && !selected ? AppColors::failure() : secondary);
-        painter->drawText(QRect(left, y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(left, y, textWidth, detailMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                           detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
     }
     y += detailMetrics.height() + lineSpacing;

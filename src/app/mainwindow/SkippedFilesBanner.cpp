@@ -30,8 +30,9 @@ SkippedFilesBanner::SkippedFilesBanner(AppModel &model, QWidget *parent)
 
     connect(m_showList, &QPushButton::clicked, this, &SkippedFilesBanner::listRequested);
     connect(m_dismiss, &QPushButton::clicked, this, &QWidget::hide);
-    connect(&m_model, &AppModel::itemDropped, this,
-            [this](const QUrl &url, const QString &reason) { m_gathering.append({url, reason}); });
+    connect(&m_model, &AppModel::itemDropped, this, [this](const QUrl &url, const QString &reason) {
+        m_gathering.append({url, reason});
+    });
     connect(&m_model, &AppModel::analysisIdleChanged, this, [this] {
         if (m_model.isAnalysisIdle())
             tell();
@@ -45,8 +46,8 @@ void SkippedFilesBanner::tell()
         return;
     m_told = std::exchange(m_gathering, {});
     const int count = int(m_told.size());
-    m_message->setText(tr("%n files from the added folders were skipped: they are not audio or video files.", nullptr,
-                          count));
+    m_message->setText(
+        tr("%n files from the added folders were skipped: they are not audio or video files.", nullptr, count));
     m_message->setAccessibleName(m_message->text());
     setVisible(true);
 }
