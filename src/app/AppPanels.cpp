@@ -17,13 +17,13 @@ AppPanels::Dialogs AppPanels::desktopDialogs(std::function<QWidget *()> parent, 
         return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QList<QUrl>();
     };
     panels.chooseOutputFolder = [parent](const std::optional<QUrl> &startIn) -> std::optional<QUrl> {
-        const QUrl chosen = QFileDialog::getExistingDirectoryUrl(parent(), QObject::tr("Choose the Output Folder"),
-                                                                 startIn.value_or(QUrl()));
+        const QUrl chosen =
+            QFileDialog::getExistingDirectoryUrl(parent(), tr("Choose the Output Folder"), startIn.value_or(QUrl()));
         return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
     };
     panels.chooseFFmpeg = [parent]() -> std::optional<QUrl> {
-        const QUrl chosen = QFileDialog::getExistingDirectoryUrl(
-            parent(), QObject::tr("Choose the Folder That Holds ffmpeg and ffprobe"));
+        const QUrl chosen =
+            QFileDialog::getExistingDirectoryUrl(parent(), tr("Choose the Folder That Holds ffmpeg and ffprobe"));
         return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
     };
     panels.warn = [parent](const QString &title, const QString &text) { QMessageBox::warning(parent(), title, text); };

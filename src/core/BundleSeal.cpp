@@ -36,10 +36,11 @@ constexpr qint64 maximumResourcesSize = 256 * 1024 * 1024;
 constexpr qint64 maximumSignatureSize = 1024;
 constexpr qsizetype readChunkSize = 1024 * 1024;
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("BundleSeal", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BundleSeal)
+};
 
 std::unexpected<CoreError> failure(const QString &description)
 {
@@ -87,13 +88,13 @@ std::expected<void, CoreError> checkSafe(const struct stat &status, QByteArrayVi
 {
     if (S_ISLNK(status.st_mode))
         return {}; // a link's own mode means nothing; its target is checked where it lies
-    const QString shownPath = relativePath.isEmpty() ? tr("The bundle folder") : shown(relativePath);
+    const QString shownPath = relativePath.isEmpty() ? Texts::tr("The bundle folder") : shown(relativePath);
     if (status.st_mode & (S_ISUID | S_ISGID))
-        return failure(tr("%1 has the set-uid or set-gid bit").arg(shownPath));
+        return failure(Texts::tr("%1 has the set-uid or set-gid bit").arg(shownPath));
     if (status.st_mode & S_IWOTH)
-        return failure(tr("%1 can be written by anyone").arg(shownPath));
+        return failure(Texts::tr("%1 can be written by anyone").arg(shownPath));
     if (S_ISREG(status.st_mode) && status.st_nlink > 1)
-        return failure(tr("%1 has another hard link").arg(shownPath));
+        return failure(Texts::tr("%1 has another hard link").arg(shownPath));
     return {};
 }
 
@@ -104,11 +105,11 @@ std::expected<FileDescriptor, CoreError> openBundle(const QString &appPath)
     FileDescriptor root(
         ::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.isValid())
-        return failure(tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
+        return failure(Texts::tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
     struct stat status
     {};
     if (::fstat(root.get(), &status) != 0)
-        return failure(tr("Could not examine %1: %2").arg(appPath, systemError()));
+        return failure(Texts::tr("Could not examine %1: %2").arg(appPath, systemError()));
     if (const auto safe = checkSafe(status, {}); !safe)
         return std::unexpected(safe.error());
     return root;
@@ -123,7 +124,7 @@ std::expected<QByteArrayList, CoreError> folderNames(int folderFd, QByteArrayVie
         const QString reason = systemError();
         if (duplicate >= 0)
             ::close(duplicate);
-        return failure(tr("Could not list %1: %2").arg(shown(relativePath), reason));
+        return failure(Texts::tr("Could not list %1: %2").arg(shown(relativePath), reason));
     }
     ::rewinddir(folder);
     QByteArrayList names;
@@ -140,7 +141,7 @@ std::expected<QByteArrayList, CoreError> folderNames(int folderFd, QByteArrayVie
     ::closedir(folder);
     if (readError != 0) {
         errno = readError;
-        return failure(tr("Could not list %1: %2").arg(shown(relativePath), systemError()));
+        return failure(Texts::tr("Could not list %1: %2").arg(shown(relativePath), systemError()));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -155,7 +156,7 @@ std::expected<QByteArray, CoreError> sha256(int fd, QByteArrayView relativePath)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failure(tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
+            return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
@@ -172,11 +173,11 @@ std::expected<QByteArray, CoreError> readAll(int fd, qint64 limit, QByteArrayVie
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failure(tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
+            return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
         if (count == 0)
             return content;
         if (content.size() + count > limit)
-            return failure(tr("%1 is too large").arg(shown(relativePath)));
+            return failure(Texts::tr("%1 is too large").arg(shown(relativePath)));
         content.append(buffer, count);
     }
 }
@@ -226,7 +227,7 @@ public:
     std::expected<void, CoreError> walk(int folderFd, const QByteArray &prefix, int depth)
     {
         if (depth > maximumDepth)
-            return failure(tr("%1 is nested too deeply").arg(shown(prefix)));
+            return failure(Texts::tr("%1 is nested too deeply").arg(shown(prefix)));
         const auto names = folderNames(folderFd, prefix);
         if (!names)
             return std::unexpected(names.error());
@@ -252,7 +253,8 @@ public:
         }
         for (const Entry &entry : m_entries) {
             if (entry.kind == Kind::link && !staysInside(entry.path, targets))
-                return failure(tr("The link %1 leads out of the bundle or round in a circle").arg(shown(entry.path)));
+                return failure(
+                    Texts::tr("The link %1 leads out of the bundle or round in a circle").arg(shown(entry.path)));
         }
         return {};
     }
@@ -283,15 +285,15 @@ private:
         struct stat status
         {};
         if (::fstatat(folderFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return failure(tr("Could not examine %1: %2").arg(shown(path), systemError()));
-        const auto changed = [&] { return failure(tr("%1 changed while it was being read").arg(shown(path))); };
+            return failure(Texts::tr("Could not examine %1: %2").arg(shown(path), systemError()));
+        const auto changed = [&] { return failure(Texts::tr("%1 changed while it was being read").arg(shown(path))); };
         if (const auto safe = checkSafe(status, path); !safe)
             return safe;
 
         if (S_ISDIR(status.st_mode)) {
             const FileDescriptor folder = openFolder(folderFd, name);
             if (!folder.isValid())
-                return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError()));
             if (!sameObject(folder.get(), status))
                 return changed();
             m_entries.push_back({path, Kind::directory, {}});
@@ -300,7 +302,7 @@ private:
         if (S_ISREG(status.st_mode)) {
             const FileDescriptor file = openRegularFile(folderFd, name);
             if (!file.isValid())
-                return failure(tr("Could not open %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError()));
             if (!sameObject(file.get(), status))
                 return changed();
             const auto digest = sha256(file.get(), path);
@@ -314,16 +316,16 @@ private:
             QByteArray target(qsizetype(std::max<off_t>(status.st_size, 0)) + 1, Qt::Uninitialized);
             const ssize_t length = ::readlinkat(folderFd, cName(name), target.data(), size_t(target.size()));
             if (length < 0)
-                return failure(tr("Could not read the link %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not read the link %1: %2").arg(shown(path), systemError()));
             if (length >= target.size())
                 return changed();
             target.truncate(length);
             if (target.isEmpty() || target.startsWith('/'))
-                return failure(tr("The link %1 points to an absolute path").arg(shown(path)));
+                return failure(Texts::tr("The link %1 points to an absolute path").arg(shown(path)));
             m_entries.push_back({path, Kind::link, target});
             return {};
         }
-        return failure(tr("%1 is neither a file, a folder nor a link").arg(shown(path)));
+        return failure(Texts::tr("%1 is neither a file, a folder nor a link").arg(shown(path)));
     }
 
     static bool staysInside(const QByteArray &linkPath, const QHash<QByteArray, QByteArray> &targets)
@@ -371,7 +373,7 @@ std::expected<FileDescriptor, CoreError> openContents(int rootFd, const QString 
 {
     FileDescriptor contents = openFolder(rootFd, contentsName.toByteArray());
     if (!contents.isValid())
-        return failure(tr("%1 is not an application bundle: it has no Contents folder").arg(appPath));
+        return failure(Texts::tr("%1 is not an application bundle: it has no Contents folder").arg(appPath));
     return contents;
 }
 
@@ -383,14 +385,15 @@ std::expected<void, CoreError> checkSealFolder(int sealFd, bool requireBoth)
         return std::unexpected(names.error());
     for (const QByteArray &name : *names) {
         if (name != resourcesName && name != signatureName)
-            return failure(tr("%1 is not part of the seal").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
+            return failure(
+                Texts::tr("%1 is not part of the seal").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
         struct stat status
         {};
         if (::fstatat(sealFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-            return failure(tr("%1 is not a regular file").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
+            return failure(Texts::tr("%1 is not a regular file").arg(shown(sealFolderPath.toByteArray() + '/' + name)));
     }
     if (requireBoth && names->size() != 2)
-        return failure(tr("The seal is incomplete"));
+        return failure(Texts::tr("The seal is incomplete"));
     return {};
 }
 
@@ -401,7 +404,7 @@ std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView nam
     struct stat status
     {};
     if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return failure(tr("Could not open %1").arg(shown(path)));
+        return failure(Texts::tr("Could not open %1").arg(shown(path)));
     return readAll(file.get(), limit, path);
 }
 
@@ -410,18 +413,18 @@ std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QB
     const FileDescriptor file(
         ::openat(sealFd, cName(name.toByteArray()), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
-        return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
     qsizetype written = 0;
     while (written < content.size()) {
         const ssize_t count = ::write(file.get(), content.data() + written, size_t(content.size() - written));
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+            return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
         written += count;
     }
     if (::fsync(file.get()) != 0)
-        return failure(tr("Could not write %1: %2").arg(shown(name), systemError()));
+        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
     return {};
 }
 
@@ -454,7 +457,7 @@ CoreError difference(const QByteArray &sealed, const QByteArray &current)
     auto c = currentLines.cbegin();
     while (s != sealedLines.cend()) {
         if (c == currentLines.cend() || s->path < c->path || (s->path == c->path && s->line != c->line))
-            return {tr("%1 is missing or differs from the sealed one").arg(shown(s->path))};
+            return {Texts::tr("%1 is missing or differs from the sealed one").arg(shown(s->path))};
         if (c->path < s->path) {
             if (!firstExtra)
                 firstExtra = &*c;
@@ -467,8 +470,8 @@ CoreError difference(const QByteArray &sealed, const QByteArray &current)
     if (!firstExtra && c != currentLines.cend())
         firstExtra = &*c;
     if (firstExtra)
-        return {tr("%1 is not part of the seal").arg(shown(firstExtra->path))};
-    return {tr("The bundle does not match its seal")};
+        return {Texts::tr("%1 is not part of the seal").arg(shown(firstExtra->path))};
+    return {Texts::tr("The bundle does not match its seal")};
 }
 
 } // namespace
@@ -484,7 +487,7 @@ std::expected<QByteArray, CoreError> resources(const QString &appPath)
 std::expected<void, CoreError> seal(const QString &appPath, QByteArrayView privateKey)
 {
     if (privateKey.size() != Ed25519::privateKeySize)
-        return failure(tr("The private key is not a raw Ed25519 key of 32 bytes"));
+        return failure(Texts::tr("The private key is not a raw Ed25519 key of 32 bytes"));
     const auto root = openBundle(appPath);
     if (!root)
         return std::unexpected(root.error());
@@ -496,10 +499,10 @@ std::expected<void, CoreError> seal(const QString &appPath, QByteArrayView priva
     if (::mkdirat(contents->get(), sealFolderName.data(), 0755) == 0)
         createdSealFolder = true;
     else if (errno != EEXIST)
-        return failure(tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError()));
+        return failure(Texts::tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError()));
     const FileDescriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
     if (!sealFolder.isValid())
-        return failure(tr("%1 is not a folder").arg(shown(sealFolderPath)));
+        return failure(Texts::tr("%1 is not a folder").arg(shown(sealFolderPath)));
     const auto removeSeal = [&] {
         ::unlinkat(sealFolder.get(), resourcesName.data(), 0);
         ::unlinkat(sealFolder.get(), signatureName.data(), 0);
@@ -541,7 +544,7 @@ std::expected<void, CoreError> check(const QString &appPath, QByteArrayView publ
         return std::unexpected(contents.error());
     const FileDescriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
     if (!sealFolder.isValid())
-        return failure(tr("%1 has no seal").arg(appPath));
+        return failure(Texts::tr("%1 has no seal").arg(appPath));
     if (const auto checked = checkSealFolder(sealFolder.get(), true); !checked)
         return checked;
 
@@ -553,9 +556,9 @@ std::expected<void, CoreError> check(const QString &appPath, QByteArrayView publ
         return std::unexpected(signatureText.error());
     const auto signature = StrictBase64::decode(*signatureText);
     if (!signature)
-        return failure(tr("The seal's signature is not base64"));
+        return failure(Texts::tr("The seal's signature is not base64"));
     if (!Ed25519::verify(*sealed, *signature, publicKey))
-        return failure(tr("The seal is not signed with this key"));
+        return failure(Texts::tr("The seal is not signed with this key"));
 
     const auto current = resourcesOf(root->get());
     if (!current)

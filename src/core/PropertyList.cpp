@@ -24,10 +24,11 @@ namespace {
 
 constexpr qint64 maximumSize = 1024 * 1024;
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("PropertyList", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(PropertyList)
+};
 
 struct PlistFree
 {
@@ -44,9 +45,9 @@ std::expected<QByteArray, QString> readSmallFile(const QString &path)
     struct stat status
     {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return std::unexpected(tr("not a regular file"));
+        return std::unexpected(Texts::tr("not a regular file"));
     if (status.st_size > maximumSize)
-        return std::unexpected(tr("larger than 1 MiB"));
+        return std::unexpected(Texts::tr("larger than 1 MiB"));
     QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
@@ -173,7 +174,7 @@ std::expected<QHash<QString, QString>, QString> readTextValues(const QString &pa
         return std::unexpected(bytes.error());
     const std::optional<QByteArray> packed = parseIsolated(*bytes);
     if (!packed)
-        return std::unexpected(tr("not a property list with a dictionary at its top"));
+        return std::unexpected(Texts::tr("not a property list with a dictionary at its top"));
     return unpack(*packed);
 }
 

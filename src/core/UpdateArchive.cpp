@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace UpdateArchive {
@@ -20,10 +22,17 @@ namespace {
 constexpr size_t readBlockSize = 64 * 1024;
 constexpr QByteArrayView bundleName = "Pelorin.app";
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+// The count that chooses the plural form of a text about `count` things.
+int pluralForm(qint64 count)
 {
-    return QCoreApplication::translate("UpdateArchive", text);
+    return int(std::min<qint64>(count, std::numeric_limits<int>::max()));
 }
+
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(UpdateArchive)
+};
 
 std::unexpected<Refusal> refused(const QString &reason, Refusal::Kind kind = Refusal::Kind::unreadable)
 {
@@ -33,7 +42,7 @@ std::unexpected<Refusal> refused(const QString &reason, Refusal::Kind kind = Ref
 QString archiveError(archive *handle)
 {
     const char *text = archive_error_string(handle);
-    return text ? QString::fromLocal8Bit(text) : tr("unknown archive error");
+    return text ? QString::fromLocal8Bit(text) : Texts::tr("unknown archive error");
 }
 
 QString shown(const QByteArray &path)
@@ -72,16 +81,16 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
     // The folder's own path holds no link, so the writer's link checks can cover the whole path.
     char *resolved = ::realpath(QFile::encodeName(folder).constData(), nullptr);
     if (!resolved)
-        return refused(tr("the folder %1 cannot be used").arg(folder));
+        return refused(Texts::tr("the folder %1 cannot be used").arg(folder));
     const QByteArray root = QByteArray(resolved) + '/';
     std::free(resolved);
 
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return refused(tr("the archive cannot be read from its start"));
+        return refused(Texts::tr("the archive cannot be read from its start"));
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
     std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_disk_new(), archive_write_free);
     if (!reader || !writer)
-        return refused(tr("out of memory"));
+        return refused(Texts::tr("out of memory"));
     archive_read_support_format_zip(reader.get());
     // The entry paths handed to the writer are absolute by construction (the folder's), so the
     // absolute-path refusal happens on the archive's own names below; ".." is refused both there
@@ -90,7 +99,7 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
                                    ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS
                                        | ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
     if (archive_read_open_fd(reader.get(), fd, readBlockSize) != ARCHIVE_OK)
-        return refused(tr("not a zip archive: %1").arg(archiveError(reader.get())));
+        return refused(Texts::tr("not a zip archive: %1").arg(archiveError(reader.get())));
 
     // A warning of the reader means it had to guess (a name in an unknown encoding, a damaged
     // entry); two readers may guess differently, so nothing short of a clean read is accepted. The
@@ -106,31 +115,31 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
         if (header != ARCHIVE_OK)
             return refused(archiveError(reader.get()));
         if (++entries > entryLimit)
-            return refused(tr("more than %1 entries").arg(entryLimit));
+            return refused(Texts::tr("more than %1 entries", nullptr, pluralForm(entryLimit)).arg(entryLimit));
 
         const char *rawName = archive_entry_pathname(entry);
         const QByteArray name = rawName ? QByteArray(rawName) : QByteArray();
         const QByteArray plain = plainRelativePath(name);
         if (plain.isEmpty())
-            return refused(tr("the entry %1 is not a plain relative path").arg(shown(name)));
+            return refused(Texts::tr("the entry %1 is not a plain relative path").arg(shown(name)));
         if (!isInsideBundle(plain))
-            return refused(tr("the entry %1 is not inside %2").arg(shown(name), QString::fromLatin1(bundleName)),
+            return refused(Texts::tr("the entry %1 is not inside %2").arg(shown(name), QString::fromLatin1(bundleName)),
                            Refusal::Kind::outsideBundle);
         // Readers disagree on which copy of a doubled name wins; neither may.
         if (names.contains(plain))
-            return refused(tr("the archive names %1 more than once").arg(shown(plain)));
+            return refused(Texts::tr("the archive names %1 more than once").arg(shown(plain)));
         names.insert(plain);
         if (archive_entry_hardlink(entry))
-            return refused(tr("%1 is a hard link").arg(shown(name)));
+            return refused(Texts::tr("%1 is a hard link").arg(shown(name)));
         const mode_t type = archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
-            return refused(tr("%1 is neither a folder, a file nor a symbolic link").arg(shown(name)));
+            return refused(Texts::tr("%1 is neither a folder, a file nor a symbolic link").arg(shown(name)));
         if (archive_entry_mode(entry) & (S_ISUID | S_ISGID))
-            return refused(tr("%1 is set-uid or set-gid").arg(shown(name)));
+            return refused(Texts::tr("%1 is set-uid or set-gid").arg(shown(name)));
 
         archive_entry_copy_pathname(entry, (root + name).constData());
         if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
-            return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+            return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
         if (type == AE_IFREG) {
             for (;;) {
                 const void *block = nullptr;
@@ -143,13 +152,14 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
                     return refused(archiveError(reader.get()));
                 unpacked += qint64(size);
                 if (unpacked > byteLimit)
-                    return refused(tr("more than %1 bytes unpacked").arg(byteLimit));
+                    return refused(
+                        Texts::tr("more than %1 bytes unpacked", nullptr, pluralForm(byteLimit)).arg(byteLimit));
                 if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
-                    return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+                    return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
             }
         }
         if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
-            return refused(tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+            return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
         return refused(archiveError(writer.get()));

@@ -13,10 +13,11 @@
 namespace UpdateBundle {
 namespace {
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("UpdateBundle", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(UpdateBundle)
+};
 
 std::unexpected<UpdateBundleError> failure(UpdateBundleError::Kind kind, const QString &detail)
 {
@@ -46,23 +47,23 @@ QString appIn(const QString &folder)
 std::expected<void, UpdateBundleError> check(const QString &app, qint64 build, const UpdatePublicKey &key)
 {
     if (!isKind(app, S_IFDIR))
-        return notPelorin(tr("%1 is not a folder").arg(app));
+        return notPelorin(Texts::tr("%1 is not a folder").arg(app));
     const auto info = PropertyList::readTextValues(app + QStringLiteral("/Contents/Info.plist"));
     if (!info)
-        return notPelorin(tr("The Contents/Info.plist of %1 cannot be read: %2").arg(app, info.error()));
+        return notPelorin(Texts::tr("The Contents/Info.plist of %1 cannot be read: %2").arg(app, info.error()));
     const QString identifier = info->value(QStringLiteral("CFBundleIdentifier"));
     if (identifier != UpdateSignature::bundleID())
-        return notPelorin(
-            tr("The bundle identifier of %1 is \"%2\", not \"%3\"").arg(app, identifier, UpdateSignature::bundleID()));
+        return notPelorin(Texts::tr("The bundle identifier of %1 is \"%2\", not \"%3\"")
+                              .arg(app, identifier, UpdateSignature::bundleID()));
     const QString version = info->value(QStringLiteral("CFBundleVersion"));
     if (version != QString::number(build))
-        return notPelorin(tr("The build of %1 is \"%2\", not \"%3\"").arg(app, version, QString::number(build)));
+        return notPelorin(Texts::tr("The build of %1 is \"%2\", not \"%3\"").arg(app, version, QString::number(build)));
     // An app that cannot start would leave the person with nothing after the restart.
     if (!isKind(app + QStringLiteral("/Contents/MacOS/Pelorin"), S_IFREG))
-        return notPelorin(tr("%1 has no program Contents/MacOS/Pelorin").arg(app));
+        return notPelorin(Texts::tr("%1 has no program Contents/MacOS/Pelorin").arg(app));
     if (const auto sealed = BundleSeal::check(app, key.bytes()); !sealed)
         return failure(UpdateBundleError::Kind::invalidSeal,
-                       tr("The seal of %1 does not verify: %2").arg(app, sealed.error().errorDescription()));
+                       Texts::tr("The seal of %1 does not verify: %2").arg(app, sealed.error().errorDescription()));
     return {};
 }
 
@@ -71,12 +72,12 @@ std::expected<void, UpdateBundleError> unpack(int fd, const QString &folder, qin
     struct stat archive
     {};
     if (::fstat(fd, &archive) != 0 || !S_ISREG(archive.st_mode))
-        return failure(UpdateBundleError::Kind::unreadableArchive, tr("The archive is not a regular file"));
+        return failure(UpdateBundleError::Kind::unreadableArchive, Texts::tr("The archive is not a regular file"));
     const qint64 byteLimit = UpdateArchive::maximumExpansion * qint64(archive.st_size);
     if (auto extracted = UpdateArchive::extract(fd, folder, byteLimit); !extracted) {
         const bool outside = extracted.error().kind == UpdateArchive::Refusal::Kind::outsideBundle;
         return failure(outside ? UpdateBundleError::Kind::notPelorinBuild : UpdateBundleError::Kind::unreadableArchive,
-                       tr("The archive is refused: %1").arg(extracted.error().reason));
+                       Texts::tr("The archive is refused: %1").arg(extracted.error().reason));
     }
     return check(appIn(folder), build, key);
 }

@@ -10,19 +10,20 @@
 
 namespace {
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("UpdateManifest", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(UpdateManifest)
+};
 
 CoreError missingKey(QLatin1StringView key)
 {
-    return {tr("The update manifest has no \"%1\"").arg(key)};
+    return {Texts::tr("The update manifest has no \"%1\"").arg(key)};
 }
 
 CoreError wrongType(QLatin1StringView key, const QString &expected)
 {
-    return {tr("The value of \"%1\" in the update manifest is not %2").arg(key, expected)};
+    return {Texts::tr("The value of \"%1\" in the update manifest is not %2").arg(key, expected)};
 }
 
 std::expected<QString, CoreError> requiredString(const QJsonObject &object, QLatin1StringView key)
@@ -32,7 +33,7 @@ std::expected<QString, CoreError> requiredString(const QJsonObject &object, QLat
         return std::unexpected(missingKey(key));
     // A lone surrogate cannot be written as UTF-8, so it could not be signed faithfully.
     if (!found->isString() || !found->toString().isValidUtf16())
-        return std::unexpected(wrongType(key, tr("a text")));
+        return std::unexpected(wrongType(key, Texts::tr("a text")));
     return found->toString();
 }
 
@@ -47,7 +48,7 @@ std::expected<qint64, CoreError> requiredInteger(const QJsonObject &object, QLat
     const qint64 first = value.toInteger(0);
     const qint64 second = value.toInteger(1);
     if (!value.isDouble() || first != second)
-        return std::unexpected(wrongType(key, tr("a whole number")));
+        return std::unexpected(wrongType(key, Texts::tr("a whole number")));
 
     return first;
 }
@@ -58,7 +59,7 @@ std::expected<std::optional<QString>, CoreError> optionalString(const QJsonObjec
     if (found == object.constEnd() || found->isNull())
         return std::optional<QString>();
     if (!found->isString() || !found->toString().isValidUtf16())
-        return std::unexpected(wrongType(key, tr("a text")));
+        return std::unexpected(wrongType(key, Texts::tr("a text")));
     return std::optional<QString>(found->toString());
 }
 
@@ -83,13 +84,13 @@ std::expected<UpdateManifest, CoreError> UpdateManifest::fromJson(QByteArrayView
     const QJsonDocument document = QJsonDocument::fromJson(json.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(
-            CoreError{tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())});
+            CoreError{Texts::tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())});
     if (!document.isObject())
-        return std::unexpected(CoreError{tr("The update manifest is not a JSON object")});
+        return std::unexpected(CoreError{Texts::tr("The update manifest is not a JSON object")});
     auto manifest = fromJsonObject(document.object());
     if (manifest && !writesSmallestInteger(*manifest, json))
-        return std::unexpected(
-            wrongType(QLatin1StringView(manifest->build == smallestInteger ? "build" : "size"), tr("a whole number")));
+        return std::unexpected(wrongType(QLatin1StringView(manifest->build == smallestInteger ? "build" : "size"),
+                                         Texts::tr("a whole number")));
     return manifest;
 }
 

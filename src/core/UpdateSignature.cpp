@@ -22,10 +22,11 @@ QByteArray lowerHex(const QByteArray &digest)
     return digest.toHex();
 }
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("UpdateSignature", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(UpdateSignature)
+};
 
 bool isControl(QChar c)
 {
@@ -73,13 +74,13 @@ QByteArray message(const UpdateManifest &manifest)
 std::expected<void, CoreError> checkFields(const UpdateManifest &manifest)
 {
     if (std::any_of(manifest.version.cbegin(), manifest.version.cend(), isControl))
-        return std::unexpected(CoreError{tr("The version of the update holds a control character")});
+        return std::unexpected(CoreError{Texts::tr("The version of the update holds a control character")});
     if (std::any_of(manifest.minimumSystem.cbegin(), manifest.minimumSystem.cend(), isControl))
-        return std::unexpected(CoreError{tr("The minimum system of the update holds a control character")});
+        return std::unexpected(CoreError{Texts::tr("The minimum system of the update holds a control character")});
     if (manifest.notes && !std::all_of(manifest.notes->cbegin(), manifest.notes->cend(), isAllowedInNotes))
-        return std::unexpected(CoreError{tr("The release notes of the update hold a control character")});
+        return std::unexpected(CoreError{Texts::tr("The release notes of the update hold a control character")});
     if (manifest.sha256.size() != 64 || !std::all_of(manifest.sha256.cbegin(), manifest.sha256.cend(), isHexDigit))
-        return std::unexpected(CoreError{tr("The digest of the update is not 64 hexadecimal digits")});
+        return std::unexpected(CoreError{Texts::tr("The digest of the update is not 64 hexadecimal digits")});
     return {};
 }
 
@@ -120,15 +121,15 @@ std::expected<VerifiedManifest, ManifestError> open(QByteArrayView body, const U
 {
     using Kind = ManifestError::Kind;
     if (body.size() > maximumManifestSize)
-        return std::unexpected(manifestError(Kind::tooLarge, tr("The update manifest is larger than 1 MiB")));
+        return std::unexpected(manifestError(Kind::tooLarge, Texts::tr("The update manifest is larger than 1 MiB")));
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body.toByteArray(), &parseError);
     if (parseError.error != QJsonParseError::NoError)
         return std::unexpected(manifestError(
-            Kind::malformed, tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())));
+            Kind::malformed, Texts::tr("The update manifest is not valid JSON: %1").arg(parseError.errorString())));
     if (!document.isObject())
-        return std::unexpected(manifestError(Kind::malformed, tr("The update manifest is not a JSON object")));
+        return std::unexpected(manifestError(Kind::malformed, Texts::tr("The update manifest is not a JSON object")));
     // A manifest without a signature is an unsigned one, not a broken one: the rest is decoded
     // and checked as usual and the missing signature reported last.
     QJsonObject object = document.object();
@@ -142,14 +143,15 @@ std::expected<VerifiedManifest, ManifestError> open(QByteArrayView body, const U
     if (const auto checked = checkFields(*manifest); !checked)
         return std::unexpected(manifestError(Kind::malformed, checked.error().errorDescription()));
     if (manifest->size <= 0)
-        return std::unexpected(manifestError(Kind::malformed, tr("The size of the update is not above 0")));
+        return std::unexpected(manifestError(Kind::malformed, Texts::tr("The size of the update is not above 0")));
     if (manifest->build <= 0)
-        return std::unexpected(manifestError(Kind::malformed, tr("The build number of the update is not above 0")));
+        return std::unexpected(
+            manifestError(Kind::malformed, Texts::tr("The build number of the update is not above 0")));
     if (!hasSignature || manifest->signature.isEmpty())
-        return std::unexpected(manifestError(Kind::notSigned, tr("The update manifest is not signed")));
+        return std::unexpected(manifestError(Kind::notSigned, Texts::tr("The update manifest is not signed")));
     if (!verify(*manifest, key.bytes()))
         return std::unexpected(
-            manifestError(Kind::notSigned, tr("The update manifest is not signed with the update key")));
+            manifestError(Kind::notSigned, Texts::tr("The update manifest is not signed with the update key")));
     return VerifiedManifest(*std::move(manifest));
 }
 
@@ -160,7 +162,7 @@ std::expected<QString, CoreError> sha256(QIODevice &device, const QString &name)
     for (;;) {
         const qint64 count = device.read(chunk.data(), readChunkSize);
         if (count < 0)
-            return std::unexpected(CoreError{tr("Could not read %1: %2").arg(name, device.errorString())});
+            return std::unexpected(CoreError{Texts::tr("Could not read %1: %2").arg(name, device.errorString())});
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
@@ -173,7 +175,7 @@ std::expected<QString, CoreError> sha256(const QString &filePath)
     QFile file(filePath);
     // Unbuffered: the chunks go straight from the file to the digest.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(filePath, file.errorString())});
+        return std::unexpected(CoreError{Texts::tr("Could not read %1: %2").arg(filePath, file.errorString())});
     return sha256(file, filePath);
 }
 

@@ -42,6 +42,13 @@ bool isGenericClosingLine(QStringView line)
         || line.startsWith(QLatin1String("Could not write header"));
 }
 
+// Lines ffmpeg writes when the output could not be written to the end, whatever its exit status.
+bool isOutputWriteFailure(QStringView line)
+{
+    return line.startsWith(QLatin1String("Error writing trailer of "))
+        || line.startsWith(QLatin1String("Error closing file "));
+}
+
 // ffmpeg names the component that speaks and its memory address: "[mp4 @ 0x55d0c8a1e2c0] ...".
 // The address means nothing to a reader; the component stays, as "mp4: ...".
 QString withoutContextAddress(QStringView line)
@@ -111,6 +118,8 @@ void FFmpegErrorTail::endLine()
 {
     const QStringView line = trimmedOfSpacesAndTabs(m_currentLine);
     // ffmpeg closes every failure with "Conversion failed!", which says nothing the item does not.
+    if (isOutputWriteFailure(line))
+        m_outputWriteFailed = true;
     if (!line.isEmpty() && !line.startsWith(QLatin1String("Conversion failed")))
         push(isGenericClosingLine(line) ? m_genericLines : m_tellingLines, withoutContextAddress(line));
     m_currentLine.clear();

@@ -23,6 +23,10 @@ public:
 
     static QString summaryOf(QByteArrayView errorOutput, int exitCode);
 
+    // Whether ffmpeg said it could not finish writing its output. Some muxers (Matroska, Ogg)
+    // still exit with 0 when the disk fills while the trailer is written, leaving a cut file.
+    bool outputWriteFailed() const { return m_outputWriteFailed; }
+
 private:
     using LastTwo = std::array<QString, 2>; // [1] is the newest
 
@@ -35,4 +39,5 @@ private:
     LastTwo m_tellingLines;
     LastTwo m_genericLines;
     bool m_finished = false;
+    bool m_outputWriteFailed = false;
 };

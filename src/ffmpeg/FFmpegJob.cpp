@@ -71,8 +71,9 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
         co_return std::unexpected(FFmpegError::failure(
             tr("ffmpeg was stopped by signal %1 (%2)").arg(signal).arg(QString::fromLocal8Bit(::sigdescr_np(signal)))));
     }
-    if (m_process->exitCode() != 0)
-        co_return std::unexpected(FFmpegError::failure(m_errorTail.summary(m_process->exitCode())));
+    const QString summary = m_errorTail.summary(m_process->exitCode());
+    if (m_process->exitCode() != 0 || m_errorTail.outputWriteFailed())
+        co_return std::unexpected(FFmpegError::failure(summary));
     if (m_sourceAtLaunch) {
         const std::optional<SourceState> now = sourceState(m_sourcePath);
         if (now && *now != *m_sourceAtLaunch)

@@ -35,7 +35,10 @@ namespace {
 
 QString stalledMessage(std::chrono::milliseconds idleLimit)
 {
-    return QCoreApplication::translate("MediaProbe", "The analysis gave no answer for %1 seconds and was stopped")
+    // Whole seconds choose the plural form; a fraction of a second takes the form of zero.
+    const int form = idleLimit.count() % 1000 == 0 ? int(idleLimit.count() / 1000) : 0;
+    return QCoreApplication::translate("MediaProbe", "The analysis gave no answer for %1 seconds and was stopped",
+                                       nullptr, form)
         .arg(QString::number(double(idleLimit.count()) / 1000.0));
 }
 

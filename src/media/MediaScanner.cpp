@@ -299,7 +299,8 @@ QList<ScannedFile> collect(const QList<QUrl> &urls)
 {
     QList<ScannedFile> result;
     MediaTest isMedia;
-    for (const QUrl &url : urls) {
+    for (const QUrl &given : urls) {
+        const QUrl url = RawPath::onThisMachine(given);
         const QByteArray path = RawPath::of(url);
         struct stat info;
         if (path.isEmpty() || stat(path.constData(), &info) != 0)

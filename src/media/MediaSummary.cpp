@@ -29,7 +29,7 @@ QString channelsText(qint64 channels)
         return QCoreApplication::translate("MediaSummary", "Mono");
     if (channels == 2)
         return QCoreApplication::translate("MediaSummary", "Stereo");
-    return QCoreApplication::translate("MediaSummary", "%1 channels").arg(channels);
+    return QCoreApplication::translate("MediaSummary", "%n channels", nullptr, channels);
 }
 
 } // namespace

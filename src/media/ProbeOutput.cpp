@@ -11,10 +11,11 @@
 
 namespace {
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("ProbeOutput", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(ProbeOutput)
+};
 
 // Reads typed values out of the report; the first mismatch is remembered and every later
 // read is skipped, so the caller checks `error` once at the end.
@@ -27,7 +28,7 @@ public:
 
     void fail(const QString &where, const QString &expectedType)
     {
-        failWith(tr("The analysis report is not valid: %1 should be %2.").arg(where, expectedType));
+        failWith(Texts::tr("The analysis report is not valid: %1 should be %2.").arg(where, expectedType));
     }
 
     void failWith(const QString &message)
@@ -44,7 +45,7 @@ public:
         if (failed() || absent(value))
             return std::nullopt;
         if (!value.isString()) {
-            fail(where, tr("a string"));
+            fail(where, Texts::tr("a string"));
             return std::nullopt;
         }
         return value.toString();
@@ -55,7 +56,7 @@ public:
         if (failed() || absent(value))
             return std::nullopt;
         if (!value.isDouble()) {
-            fail(where, tr("a number"));
+            fail(where, Texts::tr("a number"));
             return std::nullopt;
         }
         return value.toDouble();
@@ -67,7 +68,7 @@ public:
             return std::nullopt;
         if (const auto exact = exactInteger(value))
             return exact;
-        fail(where, tr("a whole number within 64 bits"));
+        fail(where, Texts::tr("a whole number within 64 bits"));
         return std::nullopt;
     }
 
@@ -77,7 +78,7 @@ public:
         if (failed() || absent(value))
             return {};
         if (!value.isObject()) {
-            fail(where, tr("an object"));
+            fail(where, Texts::tr("an object"));
             return {};
         }
         present = true;
@@ -90,7 +91,7 @@ public:
         if (failed() || absent(value))
             return {};
         if (!value.isArray()) {
-            fail(where, tr("an array"));
+            fail(where, Texts::tr("an array"));
             return {};
         }
         present = true;
@@ -109,7 +110,7 @@ public:
             const QString entryWhere = where + QLatin1Char('.') + it.key();
             // Inside a map an entry's value is required: null is not a value of its type.
             if (it.value().isNull()) {
-                failWith(tr("The analysis report is not valid: %1 should not be null.").arg(entryWhere));
+                failWith(Texts::tr("The analysis report is not valid: %1 should not be null.").arg(entryWhere));
                 break;
             }
             if (auto entry = (this->*readOne)(it.value(), entryWhere))
@@ -145,7 +146,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
     ProbeOutput::Stream stream;
     const QJsonValue index = value("index");
     if (Reader::absent(index)) {
-        reader.fail(at("index"), tr("present"));
+        reader.fail(at("index"), Texts::tr("present"));
         return stream;
     }
     if (const auto number = reader.integer(index, at("index")))
@@ -176,7 +177,7 @@ ProbeOutput::Stream readStream(Reader &reader, const QJsonObject &object, const 
             bool isObject = false;
             const QJsonObject element = reader.object(sideData.at(i), elementWhere, isObject);
             if (!isObject) {
-                reader.fail(elementWhere, tr("an object"));
+                reader.fail(elementWhere, Texts::tr("an object"));
                 break;
             }
             list.append(
@@ -194,12 +195,12 @@ std::expected<ProbeOutput, ProbeOutputError> ProbeOutput::decode(const QByteArra
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return std::unexpected(ProbeOutputError{tr("The analysis report is not valid JSON: %1 at offset %2.")
+        return std::unexpected(ProbeOutputError{Texts::tr("The analysis report is not valid JSON: %1 at offset %2.")
                                                     .arg(parseError.errorString())
                                                     .arg(parseError.offset)});
     if (!document.isObject())
         return std::unexpected(
-            ProbeOutputError{tr("The analysis report is not valid: the document should be an object.")});
+            ProbeOutputError{Texts::tr("The analysis report is not valid: the document should be an object.")});
 
     Reader reader;
     const QJsonObject root = document.object();
@@ -215,7 +216,7 @@ std::expected<ProbeOutput, ProbeOutputError> ProbeOutput::decode(const QByteArra
             bool isObject = false;
             const QJsonObject object = reader.object(streams.at(i), where, isObject);
             if (!isObject) {
-                reader.fail(where, tr("an object"));
+                reader.fail(where, Texts::tr("an object"));
                 break;
             }
             list.append(readStream(reader, object, where));

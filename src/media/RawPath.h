@@ -8,8 +8,13 @@
 // still be named, found and reported.
 namespace RawPath {
 
-// The bytes of a local file URL's path; empty for a URL that is not a local file.
+// The bytes of a local file URL's path; empty for a URL that is not a local file, or that names
+// a file on another machine ("file://server/share/a.flac" is not "/share/a.flac" here).
 QByteArray of(const QUrl &url);
+
+// The URL without its "localhost" host, so that every part reading its local path reads the same
+// one; an empty URL for one that is not a file on this machine.
+QUrl onThisMachine(const QUrl &url);
 
 // A file URL for these path bytes, whatever they are.
 QUrl toUrl(const QByteArray &path);

@@ -37,6 +37,7 @@ AppModel::AppModel(Options options, QObject *parent)
     , m_tools(*m_runner, toolOptions(options))
     , m_probes(*m_runner, m_tools, options.probeIdleLimit)
     , m_scheduler(m_list, m_preferences, m_tools, *m_runner, schedulerOptions(options))
+    , m_shard(options.shard)
 {
     connectParts();
     refreshTools();
@@ -76,6 +77,8 @@ void AppModel::connectParts()
     connect(&m_scheduler, &BatchScheduler::activityChanged, this, &AppModel::activityChanged);
     connect(&m_scheduler, &BatchScheduler::itemFinished, this, &AppModel::itemFinished);
     connect(&m_scheduler, &BatchScheduler::batchEnded, this, &AppModel::batchEnded);
+    connect(&m_scheduler, &BatchScheduler::companionCopied, this, &AppModel::companionCopied);
+    connect(&m_scheduler, &BatchScheduler::batchNote, this, &AppModel::batchNote);
 }
 
 // ---- File list ----------------------------------------------------------------------------
@@ -112,8 +115,14 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
         Q_EMIT itemDropped(url, errorDescription(problem));
 }
 
-void AppModel::append(const QList<ScannedFile> &files)
+void AppModel::append(const QList<ScannedFile> &found)
 {
+    QList<ScannedFile> files = found;
+    if (m_shard) {
+        const OutputDestination &outputs = m_scheduler.outputs();
+        files.removeIf(
+            [&](const ScannedFile &file) { return !m_shard->contains(outputs.outputKey(file.url, file.baseFolder)); });
+    }
     QHash<QUrl, ScanProblem> problems;
     for (const ScannedFile &file : files)
         if (file.problem)

@@ -8,6 +8,7 @@
 #include "model/ItemList.h"
 #include "model/OutputFileError.h"
 #include "model/ProbeQueue.h"
+#include "model/ShardSelection.h"
 #include "model/ToolState.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -59,6 +60,8 @@ public:
         std::chrono::milliseconds probeIdleLimit = std::chrono::seconds(120);
         // How long quitting waits for all running conversions together to stop.
         std::chrono::milliseconds terminationWait = std::chrono::seconds(2);
+        // Only the files of this shard join the list; the others are passed over in silence.
+        std::optional<ShardSelection> shard;
     };
 
     explicit AppModel(Options options, QObject *parent = nullptr);
@@ -111,6 +114,8 @@ public:
     double batchProgress() const { return m_scheduler.batchProgress(); }
     int batchFinishedCount() const { return m_scheduler.batchFinishedCount(); }
     std::optional<double> secondsLeft() const { return m_scheduler.secondsLeft(); }
+    int companionsCopied() const { return m_scheduler.companionsCopied(); }
+    const QStringList &batchNotes() const { return m_scheduler.batchNotes(); }
     void start() { m_scheduler.start(); }
     bool canStart(const QSet<QUuid> &only) const { return m_scheduler.canStart(only); }
     void start(const QSet<QUuid> &only) { m_scheduler.start(only); }
@@ -158,6 +163,10 @@ Q_SIGNALS:
     // A file found in a folder failed analysis and left the list, or a playlist or a pipe found
     // in a folder was passed over: it is taken for no media file after all. `reason` says why.
     void itemDropped(const QUrl &url, const QString &reason);
+    // At the end of a batch: a cover, lyrics or cue sheet was copied beside the outputs.
+    void companionCopied(const QString &source, const QString &destination);
+    // Something beside the conversions could not be done; the conversions stand.
+    void batchNote(const QString &message);
 
 private:
     QCoro::Task<> scan(QList<QUrl> urls);
@@ -172,6 +181,7 @@ private:
     ToolState m_tools;
     ProbeQueue m_probes;
     BatchScheduler m_scheduler;
+    std::optional<ShardSelection> m_shard;
     int m_pendingScans = 0;
     bool m_analysisIdle = true;
 };

@@ -2,7 +2,9 @@
 
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegCommand.h"
+#include "media/RawPath.h"
 #include "model/ItemList.h"
+#include "model/SourceDates.h"
 #include "model/ToolRunner.h"
 #include "model/ToolState.h"
 #include "process/Detached.h"
@@ -119,6 +121,9 @@ void BatchScheduler::begin(QList<Item> batch)
     m_batch = std::move(batch);
     m_runningMsBefore = 0;
     m_runningClock.start();
+    m_companions.clear();
+    m_companionsCopied = 0;
+    m_batchNotes.clear();
     Q_EMIT batchChanged();
 }
 
@@ -334,6 +339,8 @@ bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings
     };
     if (!item->info())
         return fail(tr("File not analyzed"));
+    if (skipAlreadyConverted(item, settings))
+        return false;
     const auto output = m_outputs.makeOutputURL(*item, settings.format);
     if (!output)
         return fail(output.error().errorDescription());
@@ -409,10 +416,12 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
     if (error) {
         // ffmpeg names the file it writes; the user knows only the output.
         failure = PartFileJournal::namingOutput(error->errorDescription(), partPath, outputPath);
-    } else if (const auto committed = m_outputs.commit(item->url(), partPath, outputPath); !committed) {
-        failure = committed.error().errorDescription();
     } else {
-        item->setOutputURL(QUrl::fromLocalFile(*committed));
+        finishOutput(item, partPath);
+        if (const auto committed = m_outputs.commit(item->url(), partPath, outputPath); !committed)
+            failure = committed.error().errorDescription();
+        else
+            item->setOutputURL(QUrl::fromLocalFile(*committed));
     }
 
     bool partFileGone = true;
@@ -430,6 +439,8 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
         item->setProgress(1);
         const QFileInfo written(item->outputURL()->toLocalFile());
         item->setOutputSize(written.exists() ? std::optional<qint64>(written.size()) : std::nullopt);
+        if ((!m_batchSettings || m_batchSettings->copyCompanionFiles) && m_outputs.mirrorsFolders(*item))
+            m_companions.noteConverted(item->url().toLocalFile(), written.filePath());
     }
     // The part file is gone by now, renamed or deleted; one that could not be deleted (its folder
     // was made read-only meanwhile) stays in the journal, so a later start deletes it.
@@ -440,6 +451,52 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
     if (m_jobs.isEmpty())
         setStopping(false);
     launchNext();
+}
+
+// ---- What finishing an output does besides the move ---------------------------------------
+
+// An output at least as new as the source under the plain name counts as this file's
+// conversion: the item is done with that file, and nothing is launched.
+bool BatchScheduler::skipAlreadyConverted(const Item &item, const ConversionSettings &settings)
+{
+    if (!settings.skipAlreadyConverted)
+        return false;
+    const std::optional<QString> existing = m_outputs.alreadyConverted(*item, settings.format);
+    if (!existing)
+        return false;
+    item->setOutputURL(QUrl::fromLocalFile(*existing));
+    item->setOutputSize(QFileInfo(*existing).size());
+    item->setProgress(1);
+    item->setStatus(ConversionStatus::alreadyConverted());
+    Q_EMIT itemFinished(item);
+    return true;
+}
+
+// The part file takes the source's dates before its final name, so no output ever shows the
+// time of its conversion. A file system that keeps no dates costs the dates, not the output.
+void BatchScheduler::finishOutput(const Item &item, const QString &partPath)
+{
+    const bool keepDates = m_batchSettings ? m_batchSettings->keepSourceDates : m_preferences.keepSourceDates();
+    if (!keepDates)
+        return;
+    if (const auto kept = SourceDates::copy(RawPath::of(item->url()), QFile::encodeName(partPath)); !kept) {
+        const QString note = tr("The dates of %1 could not be kept: %2").arg(item->url().toLocalFile(), kept.error());
+        m_batchNotes << note;
+        Q_EMIT batchNote(note);
+    }
+}
+
+void BatchScheduler::copyCompanions()
+{
+    const bool keepDates = m_batchSettings ? m_batchSettings->keepSourceDates : m_preferences.keepSourceDates();
+    const CompanionFiles::Outcome outcome = m_companions.copyNoted(keepDates);
+    m_companionsCopied += int(outcome.copied.size());
+    for (const CompanionFiles::Copied &copied : outcome.copied)
+        Q_EMIT companionCopied(copied.source, copied.destination);
+    for (const QString &note : outcome.notes) {
+        m_batchNotes << note;
+        Q_EMIT batchNote(note);
+    }
 }
 
 // ---- The end of a batch -------------------------------------------------------------------
@@ -460,6 +517,7 @@ void BatchScheduler::finishBatch()
 
 void BatchScheduler::endBatch()
 {
+    copyCompanions();
     m_batchSettings.reset();
     m_runningClock.invalidate();
     if (m_activity) {

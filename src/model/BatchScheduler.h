@@ -3,6 +3,7 @@
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegTools.h"
+#include "model/CompanionFiles.h"
 #include "model/ConversionItem.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -74,6 +76,9 @@ public:
     // The batch's time left at its pace so far, paused time not counted; none while the pace is
     // not known yet (the first second, the first percent).
     std::optional<double> secondsLeft() const;
+    // Companion files the last batch copied, and what it could not do beside its conversions.
+    int companionsCopied() const { return m_companionsCopied; }
+    const QStringList &batchNotes() const { return m_batchNotes; }
 
     void start();
     // A batch of the given items only: those that can start (ready, failed, stopped), else the
@@ -110,6 +115,10 @@ Q_SIGNALS:
     void itemFinished(const std::shared_ptr<ConversionItem> &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
+    // At the end of a batch: a companion file was copied beside the outputs.
+    void companionCopied(const QString &source, const QString &destination);
+    // Something beside the conversions could not be done; the conversions stand.
+    void batchNote(const QString &message);
 
 private:
     struct Running
@@ -124,6 +133,9 @@ private:
                          double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
                   const std::optional<FFmpegError> &error, const QString &output = {});
+    bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
+    void finishOutput(const Item &item, const QString &partPath);
+    void copyCompanions();
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
@@ -147,6 +159,9 @@ private:
     std::chrono::milliseconds m_terminationWait;
     PartFileJournal m_journal;
     OutputDestination m_outputs;
+    CompanionFiles m_companions{m_journal};
+    int m_companionsCopied = 0;
+    QStringList m_batchNotes;
 
     bool m_isConverting = false;
     bool m_stopping = false;

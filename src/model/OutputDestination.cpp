@@ -1,7 +1,9 @@
 #include "model/OutputDestination.h"
 
+#include "media/RawPath.h"
 #include "model/ConversionItem.h"
 #include "model/OutputFile.h"
+#include "model/SourceDates.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -17,16 +19,21 @@ OutputDestination::OutputDestination(const Preferences &preferences)
 
 QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
 {
-    const QString sourceFolder = QFileInfo(item.url().toLocalFile()).path();
+    return outputDirectory(item.url(), item.baseFolder());
+}
+
+QUrl OutputDestination::outputDirectory(const QUrl &source, const std::optional<QUrl> &baseFolder) const
+{
+    const QString sourceFolder = QFileInfo(source.toLocalFile()).path();
     const std::optional<QUrl> target = m_preferences.outputFolderURL();
     if (m_preferences.outputLocation() != OutputLocation::customFolder || !target)
         return QUrl::fromLocalFile(sourceFolder);
-    if (!m_preferences.preserveFolderStructure() || !item.baseFolder())
+    if (!m_preferences.preserveFolderStructure() || !baseFolder)
         return *target;
 
     // The folder that contains the folder the user gave: the relative path then starts with
     // the given folder's own name.
-    QString given = item.baseFolder()->toLocalFile();
+    QString given = baseFolder->toLocalFile();
     while (given.size() > 1 && given.endsWith(QLatin1Char('/')))
         given.chop(1);
     const QString basePath = QDir::cleanPath(QFileInfo(given).path());
@@ -41,6 +48,36 @@ QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
     if (relative.isEmpty())
         return *target;
     return QUrl::fromLocalFile(QDir(target->toLocalFile()).filePath(relative) + QLatin1Char('/'));
+}
+
+QString OutputDestination::outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const
+{
+    QString folder = QDir::cleanPath(outputDirectory(source, baseFolder).toLocalFile());
+    const std::optional<QUrl> target = m_preferences.outputFolderURL();
+    if (m_preferences.outputLocation() == OutputLocation::customFolder && target) {
+        const QString root = QDir::cleanPath(target->toLocalFile());
+        folder = folder == root ? QString() : QDir(root).relativeFilePath(folder);
+    }
+    return folder + QLatin1Char('/') + OutputNaming::baseName(source);
+}
+
+bool OutputDestination::mirrorsFolders(const ConversionItem &item) const
+{
+    return m_preferences.outputLocation() == OutputLocation::customFolder && m_preferences.outputFolderURL()
+        && m_preferences.preserveFolderStructure() && item.baseFolder();
+}
+
+std::optional<QString> OutputDestination::alreadyConverted(const ConversionItem &item, OutputFormat format) const
+{
+    const QString path = QDir(outputDirectory(item).toLocalFile())
+                             .filePath(OutputNaming::baseName(item.url()) + QLatin1Char('.') + format.fileExtension());
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const std::optional<qint64> output = SourceDates::modifiedSeconds(QFile::encodeName(path));
+    const std::optional<qint64> source = SourceDates::modifiedSeconds(RawPath::of(item.url()));
+    if (!output || !source || *output < *source)
+        return std::nullopt;
+    return path;
 }
 
 std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const ConversionItem &item, OutputFormat format)

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <expected>
+#include <optional>
 
 class ConversionItem;
 class Preferences;
@@ -23,6 +24,16 @@ public:
 
     // Beside the source, or in the chosen folder, with the given folder's structure when asked.
     QUrl outputDirectory(const ConversionItem &item) const;
+    QUrl outputDirectory(const QUrl &source, const std::optional<QUrl> &baseFolder) const;
+    // The output's folder relative to the destination (absolute when outputs go beside their
+    // sources) and the source's name without extension: the same for every file that would
+    // compete for one output name, whatever the format.
+    QString outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const;
+    // True when outputs go into a custom folder that recreates the given folders.
+    bool mirrorsFolders(const ConversionItem &item) const;
+    // The name the item's output would have without a " (n)" suffix, when a file is there
+    // that is at least as new as the source (to the second).
+    std::optional<QString> alreadyConverted(const ConversionItem &item, OutputFormat format) const;
     // A free output path for the item, its folder created. Not claimed yet.
     std::expected<QUrl, OutputFileError> makeOutputURL(const ConversionItem &item, OutputFormat format);
 

@@ -12,7 +12,10 @@ namespace {
 
 QString silenceMessage(std::chrono::milliseconds idleLimit)
 {
-    return QCoreApplication::translate("ProcessRunner", "No output for %1 seconds: the program was stopped")
+    // Whole seconds choose the plural form; a fraction of a second takes the form of zero.
+    const int form = idleLimit.count() % 1000 == 0 ? int(idleLimit.count() / 1000) : 0;
+    return QCoreApplication::translate("ProcessRunner", "No output for %1 seconds: the program was stopped", nullptr,
+                                       form)
         .arg(QString::number(double(idleLimit.count()) / 1000.0));
 }
 

@@ -16,7 +16,8 @@ struct HardwareEncoders
     friend bool operator==(const HardwareEncoders &, const HardwareEncoders &) = default;
 };
 
-// Everything one batch needs to build its ffmpeg command lines; a value, copied per batch.
+// Everything one batch needs to build its ffmpeg command lines and to finish its outputs; a
+// value, copied per batch.
 struct ConversionSettings
 {
     OutputFormat format = OutputFormat::mp3;
@@ -27,6 +28,9 @@ struct ConversionSettings
     bool hardwareAcceleration = true;
     QSet<QString> softwareEncoders; // which of "libx264", "libx265" the located ffmpeg offers
     HardwareEncoders hardwareEncoders;
+    bool keepSourceDates = true;
+    bool skipAlreadyConverted = false;
+    bool copyCompanionFiles = true;
 
     friend bool operator==(const ConversionSettings &, const ConversionSettings &) = default;
 };

@@ -20,6 +20,9 @@ const QString kConcurrency = QStringLiteral("concurrency");
 const QString kHardwareAcceleration = QStringLiteral("hardwareAcceleration");
 const QString kFFmpegPath = QStringLiteral("ffmpegPath");
 const QString kPlaySound = QStringLiteral("playSound");
+const QString kKeepSourceDates = QStringLiteral("keepSourceDates");
+const QString kSkipAlreadyConverted = QStringLiteral("skipAlreadyConverted");
+const QString kCopyCompanionFiles = QStringLiteral("copyCompanionFiles");
 const QString kInstallUpdates = QStringLiteral("installUpdatesAutomatically");
 const QString kHighestVerifiedBuild = QStringLiteral("highestVerifiedBuild");
 const QString kLastSuccessfulUpdateCheck = QStringLiteral("lastSuccessfulUpdateCheck");
@@ -41,11 +44,11 @@ QString readText(const QSettings &store, const QString &key)
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-// A stored boolean is used only when it really is one; anything else reads as yes.
-bool readSwitch(const QSettings &store, const QString &key)
+// A stored boolean is used only when it really is one; anything else reads as the default.
+bool readSwitch(const QSettings &store, const QString &key, bool fallback = true)
 {
     const QVariant value = store.value(key);
-    return value.typeId() == QMetaType::Bool ? value.toBool() : true;
+    return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
 }
 
 QMap<QString, QString> readPresets(const QSettings &store)
@@ -87,6 +90,9 @@ Preferences::Preferences(QSettings *defaults, int activeProcessorCount, QObject 
     m_preserveFolderStructure = readSwitch(store, kPreserveFolders);
     m_hardwareAcceleration = readSwitch(store, kHardwareAcceleration);
     m_playSoundWhenDone = readSwitch(store, kPlaySound);
+    m_keepSourceDates = readSwitch(store, kKeepSourceDates);
+    m_skipAlreadyConverted = readSwitch(store, kSkipAlreadyConverted, false);
+    m_copyCompanionFiles = readSwitch(store, kCopyCompanionFiles);
     m_installUpdatesAutomatically = readSwitch(store, kInstallUpdates);
     readUpdateRecords(store);
 
@@ -123,6 +129,9 @@ ConversionSettings Preferences::conversionSettings() const
     settings.sampleRate = m_sampleRate;
     settings.channels = m_channels;
     settings.hardwareAcceleration = m_hardwareAcceleration;
+    settings.keepSourceDates = m_keepSourceDates;
+    settings.skipAlreadyConverted = m_skipAlreadyConverted;
+    settings.copyCompanionFiles = m_copyCompanionFiles;
     return settings;
 }
 
@@ -256,6 +265,21 @@ void Preferences::setCustomFFmpegPath(const QString &path)
 void Preferences::setPlaySoundWhenDone(bool on)
 {
     store(m_playSoundWhenDone, on, kPlaySound, on, &Preferences::playSoundWhenDoneChanged);
+}
+
+void Preferences::setKeepSourceDates(bool on)
+{
+    store(m_keepSourceDates, on, kKeepSourceDates, on, &Preferences::keepSourceDatesChanged);
+}
+
+void Preferences::setSkipAlreadyConverted(bool on)
+{
+    store(m_skipAlreadyConverted, on, kSkipAlreadyConverted, on, &Preferences::skipAlreadyConvertedChanged);
+}
+
+void Preferences::setCopyCompanionFiles(bool on)
+{
+    store(m_copyCompanionFiles, on, kCopyCompanionFiles, on, &Preferences::copyCompanionFilesChanged);
 }
 
 void Preferences::setInstallUpdatesAutomatically(bool on)

@@ -35,6 +35,11 @@ class Preferences : public QObject
                    hardwareAccelerationChanged)
     Q_PROPERTY(QString customFFmpegPath READ customFFmpegPath WRITE setCustomFFmpegPath NOTIFY customFFmpegPathChanged)
     Q_PROPERTY(bool playSoundWhenDone READ playSoundWhenDone WRITE setPlaySoundWhenDone NOTIFY playSoundWhenDoneChanged)
+    Q_PROPERTY(bool keepSourceDates READ keepSourceDates WRITE setKeepSourceDates NOTIFY keepSourceDatesChanged)
+    Q_PROPERTY(bool skipAlreadyConverted READ skipAlreadyConverted WRITE setSkipAlreadyConverted NOTIFY
+                   skipAlreadyConvertedChanged)
+    Q_PROPERTY(
+        bool copyCompanionFiles READ copyCompanionFiles WRITE setCopyCompanionFiles NOTIFY copyCompanionFilesChanged)
     Q_PROPERTY(bool installUpdatesAutomatically READ installUpdatesAutomatically WRITE setInstallUpdatesAutomatically
                    NOTIFY installUpdatesAutomaticallyChanged)
     Q_PROPERTY(qint64 highestVerifiedBuild READ highestVerifiedBuild WRITE setHighestVerifiedBuild NOTIFY
@@ -71,6 +76,14 @@ public:
     // The folder the Add panel last added from; empty before the first add.
     QString lastAddFolder() const { return m_lastAddFolder; }
     bool playSoundWhenDone() const { return m_playSoundWhenDone; }
+    // Outputs get the source's modification and access times. On by default.
+    bool keepSourceDates() const { return m_keepSourceDates; }
+    // A source whose output name exists, at least as new as the source, is not converted
+    // again. Off by default.
+    bool skipAlreadyConverted() const { return m_skipAlreadyConverted; }
+    // Cover images, lyrics and cue sheets follow the music into a mirrored folder. On by
+    // default; it applies only where subfolders are kept in a custom destination.
+    bool copyCompanionFiles() const { return m_copyCompanionFiles; }
     bool installUpdatesAutomatically() const { return m_installUpdatesAutomatically; }
     // The highest build number of a correctly signed manifest ever seen; 0 when none was.
     qint64 highestVerifiedBuild() const { return m_highestVerifiedBuild; }
@@ -94,6 +107,9 @@ public:
     void setCustomFFmpegPath(const QString &path);
     void setLastAddFolder(const QString &path);
     void setPlaySoundWhenDone(bool on);
+    void setKeepSourceDates(bool on);
+    void setSkipAlreadyConverted(bool on);
+    void setCopyCompanionFiles(bool on);
     void setInstallUpdatesAutomatically(bool on);
     void setHighestVerifiedBuild(qint64 build);
     void setLastSuccessfulUpdateCheck(const QDateTime &time);
@@ -112,6 +128,9 @@ Q_SIGNALS:
     void customFFmpegPathChanged();
     void lastAddFolderChanged();
     void playSoundWhenDoneChanged();
+    void keepSourceDatesChanged();
+    void skipAlreadyConvertedChanged();
+    void copyCompanionFilesChanged();
     void installUpdatesAutomaticallyChanged();
     // The preferences could not be written; the values stay in effect for this run. Emitted
     // for every write that fails, and there is one per pass of the event loop with changes.
@@ -143,6 +162,9 @@ private:
     QString m_customFFmpegPath;
     QString m_lastAddFolder;
     bool m_playSoundWhenDone = true;
+    bool m_keepSourceDates = true;
+    bool m_skipAlreadyConverted = false;
+    bool m_copyCompanionFiles = true;
     bool m_installUpdatesAutomatically = true;
     qint64 m_highestVerifiedBuild = 0;
     QDateTime m_lastSuccessfulUpdateCheck;

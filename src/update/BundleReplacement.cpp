@@ -27,10 +27,11 @@ namespace {
 
 constexpr size_t copyChunkSize = 1024 * 1024;
 
-QString tr(const char *text)
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    return QCoreApplication::translate("BundleReplacement", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BundleReplacement)
+};
 
 QString systemError(int error)
 {
@@ -117,7 +118,7 @@ std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray
         return {};
     }
     if (!S_ISREG(status.st_mode))
-        return std::unexpected(tr("%1 is not a regular file").arg(QFile::decodeName(source)));
+        return std::unexpected(Texts::tr("%1 is not a regular file").arg(QFile::decodeName(source)));
     return copyFile(source, target, permissions);
 }
 
@@ -142,7 +143,7 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
 {
     const auto notReplaced = [&running](const QString &reason) {
         return std::unexpected(
-            UpdateError{UpdateError::Kind::replaceFailed, tr("Could not replace %1: %2").arg(running, reason)});
+            UpdateError{UpdateError::Kind::replaceFailed, Texts::tr("Could not replace %1: %2").arg(running, reason)});
     };
 
     if (auto checked = finalCheck(staged); !checked)

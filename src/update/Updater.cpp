@@ -44,6 +44,13 @@ QString seconds(std::chrono::milliseconds duration)
     return QString::number(double(duration.count()) / 1000.0);
 }
 
+// The count that chooses the plural form of a text about `duration`: its whole seconds; a fraction
+// of a second takes the form of zero.
+int pluralForm(std::chrono::milliseconds duration)
+{
+    return duration.count() % 1000 == 0 ? int(duration.count() / 1000) : 0;
+}
+
 qint64 parsedBuild(const std::optional<QString> &text)
 {
     static const QRegularExpression signedDecimal(QStringLiteral("^[+-]?[0-9]+$"));
@@ -281,7 +288,8 @@ QCoro::Task<std::expected<Updater::ManifestAnswer, UpdateError>> Updater::latest
         co_return failure(UpdateError::Kind::invalidResponse, tr("The update server sent an invalid response"));
     if (body->tooLate)
         co_return failure(UpdateError::Kind::serverNotResponding,
-                          tr("The update server is not responding: no complete answer within %1 seconds")
+                          tr("The update server is not responding: no complete answer within %1 seconds", nullptr,
+                             pluralForm(m_environment.manifestDeadline))
                               .arg(seconds(m_environment.manifestDeadline)));
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = raw->error();

@@ -209,7 +209,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
     if (transfer->tooSlow)
         co_return failure(UpdateError::Kind::downloadFailed,
                           tr("Could not download the update: the update server is too slow (less than %1 bytes a "
-                             "second over %2 seconds)")
+                             "second over %2 seconds)",
+                             nullptr, int(m_environment.downloadSpeedWindow.count() / 1000))
                               .arg(m_environment.minimumDownloadSpeed)
                               .arg(double(m_environment.downloadSpeedWindow.count()) / 1000.0));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -47,6 +47,9 @@ MediaInfo stereoFlac()
 
 } // namespace
 
+// A row of the detail table for a file done because its output was already there.
+constexpr int alreadyConverted = 100;
+
 class TestFileListModel : public QObject
 {
     Q_OBJECT
@@ -142,7 +145,7 @@ private Q_SLOTS:
 
     void detailAndTooltip_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("kind"); // a ConversionStatus::Kind, or alreadyConverted
         QTest::addColumn<bool>("analysed");
         QTest::addColumn<bool>("hasOutput");
         QTest::addColumn<QString>("detail");
@@ -159,6 +162,9 @@ private Q_SLOTS:
         QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false << summary << source;
         QTest::newRow("done") << int(ConversionStatus::done) << true << true << QString::fromUtf8("\u2192 song.mp3")
                               << str("/out/song.mp3");
+        QTest::newRow("already converted")
+            << alreadyConverted << true << true << QString::fromUtf8("Already converted \u2192 song.mp3")
+            << str("/out/song.mp3");
         QTest::newRow("done without output") << int(ConversionStatus::done) << true << false << QString() << source;
         QTest::newRow("failed") << int(ConversionStatus::failed) << true << false << str("Encoder exploded")
                                 << str("Encoder exploded");
@@ -181,8 +187,11 @@ private Q_SLOTS:
             item->setInfo(stereoFlac());
         if (hasOutput)
             item->setOutputURL(QUrl::fromLocalFile(str("/out/song.mp3")));
-        item->setStatus(kind == ConversionStatus::failed ? ConversionStatus::failure(str("Encoder exploded"))
-                                                         : ConversionStatus(ConversionStatus::Kind(kind)));
+        if (kind == alreadyConverted)
+            item->setStatus(ConversionStatus::alreadyConverted());
+        else
+            item->setStatus(kind == ConversionStatus::failed ? ConversionStatus::failure(str("Encoder exploded"))
+                                                             : ConversionStatus(ConversionStatus::Kind(kind)));
 
         const QModelIndex row = list.index(0);
         QCOMPARE(row.data(FileListModel::DetailRole).toString(), detail);

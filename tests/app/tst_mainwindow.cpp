@@ -1,3 +1,4 @@
+#include "AppTranslations.h"
 #include "ElidedLabel.h"
 #include "ElidedLinkButton.h"
 #include "mainwindow/ConversionBar.h"
@@ -190,6 +191,8 @@ class TestMainWindow : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The application always runs with a translation; the English one holds the singular forms.
+        AppTranslations::install(QLocale(QLocale::English));
         MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
         m_wav = fixtures.toneWav();
         m_mp4 = fixtures.testsrcMp4();

@@ -207,8 +207,9 @@ private Q_SLOTS:
         QVERIFY(!view.isModal());
         QCOMPARE(sectionTitles(view), strings({"Conversion", "Updates", "ffmpeg"}));
         QCOMPARE(toggleTitles(view),
-                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Play a sound when finished",
-                          "Install updates automatically"}));
+                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
+                          "Skip files already converted", "Copy covers, lyrics and cue sheets into kept subfolders",
+                          "Play a sound when finished", "Install updates automatically"}));
         QCOMPARE(view.concurrencyStepper()->minimum(), 1);
         QCOMPARE(view.concurrencyStepper()->maximum(), 16);
         QCOMPARE(view.versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
@@ -479,6 +480,9 @@ private Q_SLOTS:
 
         const QList<std::pair<QCheckBox *, bool (Preferences::*)() const>> toggles{
             {view.hardwareToggle(), &Preferences::hardwareAcceleration},
+            {view.keepDatesToggle(), &Preferences::keepSourceDates},
+            {view.skipExistingToggle(), &Preferences::skipAlreadyConverted},
+            {view.companionsToggle(), &Preferences::copyCompanionFiles},
             {view.keepSubfoldersToggle(), &Preferences::preserveFolderStructure},
             {view.soundToggle(), &Preferences::playSoundWhenDone},
             {view.installAutomaticallyToggle(), &Preferences::installUpdatesAutomatically},
@@ -491,6 +495,11 @@ private Q_SLOTS:
         }
         preferences.setPlaySoundWhenDone(true);
         QVERIFY(view.soundToggle()->isChecked());
+        // Companion files go only into mirrored folders: without kept subfolders the row is off.
+        QVERIFY(!preferences.preserveFolderStructure());
+        QVERIFY(!view.companionsToggle()->isEnabled());
+        preferences.setPreserveFolderStructure(true);
+        QVERIFY(view.companionsToggle()->isEnabled());
     }
 
     void toolsNotFound()

@@ -1,3 +1,4 @@
+#include "AppTranslations.h"
 #include "mainwindow/StatusBadge.h"
 
 #include "TestHelpers.h"
@@ -12,6 +13,9 @@ class TestStatusBadge : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The application always runs with a translation; the English one holds the singular forms.
+    void initTestCase() { AppTranslations::install(QLocale(QLocale::English)); }
+
     void progressText_data()
     {
         QTest::addColumn<double>("progress");

@@ -238,6 +238,37 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
     }
 
+    // ffmpeg exits with 0 for some muxers although the disk filled while it wrote the end.
+    void successfulExitWithAWriteFailureFails_data()
+    {
+        QTest::addColumn<QByteArray>("errorOutput");
+        QTest::addColumn<QString>("expectedFailure");
+        QTest::newRow("warnings only") << QByteArray("[mp3 @ 0x55d0c8a1e2c0] Estimating duration from bitrate\n")
+                                       << QString();
+        QTest::newRow("trailer not written")
+            << QByteArray("Error writing trailer of /out/a.mkv: No space left on device\n"
+                          "Error closing file /out/a.mkv: No space left on device\n")
+            << QStringLiteral("Error writing trailer of /out/a.mkv: No space left on device \u2014 "
+                              "Error closing file /out/a.mkv: No space left on device");
+        QTest::newRow("file not closed, last line unended")
+            << QByteArray("Error closing file /out/a.ogg: Input/output error")
+            << QStringLiteral("Error closing file /out/a.ogg: Input/output error");
+    }
+    void successfulExitWithAWriteFailureFails()
+    {
+        QFETCH(QByteArray, errorOutput);
+        QFETCH(QString, expectedFailure);
+        const QString fake = script(QStringLiteral("exit0.sh"), "printf '%s' \"$1\" >&2\nexit 0\n");
+        FFmpegJob job(fake, {QString::fromUtf8(errorOutput)});
+        const auto result = QCoro::waitFor(job.run({}));
+        if (expectedFailure.isEmpty()) {
+            QVERIFY(result.has_value());
+            return;
+        }
+        QVERIFY(!result.has_value());
+        QCOMPARE(result.error(), FFmpegError::failure(expectedFailure));
+    }
+
     void conversionsRunAtLowerPriority()
     {
         const QString fake = script(QStringLiteral("niceness.sh"),

@@ -1,4 +1,5 @@
 #include "media/MediaScanner.h"
+#include "media/RawPath.h"
 
 #include "TestHelpers.h"
 
@@ -145,6 +146,34 @@ private Q_SLOTS:
     {
         touch(str("F/.take1.wav"));
         QCOMPARE(describe(MediaScanner::collect({url(str("F/.take1.wav"))})), strings({"F/.take1.wav"}));
+    }
+
+    // Only a file on this machine is ever read, and always by the path the user meant.
+    void fileUrlsNameThisMachineOnly_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("no host") << QStringLiteral("file://") << true;
+        QTest::newRow("localhost") << QStringLiteral("file://localhost") << true;
+        QTest::newRow("another machine") << QStringLiteral("file://server") << false;
+    }
+    void fileUrlsNameThisMachineOnly()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(bool, listed);
+        const QString path = touch(str("a.wav"));
+        const QList<ScannedFile> files = MediaScanner::collect({QUrl(prefix + path)});
+        QCOMPARE(files.size(), listed ? 1 : 0);
+        if (listed)
+            QCOMPARE(files.first().url.toLocalFile(), path);
+    }
+
+    void leadingDoubleSlashIsNoHost()
+    {
+        const QString path = touch(str("F/a.wav"));
+        const QList<ScannedFile> files = MediaScanner::collect({RawPath::toUrl("//" + QFile::encodeName(path))});
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().url.toLocalFile(), path);
     }
 
     void folderNamedLikeMediaGivenDirectlyIsWalked()

@@ -12,6 +12,8 @@
 #include "TestFiles.h"
 #include "TestHelpers.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +105,34 @@ class TestBatchScheduler : public QObject
     };
 
 private Q_SLOTS:
+    // With skipping on, a file whose plain output name holds a file at least as new is done at
+    // once with that file's size, and only the others are converted.
+    void alreadyConvertedIsDoneWithoutAConversion()
+    {
+        Fixture f([](Preferences &preferences) { preferences.setSkipAlreadyConverted(true); });
+        for (const char *name : {"a.wav", "b.wav"}) {
+            QFile source(f.home.filePath(str(name)));
+            QVERIFY(source.open(QIODevice::WriteOnly));
+            QVERIFY(source.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        }
+        QFile existing(f.home.filePath(str("a.mp3")));
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("seven b") == 7);
+        existing.close();
+        const Item a = f.add(str("a.wav"));
+        const Item b = f.add(str("b.wav"));
+        QSignalSpy finished(f.scheduler.get(), &BatchScheduler::itemFinished);
+        f.scheduler->start();
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(a->status().isAlreadyConverted());
+        QCOMPARE(a->outputURL(), QUrl::fromLocalFile(f.home.filePath(str("a.mp3"))));
+        QCOMPARE(a->outputSize(), std::optional<qint64>(7));
+        QCOMPARE(f.runner.conversions().size(), 1);
+        QVERIFY(b->status().is(ConversionStatus::converting));
+        f.conversionOf(b)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(b->status().is(ConversionStatus::done) && !b->status().isAlreadyConverted());
+    }
+
     // Five candidates and two slots: two run; each outcome launches the next in list order,
     // and the batch ends after the fifth with its sound, attention and everything released.
     void slotsFillInListOrder()

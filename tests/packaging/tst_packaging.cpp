@@ -215,7 +215,7 @@ private Q_SLOTS:
         QTest::newRow("channels") << strings({"pelorin-cli", "convert", "--channels", ""})
                                   << strings({"mono", "original", "stereo"});
         QTest::newRow("options") << strings({"pelorin-cli", "convert", "-f", "mp3", "--s"})
-                                 << strings({"--sample-rate", "--software"});
+                                 << strings({"--sample-rate", "--shard", "--skip-existing", "--software"});
         QTest::newRow("files and folders")
             << strings({"pelorin-cli", "convert", "-f", "mp3", ""}) << strings({"-dash.wav", "a b.wav", "album"});
         QTest::newRow("folders for the output") << strings({"pelorin-cli", "convert", "-o", ""}) << strings({"album"});

@@ -56,6 +56,9 @@ private Q_SLOTS:
         QVERIFY(preferences.hardwareAcceleration());
         QVERIFY(preferences.playSoundWhenDone());
         QVERIFY(preferences.installUpdatesAutomatically());
+        QVERIFY(preferences.keepSourceDates());
+        QVERIFY(!preferences.skipAlreadyConverted());
+        QVERIFY(preferences.copyCompanionFiles());
         QCOMPARE(preferences.maxConcurrentJobs(), 2);
         QVERIFY(!preferences.outputFolderURL());
         // Loading writes nothing back.
@@ -100,6 +103,12 @@ private Q_SLOTS:
             << QByteArray(R"({"preserveFolders": "no"})") << str("preserveFolderStructure") << QVariant(true);
         QTest::newRow("number is not a boolean")
             << QByteArray(R"({"playSound": 0})") << str("playSoundWhenDone") << QVariant(true);
+        QTest::newRow("skip text reads as its default off")
+            << QByteArray(R"({"skipAlreadyConverted": "yes"})") << str("skipAlreadyConverted") << QVariant(false);
+        QTest::newRow("stored skip survives")
+            << QByteArray(R"({"skipAlreadyConverted": true})") << str("skipAlreadyConverted") << QVariant(true);
+        QTest::newRow("stored dates off survives")
+            << QByteArray(R"({"keepSourceDates": false})") << str("keepSourceDates") << QVariant(false);
         QTest::newRow("concurrency 40 kept")
             << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs") << QVariant(40);
         QTest::newRow("concurrency text ignored")

@@ -58,12 +58,19 @@ QString usage()
         "  pelorin-cli convert -f FORMAT [-p PRESET] [--resolution original|p2160|p1440|p1080|p720|p480|p360]\n"
         "                      [--sample-rate 0|44100|48000|96000] [--channels original|stereo|mono]\n"
         "                      [-o DIR] [--keep-subfolders|--flat] [-j N] [--hardware|--software]\n"
-        "                      [--ffmpeg PATH] [-q|--quiet] PATH...\n"
+        "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
+        "                      [--companions|--no-companions] [--shard K/N] [--files-from FILE [-0]]\n"
+        "                      [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
         "ffmpeg writes each result under a new name; nothing is ever overwritten.\n"
-        "On a terminal, convert shows its progress on standard error; --quiet leaves it out.\n");
+        "On a terminal, convert shows its progress on standard error; --quiet leaves it out.\n"
+        "--files-from reads more paths from FILE (- for standard input), one a line, or\n"
+        "separated by NUL bytes with -0. --shard K/N converts only shard K of N: run all N,\n"
+        "on one machine or many, for the tree one run would give. --json prints one JSON\n"
+        "object per outcome. --skip-existing leaves out files whose output is already there\n"
+        "and at least as new as the source.\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -107,7 +114,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             || argument == QLatin1String("--resolution") || argument == QLatin1String("--sample-rate")
             || argument == QLatin1String("--channels") || argument == QLatin1String("-o")
             || argument == QLatin1String("--output") || argument == QLatin1String("-j")
-            || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg");
+            || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg")
+            || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from");
         if (takesValue) {
             const auto value = valueOf(arguments, i);
             if (!value)
@@ -149,9 +157,26 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 if (!ok || jobs < 1 || jobs > 64)
                     return std::unexpected(invalid(argument, *value, QStringLiteral("a whole number from 1 to 64")));
                 request.concurrency = jobs;
+            } else if (argument == QLatin1String("--shard")) {
+                request.shard = *value;
+            } else if (argument == QLatin1String("--files-from")) {
+                if (value->isEmpty())
+                    return std::unexpected(
+                        UsageError{QStringLiteral("--files-from needs a file, or - for standard input")});
+                request.filesFrom = *value;
             } else {
                 request.ffmpegPath = *value;
             }
+        } else if (argument == QLatin1String("--keep-dates") || argument == QLatin1String("--no-keep-dates")) {
+            request.keepDates = argument == QLatin1String("--keep-dates");
+        } else if (argument == QLatin1String("--skip-existing") || argument == QLatin1String("--no-skip-existing")) {
+            request.skipExisting = argument == QLatin1String("--skip-existing");
+        } else if (argument == QLatin1String("--companions") || argument == QLatin1String("--no-companions")) {
+            request.companions = argument == QLatin1String("--companions");
+        } else if (argument == QLatin1String("-0") || argument == QLatin1String("--null")) {
+            request.nulSeparated = true;
+        } else if (argument == QLatin1String("--json")) {
+            request.json = true;
         } else if (argument == QLatin1String("--keep-subfolders")) {
             request.preserveFolders = true;
         } else if (argument == QLatin1String("--flat")) {
@@ -175,7 +200,9 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
     if (!format->hasPreset(request.presetID))
         return std::unexpected(
             invalid(QStringLiteral("-p"), request.presetID, presetIDs(*format).join(QStringLiteral(", "))));
-    if (request.paths.isEmpty())
+    if (request.nulSeparated && !request.filesFrom)
+        return std::unexpected(UsageError{QStringLiteral("-0 goes with --files-from")});
+    if (request.paths.isEmpty() && !request.filesFrom)
         return std::unexpected(UsageError{QStringLiteral("no files or folders given")});
     return request;
 }

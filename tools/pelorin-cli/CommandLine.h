@@ -23,6 +23,13 @@ struct ConvertRequest
     bool hardwareAcceleration = true;
     QString ffmpegPath;
     bool quiet = false; // no live status line on a terminal
+    bool keepDates = true;
+    bool skipExisting = false;
+    bool companions = true;
+    std::optional<QString> shard; // "K/N", checked by the caller against the model's rules
+    std::optional<QString> filesFrom; // "-" for standard input
+    bool nulSeparated = false;
+    bool json = false;
     QStringList paths;
     // Where each path stood in the parsed arguments, so its original bytes can be found.
     QList<qsizetype> pathIndexes;

@@ -6,6 +6,7 @@
 #include "media/MediaSummary.h"
 #include "media/RawPath.h"
 #include "model/AppModel.h"
+#include "model/ShardSelection.h"
 #include "platform/PlatformServices.h"
 #include "process/WaitFor.h"
 #include "settings/Preferences.h"
@@ -13,12 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -59,18 +64,40 @@ struct GivenPath
     QString display; // replacement characters where the bytes are not UTF-8
 };
 
+GivenPath givenPath(QByteArray bytes)
+{
+    if (RawPath::isReadable(bytes))
+        bytes = QFile::encodeName(QFileInfo(QFile::decodeName(bytes)).absoluteFilePath());
+    else if (!bytes.startsWith('/'))
+        bytes = QFile::encodeName(QDir::currentPath()) + '/' + bytes;
+    return {bytes, QFile::decodeName(bytes)};
+}
+
 QList<GivenPath> givenPaths(const ConvertRequest &request, const QList<QByteArray> &rawArguments)
 {
-    const QByteArray currentFolder = QFile::encodeName(QDir::currentPath());
     QList<GivenPath> paths;
-    for (const qsizetype index : request.pathIndexes) {
-        QByteArray bytes = rawArguments.at(index);
-        if (RawPath::isReadable(bytes))
-            bytes = QFile::encodeName(QFileInfo(QFile::decodeName(bytes)).absoluteFilePath());
-        else if (!bytes.startsWith('/'))
-            bytes = currentFolder + '/' + bytes;
-        paths.append({bytes, QFile::decodeName(bytes)});
-    }
+    for (const qsizetype index : request.pathIndexes)
+        paths.append(givenPath(rawArguments.at(index)));
+    return paths;
+}
+
+// The paths a file or standard input lists, one a line or NUL-separated, by their bytes; empty
+// entries are passed over.
+std::expected<QList<GivenPath>, UsageError> listedPaths(const QString &source, bool nulSeparated)
+{
+    QFile file;
+    const bool standardInput = source == QLatin1String("-");
+    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
+                                      : (file.setFileName(source), file.open(QIODevice::ReadOnly));
+    if (!opened)
+        return std::unexpected(UsageError{QStringLiteral("--files-from %1: %2").arg(source, file.errorString())});
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(UsageError{QStringLiteral("--files-from %1: %2").arg(source, file.errorString())});
+    QList<GivenPath> paths;
+    for (const QByteArray &entry : contents.split(nulSeparated ? '\0' : '\n'))
+        if (!entry.isEmpty())
+            paths.append(givenPath(entry));
     return paths;
 }
 
@@ -228,7 +255,37 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
     return allGood ? 0 : 1;
 }
 
-int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
+// One line per outcome: tab-separated fields, or with --json one JSON object.
+class OutcomePrinter
+{
+public:
+    explicit OutcomePrinter(bool json)
+        : m_json(json)
+    {}
+
+    // The status, the source, then the output or the message; `seconds` only when not negative.
+    QString line(const QString &status, const QString &source, const QString &detail = {}, double seconds = -1) const
+    {
+        if (!m_json) {
+            QStringList fields{status, source};
+            if (!detail.isEmpty() || status != QLatin1String("cancelled"))
+                fields << detail;
+            return fields.join(QLatin1Char('\t'));
+        }
+        QJsonObject object{{QStringLiteral("status"), status}, {QStringLiteral("source"), source}};
+        const bool failure = status == QLatin1String("failed");
+        if (!detail.isEmpty())
+            object.insert(failure ? QStringLiteral("message") : QStringLiteral("output"), detail);
+        if (seconds >= 0)
+            object.insert(QStringLiteral("seconds"), std::round(seconds * 1000) / 1000);
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+
+private:
+    bool m_json;
+};
+
+int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std::optional<ShardSelection> shard)
 {
     PrivatePreferences settings;
     Preferences &preferences = settings.preferences;
@@ -241,6 +298,9 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     preferences.setPreserveFolderStructure(request.preserveFolders);
     preferences.setPlaySoundWhenDone(false);
     preferences.setCustomFFmpegPath(request.ffmpegPath);
+    preferences.setKeepSourceDates(request.keepDates);
+    preferences.setSkipAlreadyConverted(request.skipExisting);
+    preferences.setCopyCompanionFiles(request.companions);
     if (request.concurrency)
         preferences.setMaxConcurrentJobs(*request.concurrency);
     if (request.outputFolder) {
@@ -251,6 +311,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     AppModel::Options options;
     options.preferences = &preferences;
     options.platform = headlessServices();
+    options.shard = shard;
     AppModel model(options);
     if (!ensureTools(model))
         return 1;
@@ -268,23 +329,48 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
         status.update();
     };
 
+    const OutcomePrinter outcome(request.json);
+    // When each conversion began, for the seconds it took.
+    QElapsedTimer clock;
+    clock.start();
+    QHash<QUuid, qint64> startedAt;
+    QObject::connect(&model, &AppModel::itemChanged, &status, [&](qsizetype row, ConversionItem::Fields fields) {
+        if (!fields.testFlag(ConversionItem::Field::status) || row < 0 || row >= model.items().size())
+            return;
+        const AppModel::Item &item = model.items().at(row);
+        if (item->status().is(ConversionStatus::converting))
+            startedAt.insert(item->id(), clock.elapsed());
+    });
+
     bool anyFailed = false;
     QObject::connect(&model, &AppModel::itemFinished, &status, [&](const AppModel::Item &item) {
         const QString source = sourcePath(*item);
+        const auto started = startedAt.constFind(item->id());
+        // Negative for a file that never started.
+        const double seconds = started == startedAt.cend() ? -1 : (clock.elapsed() - *started) / 1000.0;
         switch (item->status().kind()) {
         case ConversionStatus::done:
-            report(stdout, QStringLiteral("done\t") + source + QLatin1Char('\t') + item->outputURL()->toLocalFile());
+            if (item->status().isAlreadyConverted())
+                report(stdout, outcome.line(QStringLiteral("skipped"), source, item->outputURL()->toLocalFile()));
+            else
+                report(stdout, outcome.line(QStringLiteral("done"), source, item->outputURL()->toLocalFile(), seconds));
             break;
         case ConversionStatus::cancelled:
             anyFailed = true;
-            report(stdout, QStringLiteral("cancelled\t") + source);
+            report(stdout, outcome.line(QStringLiteral("cancelled"), source));
             break;
         default:
             anyFailed = true;
-            report(stdout, QStringLiteral("failed\t") + source + QLatin1Char('\t') + item->status().message());
+            report(stdout, outcome.line(QStringLiteral("failed"), source, item->status().message(), seconds));
             break;
         }
     });
+    QObject::connect(&model, &AppModel::companionCopied, &status,
+                     [&](const QString &source, const QString &destination) {
+                         report(stdout, outcome.line(QStringLiteral("copied"), source, destination));
+                     });
+    QObject::connect(&model, &AppModel::batchNote, &status,
+                     [&](const QString &message) { report(stderr, QStringLiteral("note: ") + message); });
     QObject::connect(&model, &AppModel::itemDropped, &status, [&](const QUrl &url, const QString &reason) {
         report(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
     });
@@ -293,7 +379,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     for (const GivenPath &path : paths) {
         if (const auto reason = missingReason(path)) {
             anyFailed = true;
-            printLine(stdout, QStringLiteral("failed\t") + path.display + QLatin1Char('\t') + *reason);
+            printLine(stdout, outcome.line(QStringLiteral("failed"), path.display, *reason));
         } else {
             present << path;
         }
@@ -308,10 +394,12 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     for (const AppModel::Item &item : model.items())
         if (item->status().is(ConversionStatus::failed)) {
             anyFailed = true;
-            printLine(stdout,
-                      QStringLiteral("failed\t") + sourcePath(*item) + QLatin1Char('\t') + item->status().message());
+            printLine(stdout, outcome.line(QStringLiteral("failed"), sourcePath(*item), item->status().message()));
         }
     if (model.items().isEmpty()) {
+        // A shard that got none of the files has nothing to do, and that is no failure.
+        if (shard && !anyFailed && !present.isEmpty())
+            return 0;
         if (!anyFailed)
             printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
         return 1;
@@ -326,11 +414,18 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths)
     for (const AppModel::Item &item : model.batch())
         if (item->status().is(ConversionStatus::ready)) {
             anyFailed = true;
-            printLine(stdout, QStringLiteral("cancelled\t") + sourcePath(*item));
+            printLine(stdout, outcome.line(QStringLiteral("cancelled"), sourcePath(*item)));
         }
     if (interruption.happened())
         return kInterrupted;
     return anyFailed ? 1 : 0;
+}
+
+int usageError(const UsageError &error)
+{
+    printLine(stderr, QStringLiteral("pelorin-cli: ") + error.message);
+    std::fputs(CommandLine::usage().toUtf8().constData(), stderr);
+    return kUsageError;
 }
 
 } // namespace
@@ -387,11 +482,21 @@ int main(int argc, char **argv)
         if (const auto problem = customToolsProblem(request->ffmpegPath))
             request = std::unexpected(*problem);
     }
-    if (!request) {
-        printLine(stderr, QStringLiteral("pelorin-cli: ") + request.error().message);
-        std::fputs(CommandLine::usage().toUtf8().constData(), stderr);
-        return kUsageError;
+    if (!request)
+        return usageError(request.error());
+    std::optional<ShardSelection> shard;
+    if (request->shard) {
+        const auto parsed = ShardSelection::parse(*request->shard);
+        if (!parsed)
+            return usageError(UsageError{QStringLiteral("--shard %1: %2").arg(*request->shard, parsed.error())});
+        shard = *parsed;
     }
-    const QList<GivenPath> paths = givenPaths(*request, rawArguments);
-    return command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths);
+    QList<GivenPath> paths = givenPaths(*request, rawArguments);
+    if (request->filesFrom) {
+        const auto listed = listedPaths(*request->filesFrom, request->nulSeparated);
+        if (!listed)
+            return usageError(listed.error());
+        paths += *listed;
+    }
+    return command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths, shard);
 }

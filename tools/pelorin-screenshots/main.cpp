@@ -2,10 +2,12 @@
 // missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, a
 // batch converting them with the real ffmpeg, paused, stopping, stopped and in a narrow window,
 // and the details of a file whose conversion failed; then the preferences window of an installed
-// copy, before a check and after a failed one, and of a copy the package manager updates.
+// copy, before a check and after a failed one, and of a copy the package manager updates; then
+// the window and the preferences window once more in German, whose texts are the longest.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
+#include "AppTranslations.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
 #include "mainwindow/FileListView.h"
@@ -250,5 +252,31 @@ int main(int argc, char *argv[])
     SettingsView packaged(model, nullptr, nullptr, nullptr, UpdateSource::packageManager);
     packaged.show();
     ok &= save(packaged, output, QStringLiteral("settings-package.png"));
+
+    ok &= AppTranslations::install(QLocale(QLocale::German, QLocale::Germany)) == u"de";
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        Session missing(false);
+        missing.model->add(media.mid(0, 3));
+        settle([&] { return missing.model->items().size() == 3; }, 10);
+        ok &= save(*missing.window, output, QStringLiteral("de-missing-ffmpeg.png"));
+    }
+    Session german(true);
+    german.model->add(media);
+    ok &= settle([&] { return german.model->items().size() == media.size() && german.model->isAnalysisIdle(); }, 60);
+    ok &= save(*german.window, output, QStringLiteral("de-analysed.png"));
+    german.preferences->setMaxConcurrentJobs(3);
+    german.model->start();
+    ok &= settle([&] { return german.model->batchFinishedCount() >= 2; }, 120);
+    ok &= save(*german.window, output, QStringLiteral("de-converting.png"));
+    german.model->stop();
+    settle([&] { return !german.model->isConverting(); }, 10);
+    QTemporaryDir germanApps;
+    const std::unique_ptr<Updater> germanUpdater = installedUpdater(*german.preferences, germanApps.path());
+    SettingsView germanSettings(*german.model, germanUpdater.get());
+    germanSettings.show();
+    germanUpdater->check();
+    ok &= settle([&] { return germanUpdater->lastCheck().isValid(); }, 30);
+    ok &= save(germanSettings, output, QStringLiteral("de-settings-update-failed.png"));
     return ok ? 0 : 1;
 }

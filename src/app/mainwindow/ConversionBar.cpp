@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,11 +19,23 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int captionWidth = 58;
 
-QLabel *caption(const QString &text, QWidget *parent, bool fixedWidth)
+// The width of the captions that start the two rows, the same for both so that the pickers after
+// them line up, and wide enough for the longer one in the language shown.
+int rowCaptionWidth(const QWidget &bar)
+{
+    const QFontMetrics metrics(bar.font());
+    return std::max({captionWidth, metrics.horizontalAdvance(ConversionBar::tr("Format")) + 2,
+                     metrics.horizontalAdvance(ConversionBar::tr("Save to")) + 2});
+}
+
+// `fixedWidth` 0: as wide as the text.
+QLabel *caption(const QString &text, QWidget *parent, int fixedWidth)
 {
     auto *label = new QLabel(text, parent);
     QPalette palette = label->palette();
@@ -30,8 +43,8 @@ QLabel *caption(const QString &text, QWidget *parent, bool fixedWidth)
     secondary.setAlphaF(0.65);
     palette.setColor(QPalette::WindowText, secondary);
     label->setPalette(palette);
-    if (fixedWidth)
-        label->setFixedWidth(captionWidth);
+    if (fixedWidth > 0)
+        label->setFixedWidth(fixedWidth);
     return label;
 }
 
@@ -131,7 +144,7 @@ void ConversionBar::buildFirstRow()
 
     QHBoxLayout *formatLayout = nullptr;
     QWidget *formatGroup = group(m_mainPickers, 6, &formatLayout);
-    formatLayout->addWidget(caption(tr("Format"), formatGroup, true));
+    formatLayout->addWidget(caption(tr("Format"), formatGroup, rowCaptionWidth(*this)));
     m_format = picker(tr("Format"), formatGroup);
     auto *formats = new QStandardItemModel(m_format);
     const auto addSection = [&](const QString &title, const QList<OutputFormat> &entries) {
@@ -155,7 +168,7 @@ void ConversionBar::buildFirstRow()
 
     QHBoxLayout *presetLayout = nullptr;
     QWidget *presetGroup = group(m_mainPickers, 6, &presetLayout);
-    presetLayout->addWidget(caption(tr("Quality"), presetGroup, false));
+    presetLayout->addWidget(caption(tr("Quality"), presetGroup, 0));
     m_preset = picker(tr("Quality"), presetGroup);
     m_preset->setMinimumWidth(165);
     presetLayout->addWidget(m_preset);
@@ -209,7 +222,7 @@ void ConversionBar::buildSecondRow()
 
     QHBoxLayout *destinationLayout = nullptr;
     m_destinationGroup = group(m_statusStack, 6, &destinationLayout);
-    destinationLayout->addWidget(caption(tr("Save to"), m_destinationGroup, true));
+    destinationLayout->addWidget(caption(tr("Save to"), m_destinationGroup, rowCaptionWidth(*this)));
     m_destination = picker(tr("Save to"), m_destinationGroup);
     m_destination->addItem(tr("Same folder as source"), rawValue(OutputLocation::sourceFolder));
     m_destination->addItem(tr("Custom folder"), rawValue(OutputLocation::customFolder));
@@ -227,7 +240,7 @@ void ConversionBar::buildSecondRow()
 
     QHBoxLayout *progressLayout = nullptr;
     m_progressGroup = group(m_statusStack, 12, &progressLayout);
-    m_progressLabel = caption(QString(), m_progressGroup, false);
+    m_progressLabel = caption(QString(), m_progressGroup, 0);
     progressLayout->addWidget(m_progressLabel);
     m_progressBar = new BatchProgressBar(m_progressGroup);
     m_progressBar->setRange(0, 1000);

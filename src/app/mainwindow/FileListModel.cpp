@@ -68,7 +68,11 @@ bool FileListModel::toolsMissing() const
 QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
 {
     switch (item.status().kind()) {
-    case ConversionStatus::done: return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
+    case ConversionStatus::done:
+        if (item.status().isAlreadyConverted())
+            return item.outputURL() ? tr("Already converted → %1").arg(item.outputURL()->fileName())
+                                    : tr("Already converted");
+        return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
     case ConversionStatus::failed: return item.status().message();
     default:
         if (item.info())

@@ -292,9 +292,13 @@ QString MainWindow::subtitle(const AppModel &model)
     const qsizetype count = model.items().size();
     if (count == 0)
         return {};
-    if (count == 1)
-        return QStringLiteral("1 file");
-    return tr("%1 files").arg(count);
+    QString files = tr("%n files", nullptr, int(count));
+    // What the last batch did beside its conversions.
+    if (model.companionsCopied() > 0)
+        files += tr(" · %n companion file(s) copied", nullptr, model.companionsCopied());
+    if (!model.batchNotes().isEmpty())
+        files += tr(" · %n note(s)", nullptr, int(model.batchNotes().size()));
+    return files;
 }
 
 void MainWindow::noteStatus(qsizetype row)

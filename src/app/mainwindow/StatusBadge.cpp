@@ -47,25 +47,27 @@ QString StatusBadge::byteCount(qint64 bytes, const QLocale &locale)
         return tr("Zero KB");
     const QString sign = bytes < 0 ? locale.negativeSign() : QString();
     const double magnitude = std::abs(double(bytes));
-    if (magnitude == 1)
-        return sign + tr("1 byte");
     if (magnitude < 1000)
-        return sign + tr("%1 bytes").arg(locale.toString(qint64(magnitude)));
+        return sign + tr("%n bytes", nullptr, int(magnitude));
 
     struct Unit
     {
         const char *name;
         int digits;
     };
-    static constexpr std::array<Unit, 6> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}}};
+    static constexpr std::array<Unit, 6> units{{{QT_TR_NOOP("%1 KB"), 0},
+                                                {QT_TR_NOOP("%1 MB"), 1},
+                                                {QT_TR_NOOP("%1 GB"), 2},
+                                                {QT_TR_NOOP("%1 TB"), 2},
+                                                {QT_TR_NOOP("%1 PB"), 2},
+                                                {QT_TR_NOOP("%1 EB"), 2}}};
     double value = magnitude / 1000;
     for (size_t unit = 0; unit < units.size(); ++unit) {
         const double scale = std::pow(10.0, units[unit].digits);
         const double rounded = std::round(value * scale) / scale;
         // 999.95 MB shows as 1 GB, not as 1000 MB.
         if (rounded < 1000 || unit + 1 == units.size())
-            return sign + trimmedNumber(rounded, units[unit].digits, locale) + QLatin1Char(' ')
-                + QLatin1StringView(units[unit].name);
+            return sign + tr(units[unit].name).arg(trimmedNumber(rounded, units[unit].digits, locale));
         value /= 1000;
     }
     return {};

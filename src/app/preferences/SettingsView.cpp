@@ -74,7 +74,9 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     Preferences &preferences = m_model.preferences();
     for (const auto notify : {&Preferences::maxConcurrentJobsChanged, &Preferences::hardwareAccelerationChanged,
                               &Preferences::preserveFolderStructureChanged, &Preferences::playSoundWhenDoneChanged,
-                              &Preferences::installUpdatesAutomaticallyChanged, &Preferences::customFFmpegPathChanged})
+                              &Preferences::keepSourceDatesChanged, &Preferences::skipAlreadyConvertedChanged,
+                              &Preferences::copyCompanionFilesChanged, &Preferences::installUpdatesAutomaticallyChanged,
+                              &Preferences::customFFmpegPathChanged})
         connect(&preferences, notify, this, &SettingsView::refreshPreferences);
     connect(&m_model, &AppModel::toolsChanged, this, &SettingsView::refreshTools);
     connect(&m_model, &AppModel::ffmpegVersionChanged, this, &SettingsView::refreshTools);
@@ -162,6 +164,24 @@ QWidget *SettingsView::conversionSection()
     form->addRow(toggleWithCaption(
         m_keepSubfolders,
         caption(tr("With a custom destination folder, recreates the structure of the added folders."))));
+
+    // Titles that say enough by themselves: the window must fit small screens.
+    m_keepDates = new QCheckBox(tr("Keep the source's dates"));
+    m_keepDates->setToolTip(tr("Each converted file gets the modification date of the file it was made from."));
+    connect(m_keepDates, &QCheckBox::toggled, &preferences, &Preferences::setKeepSourceDates);
+    form->addRow(m_keepDates);
+
+    m_skipExisting = new QCheckBox(tr("Skip files already converted"));
+    m_skipExisting->setToolTip(
+        tr("A file whose converted file is already there, at least as new, is not converted again."));
+    connect(m_skipExisting, &QCheckBox::toggled, &preferences, &Preferences::setSkipAlreadyConverted);
+    form->addRow(m_skipExisting);
+
+    m_companions = new QCheckBox(tr("Copy covers, lyrics and cue sheets into kept subfolders"));
+    m_companions->setToolTip(tr("Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then "
+                                "names the converted files."));
+    connect(m_companions, &QCheckBox::toggled, &preferences, &Preferences::setCopyCompanionFiles);
+    form->addRow(m_companions);
 
     m_sound = new QCheckBox(tr("Play a sound when finished"));
     connect(m_sound, &QCheckBox::toggled, &preferences, &Preferences::setPlaySoundWhenDone);
@@ -254,12 +274,19 @@ void SettingsView::refreshPreferences()
     const QSignalBlocker blockHardware(m_hardware);
     const QSignalBlocker blockKeepSubfolders(m_keepSubfolders);
     const QSignalBlocker blockSound(m_sound);
+    const QSignalBlocker blockKeepDates(m_keepDates);
+    const QSignalBlocker blockSkipExisting(m_skipExisting);
+    const QSignalBlocker blockCompanions(m_companions);
     const QSignalBlocker blockInstall(m_installAutomatically);
     const Preferences &preferences = m_model.preferences();
     m_concurrency->setValue(preferences.maxConcurrentJobs());
     m_hardware->setChecked(preferences.hardwareAcceleration());
     m_keepSubfolders->setChecked(preferences.preserveFolderStructure());
     m_sound->setChecked(preferences.playSoundWhenDone());
+    m_keepDates->setChecked(preferences.keepSourceDates());
+    m_skipExisting->setChecked(preferences.skipAlreadyConverted());
+    m_companions->setChecked(preferences.copyCompanionFiles());
+    m_companions->setEnabled(preferences.preserveFolderStructure());
     if (m_installAutomatically)
         m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
     m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());

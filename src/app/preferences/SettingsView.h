@@ -45,6 +45,9 @@ public:
     QLabel *hardwareCaptionLabel() const { return m_hardwareCaption; }
     QCheckBox *keepSubfoldersToggle() const { return m_keepSubfolders; }
     QCheckBox *soundToggle() const { return m_sound; }
+    QCheckBox *keepDatesToggle() const { return m_keepDates; }
+    QCheckBox *skipExistingToggle() const { return m_skipExisting; }
+    QCheckBox *companionsToggle() const { return m_companions; }
     // Null where the package manager updates this copy.
     QCheckBox *installAutomaticallyToggle() const { return m_installAutomatically; }
     QLabel *versionLabel() const { return m_version; }
@@ -85,6 +88,9 @@ private:
     QLabel *m_hardwareCaption = nullptr;
     QCheckBox *m_keepSubfolders = nullptr;
     QCheckBox *m_sound = nullptr;
+    QCheckBox *m_keepDates = nullptr;
+    QCheckBox *m_skipExisting = nullptr;
+    QCheckBox *m_companions = nullptr;
     QCheckBox *m_installAutomatically = nullptr;
     QLabel *m_version = nullptr;
     QLabel *m_updateStatus = nullptr;

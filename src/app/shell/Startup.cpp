@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "AppTranslations.h"
 #include "Shell.h"
 #include "platform/DesktopSingleInstance.h"
 #include "platform/ExecutableRunningBundle.h"
@@ -8,31 +9,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 
 namespace {
 
-void installTranslators()
+// The texts of this file, under the context the translations list them in.
+struct Texts
 {
-    // Qt's own texts (dialog buttons) and ours, in the user's language when a translation exists.
-    auto *qtTranslator = new QTranslator(QCoreApplication::instance());
-    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTranslator);
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(), QStringLiteral("pelorin"), QStringLiteral("_"), QStringLiteral(":/pelorin/i18n")))
-        QCoreApplication::installTranslator(translator);
-}
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Startup", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(Startup)
+};
 
 // The version and build of the app folder this program runs from, else the ones it was built with.
 QString versionText()
@@ -42,19 +30,19 @@ QString versionText()
         bundle.infoText(QStringLiteral("CFBundleShortVersionString")).value_or(QStringLiteral(PELORIN_VERSION));
     const QString build =
         bundle.infoText(QStringLiteral("CFBundleVersion")).value_or(QString::number(qint64(PELORIN_BUILD)));
-    return tr("Pelorin %1 (build %2)\n").arg(version, build);
+    return Texts::tr("Pelorin %1 (build %2)\n").arg(version, build);
 }
 
 QString helpText(const QString &program)
 {
-    return tr("Usage: %1 [FILE | FOLDER]...\n"
-              "Converts audio and video files into other formats. The files and folders given are added to\n"
-              "the list of the Pelorin window; when Pelorin already runs, they are added to its window.\n"
-              "\n"
-              "Options:\n"
-              "  -h, --help     Show this help and end\n"
-              "  -v, --version  Show the version and build and end\n"
-              "  --             Take every later argument as a file or folder\n")
+    return Texts::tr("Usage: %1 [FILE | FOLDER]...\n"
+                     "Converts audio and video files into other formats. The files and folders given are added to\n"
+                     "the list of the Pelorin window; when Pelorin already runs, they are added to its window.\n"
+                     "\n"
+                     "Options:\n"
+                     "  -h, --help     Show this help and end\n"
+                     "  -v, --version  Show the version and build and end\n"
+                     "  --             Take every later argument as a file or folder\n")
         .arg(program);
 }
 
@@ -62,7 +50,7 @@ QString helpText(const QString &program)
 int answerWithoutWindow(int argc, char *argv[], DesktopCommandLine::Action action)
 {
     QCoreApplication app(argc, argv);
-    installTranslators();
+    AppTranslations::install(QLocale::system());
     const QByteArray text = (action == DesktopCommandLine::Action::help
                                  ? helpText(QFileInfo(QCoreApplication::applicationFilePath()).fileName())
                                  : versionText())
@@ -82,7 +70,7 @@ void configureApplication()
     QApplication::setDesktopFileName(QStringLiteral(PELORIN_BUNDLE_ID));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(PELORIN_BUNDLE_ID), QIcon(QStringLiteral(":/pelorin/app-icon.svg"))));
-    installTranslators();
+    AppTranslations::install(QLocale::system());
 }
 
 DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments)

@@ -1,0 +1,1235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AddFilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>AppPanels</name>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Zielordner wählen</translation>
+    </message>
+    <message>
+        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
+        <translation>Ordner mit ffmpeg und ffprobe wählen</translation>
+    </message>
+</context>
+<context>
+    <name>AudioChannels</name>
+    <message>
+        <source>Original channels</source>
+        <translation>Ursprüngliche Kanäle</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSampleRate</name>
+    <message>
+        <source>Original sample rate</source>
+        <translation>Ursprüngliche Abtastrate</translation>
+    </message>
+    <message>
+        <source>44.1 kHz</source>
+        <translation>44,1 kHz</translation>
+    </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Datei nicht analysiert</translation>
+    </message>
+    <message>
+        <source>Converting audio and video files</source>
+        <translation>Audio- und Videodateien werden umgewandelt</translation>
+    </message>
+</context>
+<context>
+    <name>BundleReplacement</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Could not replace %1: %2</source>
+        <translation>%1 konnte nicht ersetzt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BundleSeal</name>
+    <message>
+        <source>The bundle folder</source>
+        <translation>Der Programmordner</translation>
+    </message>
+    <message>
+        <source>%1 has the set-uid or set-gid bit</source>
+        <translation>%1 hat das Set-UID- oder Set-GID-Bit</translation>
+    </message>
+    <message>
+        <source>%1 can be written by anyone</source>
+        <translation>%1 ist für alle beschreibbar</translation>
+    </message>
+    <message>
+        <source>%1 has another hard link</source>
+        <translation>%1 hat einen weiteren harten Link</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder that can be read: %2</source>
+        <translation>%1 ist kein lesbarer Ordner: %2</translation>
+    </message>
+    <message>
+        <source>Could not examine %1: %2</source>
+        <translation>%1 konnte nicht untersucht werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not list %1: %2</source>
+        <translation>Der Inhalt von %1 konnte nicht aufgelistet werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 ist zu groß</translation>
+    </message>
+    <message>
+        <source>%1 is nested too deeply</source>
+        <translation>%1 ist zu tief verschachtelt</translation>
+    </message>
+    <message>
+        <source>The link %1 leads out of the bundle or round in a circle</source>
+        <translation>Die Verknüpfung %1 führt aus dem Programmordner hinaus oder im Kreis</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was being read</source>
+        <translation>%1 hat sich während des Lesens geändert</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>%1 konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not read the link %1: %2</source>
+        <translation>Die Verknüpfung %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The link %1 points to an absolute path</source>
+        <translation>Die Verknüpfung %1 zeigt auf einen absoluten Pfad</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file, a folder nor a link</source>
+        <translation>%1 ist weder Datei noch Ordner noch Verknüpfung</translation>
+    </message>
+    <message>
+        <source>%1 is not an application bundle: it has no Contents folder</source>
+        <translation>%1 ist kein Programmordner: Der Ordner Contents fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is not part of the seal</source>
+        <translation>%1 gehört nicht zum Siegel</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The seal is incomplete</source>
+        <translation>Das Siegel ist unvollständig</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>%1 konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing or differs from the sealed one</source>
+        <translation>%1 fehlt oder weicht vom versiegelten Stand ab</translation>
+    </message>
+    <message>
+        <source>The bundle does not match its seal</source>
+        <translation>Der Programmordner passt nicht zu seinem Siegel</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>Der private Schlüssel ist kein reiner Ed25519-Schlüssel mit 32 Byte</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>%1 konnte nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 has no seal</source>
+        <translation>%1 hat kein Siegel</translation>
+    </message>
+    <message>
+        <source>The seal&apos;s signature is not base64</source>
+        <translation>Die Signatur des Siegels ist kein Base64</translation>
+    </message>
+    <message>
+        <source>The seal is not signed with this key</source>
+        <translation>Das Siegel ist nicht mit diesem Schlüssel signiert</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionBar</name>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Audio channels</source>
+        <translation>Audiokanäle</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Reduces the resolution (never enlarges)</source>
+        <translation>Verringert die Auflösung (vergrößert nie)</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>Speichern in</translation>
+    </message>
+    <message>
+        <source>Same folder as source</source>
+        <translation>Ordner der Quelldatei</translation>
+    </message>
+    <message>
+        <source>Custom folder</source>
+        <translation>Eigener Ordner</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Ändern …</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Gesamtfortschritt</translation>
+    </message>
+    <message>
+        <source>Open %1 in File Manager</source>
+        <translation>%1 in der Dateiverwaltung öffnen</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Umwandlung %1 von %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop converting (%1)</source>
+        <translation>Umwandlung anhalten (%1)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert the files (%1)</source>
+        <translation>Dateien umwandeln (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionError</name>
+    <message>
+        <source>The file has no audio tracks</source>
+        <translation>Die Datei hat keine Tonspuren</translation>
+    </message>
+    <message>
+        <source>The file has no video</source>
+        <translation>Die Datei hat kein Video</translation>
+    </message>
+</context>
+<context>
+    <name>DropPlaceholder</name>
+    <message>
+        <source>Drop audio and video files or folders here</source>
+        <translation>Audio- und Videodateien oder Ordner hierher ziehen</translation>
+    </message>
+    <message>
+        <source>Subfolders are included.</source>
+        <translation>Unterordner werden einbezogen.</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>Dateien auswählen …</translation>
+    </message>
+</context>
+<context>
+    <name>Ed25519</name>
+    <message>
+        <source>The cryptography library could not be initialised</source>
+        <translation>Die Kryptografie-Bibliothek konnte nicht initialisiert werden</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>Der private Schlüssel ist kein reiner Ed25519-Schlüssel mit 32 Byte</translation>
+    </message>
+    <message>
+        <source>Signing failed</source>
+        <translation>Signieren fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegError</name>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Umwandlung angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegJob</name>
+    <message>
+        <source>ffmpeg exited with an error (code %1)</source>
+        <translation>ffmpeg wurde mit einem Fehler beendet (Code %1)</translation>
+    </message>
+    <message>
+        <source>ffmpeg was stopped by signal %1 (%2)</source>
+        <translation>ffmpeg wurde durch Signal %1 beendet (%2)</translation>
+    </message>
+    <message>
+        <source>The source file changed while it was being converted: %1</source>
+        <translation>Die Quelldatei hat sich während der Umwandlung geändert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegMissingBanner</name>
+    <message>
+        <source>ffmpeg not found</source>
+        <translation>ffmpeg nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Install it from a terminal: %1</source>
+        <translation>Im Terminal installieren: %1</translation>
+    </message>
+    <message>
+        <source>Install ffmpeg with your distribution&apos;s package manager.</source>
+        <translation>Installieren Sie ffmpeg mit der Paketverwaltung Ihrer Distribution.</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Befehl kopieren</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>Analyzing…</source>
+        <translation>Wird analysiert …</translation>
+    </message>
+</context>
+<context>
+    <name>FileListView</name>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowDelegate</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>In der Dateiverwaltung anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add files or folders (%1)</source>
+        <translation>Dateien oder Ordner hinzufügen (%1)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Die ausgewählten Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Umgewandelte entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Die umgewandelten Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Die Liste leeren</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Umwandlung: %1 von %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Umgewandelte Datei in der Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Original in der Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>MediaProbe</name>
+    <message numerus="yes">
+        <source>The analysis gave no answer for %1 seconds and was stopped</source>
+        <translation>
+            <numerusform>Die Analyse hat %1 Sekunde lang nicht geantwortet und wurde beendet</numerusform>
+            <numerusform>Die Analyse hat %1 Sekunden lang nicht geantwortet und wurde beendet</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MediaSummary</name>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channels</source>
+        <translation>
+            <numerusform>%n Kanal</numerusform>
+            <numerusform>%n Kanäle</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OutputFileError</name>
+    <message>
+        <source>The output folder could not be created</source>
+        <translation>Der Zielordner konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>A file with the output&apos;s name already exists</source>
+        <translation>Eine Datei mit dem Namen der Ausgabe ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>The converted file could not be given its name</source>
+        <translation>Die umgewandelte Datei konnte nicht umbenannt werden</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFormat</name>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Animated GIF</source>
+        <translation>Animiertes GIF</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Wie die Quelle</translation>
+    </message>
+    <message>
+        <source>No re-encoding</source>
+        <translation>Ohne Neukodierung</translation>
+    </message>
+</context>
+<context>
+    <name>OutputVerification</name>
+    <message>
+        <source>Nothing could be converted: the source is too short or damaged</source>
+        <translation>Nichts konnte umgewandelt werden: Die Quelle ist zu kurz oder beschädigt</translation>
+    </message>
+    <message>
+        <source>The converted file has no audio: the source may be damaged</source>
+        <translation>Die umgewandelte Datei hat keinen Ton: Die Quelle ist vielleicht beschädigt</translation>
+    </message>
+    <message>
+        <source>The converted file has no video: the source may be damaged</source>
+        <translation>Die umgewandelte Datei hat kein Video: Die Quelle ist vielleicht beschädigt</translation>
+    </message>
+    <message>
+        <source>The converted file is gone: %1: %2</source>
+        <translation>Die umgewandelte Datei ist verschwunden: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeError</name>
+    <message>
+        <source>Unrecognized file</source>
+        <translation>Unbekannte Datei</translation>
+    </message>
+    <message>
+        <source>The file has no audio or video</source>
+        <translation>Die Datei enthält weder Audio noch Video</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeOutput</name>
+    <message>
+        <source>The analysis report is not valid: %1 should be %2.</source>
+        <translation>Der Analysebericht ist ungültig: %1 sollte %2 sein.</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>eine Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>a whole number within 64 bits</source>
+        <translation>eine ganze Zahl innerhalb von 64 Bit</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>ein Feld</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: %1 should not be null.</source>
+        <translation>Der Analysebericht ist ungültig: %1 sollte nicht null sein.</translation>
+    </message>
+    <message>
+        <source>present</source>
+        <translation>vorhanden</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid JSON: %1 at offset %2.</source>
+        <translation>Der Analysebericht ist kein gültiges JSON: %1 an Position %2.</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: the document should be an object.</source>
+        <translation>Der Analysebericht ist ungültig: Das Dokument sollte ein Objekt sein.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message numerus="yes">
+        <source>No output for %1 seconds: the program was stopped</source>
+        <translation>
+            <numerusform>%1 Sekunde lang keine Ausgabe: Das Programm wurde beendet</numerusform>
+            <numerusform>%1 Sekunden lang keine Ausgabe: Das Programm wurde beendet</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PropertyList</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>not a property list with a dictionary at its top</source>
+        <translation>keine Eigenschaftsliste mit einem Wörterbuch an oberster Stelle</translation>
+    </message>
+</context>
+<context>
+    <name>ScanProblem</name>
+    <message>
+        <source>The file name cannot be read: rename it and add it again</source>
+        <translation>Der Dateiname ist nicht lesbar: Benennen Sie die Datei um und fügen Sie sie erneut hinzu</translation>
+    </message>
+    <message>
+        <source>The name of a folder that holds this file cannot be read: rename it and add it again</source>
+        <translation>Der Name eines Ordners, der diese Datei enthält, ist nicht lesbar: Benennen Sie ihn um und fügen Sie die Datei erneut hinzu</translation>
+    </message>
+    <message>
+        <source>This is not a regular file (it is a pipe, socket or device) and cannot be converted</source>
+        <translation>Dies ist keine reguläre Datei (sondern eine Pipe, ein Socket oder ein Gerät) und kann nicht umgewandelt werden</translation>
+    </message>
+    <message>
+        <source>This is a playlist, which only names other files: add those files instead</source>
+        <translation>Dies ist eine Wiedergabeliste, die nur andere Dateien nennt: Fügen Sie stattdessen diese Dateien hinzu</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsError</name>
+    <message>
+        <source>Your settings could not be saved to %1</source>
+        <translation>Ihre Einstellungen konnten nicht in %1 gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsErrorBanner</name>
+    <message>
+        <source>Your choices still apply until Pelorin quits.</source>
+        <translation>Ihre Auswahl gilt weiterhin, bis Pelorin beendet wird.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>No working VA-API encoder was found: video is encoded in software.</source>
+        <translation>Es wurde kein funktionierender VA-API-Encoder gefunden: Video wird in Software kodiert.</translation>
+    </message>
+    <message>
+        <source>H.264 and HEVC are encoded by the graphics chip: much faster, with slightly larger files at the same quality.</source>
+        <translation>H.264 und HEVC werden vom Grafikchip kodiert: viel schneller, bei gleicher Qualität mit etwas größeren Dateien.</translation>
+    </message>
+    <message>
+        <source>Version %1 (build %2)</source>
+        <translation>Version %1 (Build %2)</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Wird geprüft …</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>Sie haben die neueste Version</translation>
+    </message>
+    <message>
+        <source>Downloading version %1…</source>
+        <translation>Version %1 wird heruntergeladen …</translation>
+    </message>
+    <message>
+        <source>Version %1 is ready</source>
+        <translation>Version %1 ist bereit</translation>
+    </message>
+    <message>
+        <source>Installing version %1…</source>
+        <translation>Version %1 wird installiert …</translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>Umwandlung</translation>
+    </message>
+    <message>
+        <source>Simultaneous conversions</source>
+        <translation>Gleichzeitige Umwandlungen</translation>
+    </message>
+    <message>
+        <source>Hardware acceleration (VA-API)</source>
+        <translation>Hardwarebeschleunigung (VA-API)</translation>
+    </message>
+    <message>
+        <source>Keep subfolders</source>
+        <translation>Unterordner beibehalten</translation>
+    </message>
+    <message>
+        <source>With a custom destination folder, recreates the structure of the added folders.</source>
+        <translation>Bildet bei einem eigenen Zielordner die Struktur der hinzugefügten Ordner nach.</translation>
+    </message>
+    <message>
+        <source>Play a sound when finished</source>
+        <translation>Nach Abschluss einen Ton abspielen</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Aktualisierungen</translation>
+    </message>
+    <message>
+        <source>Install updates automatically</source>
+        <translation>Aktualisierungen automatisch installieren</translation>
+    </message>
+    <message>
+        <source>Updates download in the background and install when you quit the app.</source>
+        <translation>Aktualisierungen werden im Hintergrund heruntergeladen und beim Beenden installiert.</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Jetzt prüfen</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>ffmpeg</source>
+        <translation>ffmpeg</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Auswählen …</translation>
+    </message>
+    <message>
+        <source>Use Automatic Detection</source>
+        <translation>Automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Erneut suchen</translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
+        <translation>Aktualisierungen kommen über die Paketverwaltung Ihres Systems.</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself</source>
+        <translation>Dieser Build kann sich nicht selbst aktualisieren</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Built into the app</source>
+        <translation>In das Programm eingebaut</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Aktualisierungen suchen …</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
+    </message>
+    <message>
+        <source>About Pelorin</source>
+        <translation>Über Pelorin</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Wandelt Audio- und Videodateien stapelweise mit ffmpeg um.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Umwandlung läuft</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Wenn Sie jetzt beenden, werden laufende Umwandlungen abgebrochen und unvollständige Dateien gelöscht.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Pelorin %1 (build %2)
+</source>
+        <translation>Pelorin %1 (Build %2)
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [FILE | FOLDER]...
+Converts audio and video files into other formats. The files and folders given are added to
+the list of the Pelorin window; when Pelorin already runs, they are added to its window.
+
+Options:
+  -h, --help     Show this help and end
+  -v, --version  Show the version and build and end
+  --             Take every later argument as a file or folder
+</source>
+        <translation>Aufruf: %1 [DATEI | ORDNER]...
+Wandelt Audio- und Videodateien in andere Formate um. Die angegebenen Dateien und Ordner werden
+der Liste im Pelorin-Fenster hinzugefügt; läuft Pelorin bereits, kommen sie in dessen Fenster.
+
+Optionen:
+  -h, --help     Diese Hilfe anzeigen und beenden
+  -v, --version  Version und Build anzeigen und beenden
+  --             Alle folgenden Argumente als Datei oder Ordner nehmen
+</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBadge</name>
+    <message>
+        <source>Zero KB</source>
+        <translation>Null kB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <translation>%1 PB</translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <translation>%1 EB</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateArchive</name>
+    <message>
+        <source>unknown archive error</source>
+        <translation>unbekannter Archivfehler</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be used</source>
+        <translation>der Ordner %1 kann nicht verwendet werden</translation>
+    </message>
+    <message>
+        <source>the archive cannot be read from its start</source>
+        <translation>das Archiv kann nicht von Anfang an gelesen werden</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>not a zip archive: %1</source>
+        <translation>kein ZIP-Archiv: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 entries</source>
+        <translation>
+            <numerusform>mehr als %1 Eintrag</numerusform>
+            <numerusform>mehr als %1 Einträge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the entry %1 is not a plain relative path</source>
+        <translation>der Eintrag %1 ist kein einfacher relativer Pfad</translation>
+    </message>
+    <message>
+        <source>the entry %1 is not inside %2</source>
+        <translation>der Eintrag %1 liegt nicht in %2</translation>
+    </message>
+    <message>
+        <source>the archive names %1 more than once</source>
+        <translation>das Archiv nennt %1 mehr als einmal</translation>
+    </message>
+    <message>
+        <source>%1 is a hard link</source>
+        <translation>%1 ist ein harter Link</translation>
+    </message>
+    <message>
+        <source>%1 is neither a folder, a file nor a symbolic link</source>
+        <translation>%1 ist weder Ordner noch Datei noch symbolische Verknüpfung</translation>
+    </message>
+    <message>
+        <source>%1 is set-uid or set-gid</source>
+        <translation>%1 ist set-uid oder set-gid</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 bytes unpacked</source>
+        <translation>
+            <numerusform>mehr als %1 Byte entpackt</numerusform>
+            <numerusform>mehr als %1 Bytes entpackt</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready and will install when you quit.</source>
+        <translation>Pelorin %1 ist bereit und wird beim Beenden installiert.</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready to install.</source>
+        <translation>Pelorin %1 ist bereit zur Installation.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBundle</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>The Contents/Info.plist of %1 cannot be read: %2</source>
+        <translation>Die Datei Contents/Info.plist von %1 ist nicht lesbar: %2</translation>
+    </message>
+    <message>
+        <source>The bundle identifier of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Die Kennung von %1 ist „%2“, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>The build of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Der Build von %1 ist „%2“, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>%1 has no program Contents/MacOS/Pelorin</source>
+        <translation>%1 enthält kein Programm Contents/MacOS/Pelorin</translation>
+    </message>
+    <message>
+        <source>The seal of %1 does not verify: %2</source>
+        <translation>Das Siegel von %1 ist ungültig: %2</translation>
+    </message>
+    <message>
+        <source>The archive is not a regular file</source>
+        <translation>Das Archiv ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The archive is refused: %1</source>
+        <translation>Das Archiv wird abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManifest</name>
+    <message>
+        <source>The update manifest has no &quot;%1&quot;</source>
+        <translation>Dem Aktualisierungsmanifest fehlt „%1“</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; in the update manifest is not %2</source>
+        <translation>Der Wert von „%1“ im Aktualisierungsmanifest ist nicht %2</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>ein Text</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>Das Aktualisierungsmanifest ist kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>Das Aktualisierungsmanifest ist kein JSON-Objekt</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePublicKey</name>
+    <message>
+        <source>The public key is not base64 text</source>
+        <translation>Der öffentliche Schlüssel ist kein Base64-Text</translation>
+    </message>
+    <message>
+        <source>The public key is not 32 bytes long</source>
+        <translation>Der öffentliche Schlüssel ist nicht 32 Byte lang</translation>
+    </message>
+    <message>
+        <source>The public key is not a valid Ed25519 key</source>
+        <translation>Der öffentliche Schlüssel ist kein gültiger Ed25519-Schlüssel</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSignature</name>
+    <message>
+        <source>The version of the update holds a control character</source>
+        <translation>Die Version der Aktualisierung enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>The minimum system of the update holds a control character</source>
+        <translation>Das Mindestsystem der Aktualisierung enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>The release notes of the update hold a control character</source>
+        <translation>Die Versionshinweise der Aktualisierung enthalten ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>The digest of the update is not 64 hexadecimal digits</source>
+        <translation>Die Prüfsumme der Aktualisierung besteht nicht aus 64 Hexadezimalziffern</translation>
+    </message>
+    <message>
+        <source>The update manifest is larger than 1 MiB</source>
+        <translation>Das Aktualisierungsmanifest ist größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>Das Aktualisierungsmanifest ist kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>Das Aktualisierungsmanifest ist kein JSON-Objekt</translation>
+    </message>
+    <message>
+        <source>The size of the update is not above 0</source>
+        <translation>Die Größe der Aktualisierung ist nicht größer als 0</translation>
+    </message>
+    <message>
+        <source>The build number of the update is not above 0</source>
+        <translation>Die Build-Nummer der Aktualisierung ist nicht größer als 0</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed</source>
+        <translation>Das Aktualisierungsmanifest ist nicht signiert</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed with the update key</source>
+        <translation>Das Aktualisierungsmanifest ist nicht mit dem Aktualisierungsschlüssel signiert</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>This copy has no key to verify updates</source>
+        <translation>Diese Kopie hat keinen Schlüssel zum Prüfen von Aktualisierungen</translation>
+    </message>
+    <message>
+        <source>This copy is not an installed app</source>
+        <translation>Diese Kopie ist kein installiertes Programm</translation>
+    </message>
+    <message>
+        <source>Move Pelorin to the Applications folder to receive updates</source>
+        <translation>Verschieben Sie Pelorin in den Ordner „Programme“, um Aktualisierungen zu erhalten</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: update by hand</source>
+        <translation>In %1 kann nicht geschrieben werden: Bitte von Hand aktualisieren</translation>
+    </message>
+    <message>
+        <source>The update server offers an older version (%1) than one already verified: not installing it</source>
+        <translation>Der Aktualisierungsserver bietet eine ältere Version (%1) als eine bereits geprüfte an: Sie wird nicht installiert</translation>
+    </message>
+    <message>
+        <source>Version %1 requires glibc %2</source>
+        <translation>Version %1 benötigt glibc %2</translation>
+    </message>
+    <message>
+        <source>The update server sent an invalid response</source>
+        <translation>Der Aktualisierungsserver hat eine ungültige Antwort gesendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>The update server is not responding: no complete answer within %1 seconds</source>
+        <translation>
+            <numerusform>Der Aktualisierungsserver antwortet nicht: keine vollständige Antwort innerhalb von %1 Sekunde</numerusform>
+            <numerusform>Der Aktualisierungsserver antwortet nicht: keine vollständige Antwort innerhalb von %1 Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The update server is not responding: %1</source>
+        <translation>Der Aktualisierungsserver antwortet nicht: %1</translation>
+    </message>
+    <message>
+        <source>The update server returned an error</source>
+        <translation>Der Aktualisierungsserver hat einen Fehler gemeldet</translation>
+    </message>
+    <message>
+        <source>The update on the server is not signed with the Pelorin key: not installing it</source>
+        <translation>Die Aktualisierung auf dem Server ist nicht mit dem Pelorin-Schlüssel signiert: Sie wird nicht installiert</translation>
+    </message>
+    <message>
+        <source>Update installed: reopen Pelorin by hand (%1)</source>
+        <translation>Aktualisierung installiert: Öffnen Sie Pelorin von Hand erneut (%1)</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>%1 konnte nicht erstellt werden: %2</translation>
+    </message>
+    <message>
+        <source>The downloaded update does not match the signed one: discarding it</source>
+        <translation>Die heruntergeladene Aktualisierung stimmt nicht mit der signierten überein: Sie wird verworfen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 seconds)</source>
+        <translation>
+            <numerusform>Die Aktualisierung konnte nicht heruntergeladen werden: Der Aktualisierungsserver ist zu langsam (weniger als %1 Bytes pro Sekunde über %2 Sekunde)</numerusform>
+            <numerusform>Die Aktualisierung konnte nicht heruntergeladen werden: Der Aktualisierungsserver ist zu langsam (weniger als %1 Bytes pro Sekunde über %2 Sekunden)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not download the update: %1</source>
+        <translation>Die Aktualisierung konnte nicht heruntergeladen werden: %1</translation>
+    </message>
+    <message>
+        <source>The server did not provide the update</source>
+        <translation>Der Server hat die Aktualisierung nicht bereitgestellt</translation>
+    </message>
+    <message>
+        <source>The update does not contain Pelorin build %1</source>
+        <translation>Die Aktualisierung enthält nicht Pelorin-Build %1</translation>
+    </message>
+    <message>
+        <source>The app in the update is damaged (invalid code signature)</source>
+        <translation>Das Programm in der Aktualisierung ist beschädigt (ungültige Codesignatur)</translation>
+    </message>
+    <message>
+        <source>Could not extract the update</source>
+        <translation>Die Aktualisierung konnte nicht entpackt werden</translation>
+    </message>
+</context>
+<context>
+    <name>VideoResolution</name>
+    <message>
+        <source>Original resolution</source>
+        <translation>Ursprüngliche Auflösung</translation>
+    </message>
+</context>
+</TS>

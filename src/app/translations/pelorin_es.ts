@@ -1,0 +1,1235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>AddFilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+</context>
+<context>
+    <name>AppPanels</name>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Elegir la carpeta de destino</translation>
+    </message>
+    <message>
+        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
+        <translation>Elegir la carpeta que contiene ffmpeg y ffprobe</translation>
+    </message>
+</context>
+<context>
+    <name>AudioChannels</name>
+    <message>
+        <source>Original channels</source>
+        <translation>Canales originales</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSampleRate</name>
+    <message>
+        <source>Original sample rate</source>
+        <translation>Frecuencia de muestreo original</translation>
+    </message>
+    <message>
+        <source>44.1 kHz</source>
+        <translation>44,1 kHz</translation>
+    </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Archivo no analizado</translation>
+    </message>
+    <message>
+        <source>Converting audio and video files</source>
+        <translation>Convirtiendo archivos de audio y vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>BundleReplacement</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>Could not replace %1: %2</source>
+        <translation>No se pudo reemplazar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BundleSeal</name>
+    <message>
+        <source>The bundle folder</source>
+        <translation>La carpeta de la aplicación</translation>
+    </message>
+    <message>
+        <source>%1 has the set-uid or set-gid bit</source>
+        <translation>%1 tiene el bit set-uid o set-gid</translation>
+    </message>
+    <message>
+        <source>%1 can be written by anyone</source>
+        <translation>%1 puede ser modificado por cualquiera</translation>
+    </message>
+    <message>
+        <source>%1 has another hard link</source>
+        <translation>%1 tiene otro enlace duro</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder that can be read: %2</source>
+        <translation>%1 no es una carpeta legible: %2</translation>
+    </message>
+    <message>
+        <source>Could not examine %1: %2</source>
+        <translation>No se pudo examinar %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not list %1: %2</source>
+        <translation>No se pudo listar %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>No se pudo leer %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 es demasiado grande</translation>
+    </message>
+    <message>
+        <source>%1 is nested too deeply</source>
+        <translation>%1 está anidado a demasiada profundidad</translation>
+    </message>
+    <message>
+        <source>The link %1 leads out of the bundle or round in a circle</source>
+        <translation>El enlace %1 sale de la aplicación o forma un círculo</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was being read</source>
+        <translation>%1 cambió mientras se leía</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>No se pudo abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not read the link %1: %2</source>
+        <translation>No se pudo leer el enlace %1: %2</translation>
+    </message>
+    <message>
+        <source>The link %1 points to an absolute path</source>
+        <translation>El enlace %1 apunta a una ruta absoluta</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file, a folder nor a link</source>
+        <translation>%1 no es un archivo, una carpeta ni un enlace</translation>
+    </message>
+    <message>
+        <source>%1 is not an application bundle: it has no Contents folder</source>
+        <translation>%1 no es una aplicación: no tiene carpeta Contents</translation>
+    </message>
+    <message>
+        <source>%1 is not part of the seal</source>
+        <translation>%1 no forma parte del sello</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>The seal is incomplete</source>
+        <translation>El sello está incompleto</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>No se pudo abrir %1</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing or differs from the sealed one</source>
+        <translation>%1 falta o difiere del sellado</translation>
+    </message>
+    <message>
+        <source>The bundle does not match its seal</source>
+        <translation>La aplicación no coincide con su sello</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>La clave privada no es una clave Ed25519 en bruto de 32 bytes</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>No se pudo crear %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>%1 has no seal</source>
+        <translation>%1 no tiene sello</translation>
+    </message>
+    <message>
+        <source>The seal&apos;s signature is not base64</source>
+        <translation>La firma del sello no está en base64</translation>
+    </message>
+    <message>
+        <source>The seal is not signed with this key</source>
+        <translation>El sello no está firmado con esta clave</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionBar</name>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>Frecuencia de muestreo</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Frecuencia de muestreo</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canales</translation>
+    </message>
+    <message>
+        <source>Audio channels</source>
+        <translation>Canales de audio</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolución</translation>
+    </message>
+    <message>
+        <source>Reduces the resolution (never enlarges)</source>
+        <translation>Reduce la resolución (nunca la amplía)</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>Guardar en</translation>
+    </message>
+    <message>
+        <source>Same folder as source</source>
+        <translation>La misma carpeta que el original</translation>
+    </message>
+    <message>
+        <source>Custom folder</source>
+        <translation>Carpeta personalizada</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Cambiar…</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Progreso del lote</translation>
+    </message>
+    <message>
+        <source>Open %1 in File Manager</source>
+        <translation>Abrir %1 en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Convirtiendo %1 de %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop converting (%1)</source>
+        <translation>Detener la conversión (%1)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files (%1)</source>
+        <translation>Convertir los archivos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionError</name>
+    <message>
+        <source>The file has no audio tracks</source>
+        <translation>El archivo no tiene pistas de audio</translation>
+    </message>
+    <message>
+        <source>The file has no video</source>
+        <translation>El archivo no tiene vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>DropPlaceholder</name>
+    <message>
+        <source>Drop audio and video files or folders here</source>
+        <translation>Suelte aquí archivos de audio y vídeo o carpetas</translation>
+    </message>
+    <message>
+        <source>Subfolders are included.</source>
+        <translation>Se incluyen las subcarpetas.</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>Elegir archivos…</translation>
+    </message>
+</context>
+<context>
+    <name>Ed25519</name>
+    <message>
+        <source>The cryptography library could not be initialised</source>
+        <translation>No se pudo inicializar la biblioteca criptográfica</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>La clave privada no es una clave Ed25519 en bruto de 32 bytes</translation>
+    </message>
+    <message>
+        <source>Signing failed</source>
+        <translation>Falló la firma</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegError</name>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversión detenida</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegJob</name>
+    <message>
+        <source>ffmpeg exited with an error (code %1)</source>
+        <translation>ffmpeg terminó con un error (código %1)</translation>
+    </message>
+    <message>
+        <source>ffmpeg was stopped by signal %1 (%2)</source>
+        <translation>ffmpeg fue detenido por la señal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file changed while it was being converted: %1</source>
+        <translation>El archivo original cambió durante la conversión: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegMissingBanner</name>
+    <message>
+        <source>ffmpeg not found</source>
+        <translation>No se encontró ffmpeg</translation>
+    </message>
+    <message>
+        <source>Install it from a terminal: %1</source>
+        <translation>Instálelo desde una terminal: %1</translation>
+    </message>
+    <message>
+        <source>Install ffmpeg with your distribution&apos;s package manager.</source>
+        <translation>Instale ffmpeg con el gestor de paquetes de su distribución.</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Copiar la orden</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Intentar de nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>Analyzing…</source>
+        <translation>Analizando…</translation>
+    </message>
+</context>
+<context>
+    <name>FileListView</name>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowDelegate</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Add files or folders (%1)</source>
+        <translation>Añadir archivos o carpetas (%1)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Quitar de la lista los archivos seleccionados</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Quitar convertidos</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Quitar de la lista los archivos convertidos</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Quitar de la lista</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Convirtiendo: %1 de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n archivo</numerusform>
+            <numerusform>%n archivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Mostrar el archivo convertido en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Mostrar el original en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Intentar de nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>MediaProbe</name>
+    <message numerus="yes">
+        <source>The analysis gave no answer for %1 seconds and was stopped</source>
+        <translation>
+            <numerusform>El análisis no respondió durante %1 segundo y se detuvo</numerusform>
+            <numerusform>El análisis no respondió durante %1 segundos y se detuvo</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MediaSummary</name>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Estéreo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channels</source>
+        <translation>
+            <numerusform>%n canal</numerusform>
+            <numerusform>%n canales</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OutputFileError</name>
+    <message>
+        <source>The output folder could not be created</source>
+        <translation>No se pudo crear la carpeta de destino</translation>
+    </message>
+    <message>
+        <source>A file with the output&apos;s name already exists</source>
+        <translation>Ya existe un archivo con el nombre del resultado</translation>
+    </message>
+    <message>
+        <source>The converted file could not be given its name</source>
+        <translation>No se pudo dar su nombre al archivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFormat</name>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Media</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baja</translation>
+    </message>
+    <message>
+        <source>Animated GIF</source>
+        <translation>GIF animado</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Igual que el original</translation>
+    </message>
+    <message>
+        <source>No re-encoding</source>
+        <translation>Sin recodificar</translation>
+    </message>
+</context>
+<context>
+    <name>OutputVerification</name>
+    <message>
+        <source>Nothing could be converted: the source is too short or damaged</source>
+        <translation>No se pudo convertir nada: el original es demasiado corto o está dañado</translation>
+    </message>
+    <message>
+        <source>The converted file has no audio: the source may be damaged</source>
+        <translation>El archivo convertido no tiene audio: puede que el original esté dañado</translation>
+    </message>
+    <message>
+        <source>The converted file has no video: the source may be damaged</source>
+        <translation>El archivo convertido no tiene vídeo: puede que el original esté dañado</translation>
+    </message>
+    <message>
+        <source>The converted file is gone: %1: %2</source>
+        <translation>El archivo convertido ha desaparecido: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeError</name>
+    <message>
+        <source>Unrecognized file</source>
+        <translation>Archivo no reconocido</translation>
+    </message>
+    <message>
+        <source>The file has no audio or video</source>
+        <translation>El archivo no tiene audio ni vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeOutput</name>
+    <message>
+        <source>The analysis report is not valid: %1 should be %2.</source>
+        <translation>El informe de análisis no es válido: %1 debería ser %2.</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>una cadena</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un número</translation>
+    </message>
+    <message>
+        <source>a whole number within 64 bits</source>
+        <translation>un número entero de 64 bits</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>un objeto</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>una lista</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: %1 should not be null.</source>
+        <translation>El informe de análisis no es válido: %1 no debería ser nulo.</translation>
+    </message>
+    <message>
+        <source>present</source>
+        <translation>presente</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid JSON: %1 at offset %2.</source>
+        <translation>El informe de análisis no es JSON válido: %1 en la posición %2.</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: the document should be an object.</source>
+        <translation>El informe de análisis no es válido: el documento debería ser un objeto.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message numerus="yes">
+        <source>No output for %1 seconds: the program was stopped</source>
+        <translation>
+            <numerusform>Sin salida durante %1 segundo: se detuvo el programa</numerusform>
+            <numerusform>Sin salida durante %1 segundos: se detuvo el programa</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PropertyList</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>mayor de 1 MiB</translation>
+    </message>
+    <message>
+        <source>not a property list with a dictionary at its top</source>
+        <translation>no es una lista de propiedades con un diccionario en su raíz</translation>
+    </message>
+</context>
+<context>
+    <name>ScanProblem</name>
+    <message>
+        <source>The file name cannot be read: rename it and add it again</source>
+        <translation>No se puede leer el nombre del archivo: cámbiele el nombre y añádalo de nuevo</translation>
+    </message>
+    <message>
+        <source>The name of a folder that holds this file cannot be read: rename it and add it again</source>
+        <translation>No se puede leer el nombre de una carpeta que contiene este archivo: cámbiele el nombre y añada el archivo de nuevo</translation>
+    </message>
+    <message>
+        <source>This is not a regular file (it is a pipe, socket or device) and cannot be converted</source>
+        <translation>No es un archivo normal (es una tubería, un socket o un dispositivo) y no se puede convertir</translation>
+    </message>
+    <message>
+        <source>This is a playlist, which only names other files: add those files instead</source>
+        <translation>Es una lista de reproducción, que solo nombra otros archivos: añada esos archivos en su lugar</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsError</name>
+    <message>
+        <source>Your settings could not be saved to %1</source>
+        <translation>No se pudo guardar su configuración en %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsErrorBanner</name>
+    <message>
+        <source>Your choices still apply until Pelorin quits.</source>
+        <translation>Sus elecciones siguen vigentes hasta que Pelorin se cierre.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>No working VA-API encoder was found: video is encoded in software.</source>
+        <translation>No se encontró ningún codificador VA-API que funcione: el vídeo se codifica por software.</translation>
+    </message>
+    <message>
+        <source>H.264 and HEVC are encoded by the graphics chip: much faster, with slightly larger files at the same quality.</source>
+        <translation>H.264 y HEVC los codifica el chip gráfico: mucho más rápido, con archivos algo más grandes a la misma calidad.</translation>
+    </message>
+    <message>
+        <source>Version %1 (build %2)</source>
+        <translation>Versión %1 (compilación %2)</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Aún no comprobado</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>Tiene la última versión</translation>
+    </message>
+    <message>
+        <source>Downloading version %1…</source>
+        <translation>Descargando la versión %1…</translation>
+    </message>
+    <message>
+        <source>Version %1 is ready</source>
+        <translation>La versión %1 está lista</translation>
+    </message>
+    <message>
+        <source>Installing version %1…</source>
+        <translation>Instalando la versión %1…</translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>Conversión</translation>
+    </message>
+    <message>
+        <source>Simultaneous conversions</source>
+        <translation>Conversiones simultáneas</translation>
+    </message>
+    <message>
+        <source>Hardware acceleration (VA-API)</source>
+        <translation>Aceleración por hardware (VA-API)</translation>
+    </message>
+    <message>
+        <source>Keep subfolders</source>
+        <translation>Conservar las subcarpetas</translation>
+    </message>
+    <message>
+        <source>With a custom destination folder, recreates the structure of the added folders.</source>
+        <translation>Con una carpeta de destino personalizada, recrea la estructura de las carpetas añadidas.</translation>
+    </message>
+    <message>
+        <source>Play a sound when finished</source>
+        <translation>Reproducir un sonido al terminar</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Install updates automatically</source>
+        <translation>Instalar las actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Updates download in the background and install when you quit the app.</source>
+        <translation>Las actualizaciones se descargan en segundo plano y se instalan al salir de la aplicación.</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Comprobar ahora</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>ffmpeg</source>
+        <translation>ffmpeg</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Elegir…</translation>
+    </message>
+    <message>
+        <source>Use Automatic Detection</source>
+        <translation>Usar la detección automática</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Buscar de nuevo</translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
+        <translation>Las actualizaciones llegan a través del gestor de paquetes de su sistema.</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself</source>
+        <translation>Esta compilación no puede actualizarse sola</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>No encontrado</translation>
+    </message>
+    <message>
+        <source>Built into the app</source>
+        <translation>Integrado en la aplicación</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Añadir archivos…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferencias…</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Ay&amp;uda</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Esta compilación no puede actualizarse sola.</translation>
+    </message>
+    <message>
+        <source>About Pelorin</source>
+        <translation>Acerca de Pelorin</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Convierte archivos de audio y vídeo por lotes con ffmpeg.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversión en curso</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Si sale ahora, las conversiones en curso se detendrán y se eliminarán los archivos incompletos.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Pelorin %1 (build %2)
+</source>
+        <translation>Pelorin %1 (compilación %2)
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [FILE | FOLDER]...
+Converts audio and video files into other formats. The files and folders given are added to
+the list of the Pelorin window; when Pelorin already runs, they are added to its window.
+
+Options:
+  -h, --help     Show this help and end
+  -v, --version  Show the version and build and end
+  --             Take every later argument as a file or folder
+</source>
+        <translation>Uso: %1 [ARCHIVO | CARPETA]...
+Convierte archivos de audio y vídeo a otros formatos. Los archivos y carpetas indicados se añaden
+a la lista de la ventana de Pelorin; si Pelorin ya está abierto, se añaden a su ventana.
+
+Opciones:
+  -h, --help     Mostrar esta ayuda y terminar
+  -v, --version  Mostrar la versión y la compilación y terminar
+  --             Tomar cada argumento siguiente como archivo o carpeta
+</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBadge</name>
+    <message>
+        <source>Zero KB</source>
+        <translation>Cero KB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <translation>%1 PB</translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <translation>%1 EB</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>En cola</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateArchive</name>
+    <message>
+        <source>unknown archive error</source>
+        <translation>error de archivo comprimido desconocido</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be used</source>
+        <translation>la carpeta %1 no se puede usar</translation>
+    </message>
+    <message>
+        <source>the archive cannot be read from its start</source>
+        <translation>el archivo comprimido no se puede leer desde el principio</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memoria insuficiente</translation>
+    </message>
+    <message>
+        <source>not a zip archive: %1</source>
+        <translation>no es un archivo zip: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 entries</source>
+        <translation>
+            <numerusform>más de %1 entrada</numerusform>
+            <numerusform>más de %1 entradas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the entry %1 is not a plain relative path</source>
+        <translation>la entrada %1 no es una ruta relativa simple</translation>
+    </message>
+    <message>
+        <source>the entry %1 is not inside %2</source>
+        <translation>la entrada %1 no está dentro de %2</translation>
+    </message>
+    <message>
+        <source>the archive names %1 more than once</source>
+        <translation>el archivo comprimido nombra %1 más de una vez</translation>
+    </message>
+    <message>
+        <source>%1 is a hard link</source>
+        <translation>%1 es un enlace duro</translation>
+    </message>
+    <message>
+        <source>%1 is neither a folder, a file nor a symbolic link</source>
+        <translation>%1 no es una carpeta, un archivo ni un enlace simbólico</translation>
+    </message>
+    <message>
+        <source>%1 is set-uid or set-gid</source>
+        <translation>%1 es set-uid o set-gid</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 bytes unpacked</source>
+        <translation>
+            <numerusform>más de %1 byte descomprimido</numerusform>
+            <numerusform>más de %1 bytes descomprimidos</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready and will install when you quit.</source>
+        <translation>Pelorin %1 está listo y se instalará al salir.</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready to install.</source>
+        <translation>Pelorin %1 está listo para instalarse.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBundle</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>The Contents/Info.plist of %1 cannot be read: %2</source>
+        <translation>No se puede leer Contents/Info.plist de %1: %2</translation>
+    </message>
+    <message>
+        <source>The bundle identifier of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>El identificador de %1 es «%2», no «%3»</translation>
+    </message>
+    <message>
+        <source>The build of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>La compilación de %1 es «%2», no «%3»</translation>
+    </message>
+    <message>
+        <source>%1 has no program Contents/MacOS/Pelorin</source>
+        <translation>%1 no tiene el programa Contents/MacOS/Pelorin</translation>
+    </message>
+    <message>
+        <source>The seal of %1 does not verify: %2</source>
+        <translation>El sello de %1 no es válido: %2</translation>
+    </message>
+    <message>
+        <source>The archive is not a regular file</source>
+        <translation>El archivo comprimido no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>The archive is refused: %1</source>
+        <translation>Se rechaza el archivo comprimido: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManifest</name>
+    <message>
+        <source>The update manifest has no &quot;%1&quot;</source>
+        <translation>Al manifiesto de actualización le falta «%1»</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; in the update manifest is not %2</source>
+        <translation>El valor de «%1» en el manifiesto de actualización no es %2</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>un texto</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un número entero</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>El manifiesto de actualización no es JSON válido: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>El manifiesto de actualización no es un objeto JSON</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePublicKey</name>
+    <message>
+        <source>The public key is not base64 text</source>
+        <translation>La clave pública no es texto en base64</translation>
+    </message>
+    <message>
+        <source>The public key is not 32 bytes long</source>
+        <translation>La clave pública no tiene 32 bytes</translation>
+    </message>
+    <message>
+        <source>The public key is not a valid Ed25519 key</source>
+        <translation>La clave pública no es una clave Ed25519 válida</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSignature</name>
+    <message>
+        <source>The version of the update holds a control character</source>
+        <translation>La versión de la actualización contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>The minimum system of the update holds a control character</source>
+        <translation>El sistema mínimo de la actualización contiene un carácter de control</translation>
+    </message>
+    <message>
+        <source>The release notes of the update hold a control character</source>
+        <translation>Las notas de la versión de la actualización contienen un carácter de control</translation>
+    </message>
+    <message>
+        <source>The digest of the update is not 64 hexadecimal digits</source>
+        <translation>El resumen de la actualización no tiene 64 dígitos hexadecimales</translation>
+    </message>
+    <message>
+        <source>The update manifest is larger than 1 MiB</source>
+        <translation>El manifiesto de actualización supera 1 MiB</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>El manifiesto de actualización no es JSON válido: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>El manifiesto de actualización no es un objeto JSON</translation>
+    </message>
+    <message>
+        <source>The size of the update is not above 0</source>
+        <translation>El tamaño de la actualización no es mayor que 0</translation>
+    </message>
+    <message>
+        <source>The build number of the update is not above 0</source>
+        <translation>El número de compilación de la actualización no es mayor que 0</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed</source>
+        <translation>El manifiesto de actualización no está firmado</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed with the update key</source>
+        <translation>El manifiesto de actualización no está firmado con la clave de actualización</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>No se pudo leer %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>This copy has no key to verify updates</source>
+        <translation>Esta copia no tiene clave para verificar actualizaciones</translation>
+    </message>
+    <message>
+        <source>This copy is not an installed app</source>
+        <translation>Esta copia no es una aplicación instalada</translation>
+    </message>
+    <message>
+        <source>Move Pelorin to the Applications folder to receive updates</source>
+        <translation>Mueva Pelorin a la carpeta Aplicaciones para recibir actualizaciones</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: update by hand</source>
+        <translation>No se puede escribir en %1: actualice a mano</translation>
+    </message>
+    <message>
+        <source>The update server offers an older version (%1) than one already verified: not installing it</source>
+        <translation>El servidor de actualizaciones ofrece una versión (%1) más antigua que una ya verificada: no se instalará</translation>
+    </message>
+    <message>
+        <source>Version %1 requires glibc %2</source>
+        <translation>La versión %1 requiere glibc %2</translation>
+    </message>
+    <message>
+        <source>The update server sent an invalid response</source>
+        <translation>El servidor de actualizaciones envió una respuesta no válida</translation>
+    </message>
+    <message numerus="yes">
+        <source>The update server is not responding: no complete answer within %1 seconds</source>
+        <translation>
+            <numerusform>El servidor de actualizaciones no responde: ninguna respuesta completa en %1 segundo</numerusform>
+            <numerusform>El servidor de actualizaciones no responde: ninguna respuesta completa en %1 segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The update server is not responding: %1</source>
+        <translation>El servidor de actualizaciones no responde: %1</translation>
+    </message>
+    <message>
+        <source>The update server returned an error</source>
+        <translation>El servidor de actualizaciones devolvió un error</translation>
+    </message>
+    <message>
+        <source>The update on the server is not signed with the Pelorin key: not installing it</source>
+        <translation>La actualización del servidor no está firmada con la clave de Pelorin: no se instalará</translation>
+    </message>
+    <message>
+        <source>Update installed: reopen Pelorin by hand (%1)</source>
+        <translation>Actualización instalada: vuelva a abrir Pelorin a mano (%1)</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>No se pudo crear %1: %2</translation>
+    </message>
+    <message>
+        <source>The downloaded update does not match the signed one: discarding it</source>
+        <translation>La actualización descargada no coincide con la firmada: se descarta</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 seconds)</source>
+        <translation>
+            <numerusform>No se pudo descargar la actualización: el servidor de actualizaciones es demasiado lento (menos de %1 bytes por segundo durante %2 segundo)</numerusform>
+            <numerusform>No se pudo descargar la actualización: el servidor de actualizaciones es demasiado lento (menos de %1 bytes por segundo durante %2 segundos)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not download the update: %1</source>
+        <translation>No se pudo descargar la actualización: %1</translation>
+    </message>
+    <message>
+        <source>The server did not provide the update</source>
+        <translation>El servidor no proporcionó la actualización</translation>
+    </message>
+    <message>
+        <source>The update does not contain Pelorin build %1</source>
+        <translation>La actualización no contiene la compilación %1 de Pelorin</translation>
+    </message>
+    <message>
+        <source>The app in the update is damaged (invalid code signature)</source>
+        <translation>La aplicación de la actualización está dañada (firma de código no válida)</translation>
+    </message>
+    <message>
+        <source>Could not extract the update</source>
+        <translation>No se pudo extraer la actualización</translation>
+    </message>
+</context>
+<context>
+    <name>VideoResolution</name>
+    <message>
+        <source>Original resolution</source>
+        <translation>Resolución original</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,1235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>AddFilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+</context>
+<context>
+    <name>AppPanels</name>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Choisir le dossier de destination</translation>
+    </message>
+    <message>
+        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
+        <translation>Choisir le dossier contenant ffmpeg et ffprobe</translation>
+    </message>
+</context>
+<context>
+    <name>AudioChannels</name>
+    <message>
+        <source>Original channels</source>
+        <translation>Canaux d&apos;origine</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSampleRate</name>
+    <message>
+        <source>Original sample rate</source>
+        <translation>Fréquence d&apos;échantillonnage d&apos;origine</translation>
+    </message>
+    <message>
+        <source>44.1 kHz</source>
+        <translation>44,1 kHz</translation>
+    </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Fichier non analysé</translation>
+    </message>
+    <message>
+        <source>Converting audio and video files</source>
+        <translation>Conversion de fichiers audio et vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>BundleReplacement</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Could not replace %1: %2</source>
+        <translation>Impossible de remplacer %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>BundleSeal</name>
+    <message>
+        <source>The bundle folder</source>
+        <translation>Le dossier de l&apos;application</translation>
+    </message>
+    <message>
+        <source>%1 has the set-uid or set-gid bit</source>
+        <translation>%1 a le bit set-uid ou set-gid</translation>
+    </message>
+    <message>
+        <source>%1 can be written by anyone</source>
+        <translation>%1 est modifiable par tout le monde</translation>
+    </message>
+    <message>
+        <source>%1 has another hard link</source>
+        <translation>%1 a un autre lien physique</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder that can be read: %2</source>
+        <translation>%1 n&apos;est pas un dossier lisible : %2</translation>
+    </message>
+    <message>
+        <source>Could not examine %1: %2</source>
+        <translation>Impossible d&apos;examiner %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not list %1: %2</source>
+        <translation>Impossible de lister %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 est trop volumineux</translation>
+    </message>
+    <message>
+        <source>%1 is nested too deeply</source>
+        <translation>%1 est imbriqué trop profondément</translation>
+    </message>
+    <message>
+        <source>The link %1 leads out of the bundle or round in a circle</source>
+        <translation>Le lien %1 sort de l&apos;application ou tourne en rond</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was being read</source>
+        <translation>%1 a changé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>Impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not read the link %1: %2</source>
+        <translation>Impossible de lire le lien %1 : %2</translation>
+    </message>
+    <message>
+        <source>The link %1 points to an absolute path</source>
+        <translation>Le lien %1 pointe vers un chemin absolu</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file, a folder nor a link</source>
+        <translation>%1 n&apos;est ni un fichier, ni un dossier, ni un lien</translation>
+    </message>
+    <message>
+        <source>%1 is not an application bundle: it has no Contents folder</source>
+        <translation>%1 n&apos;est pas une application : il n&apos;a pas de dossier Contents</translation>
+    </message>
+    <message>
+        <source>%1 is not part of the seal</source>
+        <translation>%1 ne fait pas partie du sceau</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The seal is incomplete</source>
+        <translation>Le sceau est incomplet</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>Impossible d&apos;ouvrir %1</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing or differs from the sealed one</source>
+        <translation>%1 est absent ou diffère de la version scellée</translation>
+    </message>
+    <message>
+        <source>The bundle does not match its seal</source>
+        <translation>L&apos;application ne correspond pas à son sceau</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>La clé privée n&apos;est pas une clé Ed25519 brute de 32 octets</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>Impossible de créer %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>%1 has no seal</source>
+        <translation>%1 n&apos;a pas de sceau</translation>
+    </message>
+    <message>
+        <source>The seal&apos;s signature is not base64</source>
+        <translation>La signature du sceau n&apos;est pas en base64</translation>
+    </message>
+    <message>
+        <source>The seal is not signed with this key</source>
+        <translation>Le sceau n&apos;est pas signé avec cette clé</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionBar</name>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>Fréquence d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Fréquence d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canaux</translation>
+    </message>
+    <message>
+        <source>Audio channels</source>
+        <translation>Canaux audio</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Résolution</translation>
+    </message>
+    <message>
+        <source>Reduces the resolution (never enlarges)</source>
+        <translation>Réduit la résolution (ne l&apos;agrandit jamais)</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>Enregistrer dans</translation>
+    </message>
+    <message>
+        <source>Same folder as source</source>
+        <translation>Même dossier que la source</translation>
+    </message>
+    <message>
+        <source>Custom folder</source>
+        <translation>Dossier personnalisé</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Modifier…</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Progression de l&apos;ensemble</translation>
+    </message>
+    <message>
+        <source>Open %1 in File Manager</source>
+        <translation>Ouvrir %1 dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Conversion de %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop converting (%1)</source>
+        <translation>Arrêter la conversion (%1)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files (%1)</source>
+        <translation>Convertir les fichiers (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionError</name>
+    <message>
+        <source>The file has no audio tracks</source>
+        <translation>Le fichier n&apos;a pas de piste audio</translation>
+    </message>
+    <message>
+        <source>The file has no video</source>
+        <translation>Le fichier n&apos;a pas de vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>DropPlaceholder</name>
+    <message>
+        <source>Drop audio and video files or folders here</source>
+        <translation>Déposez ici des fichiers audio et vidéo ou des dossiers</translation>
+    </message>
+    <message>
+        <source>Subfolders are included.</source>
+        <translation>Les sous-dossiers sont inclus.</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>Choisir des fichiers…</translation>
+    </message>
+</context>
+<context>
+    <name>Ed25519</name>
+    <message>
+        <source>The cryptography library could not be initialised</source>
+        <translation>La bibliothèque de cryptographie n&apos;a pas pu être initialisée</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>La clé privée n&apos;est pas une clé Ed25519 brute de 32 octets</translation>
+    </message>
+    <message>
+        <source>Signing failed</source>
+        <translation>La signature a échoué</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegError</name>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversion arrêtée</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegJob</name>
+    <message>
+        <source>ffmpeg exited with an error (code %1)</source>
+        <translation>ffmpeg s&apos;est terminé avec une erreur (code %1)</translation>
+    </message>
+    <message>
+        <source>ffmpeg was stopped by signal %1 (%2)</source>
+        <translation>ffmpeg a été arrêté par le signal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file changed while it was being converted: %1</source>
+        <translation>Le fichier source a changé pendant sa conversion : %1</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegMissingBanner</name>
+    <message>
+        <source>ffmpeg not found</source>
+        <translation>ffmpeg introuvable</translation>
+    </message>
+    <message>
+        <source>Install it from a terminal: %1</source>
+        <translation>Installez-le depuis un terminal : %1</translation>
+    </message>
+    <message>
+        <source>Install ffmpeg with your distribution&apos;s package manager.</source>
+        <translation>Installez ffmpeg avec le gestionnaire de paquets de votre distribution.</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Copier la commande</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>Analyzing…</source>
+        <translation>Analyse…</translation>
+    </message>
+</context>
+<context>
+    <name>FileListView</name>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowDelegate</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Add files or folders (%1)</source>
+        <translation>Ajouter des fichiers ou des dossiers (%1)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Retirer de la liste les fichiers sélectionnés</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Retirer les fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Retirer de la liste les fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Retirer de la liste</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Conversion : %1 sur %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n fichier</numerusform>
+            <numerusform>%n fichiers</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Afficher le fichier converti dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Afficher l&apos;original dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+</context>
+<context>
+    <name>MediaProbe</name>
+    <message numerus="yes">
+        <source>The analysis gave no answer for %1 seconds and was stopped</source>
+        <translation>
+            <numerusform>L&apos;analyse n&apos;a pas répondu pendant %1 seconde et a été arrêtée</numerusform>
+            <numerusform>L&apos;analyse n&apos;a pas répondu pendant %1 secondes et a été arrêtée</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MediaSummary</name>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stéréo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channels</source>
+        <translation>
+            <numerusform>%n canal</numerusform>
+            <numerusform>%n canaux</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OutputFileError</name>
+    <message>
+        <source>The output folder could not be created</source>
+        <translation>Le dossier de destination n&apos;a pas pu être créé</translation>
+    </message>
+    <message>
+        <source>A file with the output&apos;s name already exists</source>
+        <translation>Un fichier portant le nom du résultat existe déjà</translation>
+    </message>
+    <message>
+        <source>The converted file could not be given its name</source>
+        <translation>Le fichier converti n&apos;a pas pu recevoir son nom</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFormat</name>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Faible</translation>
+    </message>
+    <message>
+        <source>Animated GIF</source>
+        <translation>GIF animé</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Identique à la source</translation>
+    </message>
+    <message>
+        <source>No re-encoding</source>
+        <translation>Sans réencodage</translation>
+    </message>
+</context>
+<context>
+    <name>OutputVerification</name>
+    <message>
+        <source>Nothing could be converted: the source is too short or damaged</source>
+        <translation>Rien n&apos;a pu être converti : la source est trop courte ou endommagée</translation>
+    </message>
+    <message>
+        <source>The converted file has no audio: the source may be damaged</source>
+        <translation>Le fichier converti n&apos;a pas de son : la source est peut-être endommagée</translation>
+    </message>
+    <message>
+        <source>The converted file has no video: the source may be damaged</source>
+        <translation>Le fichier converti n&apos;a pas de vidéo : la source est peut-être endommagée</translation>
+    </message>
+    <message>
+        <source>The converted file is gone: %1: %2</source>
+        <translation>Le fichier converti a disparu : %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeError</name>
+    <message>
+        <source>Unrecognized file</source>
+        <translation>Fichier non reconnu</translation>
+    </message>
+    <message>
+        <source>The file has no audio or video</source>
+        <translation>Le fichier ne contient ni audio ni vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeOutput</name>
+    <message>
+        <source>The analysis report is not valid: %1 should be %2.</source>
+        <translation>Le rapport d&apos;analyse n&apos;est pas valide : %1 devrait être %2.</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>une chaîne</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>un nombre</translation>
+    </message>
+    <message>
+        <source>a whole number within 64 bits</source>
+        <translation>un nombre entier sur 64 bits</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>un objet</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>un tableau</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: %1 should not be null.</source>
+        <translation>Le rapport d&apos;analyse n&apos;est pas valide : %1 ne devrait pas être nul.</translation>
+    </message>
+    <message>
+        <source>present</source>
+        <translation>présent</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid JSON: %1 at offset %2.</source>
+        <translation>Le rapport d&apos;analyse n&apos;est pas du JSON valide : %1 à la position %2.</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: the document should be an object.</source>
+        <translation>Le rapport d&apos;analyse n&apos;est pas valide : le document devrait être un objet.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message numerus="yes">
+        <source>No output for %1 seconds: the program was stopped</source>
+        <translation>
+            <numerusform>Aucune sortie pendant %1 seconde : le programme a été arrêté</numerusform>
+            <numerusform>Aucune sortie pendant %1 secondes : le programme a été arrêté</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PropertyList</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>plus de 1 Mio</translation>
+    </message>
+    <message>
+        <source>not a property list with a dictionary at its top</source>
+        <translation>pas une liste de propriétés avec un dictionnaire à sa racine</translation>
+    </message>
+</context>
+<context>
+    <name>ScanProblem</name>
+    <message>
+        <source>The file name cannot be read: rename it and add it again</source>
+        <translation>Le nom du fichier est illisible : renommez-le et ajoutez-le à nouveau</translation>
+    </message>
+    <message>
+        <source>The name of a folder that holds this file cannot be read: rename it and add it again</source>
+        <translation>Le nom d&apos;un dossier contenant ce fichier est illisible : renommez-le et ajoutez à nouveau le fichier</translation>
+    </message>
+    <message>
+        <source>This is not a regular file (it is a pipe, socket or device) and cannot be converted</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire (c&apos;est un tube, un socket ou un périphérique) et il ne peut pas être converti</translation>
+    </message>
+    <message>
+        <source>This is a playlist, which only names other files: add those files instead</source>
+        <translation>C&apos;est une liste de lecture, qui ne fait que nommer d&apos;autres fichiers : ajoutez plutôt ces fichiers</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsError</name>
+    <message>
+        <source>Your settings could not be saved to %1</source>
+        <translation>Vos paramètres n&apos;ont pas pu être enregistrés dans %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsErrorBanner</name>
+    <message>
+        <source>Your choices still apply until Pelorin quits.</source>
+        <translation>Vos choix restent valables jusqu&apos;à la fermeture de Pelorin.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Ignorer</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>No working VA-API encoder was found: video is encoded in software.</source>
+        <translation>Aucun encodeur VA-API fonctionnel n&apos;a été trouvé : la vidéo est encodée par logiciel.</translation>
+    </message>
+    <message>
+        <source>H.264 and HEVC are encoded by the graphics chip: much faster, with slightly larger files at the same quality.</source>
+        <translation>H.264 et HEVC sont encodés par la puce graphique : beaucoup plus rapide, avec des fichiers un peu plus gros à qualité égale.</translation>
+    </message>
+    <message>
+        <source>Version %1 (build %2)</source>
+        <translation>Version %1 (build %2)</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Pas encore vérifié</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>Vous avez la dernière version</translation>
+    </message>
+    <message>
+        <source>Downloading version %1…</source>
+        <translation>Téléchargement de la version %1…</translation>
+    </message>
+    <message>
+        <source>Version %1 is ready</source>
+        <translation>La version %1 est prête</translation>
+    </message>
+    <message>
+        <source>Installing version %1…</source>
+        <translation>Installation de la version %1…</translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>Conversion</translation>
+    </message>
+    <message>
+        <source>Simultaneous conversions</source>
+        <translation>Conversions simultanées</translation>
+    </message>
+    <message>
+        <source>Hardware acceleration (VA-API)</source>
+        <translation>Accélération matérielle (VA-API)</translation>
+    </message>
+    <message>
+        <source>Keep subfolders</source>
+        <translation>Conserver les sous-dossiers</translation>
+    </message>
+    <message>
+        <source>With a custom destination folder, recreates the structure of the added folders.</source>
+        <translation>Avec un dossier de destination personnalisé, reproduit la structure des dossiers ajoutés.</translation>
+    </message>
+    <message>
+        <source>Play a sound when finished</source>
+        <translation>Émettre un son à la fin</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Mises à jour</translation>
+    </message>
+    <message>
+        <source>Install updates automatically</source>
+        <translation>Installer les mises à jour automatiquement</translation>
+    </message>
+    <message>
+        <source>Updates download in the background and install when you quit the app.</source>
+        <translation>Les mises à jour sont téléchargées en arrière-plan et installées lorsque vous quittez l&apos;application.</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Vérifier maintenant</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Redémarrer maintenant</translation>
+    </message>
+    <message>
+        <source>ffmpeg</source>
+        <translation>ffmpeg</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Choisir…</translation>
+    </message>
+    <message>
+        <source>Use Automatic Detection</source>
+        <translation>Utiliser la détection automatique</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Rechercher à nouveau</translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
+        <translation>Les mises à jour proviennent du gestionnaire de paquets de votre système.</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself</source>
+        <translation>Cette version ne peut pas se mettre à jour elle-même</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Introuvable</translation>
+    </message>
+    <message>
+        <source>Built into the app</source>
+        <translation>Intégré à l&apos;application</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Ajouter des fichiers…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
+    </message>
+    <message>
+        <source>About Pelorin</source>
+        <translation>À propos de Pelorin</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Convertit des fichiers audio et vidéo par lots avec ffmpeg.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversion en cours</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Si vous quittez maintenant, les conversions en cours seront arrêtées et les fichiers incomplets supprimés.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Pelorin %1 (build %2)
+</source>
+        <translation>Pelorin %1 (build %2)
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [FILE | FOLDER]...
+Converts audio and video files into other formats. The files and folders given are added to
+the list of the Pelorin window; when Pelorin already runs, they are added to its window.
+
+Options:
+  -h, --help     Show this help and end
+  -v, --version  Show the version and build and end
+  --             Take every later argument as a file or folder
+</source>
+        <translation>Utilisation : %1 [FICHIER | DOSSIER]...
+Convertit des fichiers audio et vidéo dans d&apos;autres formats. Les fichiers et dossiers indiqués sont
+ajoutés à la liste de la fenêtre de Pelorin ; si Pelorin est déjà lancé, ils sont ajoutés à sa fenêtre.
+
+Options :
+  -h, --help     Afficher cette aide et quitter
+  -v, --version  Afficher la version et le build et quitter
+  --             Traiter chaque argument suivant comme un fichier ou un dossier
+</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBadge</name>
+    <message>
+        <source>Zero KB</source>
+        <translation>Zéro ko</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n octet</numerusform>
+            <numerusform>%n octets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 ko</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 To</translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <translation>%1 Po</translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <translation>%1 Eo</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>En file d&apos;attente</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateArchive</name>
+    <message>
+        <source>unknown archive error</source>
+        <translation>erreur d&apos;archive inconnue</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be used</source>
+        <translation>le dossier %1 ne peut pas être utilisé</translation>
+    </message>
+    <message>
+        <source>the archive cannot be read from its start</source>
+        <translation>l&apos;archive ne peut pas être lue depuis son début</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>not a zip archive: %1</source>
+        <translation>pas une archive zip : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 entries</source>
+        <translation>
+            <numerusform>plus de %1 entrée</numerusform>
+            <numerusform>plus de %1 entrées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the entry %1 is not a plain relative path</source>
+        <translation>l&apos;entrée %1 n&apos;est pas un simple chemin relatif</translation>
+    </message>
+    <message>
+        <source>the entry %1 is not inside %2</source>
+        <translation>l&apos;entrée %1 n&apos;est pas dans %2</translation>
+    </message>
+    <message>
+        <source>the archive names %1 more than once</source>
+        <translation>l&apos;archive nomme %1 plus d&apos;une fois</translation>
+    </message>
+    <message>
+        <source>%1 is a hard link</source>
+        <translation>%1 est un lien physique</translation>
+    </message>
+    <message>
+        <source>%1 is neither a folder, a file nor a symbolic link</source>
+        <translation>%1 n&apos;est ni un dossier, ni un fichier, ni un lien symbolique</translation>
+    </message>
+    <message>
+        <source>%1 is set-uid or set-gid</source>
+        <translation>%1 est set-uid ou set-gid</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 bytes unpacked</source>
+        <translation>
+            <numerusform>plus de %1 octet décompressé</numerusform>
+            <numerusform>plus de %1 octets décompressés</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Restart Now</source>
+        <translation>Redémarrer maintenant</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready and will install when you quit.</source>
+        <translation>Pelorin %1 est prêt et sera installé lorsque vous quitterez.</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready to install.</source>
+        <translation>Pelorin %1 est prêt à être installé.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBundle</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>The Contents/Info.plist of %1 cannot be read: %2</source>
+        <translation>Le fichier Contents/Info.plist de %1 est illisible : %2</translation>
+    </message>
+    <message>
+        <source>The bundle identifier of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>L&apos;identifiant de %1 est « %2 », et non « %3 »</translation>
+    </message>
+    <message>
+        <source>The build of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Le build de %1 est « %2 », et non « %3 »</translation>
+    </message>
+    <message>
+        <source>%1 has no program Contents/MacOS/Pelorin</source>
+        <translation>%1 n&apos;a pas de programme Contents/MacOS/Pelorin</translation>
+    </message>
+    <message>
+        <source>The seal of %1 does not verify: %2</source>
+        <translation>Le sceau de %1 n&apos;est pas valide : %2</translation>
+    </message>
+    <message>
+        <source>The archive is not a regular file</source>
+        <translation>L&apos;archive n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The archive is refused: %1</source>
+        <translation>L&apos;archive est refusée : %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManifest</name>
+    <message>
+        <source>The update manifest has no &quot;%1&quot;</source>
+        <translation>Le manifeste de mise à jour ne contient pas « %1 »</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; in the update manifest is not %2</source>
+        <translation>La valeur de « %1 » dans le manifeste de mise à jour n&apos;est pas %2</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>un texte</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>un nombre entier</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas du JSON valide : %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas un objet JSON</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePublicKey</name>
+    <message>
+        <source>The public key is not base64 text</source>
+        <translation>La clé publique n&apos;est pas un texte base64</translation>
+    </message>
+    <message>
+        <source>The public key is not 32 bytes long</source>
+        <translation>La clé publique ne fait pas 32 octets</translation>
+    </message>
+    <message>
+        <source>The public key is not a valid Ed25519 key</source>
+        <translation>La clé publique n&apos;est pas une clé Ed25519 valide</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSignature</name>
+    <message>
+        <source>The version of the update holds a control character</source>
+        <translation>La version de la mise à jour contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>The minimum system of the update holds a control character</source>
+        <translation>Le système minimal de la mise à jour contient un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>The release notes of the update hold a control character</source>
+        <translation>Les notes de version de la mise à jour contiennent un caractère de contrôle</translation>
+    </message>
+    <message>
+        <source>The digest of the update is not 64 hexadecimal digits</source>
+        <translation>L&apos;empreinte de la mise à jour n&apos;est pas composée de 64 chiffres hexadécimaux</translation>
+    </message>
+    <message>
+        <source>The update manifest is larger than 1 MiB</source>
+        <translation>Le manifeste de mise à jour dépasse 1 Mio</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas du JSON valide : %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas un objet JSON</translation>
+    </message>
+    <message>
+        <source>The size of the update is not above 0</source>
+        <translation>La taille de la mise à jour n&apos;est pas supérieure à 0</translation>
+    </message>
+    <message>
+        <source>The build number of the update is not above 0</source>
+        <translation>Le numéro de build de la mise à jour n&apos;est pas supérieur à 0</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas signé</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed with the update key</source>
+        <translation>Le manifeste de mise à jour n&apos;est pas signé avec la clé de mise à jour</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>This copy has no key to verify updates</source>
+        <translation>Cette copie n&apos;a pas de clé pour vérifier les mises à jour</translation>
+    </message>
+    <message>
+        <source>This copy is not an installed app</source>
+        <translation>Cette copie n&apos;est pas une application installée</translation>
+    </message>
+    <message>
+        <source>Move Pelorin to the Applications folder to receive updates</source>
+        <translation>Déplacez Pelorin dans le dossier Applications pour recevoir les mises à jour</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: update by hand</source>
+        <translation>Impossible d&apos;écrire dans %1 : mettez à jour manuellement</translation>
+    </message>
+    <message>
+        <source>The update server offers an older version (%1) than one already verified: not installing it</source>
+        <translation>Le serveur de mise à jour propose une version (%1) plus ancienne qu&apos;une version déjà vérifiée : elle ne sera pas installée</translation>
+    </message>
+    <message>
+        <source>Version %1 requires glibc %2</source>
+        <translation>La version %1 nécessite glibc %2</translation>
+    </message>
+    <message>
+        <source>The update server sent an invalid response</source>
+        <translation>Le serveur de mise à jour a envoyé une réponse non valide</translation>
+    </message>
+    <message numerus="yes">
+        <source>The update server is not responding: no complete answer within %1 seconds</source>
+        <translation>
+            <numerusform>Le serveur de mise à jour ne répond pas : aucune réponse complète en %1 seconde</numerusform>
+            <numerusform>Le serveur de mise à jour ne répond pas : aucune réponse complète en %1 secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The update server is not responding: %1</source>
+        <translation>Le serveur de mise à jour ne répond pas : %1</translation>
+    </message>
+    <message>
+        <source>The update server returned an error</source>
+        <translation>Le serveur de mise à jour a renvoyé une erreur</translation>
+    </message>
+    <message>
+        <source>The update on the server is not signed with the Pelorin key: not installing it</source>
+        <translation>La mise à jour sur le serveur n&apos;est pas signée avec la clé de Pelorin : elle ne sera pas installée</translation>
+    </message>
+    <message>
+        <source>Update installed: reopen Pelorin by hand (%1)</source>
+        <translation>Mise à jour installée : rouvrez Pelorin manuellement (%1)</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>Impossible de créer %1 : %2</translation>
+    </message>
+    <message>
+        <source>The downloaded update does not match the signed one: discarding it</source>
+        <translation>La mise à jour téléchargée ne correspond pas à celle qui est signée : elle est abandonnée</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 seconds)</source>
+        <translation>
+            <numerusform>Impossible de télécharger la mise à jour : le serveur de mise à jour est trop lent (moins de %1 octets par seconde sur %2 seconde)</numerusform>
+            <numerusform>Impossible de télécharger la mise à jour : le serveur de mise à jour est trop lent (moins de %1 octets par seconde sur %2 secondes)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not download the update: %1</source>
+        <translation>Impossible de télécharger la mise à jour : %1</translation>
+    </message>
+    <message>
+        <source>The server did not provide the update</source>
+        <translation>Le serveur n&apos;a pas fourni la mise à jour</translation>
+    </message>
+    <message>
+        <source>The update does not contain Pelorin build %1</source>
+        <translation>La mise à jour ne contient pas le build %1 de Pelorin</translation>
+    </message>
+    <message>
+        <source>The app in the update is damaged (invalid code signature)</source>
+        <translation>L&apos;application contenue dans la mise à jour est endommagée (signature de code non valide)</translation>
+    </message>
+    <message>
+        <source>Could not extract the update</source>
+        <translation>Impossible d&apos;extraire la mise à jour</translation>
+    </message>
+</context>
+<context>
+    <name>VideoResolution</name>
+    <message>
+        <source>Original resolution</source>
+        <translation>Résolution d&apos;origine</translation>
+    </message>
+</context>
+</TS>

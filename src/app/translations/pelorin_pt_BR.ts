@@ -1,0 +1,1235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>AddFilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Adicionar arquivos</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+</context>
+<context>
+    <name>AppPanels</name>
+    <message>
+        <source>Choose the Output Folder</source>
+        <translation>Escolher a pasta de destino</translation>
+    </message>
+    <message>
+        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
+        <translation>Escolher a pasta que contém ffmpeg e ffprobe</translation>
+    </message>
+</context>
+<context>
+    <name>AudioChannels</name>
+    <message>
+        <source>Original channels</source>
+        <translation>Canais originais</translation>
+    </message>
+</context>
+<context>
+    <name>AudioSampleRate</name>
+    <message>
+        <source>Original sample rate</source>
+        <translation>Taxa de amostragem original</translation>
+    </message>
+    <message>
+        <source>44.1 kHz</source>
+        <translation>44,1 kHz</translation>
+    </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Arquivo não analisado</translation>
+    </message>
+    <message>
+        <source>Converting audio and video files</source>
+        <translation>Convertendo arquivos de áudio e vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>BundleReplacement</name>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>Could not replace %1: %2</source>
+        <translation>Não foi possível substituir %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BundleSeal</name>
+    <message>
+        <source>The bundle folder</source>
+        <translation>A pasta do aplicativo</translation>
+    </message>
+    <message>
+        <source>%1 has the set-uid or set-gid bit</source>
+        <translation>%1 tem o bit set-uid ou set-gid</translation>
+    </message>
+    <message>
+        <source>%1 can be written by anyone</source>
+        <translation>%1 pode ser alterado por qualquer pessoa</translation>
+    </message>
+    <message>
+        <source>%1 has another hard link</source>
+        <translation>%1 tem outro link físico</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder that can be read: %2</source>
+        <translation>%1 não é uma pasta legível: %2</translation>
+    </message>
+    <message>
+        <source>Could not examine %1: %2</source>
+        <translation>Não foi possível examinar %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not list %1: %2</source>
+        <translation>Não foi possível listar %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>Não foi possível ler %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too large</source>
+        <translation>%1 é grande demais</translation>
+    </message>
+    <message>
+        <source>%1 is nested too deeply</source>
+        <translation>%1 está aninhado profundamente demais</translation>
+    </message>
+    <message>
+        <source>The link %1 leads out of the bundle or round in a circle</source>
+        <translation>O link %1 sai do aplicativo ou forma um ciclo</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was being read</source>
+        <translation>%1 mudou durante a leitura</translation>
+    </message>
+    <message>
+        <source>Could not open %1: %2</source>
+        <translation>Não foi possível abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not read the link %1: %2</source>
+        <translation>Não foi possível ler o link %1: %2</translation>
+    </message>
+    <message>
+        <source>The link %1 points to an absolute path</source>
+        <translation>O link %1 aponta para um caminho absoluto</translation>
+    </message>
+    <message>
+        <source>%1 is neither a file, a folder nor a link</source>
+        <translation>%1 não é arquivo, pasta nem link</translation>
+    </message>
+    <message>
+        <source>%1 is not an application bundle: it has no Contents folder</source>
+        <translation>%1 não é um aplicativo: não tem a pasta Contents</translation>
+    </message>
+    <message>
+        <source>%1 is not part of the seal</source>
+        <translation>%1 não faz parte do selo</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>The seal is incomplete</source>
+        <translation>O selo está incompleto</translation>
+    </message>
+    <message>
+        <source>Could not open %1</source>
+        <translation>Não foi possível abrir %1</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Não foi possível gravar %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is missing or differs from the sealed one</source>
+        <translation>%1 está ausente ou difere do selado</translation>
+    </message>
+    <message>
+        <source>The bundle does not match its seal</source>
+        <translation>O aplicativo não corresponde ao seu selo</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>A chave privada não é uma chave Ed25519 bruta de 32 bytes</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>Não foi possível criar %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>%1 has no seal</source>
+        <translation>%1 não tem selo</translation>
+    </message>
+    <message>
+        <source>The seal&apos;s signature is not base64</source>
+        <translation>A assinatura do selo não está em base64</translation>
+    </message>
+    <message>
+        <source>The seal is not signed with this key</source>
+        <translation>O selo não está assinado com esta chave</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionBar</name>
+    <message>
+        <source>Format</source>
+        <translation>Formato</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Áudio</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vídeo</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>Sample Rate</source>
+        <translation>Taxa de amostragem</translation>
+    </message>
+    <message>
+        <source>Sample rate</source>
+        <translation>Taxa de amostragem</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Canais</translation>
+    </message>
+    <message>
+        <source>Audio channels</source>
+        <translation>Canais de áudio</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolução</translation>
+    </message>
+    <message>
+        <source>Reduces the resolution (never enlarges)</source>
+        <translation>Reduz a resolução (nunca amplia)</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>Salvar em</translation>
+    </message>
+    <message>
+        <source>Same folder as source</source>
+        <translation>Mesma pasta do original</translation>
+    </message>
+    <message>
+        <source>Custom folder</source>
+        <translation>Pasta personalizada</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Alterar…</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Progresso do lote</translation>
+    </message>
+    <message>
+        <source>Open %1 in File Manager</source>
+        <translation>Abrir %1 no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Convertendo %1 de %2</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop converting (%1)</source>
+        <translation>Parar a conversão (%1)</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Convert the files (%1)</source>
+        <translation>Converter os arquivos (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionError</name>
+    <message>
+        <source>The file has no audio tracks</source>
+        <translation>O arquivo não tem faixas de áudio</translation>
+    </message>
+    <message>
+        <source>The file has no video</source>
+        <translation>O arquivo não tem vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>DropPlaceholder</name>
+    <message>
+        <source>Drop audio and video files or folders here</source>
+        <translation>Solte aqui arquivos de áudio e vídeo ou pastas</translation>
+    </message>
+    <message>
+        <source>Subfolders are included.</source>
+        <translation>As subpastas são incluídas.</translation>
+    </message>
+    <message>
+        <source>Choose Files…</source>
+        <translation>Escolher arquivos…</translation>
+    </message>
+</context>
+<context>
+    <name>Ed25519</name>
+    <message>
+        <source>The cryptography library could not be initialised</source>
+        <translation>Não foi possível inicializar a biblioteca de criptografia</translation>
+    </message>
+    <message>
+        <source>The private key is not a raw Ed25519 key of 32 bytes</source>
+        <translation>A chave privada não é uma chave Ed25519 bruta de 32 bytes</translation>
+    </message>
+    <message>
+        <source>Signing failed</source>
+        <translation>Falha ao assinar</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegError</name>
+    <message>
+        <source>Conversion stopped</source>
+        <translation>Conversão interrompida</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegJob</name>
+    <message>
+        <source>ffmpeg exited with an error (code %1)</source>
+        <translation>O ffmpeg terminou com um erro (código %1)</translation>
+    </message>
+    <message>
+        <source>ffmpeg was stopped by signal %1 (%2)</source>
+        <translation>O ffmpeg foi interrompido pelo sinal %1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file changed while it was being converted: %1</source>
+        <translation>O arquivo original mudou durante a conversão: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FFmpegMissingBanner</name>
+    <message>
+        <source>ffmpeg not found</source>
+        <translation>ffmpeg não encontrado</translation>
+    </message>
+    <message>
+        <source>Install it from a terminal: %1</source>
+        <translation>Instale-o a partir de um terminal: %1</translation>
+    </message>
+    <message>
+        <source>Install ffmpeg with your distribution&apos;s package manager.</source>
+        <translation>Instale o ffmpeg com o gerenciador de pacotes da sua distribuição.</translation>
+    </message>
+    <message>
+        <source>Copy Command</source>
+        <translation>Copiar o comando</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Escolher…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+</context>
+<context>
+    <name>FileListModel</name>
+    <message>
+        <source>→ %1</source>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>Analyzing…</source>
+        <translation>Analisando…</translation>
+    </message>
+</context>
+<context>
+    <name>FileListView</name>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
+    </message>
+</context>
+<context>
+    <name>FileRowDelegate</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar no gerenciador de arquivos</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Add files or folders (%1)</source>
+        <translation>Adicionar arquivos ou pastas (%1)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Remover da lista os arquivos selecionados</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Remover convertidos</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Remover da lista os arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Remover da lista</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Convertendo: %1 de %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n arquivo</numerusform>
+            <numerusform>%n arquivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Mostrar o arquivo convertido no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Mostrar o original no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+</context>
+<context>
+    <name>MediaProbe</name>
+    <message numerus="yes">
+        <source>The analysis gave no answer for %1 seconds and was stopped</source>
+        <translation>
+            <numerusform>A análise não respondeu por %1 segundo e foi interrompida</numerusform>
+            <numerusform>A análise não respondeu por %1 segundos e foi interrompida</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>MediaSummary</name>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Estéreo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n channels</source>
+        <translation>
+            <numerusform>%n canal</numerusform>
+            <numerusform>%n canais</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>OutputFileError</name>
+    <message>
+        <source>The output folder could not be created</source>
+        <translation>Não foi possível criar a pasta de destino</translation>
+    </message>
+    <message>
+        <source>A file with the output&apos;s name already exists</source>
+        <translation>Já existe um arquivo com o nome do resultado</translation>
+    </message>
+    <message>
+        <source>The converted file could not be given its name</source>
+        <translation>Não foi possível dar o nome ao arquivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFormat</name>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Média</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Baixa</translation>
+    </message>
+    <message>
+        <source>Animated GIF</source>
+        <translation>GIF animado</translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation>Igual ao original</translation>
+    </message>
+    <message>
+        <source>No re-encoding</source>
+        <translation>Sem recodificação</translation>
+    </message>
+</context>
+<context>
+    <name>OutputVerification</name>
+    <message>
+        <source>Nothing could be converted: the source is too short or damaged</source>
+        <translation>Nada pôde ser convertido: o original é curto demais ou está danificado</translation>
+    </message>
+    <message>
+        <source>The converted file has no audio: the source may be damaged</source>
+        <translation>O arquivo convertido não tem áudio: o original pode estar danificado</translation>
+    </message>
+    <message>
+        <source>The converted file has no video: the source may be damaged</source>
+        <translation>O arquivo convertido não tem vídeo: o original pode estar danificado</translation>
+    </message>
+    <message>
+        <source>The converted file is gone: %1: %2</source>
+        <translation>O arquivo convertido sumiu: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeError</name>
+    <message>
+        <source>Unrecognized file</source>
+        <translation>Arquivo não reconhecido</translation>
+    </message>
+    <message>
+        <source>The file has no audio or video</source>
+        <translation>O arquivo não tem áudio nem vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>ProbeOutput</name>
+    <message>
+        <source>The analysis report is not valid: %1 should be %2.</source>
+        <translation>O relatório de análise não é válido: %1 deveria ser %2.</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>uma cadeia de caracteres</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>um número</translation>
+    </message>
+    <message>
+        <source>a whole number within 64 bits</source>
+        <translation>um número inteiro de 64 bits</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>um objeto</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>uma lista</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: %1 should not be null.</source>
+        <translation>O relatório de análise não é válido: %1 não deveria ser nulo.</translation>
+    </message>
+    <message>
+        <source>present</source>
+        <translation>presente</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid JSON: %1 at offset %2.</source>
+        <translation>O relatório de análise não é um JSON válido: %1 na posição %2.</translation>
+    </message>
+    <message>
+        <source>The analysis report is not valid: the document should be an object.</source>
+        <translation>O relatório de análise não é válido: o documento deveria ser um objeto.</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessRunner</name>
+    <message numerus="yes">
+        <source>No output for %1 seconds: the program was stopped</source>
+        <translation>
+            <numerusform>Nenhuma saída por %1 segundo: o programa foi interrompido</numerusform>
+            <numerusform>Nenhuma saída por %1 segundos: o programa foi interrompido</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>PropertyList</name>
+    <message>
+        <source>not a regular file</source>
+        <translation>não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>larger than 1 MiB</source>
+        <translation>maior que 1 MiB</translation>
+    </message>
+    <message>
+        <source>not a property list with a dictionary at its top</source>
+        <translation>não é uma lista de propriedades com um dicionário na raiz</translation>
+    </message>
+</context>
+<context>
+    <name>ScanProblem</name>
+    <message>
+        <source>The file name cannot be read: rename it and add it again</source>
+        <translation>O nome do arquivo não pode ser lido: renomeie-o e adicione-o novamente</translation>
+    </message>
+    <message>
+        <source>The name of a folder that holds this file cannot be read: rename it and add it again</source>
+        <translation>O nome de uma pasta que contém este arquivo não pode ser lido: renomeie-a e adicione o arquivo novamente</translation>
+    </message>
+    <message>
+        <source>This is not a regular file (it is a pipe, socket or device) and cannot be converted</source>
+        <translation>Não é um arquivo comum (é um pipe, socket ou dispositivo) e não pode ser convertido</translation>
+    </message>
+    <message>
+        <source>This is a playlist, which only names other files: add those files instead</source>
+        <translation>É uma lista de reprodução, que apenas cita outros arquivos: adicione esses arquivos em vez dela</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsError</name>
+    <message>
+        <source>Your settings could not be saved to %1</source>
+        <translation>Não foi possível salvar suas configurações em %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsErrorBanner</name>
+    <message>
+        <source>Your choices still apply until Pelorin quits.</source>
+        <translation>Suas escolhas continuam valendo até o Pelorin ser fechado.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>No working VA-API encoder was found: video is encoded in software.</source>
+        <translation>Nenhum codificador VA-API funcional foi encontrado: o vídeo é codificado por software.</translation>
+    </message>
+    <message>
+        <source>H.264 and HEVC are encoded by the graphics chip: much faster, with slightly larger files at the same quality.</source>
+        <translation>H.264 e HEVC são codificados pelo chip gráfico: muito mais rápido, com arquivos um pouco maiores na mesma qualidade.</translation>
+    </message>
+    <message>
+        <source>Version %1 (build %2)</source>
+        <translation>Versão %1 (compilação %2)</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Ainda não verificado</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Verificando…</translation>
+    </message>
+    <message>
+        <source>You have the latest version</source>
+        <translation>Você tem a versão mais recente</translation>
+    </message>
+    <message>
+        <source>Downloading version %1…</source>
+        <translation>Baixando a versão %1…</translation>
+    </message>
+    <message>
+        <source>Version %1 is ready</source>
+        <translation>A versão %1 está pronta</translation>
+    </message>
+    <message>
+        <source>Installing version %1…</source>
+        <translation>Instalando a versão %1…</translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>Conversão</translation>
+    </message>
+    <message>
+        <source>Simultaneous conversions</source>
+        <translation>Conversões simultâneas</translation>
+    </message>
+    <message>
+        <source>Hardware acceleration (VA-API)</source>
+        <translation>Aceleração por hardware (VA-API)</translation>
+    </message>
+    <message>
+        <source>Keep subfolders</source>
+        <translation>Manter as subpastas</translation>
+    </message>
+    <message>
+        <source>With a custom destination folder, recreates the structure of the added folders.</source>
+        <translation>Com uma pasta de destino personalizada, recria a estrutura das pastas adicionadas.</translation>
+    </message>
+    <message>
+        <source>Play a sound when finished</source>
+        <translation>Tocar um som ao terminar</translation>
+    </message>
+    <message>
+        <source>Updates</source>
+        <translation>Atualizações</translation>
+    </message>
+    <message>
+        <source>Install updates automatically</source>
+        <translation>Instalar as atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Updates download in the background and install when you quit the app.</source>
+        <translation>As atualizações são baixadas em segundo plano e instaladas quando você sai do aplicativo.</translation>
+    </message>
+    <message>
+        <source>Check Now</source>
+        <translation>Verificar agora</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar agora</translation>
+    </message>
+    <message>
+        <source>ffmpeg</source>
+        <translation>ffmpeg</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versão</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>Escolher…</translation>
+    </message>
+    <message>
+        <source>Use Automatic Detection</source>
+        <translation>Usar a detecção automática</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Procurar novamente</translation>
+    </message>
+    <message>
+        <source>Updates come from your system&apos;s package manager.</source>
+        <translation>As atualizações vêm do gerenciador de pacotes do seu sistema.</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself</source>
+        <translation>Esta compilação não pode se atualizar sozinha</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Não encontrado</translation>
+    </message>
+    <message>
+        <source>Built into the app</source>
+        <translation>Integrado ao aplicativo</translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Arquivo</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Adicionar arquivos…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Editar</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferências…</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aj&amp;uda</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar atualizações…</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Esta compilação não pode se atualizar sozinha.</translation>
+    </message>
+    <message>
+        <source>About Pelorin</source>
+        <translation>Sobre o Pelorin</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converte arquivos de áudio e vídeo em lotes com o ffmpeg.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversão em andamento</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Se você sair agora, as conversões em andamento serão interrompidas e os arquivos incompletos serão excluídos.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Pelorin %1 (build %2)
+</source>
+        <translation>Pelorin %1 (compilação %2)
+</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [FILE | FOLDER]...
+Converts audio and video files into other formats. The files and folders given are added to
+the list of the Pelorin window; when Pelorin already runs, they are added to its window.
+
+Options:
+  -h, --help     Show this help and end
+  -v, --version  Show the version and build and end
+  --             Take every later argument as a file or folder
+</source>
+        <translation>Uso: %1 [ARQUIVO | PASTA]...
+Converte arquivos de áudio e vídeo para outros formatos. Os arquivos e pastas indicados são
+adicionados à lista da janela do Pelorin; se o Pelorin já estiver aberto, vão para a janela dele.
+
+Opções:
+  -h, --help     Mostrar esta ajuda e sair
+  -v, --version  Mostrar a versão e a compilação e sair
+  --             Tratar cada argumento seguinte como arquivo ou pasta
+</translation>
+    </message>
+</context>
+<context>
+    <name>StatusBadge</name>
+    <message>
+        <source>Zero KB</source>
+        <translation>Zero KB</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n bytes</source>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 KB</source>
+        <translation>%1 KB</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>%1 TB</source>
+        <translation>%1 TB</translation>
+    </message>
+    <message>
+        <source>%1 PB</source>
+        <translation>%1 PB</translation>
+    </message>
+    <message>
+        <source>%1 EB</source>
+        <translation>%1 EB</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>Queued</source>
+        <translation>Na fila</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompido</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateArchive</name>
+    <message>
+        <source>unknown archive error</source>
+        <translation>erro de arquivo compactado desconhecido</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be used</source>
+        <translation>a pasta %1 não pode ser usada</translation>
+    </message>
+    <message>
+        <source>the archive cannot be read from its start</source>
+        <translation>o arquivo compactado não pode ser lido desde o início</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memória insuficiente</translation>
+    </message>
+    <message>
+        <source>not a zip archive: %1</source>
+        <translation>não é um arquivo zip: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 entries</source>
+        <translation>
+            <numerusform>mais de %1 entrada</numerusform>
+            <numerusform>mais de %1 entradas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the entry %1 is not a plain relative path</source>
+        <translation>a entrada %1 não é um caminho relativo simples</translation>
+    </message>
+    <message>
+        <source>the entry %1 is not inside %2</source>
+        <translation>a entrada %1 não está dentro de %2</translation>
+    </message>
+    <message>
+        <source>the archive names %1 more than once</source>
+        <translation>o arquivo compactado cita %1 mais de uma vez</translation>
+    </message>
+    <message>
+        <source>%1 is a hard link</source>
+        <translation>%1 é um link físico</translation>
+    </message>
+    <message>
+        <source>%1 is neither a folder, a file nor a symbolic link</source>
+        <translation>%1 não é pasta, arquivo nem link simbólico</translation>
+    </message>
+    <message>
+        <source>%1 is set-uid or set-gid</source>
+        <translation>%1 é set-uid ou set-gid</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>more than %1 bytes unpacked</source>
+        <translation>
+            <numerusform>mais de %1 byte descompactado</numerusform>
+            <numerusform>mais de %1 bytes descompactados</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBanner</name>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar agora</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready and will install when you quit.</source>
+        <translation>O Pelorin %1 está pronto e será instalado quando você sair.</translation>
+    </message>
+    <message>
+        <source>Pelorin %1 is ready to install.</source>
+        <translation>O Pelorin %1 está pronto para ser instalado.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBundle</name>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>The Contents/Info.plist of %1 cannot be read: %2</source>
+        <translation>Não é possível ler o Contents/Info.plist de %1: %2</translation>
+    </message>
+    <message>
+        <source>The bundle identifier of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>O identificador de %1 é “%2”, não “%3”</translation>
+    </message>
+    <message>
+        <source>The build of %1 is &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>A compilação de %1 é “%2”, não “%3”</translation>
+    </message>
+    <message>
+        <source>%1 has no program Contents/MacOS/Pelorin</source>
+        <translation>%1 não tem o programa Contents/MacOS/Pelorin</translation>
+    </message>
+    <message>
+        <source>The seal of %1 does not verify: %2</source>
+        <translation>O selo de %1 não é válido: %2</translation>
+    </message>
+    <message>
+        <source>The archive is not a regular file</source>
+        <translation>O arquivo compactado não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>The archive is refused: %1</source>
+        <translation>O arquivo compactado foi recusado: %1</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateManifest</name>
+    <message>
+        <source>The update manifest has no &quot;%1&quot;</source>
+        <translation>O manifesto de atualização não tem “%1”</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; in the update manifest is not %2</source>
+        <translation>O valor de “%1” no manifesto de atualização não é %2</translation>
+    </message>
+    <message>
+        <source>a text</source>
+        <translation>um texto</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>um número inteiro</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>O manifesto de atualização não é um JSON válido: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>O manifesto de atualização não é um objeto JSON</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePublicKey</name>
+    <message>
+        <source>The public key is not base64 text</source>
+        <translation>A chave pública não é um texto em base64</translation>
+    </message>
+    <message>
+        <source>The public key is not 32 bytes long</source>
+        <translation>A chave pública não tem 32 bytes</translation>
+    </message>
+    <message>
+        <source>The public key is not a valid Ed25519 key</source>
+        <translation>A chave pública não é uma chave Ed25519 válida</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSignature</name>
+    <message>
+        <source>The version of the update holds a control character</source>
+        <translation>A versão da atualização contém um caractere de controle</translation>
+    </message>
+    <message>
+        <source>The minimum system of the update holds a control character</source>
+        <translation>O sistema mínimo da atualização contém um caractere de controle</translation>
+    </message>
+    <message>
+        <source>The release notes of the update hold a control character</source>
+        <translation>As notas de versão da atualização contêm um caractere de controle</translation>
+    </message>
+    <message>
+        <source>The digest of the update is not 64 hexadecimal digits</source>
+        <translation>O resumo da atualização não tem 64 dígitos hexadecimais</translation>
+    </message>
+    <message>
+        <source>The update manifest is larger than 1 MiB</source>
+        <translation>O manifesto de atualização é maior que 1 MiB</translation>
+    </message>
+    <message>
+        <source>The update manifest is not valid JSON: %1</source>
+        <translation>O manifesto de atualização não é um JSON válido: %1</translation>
+    </message>
+    <message>
+        <source>The update manifest is not a JSON object</source>
+        <translation>O manifesto de atualização não é um objeto JSON</translation>
+    </message>
+    <message>
+        <source>The size of the update is not above 0</source>
+        <translation>O tamanho da atualização não é maior que 0</translation>
+    </message>
+    <message>
+        <source>The build number of the update is not above 0</source>
+        <translation>O número de compilação da atualização não é maior que 0</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed</source>
+        <translation>O manifesto de atualização não está assinado</translation>
+    </message>
+    <message>
+        <source>The update manifest is not signed with the update key</source>
+        <translation>O manifesto de atualização não está assinado com a chave de atualização</translation>
+    </message>
+    <message>
+        <source>Could not read %1: %2</source>
+        <translation>Não foi possível ler %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Updater</name>
+    <message>
+        <source>This copy has no key to verify updates</source>
+        <translation>Esta cópia não tem chave para verificar atualizações</translation>
+    </message>
+    <message>
+        <source>This copy is not an installed app</source>
+        <translation>Esta cópia não é um aplicativo instalado</translation>
+    </message>
+    <message>
+        <source>Move Pelorin to the Applications folder to receive updates</source>
+        <translation>Mova o Pelorin para a pasta Aplicativos para receber atualizações</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: update by hand</source>
+        <translation>Não é possível gravar em %1: atualize manualmente</translation>
+    </message>
+    <message>
+        <source>The update server offers an older version (%1) than one already verified: not installing it</source>
+        <translation>O servidor de atualização oferece uma versão (%1) mais antiga que uma já verificada: ela não será instalada</translation>
+    </message>
+    <message>
+        <source>Version %1 requires glibc %2</source>
+        <translation>A versão %1 requer glibc %2</translation>
+    </message>
+    <message>
+        <source>The update server sent an invalid response</source>
+        <translation>O servidor de atualização enviou uma resposta inválida</translation>
+    </message>
+    <message numerus="yes">
+        <source>The update server is not responding: no complete answer within %1 seconds</source>
+        <translation>
+            <numerusform>O servidor de atualização não está respondendo: nenhuma resposta completa em %1 segundo</numerusform>
+            <numerusform>O servidor de atualização não está respondendo: nenhuma resposta completa em %1 segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The update server is not responding: %1</source>
+        <translation>O servidor de atualização não está respondendo: %1</translation>
+    </message>
+    <message>
+        <source>The update server returned an error</source>
+        <translation>O servidor de atualização retornou um erro</translation>
+    </message>
+    <message>
+        <source>The update on the server is not signed with the Pelorin key: not installing it</source>
+        <translation>A atualização no servidor não está assinada com a chave do Pelorin: ela não será instalada</translation>
+    </message>
+    <message>
+        <source>Update installed: reopen Pelorin by hand (%1)</source>
+        <translation>Atualização instalada: abra o Pelorin novamente manualmente (%1)</translation>
+    </message>
+    <message>
+        <source>Could not create %1: %2</source>
+        <translation>Não foi possível criar %1: %2</translation>
+    </message>
+    <message>
+        <source>The downloaded update does not match the signed one: discarding it</source>
+        <translation>A atualização baixada não corresponde à assinada: ela será descartada</translation>
+    </message>
+    <message numerus="yes">
+        <source>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 seconds)</source>
+        <translation>
+            <numerusform>Não foi possível baixar a atualização: o servidor de atualização está lento demais (menos de %1 bytes por segundo durante %2 segundo)</numerusform>
+            <numerusform>Não foi possível baixar a atualização: o servidor de atualização está lento demais (menos de %1 bytes por segundo durante %2 segundos)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Could not download the update: %1</source>
+        <translation>Não foi possível baixar a atualização: %1</translation>
+    </message>
+    <message>
+        <source>The server did not provide the update</source>
+        <translation>O servidor não forneceu a atualização</translation>
+    </message>
+    <message>
+        <source>The update does not contain Pelorin build %1</source>
+        <translation>A atualização não contém a compilação %1 do Pelorin</translation>
+    </message>
+    <message>
+        <source>The app in the update is damaged (invalid code signature)</source>
+        <translation>O aplicativo na atualização está danificado (assinatura de código inválida)</translation>
+    </message>
+    <message>
+        <source>Could not extract the update</source>
+        <translation>Não foi possível extrair a atualização</translation>
+    </message>
+</context>
+<context>
+    <name>VideoResolution</name>
+    <message>
+        <source>Original resolution</source>
+        <translation>Resolução original</translation>
+    </message>
+</context>
+</TS>
