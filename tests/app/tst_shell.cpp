@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(!view->installAutomaticallyToggle());
         QVERIFY(!view->checkNowButton()->isVisible());
         QVERIFY(!view->restartNowButton()->isVisible());
-        QCOMPARE(view->findChildren<QCheckBox *>().size(), 3); // the Conversion section's toggles
+        QCOMPARE(view->findChildren<QCheckBox *>().size(), 6); // the Conversion section's toggles
         QTest::qWait(200);
         QCOMPARE(copy.server.requestedPaths(), QStringList());
     }
