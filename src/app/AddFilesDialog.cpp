@@ -1,21 +1,40 @@
 #include "AddFilesDialog.h"
 
+#include "model/AppModel.h"
+
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
-AddFilesDialog::AddFilesDialog(QWidget *parent)
+AddFilesDialog::AddFilesDialog(QWidget *parent, const QString &startFolder)
     : QFileDialog(parent, tr("Add Files"))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
     setLabelText(QFileDialog::Accept, tr("Add"));
+    const QString audio = AppModel::audioNamePatterns().join(QLatin1Char(' '));
+    const QString video = AppModel::videoNamePatterns().join(QLatin1Char(' '));
+    setNameFilters({tr("Audio and video files (%1)").arg(audio + QLatin1Char(' ') + video),
+                    tr("Audio files (%1)").arg(audio), tr("Video files (%1)").arg(video), tr("All files (*)")});
+    if (!startFolder.isEmpty())
+        setDirectory(startFolder);
+    // Names, sizes and dates in columns, the name taking what room there is.
+    setViewMode(QFileDialog::Detail);
+    if (auto *details = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        details->header()->setStretchLastSection(false);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    resize(860, 540);
     // The dialog renames its button "Open" whenever the name names a folder; here the button
     // always adds what is chosen, folders included, so it keeps saying so.
     if (auto *nameField = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))

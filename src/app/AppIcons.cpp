@@ -81,6 +81,10 @@ QIcon stop()
 {
     return themed({QStringLiteral("media-playback-stop")}, QStyle::SP_MediaStop);
 }
+QIcon pause()
+{
+    return themed({QStringLiteral("media-playback-pause")}, QStyle::SP_MediaPause);
+}
 QIcon reveal()
 {
     // Painted in every done row: looked up once.

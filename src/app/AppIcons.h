@@ -24,6 +24,7 @@ QIcon audio();
 QIcon folder();
 QIcon start();
 QIcon stop();
+QIcon pause();
 QIcon reveal();
 QIcon dropFiles();
 QIcon update();

@@ -3,13 +3,17 @@
 #include "AddFilesDialog.h"
 #include "model/AppModel.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
 
-AppPanels::Dialogs AppPanels::desktopDialogs(std::function<QWidget *()> parent)
+AppPanels::Dialogs AppPanels::desktopDialogs(std::function<QWidget *()> parent, std::function<QString()> addStartFolder)
 {
     Dialogs panels;
-    panels.chooseFiles = [parent] {
-        AddFilesDialog dialog(parent());
+    panels.chooseFiles = [parent, addStartFolder] {
+        AddFilesDialog dialog(parent(), addStartFolder ? addStartFolder() : QString());
         return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QList<QUrl>();
     };
     panels.chooseOutputFolder = [parent](const std::optional<QUrl> &startIn) -> std::optional<QUrl> {
@@ -22,6 +26,7 @@ AppPanels::Dialogs AppPanels::desktopDialogs(std::function<QWidget *()> parent)
             QFileDialog::getExistingDirectoryUrl(parent(), tr("Choose the Folder That Holds ffmpeg and ffprobe"));
         return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
     };
+    panels.warn = [parent](const QString &title, const QString &text) { QMessageBox::warning(parent(), title, text); };
     return panels;
 }
 
@@ -36,8 +41,23 @@ void AppPanels::presentAddPanel()
     if (!m_dialogs.chooseFiles)
         return;
     const QList<QUrl> chosen = m_dialogs.chooseFiles();
-    if (!chosen.isEmpty())
-        m_model.add(chosen);
+    if (chosen.isEmpty())
+        return;
+    // A chosen folder's parent is the folder that was shown, like a chosen file's.
+    if (chosen.first().isLocalFile())
+        m_model.preferences().setLastAddFolder(QFileInfo(QDir::cleanPath(chosen.first().toLocalFile())).absolutePath());
+    m_model.add(chosen);
+}
+
+QString AppPanels::addStartFolder() const
+{
+    const QString last = m_model.preferences().lastAddFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return music;
+    return QDir::homePath();
 }
 
 bool AppPanels::chooseOutputFolder()
@@ -59,6 +79,15 @@ void AppPanels::chooseFFmpegLocation()
     const std::optional<QUrl> chosen = m_dialogs.chooseFFmpeg();
     if (!chosen || chosen->isEmpty())
         return;
+    // Taking a folder without the tools would quietly fall back on other ones, or on none.
+    if (!AppModel::holdsTools(chosen->toLocalFile())) {
+        if (m_dialogs.warn)
+            m_dialogs.warn(tr("No ffmpeg in This Folder"),
+                           tr("%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until "
+                              "then the tools in use stay.")
+                               .arg(QDir::toNativeSeparators(chosen->toLocalFile())));
+        return;
+    }
     m_model.preferences().setCustomFFmpegPath(chosen->toLocalFile());
     m_model.refreshTools();
 }

@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QList>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
@@ -25,8 +26,14 @@ public:
     // Succeeds when the conversion finished; ends with `cancelled` whenever the job was
     // cancelled, whatever the program did afterwards.
     virtual QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress) = 0;
-    // Marks the job cancelled and asks a running program to stop. Never blocks.
+    // Marks the job cancelled and asks a running program to stop. Never blocks. A paused
+    // program is continued so that it can end.
     virtual void cancel() = 0;
+    // Holds the program where it is, or lets it go on. A job not started yet holds its program
+    // from the moment it starts.
+    virtual void setPaused(bool paused) = 0;
+    // The last lines the program wrote to its error output, for a failure's details.
+    virtual QString outputTail() const = 0;
     // For code that does not return to its event loop (quitting): carries out a cancel that
     // is still pending, then blocks until the program has stopped or `deadline` has passed.
     // True when nothing runs any more.

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -48,9 +51,11 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     co_await *m_launch;
     if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
         co_return std::unexpected(FFmpegError::cancellation());
-    // A cancel that came once the start had begun is carried out now.
+    // A cancel or a pause that came once the start had begun is carried out now.
     if (m_cancelled)
         cancel();
+    else if (m_paused)
+        signalRunning(SIGSTOP);
 
     co_await ChildProcess::exit(*m_process);
     readProgress();
@@ -121,6 +126,29 @@ void FFmpegJob::cancel()
         m_terminateSent = true;
         m_process->terminate();
     }
+    // A stopped ffmpeg would keep the termination pending until it is continued.
+    if (m_paused) {
+        m_paused = false;
+        signalRunning(SIGCONT);
+    }
+}
+
+void FFmpegJob::setPaused(bool paused)
+{
+    if (m_paused == paused || (paused && m_cancelled))
+        return;
+    m_paused = paused;
+    // A process still with the launcher is held by `run` once it is back.
+    if (!isAway())
+        signalRunning(paused ? SIGSTOP : SIGCONT);
+}
+
+void FFmpegJob::signalRunning(int signal)
+{
+    // Not reaped while the state says running, so the id still names our child.
+    const qint64 pid = m_process->processId();
+    if (pid > 0 && m_process->state() == QProcess::Running)
+        ::kill(pid_t(pid), signal);
 }
 
 bool FFmpegJob::waitForStop(QDeadlineTimer deadline)
@@ -154,9 +182,13 @@ void FFmpegJob::readProgress()
 
 void FFmpegJob::readErrorOutput()
 {
+    constexpr qsizetype kept = 16 * 1024;
     const QByteArray bytes = m_process->readAllStandardError();
     m_errorTail.append(bytes);
     m_muxReport.append(bytes);
+    m_outputTail.append(bytes);
+    if (m_outputTail.size() > kept)
+        m_outputTail.remove(0, m_outputTail.size() - kept);
 }
 
 std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams() const
@@ -169,4 +201,14 @@ std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams() const
                     [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }))
         return std::nullopt;
     return m_muxReport.streams(0);
+}
+
+QString FFmpegJob::outputTail() const
+{
+    // ffmpeg rewrites its status line with carriage returns; each rewrite reads as a line.
+    QStringList lines =
+        QString::fromLocal8Bit(m_outputTail).split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    if (lines.size() > 20)
+        lines = lines.mid(lines.size() - 20);
+    return lines.join(QLatin1Char('\n'));
 }

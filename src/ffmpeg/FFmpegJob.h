@@ -55,6 +55,12 @@ public:
     // and could pose as statistics.
     std::optional<QList<WrittenStream>> writtenStreams() const override;
 
+    // SIGSTOP holds ffmpeg where it is and SIGCONT lets it go on; its own clock keeps running,
+    // so the speed it reports just after a pause is lower.
+    void setPaused(bool paused) override;
+    bool isPaused() const { return m_paused; }
+    // The last twenty lines of ffmpeg's error output (its log), kept from the last 16 KiB.
+    QString outputTail() const override;
     // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
     void cancelAndWait(double timeoutSeconds);
 
@@ -85,6 +91,7 @@ private:
     void waitUntilBack() const;
     void readProgress();
     void readErrorOutput();
+    void signalRunning(int signal);
 
     // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
     // when `run` resumes from the process's own `finished` signal.
@@ -93,10 +100,12 @@ private:
     std::optional<ChildLaunch> m_launch;
     bool m_cancelled = false;
     bool m_terminateSent = false; // the stop request is sent once
+    bool m_paused = false;
     QString m_sourcePath;
     std::optional<SourceState> m_sourceAtLaunch;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     FFmpegMuxReport m_muxReport;
+    QByteArray m_outputTail;
     ProgressHandler m_progress;
 };

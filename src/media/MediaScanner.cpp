@@ -240,6 +240,29 @@ QList<T> sortedNaturally(const QList<T> &entries, Key key)
 
 namespace MediaScanner {
 
+namespace {
+
+QStringList namePatterns(const QSet<QString> &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    patterns.sort();
+    return patterns;
+}
+
+} // namespace
+
+QStringList audioNamePatterns()
+{
+    return namePatterns(audioExtensions());
+}
+
+QStringList videoNamePatterns()
+{
+    return namePatterns(videoExtensions());
+}
+
 bool isMediaFile(const QString &fileName)
 {
     MediaTest test;

@@ -17,6 +17,10 @@ namespace MediaScanner {
 // playlist are listed with their problem, so they can be reported instead of vanishing.
 QList<ScannedFile> collect(const QList<QUrl> &urls);
 
+// Name patterns ("*.flac", …) of the audio and of the video extensions taken at once, sorted.
+QStringList audioNamePatterns();
+QStringList videoNamePatterns();
+
 // True when the name's extension denotes audio or video content.
 bool isMediaFile(const QString &fileName);
 

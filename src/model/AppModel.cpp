@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "ffmpeg/FFmpegLocator.h"
 #include "media/MediaScanner.h"
 #include "model/FFmpegToolRunner.h"
 #include "process/Detached.h"
@@ -70,6 +71,8 @@ void AppModel::connectParts()
     connect(&m_probes, &ProbeQueue::ended, this, &AppModel::analysisEnded);
 
     connect(&m_scheduler, &BatchScheduler::isConvertingChanged, this, &AppModel::isConvertingChanged);
+    connect(&m_scheduler, &BatchScheduler::isStoppingChanged, this, &AppModel::isStoppingChanged);
+    connect(&m_scheduler, &BatchScheduler::isPausedChanged, this, &AppModel::isPausedChanged);
     connect(&m_scheduler, &BatchScheduler::batchChanged, this, &AppModel::batchChanged);
     connect(&m_scheduler, &BatchScheduler::activityChanged, this, &AppModel::activityChanged);
     connect(&m_scheduler, &BatchScheduler::itemFinished, this, &AppModel::itemFinished);
@@ -168,6 +171,21 @@ void AppModel::removeAll()
 }
 
 // ---- Tools and analysis -------------------------------------------------------------------
+
+QStringList AppModel::audioNamePatterns()
+{
+    return MediaScanner::audioNamePatterns();
+}
+
+QStringList AppModel::videoNamePatterns()
+{
+    return MediaScanner::videoNamePatterns();
+}
+
+bool AppModel::holdsTools(const QString &location)
+{
+    return FFmpegLocator::toolsIn(FFmpegLocator::customFolder(location)).has_value();
+}
 
 void AppModel::refreshTools()
 {

@@ -78,6 +78,9 @@ public:
     // launches nothing before then, so it never settles for software encoding too early.
     bool toolsReady() const { return m_tools.isReady(); }
     bool isConverting() const { return m_scheduler.isConverting(); }
+    // Stop was pressed and some conversions have not ended yet: nothing can start meanwhile.
+    bool isStopping() const { return m_scheduler.isStopping(); }
+    bool isPaused() const { return m_scheduler.isPaused(); }
     int activeProbes() const { return m_probes.active(); }
     // Folder scans started by `add` whose results have not been appended yet.
     int pendingScans() const { return m_pendingScans; }
@@ -100,15 +103,26 @@ public:
 
     // Tools: looked for again, the custom location in the preferences first.
     void refreshTools();
+    // The name patterns of the files a folder scan takes, for open panels' filters.
+    static QStringList audioNamePatterns();
+    static QStringList videoNamePatterns();
+    // Whether a custom location (a folder, or a file in it) holds both ffmpeg and ffprobe.
+    static bool holdsTools(const QString &location);
 
     // Batch.
     bool canStart() const { return m_scheduler.canStart(); }
     double batchProgress() const { return m_scheduler.batchProgress(); }
     int batchFinishedCount() const { return m_scheduler.batchFinishedCount(); }
+    std::optional<double> secondsLeft() const { return m_scheduler.secondsLeft(); }
     int companionsCopied() const { return m_scheduler.companionsCopied(); }
     const QStringList &batchNotes() const { return m_scheduler.batchNotes(); }
     void start() { m_scheduler.start(); }
+    bool canStart(const QSet<QUuid> &only) const { return m_scheduler.canStart(only); }
+    void start(const QSet<QUuid> &only) { m_scheduler.start(only); }
+    qsizetype count(ConversionStatus::Kind kind) const { return m_list.count(kind); }
     void stop() { m_scheduler.stop(); }
+    void pause() { m_scheduler.pause(); }
+    void resume() { m_scheduler.resume(); }
     void retry(const Item &item) { m_scheduler.retry(item); }
     void cancelAllForTermination() { m_scheduler.cancelAllForTermination(); }
 
@@ -122,6 +136,8 @@ public:
 
 Q_SIGNALS:
     void isConvertingChanged();
+    void isStoppingChanged();
+    void isPausedChanged();
     void toolsChanged();
     void ffmpegVersionChanged();
     void softwareEncodersChanged();

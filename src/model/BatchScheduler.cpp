@@ -65,7 +65,7 @@ BatchScheduler::~BatchScheduler()
 
 bool BatchScheduler::canStart() const
 {
-    if (m_isConverting || !m_tools.tools())
+    if (m_isConverting || m_stopping || !m_tools.tools())
         return false;
     return std::any_of(m_list.items().cbegin(), m_list.items().cend(), [](const Item &item) {
         return isStartCandidate(*item) || item->status().is(ConversionStatus::done);
@@ -93,6 +93,18 @@ int BatchScheduler::batchFinishedCount() const
     return int(std::count_if(m_batch.cbegin(), m_batch.cend(), [](const Item &item) { return hasOutcome(*item); }));
 }
 
+std::optional<double> BatchScheduler::secondsLeft() const
+{
+    if (!m_isConverting)
+        return std::nullopt;
+    const double progress = batchProgress();
+    const double running = double(m_runningMsBefore + (m_runningClock.isValid() ? m_runningClock.elapsed() : 0)) / 1000;
+    // A guess from the first moments would jump about.
+    if (progress <= 0.01 || progress >= 1 || running < 1)
+        return std::nullopt;
+    return running * (1 - progress) / progress;
+}
+
 // ---- Start, retry, stop -------------------------------------------------------------------
 
 ConversionSettings BatchScheduler::snapshotSettings() const
@@ -108,29 +120,58 @@ void BatchScheduler::begin(QList<Item> batch)
 {
     m_batchSettings = snapshotSettings();
     m_batch = std::move(batch);
+    m_runningMsBefore = 0;
+    m_runningClock.start();
     m_companions.clear();
     m_companionsCopied = 0;
     m_batchNotes.clear();
     Q_EMIT batchChanged();
 }
 
-void BatchScheduler::start()
+QList<BatchScheduler::Item> BatchScheduler::candidates(const QSet<QUuid> *only) const
 {
-    if (m_isConverting || !m_tools.tools())
-        return;
+    const auto chosen = [only](const Item &item) { return !only || only->contains(item->id()); };
     QList<Item> candidates;
     for (const Item &item : m_list.items())
-        if (isStartCandidate(*item))
+        if (isStartCandidate(*item) && chosen(item))
             candidates.append(item);
     if (candidates.isEmpty())
         for (const Item &item : m_list.items())
-            if (item->status().is(ConversionStatus::done))
+            if (item->status().is(ConversionStatus::done) && chosen(item))
                 candidates.append(item);
-    if (candidates.isEmpty())
-        return;
+    return candidates;
+}
 
-    begin(candidates);
-    for (const Item &item : std::as_const(candidates)) {
+bool BatchScheduler::canStart(const QSet<QUuid> &only) const
+{
+    if (m_isConverting || m_stopping || !m_tools.tools() || only.isEmpty())
+        return false;
+    for (const QUuid &id : only)
+        if (const Item item = m_list.item(id);
+            item && (isStartCandidate(*item) || item->status().is(ConversionStatus::done)))
+            return true;
+    return false;
+}
+
+void BatchScheduler::start()
+{
+    startCandidates(nullptr);
+}
+
+void BatchScheduler::start(const QSet<QUuid> &only)
+{
+    startCandidates(&only);
+}
+
+void BatchScheduler::startCandidates(const QSet<QUuid> *only)
+{
+    if (m_isConverting || m_stopping || !m_tools.tools())
+        return;
+    const QList<Item> chosen = candidates(only);
+    if (chosen.isEmpty())
+        return;
+    begin(chosen);
+    for (const Item &item : chosen) {
         item->setStatus(ConversionStatus::waiting);
         item->setProgress(0);
         item->setOutputURL(std::nullopt);
@@ -143,7 +184,7 @@ void BatchScheduler::start()
 void BatchScheduler::retry(const Item &item)
 {
     // Without tools nothing could be launched; a retry would only start an empty batch.
-    if (!item || !isStartCandidate(*item) || !m_tools.tools())
+    if (!item || !isStartCandidate(*item) || !m_tools.tools() || m_stopping)
         return;
     if (m_isConverting) {
         item->setStatus(ConversionStatus::waiting);
@@ -169,16 +210,51 @@ void BatchScheduler::join(const Item &item)
     Q_EMIT batchChanged();
 }
 
+void BatchScheduler::pause()
+{
+    if (!m_isConverting || m_paused)
+        return;
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->setPaused(true);
+    if (m_runningClock.isValid())
+        m_runningMsBefore += m_runningClock.elapsed();
+    m_runningClock.invalidate();
+    setPaused(true);
+    updateDockBadge();
+}
+
+void BatchScheduler::resume()
+{
+    if (!m_paused)
+        return;
+    for (const Running &running : std::as_const(m_jobs))
+        running.job->setPaused(false);
+    m_runningClock.start();
+    setPaused(false);
+    launchNext();
+}
+
+void BatchScheduler::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    Q_EMIT isPausedChanged();
+}
+
 void BatchScheduler::stop()
 {
     if (!m_isConverting)
         return;
+    // The cancels below continue every paused conversion so that it can end.
+    setPaused(false);
     setConverting(false);
     for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     for (const Running &running : std::as_const(m_jobs))
         running.job->cancel();
+    setStopping(!m_jobs.isEmpty());
     endBatch();
 }
 
@@ -202,7 +278,8 @@ void BatchScheduler::forget(const QSet<QUuid> &ids)
 
 void BatchScheduler::launchNext()
 {
-    if (!m_isConverting || !m_batchSettings)
+    // A paused batch starts nothing and does not end: it waits for resume or stop.
+    if (!m_isConverting || !m_batchSettings || m_paused)
         return;
     const std::optional<FFmpegTools> &tools = m_tools.tools();
     if (!tools) {
@@ -279,7 +356,7 @@ bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings
     m_outputs.claim(outputPath);
     m_journal.add(partPath);
     const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, item->url().toLocalFile());
-    m_jobs.insert(item->id(), {job, partPath});
+    m_jobs.insert(item->id(), {job, partPath, QStringList{tools.ffmpeg.toLocalFile()} + *arguments});
 
     item->setStatus(ConversionStatus::converting);
     item->setProgress(0);
@@ -332,12 +409,13 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
         else if (!m_list.contains(item)) // removed while it was being checked
             error = FFmpegError::cancellation();
     }
-    complete(item, partPath, outputPath, error);
+    complete(item, partPath, outputPath, error, job->outputTail());
 }
 
 void BatchScheduler::complete(const Item &item, const QString &partPath, const QString &outputPath,
-                              const std::optional<FFmpegError> &error)
+                              const std::optional<FFmpegError> &error, const QString &output)
 {
+    const QStringList command = m_jobs.value(item->id()).command;
     m_jobs.remove(item->id());
     m_outputs.release(outputPath);
     item->setSpeed(std::nullopt);
@@ -358,10 +436,12 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
     if (failure) {
         partFileGone = QFile::remove(partPath) || !QFileInfo::exists(partPath);
         item->setOutputURL(std::nullopt);
-        if (error && error->is(FFmpegError::cancelled))
+        if (error && error->is(FFmpegError::cancelled)) {
             item->setStatus(ConversionStatus::cancelled);
-        else
+        } else {
+            item->setFailureDetails({command, output});
             item->setStatus(ConversionStatus::failure(*failure));
+        }
     } else {
         item->setStatus(ConversionStatus::done);
         item->setProgress(1);
@@ -376,6 +456,8 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
         m_journal.remove(partPath);
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
+    if (m_jobs.isEmpty())
+        setStopping(false);
     launchNext();
 }
 
@@ -445,6 +527,7 @@ void BatchScheduler::endBatch()
 {
     copyCompanions();
     m_batchSettings.reset();
+    m_runningClock.invalidate();
     if (m_activity) {
         m_activity->release();
         m_activity.reset();
@@ -473,8 +556,17 @@ void BatchScheduler::setConverting(bool converting)
     Q_EMIT isConvertingChanged();
 }
 
+void BatchScheduler::setStopping(bool stopping)
+{
+    if (m_stopping == stopping)
+        return;
+    m_stopping = stopping;
+    Q_EMIT isStoppingChanged();
+}
+
 void BatchScheduler::cancelAllForTermination()
 {
+    setPaused(false);
     setConverting(false);
     // Every conversion is asked to stop first, so they all stop together and quitting waits
     // once, whatever the number of slots.

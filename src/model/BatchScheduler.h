@@ -11,6 +11,7 @@
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -59,6 +60,11 @@ public:
     ~BatchScheduler() override;
 
     bool isConverting() const { return m_isConverting; }
+    // Stop was pressed and conversions it cancelled have not ended yet. Nothing starts meanwhile,
+    // so a new batch never races the files still stopping.
+    bool isStopping() const { return m_stopping; }
+    // The running conversions are held where they are and nothing new starts.
+    bool isPaused() const { return m_paused; }
     const QList<Item> &batch() const { return m_batch; }
     int runningJobs() const { return int(m_jobs.size()); }
     OutputDestination &outputs() { return m_outputs; }
@@ -67,12 +73,23 @@ public:
     bool canStart() const;
     double batchProgress() const;
     int batchFinishedCount() const;
+    // The batch's time left at its pace so far, paused time not counted; none while the pace is
+    // not known yet (the first second, the first percent).
+    std::optional<double> secondsLeft() const;
     // Companion files the last batch copied, and what it could not do beside its conversions.
     int companionsCopied() const { return m_companionsCopied; }
     const QStringList &batchNotes() const { return m_batchNotes; }
 
     void start();
+    // A batch of the given items only: those that can start (ready, failed, stopped), else the
+    // converted ones among them again.
+    void start(const QSet<QUuid> &only);
+    // Some of these items could start a batch now.
+    bool canStart(const QSet<QUuid> &only) const;
     void stop();
+    // Only during a batch; Stop and quitting continue what was paused before they end it.
+    void pause();
+    void resume();
     void retry(const Item &item);
     // Fills free slots, or ends the batch when nothing runs, waits or is being analysed.
     void launchNext();
@@ -89,6 +106,8 @@ public:
 
 Q_SIGNALS:
     void isConvertingChanged();
+    void isStoppingChanged();
+    void isPausedChanged();
     void batchChanged();
     // A conversion started or ended.
     void activityChanged();
@@ -106,13 +125,14 @@ private:
     {
         std::shared_ptr<ConversionJob> job;
         QString partPath;
+        QStringList command;
     };
 
     bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath, QString outputPath,
                          double duration, OutputFormat format, QUrl ffprobe);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
-                  const std::optional<FFmpegError> &error);
+                  const std::optional<FFmpegError> &error, const QString &output = {});
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
     void finishOutput(const Item &item, const QString &partPath);
     void copyCompanions();
@@ -122,7 +142,11 @@ private:
     void updateDockBadge();
     ConversionSettings snapshotSettings() const;
     void begin(QList<Item> batch);
+    QList<Item> candidates(const QSet<QUuid> *only) const;
+    void startCandidates(const QSet<QUuid> *only);
     void setConverting(bool converting);
+    void setStopping(bool stopping);
+    void setPaused(bool paused);
     void deletePartFiles();
 
     const ItemList &m_list;
@@ -140,6 +164,12 @@ private:
     QStringList m_batchNotes;
 
     bool m_isConverting = false;
+    bool m_stopping = false;
+    bool m_paused = false;
+    // The batch's running time: what earlier stretches between pauses added up to, and the
+    // clock of the current one (invalid while paused or idle).
+    qint64 m_runningMsBefore = 0;
+    QElapsedTimer m_runningClock;
     QList<Item> m_batch;
     QHash<QUuid, Running> m_jobs;
     std::optional<ConversionSettings> m_batchSettings;

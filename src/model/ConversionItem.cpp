@@ -55,10 +55,17 @@ void ConversionItem::setInfo(const std::optional<MediaInfo> &info)
 
 void ConversionItem::setStatus(const ConversionStatus &status)
 {
+    if (!status.is(ConversionStatus::failed))
+        m_failureDetails.reset();
     if (!assign(m_status, status))
         return;
     Q_EMIT statusChanged();
     notify(Field::status);
+}
+
+void ConversionItem::setFailureDetails(FailureDetails details)
+{
+    m_failureDetails = std::make_unique<const FailureDetails>(std::move(details));
 }
 
 void ConversionItem::setProgress(double progress)

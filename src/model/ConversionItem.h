@@ -4,11 +4,20 @@
 #include "model/ConversionStatus.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
 #include <memory>
 #include <optional>
+
+// What a failed conversion leaves to look at besides its message: the program and arguments it
+// ran and the last lines it wrote.
+struct FailureDetails
+{
+    QStringList command;
+    QString output;
+};
 
 // One source file in the list. Tracked fields notify only on a real change, except
 // `info`, which notifies on every write. Lives and is written on the GUI thread only.
@@ -53,6 +62,8 @@ public:
     std::optional<double> speed() const { return m_speed; }
     const std::optional<QUrl> &outputURL() const { return m_outputURL; }
     std::optional<qint64> outputSize() const { return m_outputSize; }
+    // Set for a conversion that failed; gone once the status is anything but `failed`.
+    const FailureDetails *failureDetails() const { return m_failureDetails.get(); }
 
     void setInfo(const std::optional<MediaInfo> &info);
     void setStatus(const ConversionStatus &status);
@@ -60,6 +71,8 @@ public:
     void setSpeed(std::optional<double> speed);
     void setOutputURL(const std::optional<QUrl> &url);
     void setOutputSize(std::optional<qint64> size);
+    // Not a tracked field: it is written just before the status turns `failed`.
+    void setFailureDetails(FailureDetails details);
 
     // At most one listener: the list the item is in. Null detaches it.
     void setListener(Listener *listener) { m_listener = listener; }
@@ -87,6 +100,7 @@ private:
     std::optional<double> m_speed;
     std::optional<QUrl> m_outputURL;
     std::optional<qint64> m_outputSize;
+    std::unique_ptr<const FailureDetails> m_failureDetails;
     Listener *m_listener = nullptr;
 };
 

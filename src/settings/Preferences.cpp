@@ -14,6 +14,7 @@ const QString kSampleRate = QStringLiteral("sampleRate");
 const QString kChannels = QStringLiteral("channels");
 const QString kOutputLocation = QStringLiteral("outputLocation");
 const QString kOutputFolder = QStringLiteral("outputFolder");
+const QString kLastAddFolder = QStringLiteral("lastAddFolder");
 const QString kPreserveFolders = QStringLiteral("preserveFolders");
 const QString kConcurrency = QStringLiteral("concurrency");
 const QString kHardwareAcceleration = QStringLiteral("hardwareAcceleration");
@@ -85,6 +86,7 @@ Preferences::Preferences(QSettings *defaults, int activeProcessorCount, QObject 
                                                                                          : OutputLocation::sourceFolder;
     m_outputFolderPath = readText(store, kOutputFolder);
     m_customFFmpegPath = readText(store, kFFmpegPath);
+    m_lastAddFolder = readText(store, kLastAddFolder);
     m_preserveFolderStructure = readSwitch(store, kPreserveFolders);
     m_hardwareAcceleration = readSwitch(store, kHardwareAcceleration);
     m_playSoundWhenDone = readSwitch(store, kPlaySound);
@@ -232,6 +234,11 @@ void Preferences::setOutputLocation(OutputLocation location)
 void Preferences::setOutputFolderPath(const QString &path)
 {
     store(m_outputFolderPath, path, kOutputFolder, path, &Preferences::outputFolderPathChanged);
+}
+
+void Preferences::setLastAddFolder(const QString &path)
+{
+    store(m_lastAddFolder, path, kLastAddFolder, path, &Preferences::lastAddFolderChanged);
 }
 
 void Preferences::setPreserveFolderStructure(bool preserve)

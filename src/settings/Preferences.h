@@ -73,6 +73,8 @@ public:
     int maxConcurrentJobs() const { return m_maxConcurrentJobs; }
     bool hardwareAcceleration() const { return m_hardwareAcceleration; }
     QString customFFmpegPath() const { return m_customFFmpegPath; }
+    // The folder the Add panel last added from; empty before the first add.
+    QString lastAddFolder() const { return m_lastAddFolder; }
     bool playSoundWhenDone() const { return m_playSoundWhenDone; }
     // Outputs get the source's modification and access times. On by default.
     bool keepSourceDates() const { return m_keepSourceDates; }
@@ -103,6 +105,7 @@ public:
     void setMaxConcurrentJobs(int jobs);
     void setHardwareAcceleration(bool on);
     void setCustomFFmpegPath(const QString &path);
+    void setLastAddFolder(const QString &path);
     void setPlaySoundWhenDone(bool on);
     void setKeepSourceDates(bool on);
     void setSkipAlreadyConverted(bool on);
@@ -123,6 +126,7 @@ Q_SIGNALS:
     void maxConcurrentJobsChanged();
     void hardwareAccelerationChanged();
     void customFFmpegPathChanged();
+    void lastAddFolderChanged();
     void playSoundWhenDoneChanged();
     void keepSourceDatesChanged();
     void skipAlreadyConvertedChanged();
@@ -156,6 +160,7 @@ private:
     int m_maxConcurrentJobs = 2;
     bool m_hardwareAcceleration = true;
     QString m_customFFmpegPath;
+    QString m_lastAddFolder;
     bool m_playSoundWhenDone = true;
     bool m_keepSourceDates = true;
     bool m_skipAlreadyConverted = false;

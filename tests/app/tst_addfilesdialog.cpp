@@ -73,6 +73,22 @@ private Q_SLOTS:
                  QFileInfo(path("Music/song.wav")).canonicalFilePath());
     }
 
+    // Audio and video files are shown, either kind alone, or everything; the name column is
+    // not squeezed; a start folder is where it opens.
+    void filtersAndStartFolder()
+    {
+        AddFilesDialog dialog(nullptr, path("Music"));
+        const QStringList filters = dialog.nameFilters();
+        QCOMPARE(filters.size(), 4);
+        QVERIFY(filters.at(0).contains(str("*.flac")) && filters.at(0).contains(str("*.mkv")));
+        QVERIFY(filters.at(1).contains(str("*.flac")) && !filters.at(1).contains(str("*.mkv")));
+        QVERIFY(!filters.at(2).contains(str("*.flac")) && filters.at(2).contains(str("*.mkv")));
+        QCOMPARE(filters.at(3), str("All files (*)"));
+        QCOMPARE(dialog.selectedNameFilter(), filters.at(0));
+        QCOMPARE(QDir(dialog.directory()).canonicalPath(), QDir(path("Music")).canonicalPath());
+        QCOMPARE(dialog.viewMode(), QFileDialog::Detail);
+    }
+
     // The Add button adds the typed folder: that is what it is for, and what it says.
     void addButtonAddsATypedFolder()
     {

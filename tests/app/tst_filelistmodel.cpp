@@ -153,8 +153,10 @@ private Q_SLOTS:
 
         const QString summary = QString::fromUtf8("FLAC \u00b7 44.1 kHz \u00b7 Stereo \u00b7 16 bit \u00b7 3:45");
         const QString source = str("/media/song.flac");
-        QTest::newRow("being analysed") << int(ConversionStatus::probing) << false << false
-                                        << QString::fromUtf8("Analyzing\u2026") << source;
+        // Nothing analyses it while no ffmpeg is found: the row says what it waits for.
+        QTest::newRow("waiting for analysis without tools")
+            << int(ConversionStatus::probing) << false << false
+            << str("Waiting for ffmpeg: see the notice above the list") << source;
         QTest::newRow("ready") << int(ConversionStatus::ready) << true << false << summary << source;
         QTest::newRow("queued") << int(ConversionStatus::waiting) << true << false << summary << source;
         QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false << summary << source;
@@ -197,6 +199,9 @@ private Q_SLOTS:
         QCOMPARE(row.data().toString(), str("song.flac"));
         QCOMPARE(FileListModel::item(row), item.get());
         QCOMPARE(list.indexOf(item->id()), row);
+        QVERIFY(!row.data(FileListModel::AnalysingRole).toBool());
+        if (kind == ConversionStatus::probing)
+            QCOMPARE(FileListModel::detail(*item, false), QString::fromUtf8("Analyzing\u2026"));
     }
 };
 

@@ -4,15 +4,18 @@
 #include "mainwindow/ConversionBar.h"
 #include "mainwindow/DropPlaceholder.h"
 #include "mainwindow/FFmpegMissingBanner.h"
+#include "mainwindow/FailureDetailsDialog.h"
 #include "mainwindow/FileListArea.h"
 #include "mainwindow/FileListModel.h"
 #include "mainwindow/FileListView.h"
 #include "mainwindow/FileRowDelegate.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SettingsErrorBanner.h"
+#include "mainwindow/SkippedFilesBanner.h"
 #include "mainwindow/StatusBadge.h"
 #include "mainwindow/UpdateBanner.h"
 #include "platform/fakes/FakeFileRevealer.h"
+#include "platform/fakes/FakeNotifier.h"
 
 #include "FakeTools.h"
 #include "MediaFixtures.h"
@@ -20,6 +23,7 @@
 #include "TestHelpers.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -30,11 +34,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -45,6 +52,7 @@ struct Harness
     std::optional<QUrl> folderToChoose;
     int folderPanels = 0;
     std::shared_ptr<FakeFileRevealer> revealer = std::make_shared<FakeFileRevealer>();
+    std::shared_ptr<FakeNotifier> notifier = std::make_shared<FakeNotifier>();
     std::unique_ptr<ModelFixture> fixture;
     std::unique_ptr<MainWindow> window;
 
@@ -63,8 +71,8 @@ struct Harness
             ++folderPanels;
             return folderToChoose;
         };
-        window = std::make_unique<MainWindow>(*fixture->model,
-                                              MainWindow::Services{revealer, str("sudo apt install ffmpeg"), dialogs});
+        window = std::make_unique<MainWindow>(
+            *fixture->model, MainWindow::Services{revealer, str("sudo apt install ffmpeg"), dialogs, notifier});
         window->resize(940, 600);
         window->show();
         window->activateWindow();
@@ -112,6 +120,23 @@ struct Harness
     }
 };
 
+// Kills the stand-in ffmpeg this process started from `toolsFolder` (it ignores SIGTERM).
+void killChildrenFrom(const QString &toolsFolder)
+{
+    const QStringList tasks = QDir(str("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &task : tasks) {
+        QFile children(str("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : children.readAll().split(' ')) {
+            QFile commandLine(str("/proc/%1/cmdline").arg(QString::fromLatin1(pid)));
+            if (!pid.trimmed().isEmpty() && commandLine.open(QIODevice::ReadOnly)
+                && commandLine.readAll().contains(toolsFolder.toUtf8()))
+                ::kill(pid_t(pid.toInt()), SIGKILL);
+        }
+    }
+}
+
 QList<ScannedFile> unanalysed(int count)
 {
     QList<ScannedFile> files;
@@ -124,6 +149,7 @@ const QString showOriginal = str("Show Original in File Manager");
 const QString showConverted = str("Show Converted File in File Manager");
 const QString tryAgain = str("Try Again");
 const QString removeFromList = str("Remove from List");
+const QString details = str("Show Details…");
 
 } // namespace
 
@@ -185,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
         QVERIFY(!h.bar().mainButton()->isEnabled());
         QVERIFY(h.window->missingToolsBanner()->isHidden());
-        QCOMPARE(h.window->centralWidget()->minimumSize(), QSize(860, 460));
+        QVERIFY(h.window->minimumSizeHint().width() <= 683);
 
         // The placeholder's button opens the add panel; the list takes its place.
         h.filesToChoose = urls(copiesOfTone(1));
@@ -291,7 +317,9 @@ private Q_SLOTS:
 
         QTRY_COMPARE_WITH_TIMEOUT(h.window->windowTitle(), QString::fromUtf8("Converting: 3 of 12 \u2014 Pelorin"),
                                   20000);
-        QTRY_COMPARE(h.bar().progressLabel()->text(), str("Converting 3 of 12"));
+        // With the pace known, the bar says how long the rest will take.
+        QTRY_VERIFY(h.bar().progressLabel()->text().startsWith(str("Converting 3 of 12, about ")));
+        QVERIFY(h.bar().progressLabel()->text().endsWith(str(" left")));
         QVERIFY(h.bar().progressBar()->value() > 0);
 
         QTest::keyClick(h.window.get(), Qt::Key_Period, Qt::ControlModifier);
@@ -321,6 +349,215 @@ private Q_SLOTS:
         QCOMPARE(h.menuEntries(0), (QStringList{showOriginal, str("-"), removeFromList}));
         h.model().stop();
         QTRY_VERIFY(!h.model().isConverting());
+    }
+
+    // After Stop the bar says "Stopping…" and nothing can start until the last conversion has
+    // really ended, here an ffmpeg that ignores the request until it is killed.
+    void stoppingUntilTheLastJobEnds()
+    {
+        const QString tools =
+            makeFakeTools(m_root.filePath(QStringLiteral("stubborn%1").arg(++m_counter)), 60, 0, true);
+        Harness h(tools);
+        h.model().add(urls(copiesOfTone(1)));
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(h.allHave(ConversionStatus::converting));
+        QTRY_VERIFY(h.model().runningJobs() == 1 && h.item(0).progress() > 0);
+
+        h.window->refreshNow();
+        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton); // Stop
+        h.window->refreshNow();
+        QVERIFY(h.model().isStopping());
+        QCOMPARE(h.bar().progressLabel()->text(), str("Stopping…"));
+        QVERIFY(h.bar().progressGroup()->isVisible());
+        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
+        QVERIFY(!h.bar().mainButton()->isEnabled());
+        QVERIFY(!h.bar().firstRow()->isEnabled());
+        QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Stopping… \u2014 Pelorin"));
+        QVERIFY(!h.menuEntries(0).contains(tryAgain));
+        QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!h.model().isConverting());
+
+        killChildrenFrom(tools);
+        QTRY_VERIFY(!h.model().isStopping());
+        QVERIFY(h.allHave(ConversionStatus::cancelled));
+        h.window->refreshNow();
+        QVERIFY(h.bar().mainButton()->isEnabled());
+        QVERIFY(h.bar().destinationGroup()->isVisible());
+        QCOMPARE(h.window->windowTitle(), QString::fromUtf8("1 file \u2014 Pelorin"));
+    }
+
+    // Pause holds the batch where it is; the bar, the title and the command say so.
+    void pauseAndResume()
+    {
+        Harness h(fakeTools(60));
+        h.model().add(urls(copiesOfTone(1)));
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QTRY_VERIFY(h.window->convertAction()->isEnabled());
+        QVERIFY(!h.window->pauseAction()->isEnabled());
+        h.window->convertAction()->trigger();
+        QTRY_VERIFY(h.allHave(ConversionStatus::converting));
+        h.window->refreshNow();
+        QVERIFY(h.bar().pauseButton()->isVisible());
+        QCOMPARE(h.bar().pauseButton()->text(), str("Pause"));
+
+        QTest::mouseClick(h.bar().pauseButton(), Qt::LeftButton);
+        QVERIFY(h.model().isPaused());
+        h.window->refreshNow();
+        QCOMPARE(h.bar().pauseButton()->text(), str("Resume"));
+        QCOMPARE(h.window->pauseAction()->text(), str("Resume"));
+        QVERIFY(h.bar().progressLabel()->text().startsWith(str("Paused: 0 of 1")));
+        QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Paused: 0 of 1 \u2014 Pelorin"));
+        const double held = h.item(0).progress();
+
+        QTest::keyClick(h.window.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!h.model().isPaused());
+        QTRY_VERIFY(h.item(0).progress() > held);
+        h.window->stopAction()->trigger();
+        QTRY_VERIFY(!h.model().isConverting() && !h.model().isStopping());
+        QVERIFY(h.bar().pauseButton()->isHidden());
+    }
+
+    void failedRowDetailsAndShowFailed()
+    {
+        const QString tools = makeFakeTools(m_root.filePath(QStringLiteral("failing%1").arg(++m_counter)), 0.1, 3);
+        Harness h(tools);
+        h.model().add(urls(copiesOfTone(2)));
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QTRY_VERIFY(h.window->convertAction()->isEnabled());
+        h.window->convertAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::failed), 20000);
+        QTRY_VERIFY(!h.model().isConverting());
+        QVERIFY(h.menuEntries(0).contains(details));
+
+        h.triggerMenuEntry(0, details);
+        auto *dialog = h.window->findChild<FailureDetailsDialog *>();
+        QVERIFY(dialog);
+        const QString text = dialog->text()->toPlainText();
+        QVERIFY(text.contains(h.item(0).status().message()));
+        QVERIFY(text.contains(str("Command:\n") + tools + str("/ffmpeg ")));
+        QVERIFY(text.contains(str(" -progress pipe:1 ")));
+        QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), text);
+        dialog->close();
+
+        h.window->refreshNow();
+        QVERIFY(h.window->showFailedAction()->isEnabled());
+        h.window->showFailedAction()->trigger();
+        QCOMPARE(h.window->selection().size(), 2);
+    }
+
+    // The end of a batch is told outside the window only when the window is not active; a
+    // click brings it back, "Show Failed" selects what failed.
+    void notificationAtTheEnd()
+    {
+        const QString tools = makeFakeTools(m_root.filePath(QStringLiteral("failing%1").arg(++m_counter)), 0.1, 3);
+        Harness h(tools);
+        h.model().add(urls(copiesOfTone(1)));
+        QTRY_VERIFY(h.window->convertAction()->isEnabled());
+        h.window->convertAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!h.model().isConverting(), 20000);
+        QVERIFY(h.notifier->shown.isEmpty()); // the window was active
+
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!h.window->isActiveWindow());
+        h.model().start();
+        QTRY_VERIFY_WITH_TIMEOUT(!h.model().isConverting(), 20000);
+        QCOMPARE(h.notifier->shown.size(), 1);
+        QCOMPARE(h.notifier->shown.first().title, str("Conversion finished with failures"));
+        QVERIFY(h.notifier->shown.first().body.contains(str("1 failed")));
+        QCOMPARE(h.notifier->shown.first().actionLabel, str("Show Failed"));
+
+        h.view().clearSelection();
+        h.notifier->pressAction();
+        QTRY_VERIFY(h.window->isActiveWindow());
+        QCOMPARE(h.window->selection().size(), 1);
+    }
+
+    void convertSelectedFromTheRowMenu()
+    {
+        Harness h(fakeTools(60));
+        h.model().add(urls(copiesOfTone(3)));
+        QTRY_COMPARE(h.model().items().size(), 3);
+        QTRY_VERIFY(h.allHave(ConversionStatus::ready));
+        QTRY_VERIFY(h.window->convertAction()->isEnabled());
+        QCOMPARE(h.menuEntries(1), (QStringList{showOriginal, str("Convert This File"), str("-"), removeFromList}));
+        auto *selection = h.view().selectionModel();
+        selection->select(h.row(0), QItemSelectionModel::Select);
+        selection->select(h.row(2), QItemSelectionModel::Select);
+        h.triggerMenuEntry(0, str("Convert Selected"));
+        QVERIFY(h.model().isConverting());
+        QCOMPARE(h.model().batch().size(), 2);
+        QVERIFY(h.item(1).status().is(ConversionStatus::ready));
+        h.model().stop();
+        QTRY_VERIFY(!h.model().isStopping());
+    }
+
+    // Screen readers hear each row as file, status, progress and result; buttons and banners
+    // have names.
+    void accessibleNames()
+    {
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(3));
+        QTRY_COMPARE(h.window->listModel().rowCount(), 3);
+        h.item(1).setStatus(ConversionStatus::converting);
+        h.item(1).setProgress(0.424);
+        h.item(2).setStatus(ConversionStatus::failure(str("Invalid data found when processing input")));
+        h.window->refreshNow();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&h.view());
+        QVERIFY(list);
+        QStringList names;
+        for (int child = 0; child < list->childCount(); ++child)
+            if (QAccessibleInterface *row = list->child(child); row && row->role() != QAccessible::ColumnHeader)
+                names << row->text(QAccessible::Name);
+        QVERIFY2(names.contains(str("file0.wav, waiting for ffmpeg")), qPrintable(names.join(str(" | "))));
+        QVERIFY(names.contains(str("file1.wav, converting, 42 percent")));
+        QVERIFY(names.contains(str("file2.wav, failed: Invalid data found when processing input")));
+
+        for (QWidget *widget :
+             {static_cast<QWidget *>(h.bar().mainButton()), static_cast<QWidget *>(h.window->missingToolsBanner())}) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), widget->metaObject()->className());
+        }
+    }
+
+    // The first Down after tabbing into the list selects the first row, and the keyboard's row
+    // is drawn with a ring.
+    void keyboardReachesTheRows()
+    {
+        Harness h(std::nullopt);
+        h.model().append(unanalysed(3));
+        QTRY_COMPARE(h.window->listModel().rowCount(), 3);
+        h.view().setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(h.view().hasFocus());
+        QTest::keyClick(&h.view(), Qt::Key_Down);
+        QCOMPARE(h.view().selectionModel()->selectedRows(), QModelIndexList{h.row(0)});
+        QTest::keyClick(&h.view(), Qt::Key_Down);
+        QCOMPARE(h.view().selectionModel()->selectedRows(), QModelIndexList{h.row(1)});
+        h.window->refreshNow();
+        QVERIFY(h.window->removeAction()->isEnabled());
+        QTest::keyClick(&h.view(), Qt::Key_Delete);
+        QTRY_COMPARE(h.model().items().size(), 2);
+    }
+
+    // Narrow, the window still fits half of a 1366-pixel screen and the bar's options go under
+    // format and quality.
+    void narrowWindowWrapsTheBar()
+    {
+        Harness h(fakeTools(0.1), [](Preferences &p) { p.setFormat(OutputFormat::mp3); });
+        QVERIFY(h.window->minimumSizeHint().width() <= 683);
+        QTRY_COMPARE(h.bar().optionPickers()->y(), h.bar().mainPickers()->y());
+        h.window->resize(h.window->minimumSizeHint().width(), 600);
+        QTRY_VERIFY(h.bar().optionPickers()->y() > h.bar().mainPickers()->y());
+        QVERIFY(h.bar().optionPickers()->geometry().right() <= h.bar().width());
+        h.window->resize(940, 600);
+        QTRY_COMPARE(h.bar().optionPickers()->y(), h.bar().mainPickers()->y());
     }
 
     // The row menu belongs to the row under the pointer: over empty space there is none, even
@@ -379,8 +616,9 @@ private Q_SLOTS:
                               << QStringList{showConverted, showOriginal, separator, removeFromList};
         QTest::newRow("done without output") << int(ConversionStatus::done) << true << false << plain;
         QTest::newRow("failed conversion") << int(ConversionStatus::failed) << true << false
-                                           << QStringList{showOriginal, tryAgain, separator, removeFromList};
-        QTest::newRow("failed analysis") << int(ConversionStatus::failed) << false << false << plain;
+                                           << QStringList{showOriginal, details, tryAgain, separator, removeFromList};
+        QTest::newRow("failed analysis") << int(ConversionStatus::failed) << false << false
+                                         << QStringList{showOriginal, details, separator, removeFromList};
         QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false
                                  << QStringList{showOriginal, tryAgain, separator, removeFromList};
     }
@@ -692,10 +930,14 @@ private Q_SLOTS:
         QTest::mouseClick(banner.copyButton(), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), str("sudo apt install ffmpeg"));
 
-        // Without tools nothing can start, whatever the list holds.
+        // Without tools nothing can start, whatever the list holds, and a file waiting for its
+        // analysis says what it waits for instead of seeming busy.
         h.model().append(unanalysed(1));
         h.window->refreshNow();
         QVERIFY(!h.bar().mainButton()->isEnabled());
+        QCOMPARE(h.row(0).data(FileListModel::DetailRole).toString(),
+                 str("Waiting for ffmpeg: see the notice above the list"));
+        QVERIFY(!h.row(0).data(FileListModel::AnalysingRole).toBool());
         QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!h.model().isConverting());
 
@@ -703,6 +945,46 @@ private Q_SLOTS:
         h.preferences().setCustomFFmpegPath(fakeTools(0.1));
         QTest::keyClick(h.window.get(), Qt::Key_Return);
         QVERIFY(h.model().tools().has_value());
+        QVERIFY(banner.isHidden());
+        QVERIFY(h.row(0).data(FileListModel::DetailRole).toString()
+                != str("Waiting for ffmpeg: see the notice above the list"));
+    }
+
+    // Files in an added folder that are no media are not listed, but the add says so once, with
+    // the files and reasons to look at.
+    void skippedFilesAreTold()
+    {
+        Harness h(fakeTools(0.1));
+        SkippedFilesBanner &banner = *h.window->skippedFilesBanner();
+        QVERIFY(banner.isHidden());
+        const QString folder = m_root.filePath(QStringLiteral("mixed%1").arg(++m_counter));
+        QDir().mkpath(folder);
+        QFile::copy(m_wav, folder + str("/good.wav"));
+        QFile broken(folder + str("/broken.mp3"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not audio at all");
+        broken.close();
+        QFile playlist(folder + str("/list.m3u"));
+        QVERIFY(playlist.open(QIODevice::WriteOnly));
+        playlist.write("good.wav\n");
+        playlist.close();
+
+        h.model().add({QUrl::fromLocalFile(folder)});
+        QTRY_VERIFY(banner.isVisible());
+        QCOMPARE(h.names(), strings({"good.wav"}));
+        QVERIFY(banner.messageLabel()->text().startsWith(str("2 files")));
+        const QStringList lines = banner.listText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(banner.listText().contains(folder + str("/broken.mp3: ")));
+        QVERIFY(banner.listText().contains(folder + str("/list.m3u: ")));
+
+        // Dismissed, it stays away until another add skips something.
+        QTest::mouseClick(banner.dismissButton(), Qt::LeftButton);
+        QVERIFY(banner.isHidden());
+        h.model().add({QUrl::fromLocalFile(m_wav)});
+        QTRY_VERIFY(h.model().isAnalysisIdle());
+        QTRY_COMPARE(h.model().items().size(), 2);
+        QCoreApplication::processEvents();
         QVERIFY(banner.isHidden());
     }
 

@@ -81,6 +81,18 @@ struct Harness
         return QTest::qWaitFor([this] { return !model().items().isEmpty() && model().isAnalysisIdle(); }, 30000);
     }
 
+    // The window shows one analysed file; `converting`: its conversion has written a part file.
+    bool showWithOneFile(bool converting)
+    {
+        shell->window().show();
+        if (!addAndAnalyse(media.toneWav()))
+            return false;
+        if (!converting)
+            return true;
+        model().start();
+        return QTest::qWaitFor([this] { return partFiles().size() == 1; }, 30000);
+    }
+
     QStringList partFiles() const
     {
         return QDir(media.directory()).entryList({str("*.pelorin-part-*")}, QDir::Files | QDir::Hidden);
@@ -135,7 +147,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabled");
         QTest::newRow("Add Files") << str("&File") << str("Add Files…") << QKeySequence(str("Ctrl+O")) << true;
         QTest::newRow("Quit") << str("&File") << str("Quit") << QKeySequence(str("Ctrl+Q")) << true;
-        QTest::newRow("Delete without a selection") << str("&Edit") << str("Delete") << QKeySequence() << false;
+        QTest::newRow("Convert with nothing to convert")
+            << str("&File") << str("Convert") << QKeySequence(str("Ctrl+Return")) << false;
+        QTest::newRow("Pause without a batch") << str("&File") << str("Pause") << QKeySequence(str("Ctrl+P")) << false;
+        QTest::newRow("Stop without a batch") << str("&File") << str("Stop") << QKeySequence(str("Ctrl+.")) << false;
+        QTest::newRow("Remove without a selection")
+            << str("&Edit") << str("Remove from List") << QKeySequence(str("Del")) << false;
+        QTest::newRow("Clear Converted") << str("&Edit") << str("Clear Converted") << QKeySequence(str("Ctrl+K"))
+                                         << false;
+        QTest::newRow("Clear List") << str("&Edit") << str("Clear List") << QKeySequence(str("Ctrl+Shift+Del"))
+                                    << false;
+        QTest::newRow("Show Failed without failures")
+            << str("&Edit") << str("Show Failed") << QKeySequence(str("Ctrl+Shift+F")) << false;
         QTest::newRow("Select All") << str("&Edit") << str("Select All") << QKeySequence(str("Ctrl+A")) << true;
         QTest::newRow("Preferences") << str("&Edit") << str("Preferences…") << QKeySequence(str("Ctrl+,")) << true;
         QTest::newRow("Check for Updates in a build without an updater")
@@ -249,7 +272,7 @@ private Q_SLOTS:
     {
         Harness h;
         QVERIFY(h.addAndAnalyse(h.media.toneWav()));
-        QAction *remove = actionTitled(h.shell->editMenu(), str("Delete"));
+        QAction *remove = actionTitled(h.shell->editMenu(), str("Remove from List"));
         QVERIFY(!remove->isEnabled());
         actionTitled(h.shell->editMenu(), str("Select All"))->trigger();
         QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
@@ -309,31 +332,35 @@ private Q_SLOTS:
     void quitGuard_data()
     {
         QTest::addColumn<bool>("converting");
+        QTest::addColumn<bool>("paused");
         QTest::addColumn<bool>("closeWindow");
         QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("quits");
-        QTest::newRow("no batch: Quit quits at once") << false << false << QMessageBox::Cancel << true;
-        QTest::newRow("no batch: closing the window quits at once") << false << true << QMessageBox::Cancel << true;
-        QTest::newRow("batch, Cancel: the batch goes on") << true << false << QMessageBox::Cancel << false;
-        QTest::newRow("batch, closing the window, Cancel") << true << true << QMessageBox::Cancel << false;
-        QTest::newRow("batch, Quit: jobs stopped, part files gone") << true << false << QMessageBox::Ok << true;
-        QTest::newRow("batch, closing the window, Quit") << true << true << QMessageBox::Ok << true;
+        QTest::newRow("no batch: Quit quits at once") << false << false << false << QMessageBox::Cancel << true;
+        QTest::newRow("no batch: closing the window quits at once")
+            << false << false << true << QMessageBox::Cancel << true;
+        QTest::newRow("batch, Cancel: the batch goes on") << true << false << false << QMessageBox::Cancel << false;
+        QTest::newRow("batch, closing the window, Cancel") << true << false << true << QMessageBox::Cancel << false;
+        QTest::newRow("batch, Quit: jobs stopped, part files gone")
+            << true << false << false << QMessageBox::Ok << true;
+        QTest::newRow("batch, closing the window, Quit") << true << false << true << QMessageBox::Ok << true;
+        QTest::newRow("paused batch, Cancel: still paused") << true << true << false << QMessageBox::Cancel << false;
+        QTest::newRow("paused batch, Quit: jobs stopped, part files gone")
+            << true << true << false << QMessageBox::Ok << true;
     }
 
     void quitGuard()
     {
         QFETCH(bool, converting);
+        QFETCH(bool, paused);
         QFETCH(bool, closeWindow);
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, quits);
         Harness h;
         h.answer = answer;
-        h.shell->window().show();
-        QVERIFY(h.addAndAnalyse(h.media.toneWav()));
-        if (converting) {
-            h.model().start();
-            QVERIFY(QTest::qWaitFor([&] { return h.partFiles().size() == 1; }, 30000));
-        }
+        QVERIFY(h.showWithOneFile(converting));
+        if (paused)
+            h.model().pause();
         QSignalSpy quitting(h.shell.get(), &Shell::quitting);
 
         if (closeWindow)
@@ -357,6 +384,56 @@ private Q_SLOTS:
             QVERIFY(h.partFiles().isEmpty());
             QVERIFY(QTest::qWaitFor([&] { return h.model().runningJobs() == 0; }, 10000));
         } else {
+            QVERIFY(h.model().isConverting());
+            QCOMPARE(h.model().isPaused(), paused);
+            QCOMPARE(h.model().runningJobs(), 1);
+            QCOMPARE(h.partFiles().size(), 1);
+        }
+    }
+
+    // The session manager asks for the application's data at logout, and may ask without ending
+    // the session. A batch is never stopped without a word: the person is asked when the session
+    // allows it (Cancel cancels the logout), and otherwise the batch goes on.
+    void logoutDuringABatch_data()
+    {
+        QTest::addColumn<bool>("converting");
+        QTest::addColumn<bool>("interaction");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("logoutCancelled");
+        QTest::newRow("no batch: nothing to ask, nothing stopped")
+            << false << true << QMessageBox::Cancel << false << false << false;
+        QTest::newRow("batch, asked, Quit: stopped, part files gone")
+            << true << true << QMessageBox::Ok << true << true << false;
+        QTest::newRow("batch, asked, Cancel: the logout is cancelled")
+            << true << true << QMessageBox::Cancel << true << false << true;
+        QTest::newRow("batch, no asking allowed: the batch goes on")
+            << true << false << QMessageBox::Ok << false << false << false;
+    }
+
+    void logoutDuringABatch()
+    {
+        QFETCH(bool, converting);
+        QFETCH(bool, interaction);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, quits);
+        QFETCH(bool, logoutCancelled);
+        Harness h;
+        h.answer = answer;
+        QVERIFY(h.showWithOneFile(converting));
+        bool cancelled = false;
+        bool released = false;
+        h.shell->commitData({[&] { return interaction; }, [&] { released = true; }, [&] { cancelled = true; }});
+
+        QCOMPARE(h.alert.shown, asked ? 1 : 0);
+        QCOMPARE(released, asked);
+        QCOMPARE(cancelled, logoutCancelled);
+        QCOMPARE(h.shell->isQuitting(), quits);
+        if (quits) {
+            QVERIFY(h.partFiles().isEmpty());
+        } else if (converting) {
             QVERIFY(h.model().isConverting());
             QCOMPARE(h.model().runningJobs(), 1);
             QCOMPARE(h.partFiles().size(), 1);

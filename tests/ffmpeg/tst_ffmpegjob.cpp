@@ -423,6 +423,33 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000);
     }
 
+    // A paused program is held by the kernel (state T) until it is resumed; cancelling a paused
+    // program continues it, so the termination is not left pending.
+    void pauseHoldsTheProcessAndCancelStillEndsIt()
+    {
+        FFmpegJob job(script(QStringLiteral("pausable.sh"), "printf 'progress=continue\\n'\nexec sleep 30\n"), {});
+        Recorder recorder;
+        auto task = job.run(recorder.handler());
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
+        const auto state = [&job] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(job.processId()));
+            if (!stat.open(QIODevice::ReadOnly))
+                return QChar();
+            const QByteArray line = stat.readAll();
+            return QChar::fromLatin1(line.at(line.lastIndexOf(')') + 2));
+        };
+        job.setPaused(true);
+        QTRY_COMPARE(state(), QLatin1Char('T'));
+        job.setPaused(false);
+        QTRY_VERIFY(state() != QLatin1Char('T'));
+        job.setPaused(true);
+        QTRY_COMPARE(state(), QLatin1Char('T'));
+        job.cancel();
+        QVERIFY(!job.isPaused());
+        const auto result = QCoro::waitFor(std::move(task));
+        QCOMPARE(result.error(), FFmpegError::cancellation());
+    }
+
     void cancelAndWaitReturnsWhenTheProcessStops()
     {
         FFmpegJob job(script(QStringLiteral("stoppable.sh"), "printf 'progress=continue\\n'\nexec sleep 30\n"), {});

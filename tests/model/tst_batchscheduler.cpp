@@ -246,6 +246,107 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.activity->activeCount(), 0);
     }
 
+    // Stop returns at once, but until the last cancelled conversion has ended the batch is
+    // stopping: nothing starts, so a new batch never runs beside the files still stopping.
+    void stoppingLastsUntilTheLastJobEnds()
+    {
+        Fixture f;
+        f.runner.stubbornConversions = true;
+        const QList<Item> items{f.add(str("1.wav")), f.add(str("2.wav")), f.add(str("3.wav"))};
+        QSignalSpy stopping(f.scheduler.get(), &BatchScheduler::isStoppingChanged);
+        f.scheduler->start();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 2);
+
+        f.scheduler->stop();
+        QVERIFY(!f.scheduler->isConverting());
+        QVERIFY(f.scheduler->isStopping());
+        QVERIFY(!f.scheduler->canStart());
+        f.scheduler->start();
+        f.scheduler->retry(items.at(2));
+        QVERIFY(!f.scheduler->isConverting());
+        QCOMPARE(statuses(items), strings({"converting", "converting", "ready"}));
+
+        f.conversionOf(items.at(0))->end(std::unexpected(FFmpegError::cancellation()));
+        QTRY_VERIFY(items.at(0)->status().is(ConversionStatus::cancelled));
+        QVERIFY(f.scheduler->isStopping());
+        f.conversionOf(items.at(1))->end(std::unexpected(FFmpegError::cancellation()));
+        QTRY_VERIFY(!f.scheduler->isStopping());
+        QCOMPARE(statuses(items), strings({"cancelled", "cancelled", "ready"}));
+        QVERIFY(f.scheduler->canStart());
+        QCOMPARE(stopping.count(), 2);
+        QCOMPARE(f.runner.conversions().size(), 2);
+    }
+
+    // Pause holds the running conversions and starts nothing new; resume lets them go on and
+    // fills the slots again; Stop while paused continues them so that they can end.
+    void pauseHoldsTheBatch()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const QList<Item> items{f.add(str("1.wav")), f.add(str("2.wav")), f.add(str("3.wav"))};
+        f.scheduler->start();
+        QTRY_VERIFY(f.conversionOf(items.at(0)));
+        f.scheduler->pause();
+        QVERIFY(f.scheduler->isPaused());
+        QVERIFY(f.conversionOf(items.at(0))->isPaused());
+
+        // What ends while paused keeps its outcome, but takes no next file.
+        f.conversionOf(items.at(0))->succeed();
+        QTRY_VERIFY(items.at(0)->status().is(ConversionStatus::done));
+        QCoreApplication::processEvents();
+        QCOMPARE(statuses(items), strings({"done", "waiting", "waiting"}));
+        QVERIFY(f.scheduler->isConverting());
+        QVERIFY(!f.scheduler->secondsLeft() || *f.scheduler->secondsLeft() >= 0);
+
+        f.scheduler->resume();
+        QVERIFY(!f.scheduler->isPaused());
+        QTRY_VERIFY(f.conversionOf(items.at(1)));
+        QVERIFY(!f.conversionOf(items.at(1))->isPaused());
+
+        f.scheduler->pause();
+        QVERIFY(f.conversionOf(items.at(1))->isPaused());
+        f.scheduler->stop();
+        QVERIFY(!f.scheduler->isPaused());
+        QVERIFY(!f.conversionOf(items.at(1))->isPaused());
+        QTRY_COMPARE(statuses(items), strings({"done", "cancelled", "ready"}));
+        QVERIFY(!f.scheduler->isStopping());
+        QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    // A failure keeps what there is to look at: the command that ran and the program's last
+    // lines. A later start of the same item forgets them.
+    void failureKeepsTheCommandAndTheOutput()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); });
+        const Item item = f.add(str("1.wav"));
+        f.scheduler->start();
+        QTRY_VERIFY(f.conversionOf(item));
+        const auto conversion = f.conversionOf(item);
+        conversion->output = str("Input #0\nError while decoding stream");
+        conversion->fail(str("Error while decoding stream"));
+        QTRY_VERIFY(item->status().is(ConversionStatus::failed));
+        QVERIFY(item->failureDetails());
+        QCOMPARE(item->failureDetails()->output, conversion->output);
+        QCOMPARE(item->failureDetails()->command.first(), conversion->ffmpeg.toLocalFile());
+        QCOMPARE(item->failureDetails()->command.mid(1), conversion->arguments);
+
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        f.scheduler->retry(item);
+        QVERIFY(!item->failureDetails());
+    }
+
+    // Convert Selected: only the chosen items form the batch; the rest stay as they were.
+    void startOnlyTheChosen()
+    {
+        Fixture f;
+        const QList<Item> items{f.add(str("1.wav")), f.add(str("2.wav")), f.add(str("3.wav"))};
+        QVERIFY(!f.scheduler->canStart(QSet<QUuid>{}));
+        QVERIFY(f.scheduler->canStart({items.at(1)->id()}));
+        f.scheduler->start({items.at(1)->id(), items.at(2)->id()});
+        QCOMPARE(f.scheduler->batch(), (QList<Item>{items.at(1), items.at(2)}));
+        QTRY_COMPARE(statuses(items), strings({"ready", "converting", "converting"}));
+        QVERIFY(!f.scheduler->canStart({items.at(0)->id()}));
+    }
+
     void soundAtTheEnd_data()
     {
         QTest::addColumn<bool>("oneFails");

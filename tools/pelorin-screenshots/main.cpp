@@ -1,8 +1,9 @@
 // Puts the main window through prepared states and saves each as a PNG: the empty window, the
-// missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, and
-// a batch converting them with the real ffmpeg; then the preferences window of an installed copy,
-// before a check and after a failed one, and of a copy the package manager updates; then the
-// window and the preferences window once more in German, whose texts are the longest.
+// missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, a
+// batch converting them with the real ffmpeg, paused, stopping, stopped and in a narrow window,
+// and the details of a file whose conversion failed; then the preferences window of an installed
+// copy, before a check and after a failed one, and of a copy the package manager updates; then
+// the window and the preferences window once more in German, whose texts are the longest.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
@@ -21,12 +22,14 @@
 #include "update/Updater.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -58,13 +61,18 @@ void pause(int milliseconds)
     loop.exec();
 }
 
-bool save(QWidget &window, const QString &folder, const QString &name)
+bool saveAsIs(QWidget &window, const QString &folder, const QString &name)
 {
-    pause(300); // let the last frame's changes land
     const QString path = QDir(folder).filePath(name);
     const bool saved = window.grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
     return saved;
+}
+
+bool save(QWidget &window, const QString &folder, const QString &name)
+{
+    pause(300); // let the last frame's changes land
+    return saveAsIs(window, folder, name);
 }
 
 struct Session
@@ -76,7 +84,8 @@ struct Session
     std::unique_ptr<MainWindow> window;
 
     // `settingsFolder` empty: the settings go to a folder of their own in `home`.
-    explicit Session(bool withTools, const QString &settingsFolder = {})
+    // `toolsFolder` set: the tools are looked for there only.
+    explicit Session(bool withTools, const QString &settingsFolder = {}, const QString &toolsFolder = {})
     {
         const QString folder = settingsFolder.isEmpty() ? home.path() : settingsFolder;
         store = SettingsFile::open(QDir(folder).filePath(QStringLiteral("Pelorin.json")));
@@ -91,6 +100,8 @@ struct Session
         options.journalDirectory = home.filePath(QStringLiteral("journal"));
         if (!withTools)
             options.toolSearchFolders = QStringList();
+        if (!toolsFolder.isEmpty())
+            options.toolSearchFolders = QStringList{toolsFolder};
         model = std::make_unique<AppModel>(options);
         MainWindow::Services services{std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")};
         window = std::make_unique<MainWindow>(*model, services);
@@ -180,9 +191,52 @@ int main(int argc, char *argv[])
         },
         120);
     ok &= save(*session.window, output, QStringLiteral("converting.png"));
+    model.pause();
+    pause(1500);
+    ok &= save(*session.window, output, QStringLiteral("paused.png"));
+    model.resume();
+    pause(1000);
+    // The conversions end only once the event loop runs again: the window shows them stopping.
     model.stop();
-    settle([&] { return !model.isConverting(); }, 10);
+    session.window->refreshNow();
+    ok &= saveAsIs(*session.window, output, QStringLiteral("stopping.png"));
+    settle([&] { return !model.isStopping(); }, 10);
     ok &= save(*session.window, output, QStringLiteral("stopped.png"));
+    session.window->resize(session.window->minimumSizeHint().width(), 600);
+    ok &= save(*session.window, output, QStringLiteral("narrow.png"));
+    session.window->resize(940, 600);
+
+    {
+        // An ffmpeg that is asked for an encoder it does not have: a conversion that fails the
+        // way a real one does, with its command and ffmpeg's own words to look at.
+        QTemporaryDir tools;
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        QFile::link(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                    tools.filePath(QStringLiteral("ffprobe")));
+        QFile wrapper(tools.filePath(QStringLiteral("ffmpeg")));
+        ok &= wrapper.open(QIODevice::WriteOnly);
+        wrapper.write(QStringLiteral("#!/bin/bash\ncase \"$*\" in *-progress*) ;; *) exec '%1' \"$@\" ;; esac\n"
+                                     "args=(\"$@\"); out=\"${args[-1]}\"; unset 'args[-1]'\n"
+                                     "exec '%1' \"${args[@]}\" -c:a mp3_studio_master \"$out\"\n")
+                          .arg(ffmpeg)
+                          .toUtf8());
+        wrapper.close();
+        wrapper.setPermissions(wrapper.permissions() | QFileDevice::ExeOwner);
+        Session failing(true, {}, tools.path());
+        failing.model->add(media.mid(0, 2));
+        settle([&] { return failing.model->items().size() == 2 && failing.model->isAnalysisIdle(); }, 20);
+        settle([&] { return failing.model->canStart(); }, 20);
+        failing.model->start();
+        settle([&] { return !failing.model->isConverting(); }, 30);
+        failing.window->listView()->setCurrentIndex(failing.window->listView()->model()->index(0, 0));
+        ok &= save(*failing.window, output, QStringLiteral("failed.png"));
+        if (QDialog *details = failing.window->showFailureDetails(failing.model->items().first()->id())) {
+            ok &= save(*details, output, QStringLiteral("failed-details.png"));
+            details->close();
+        } else {
+            ok = false;
+        }
+    }
 
     QTemporaryDir apps;
     qunsetenv("PELORIN_SERVER");

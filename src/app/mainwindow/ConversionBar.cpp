@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -78,12 +77,13 @@ QWidget *group(QWidget *parent, int spacing, QHBoxLayout **layout)
 } // namespace
 
 ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer,
-                             QWidget *parent)
+                             Actions actions, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_panels(panels)
     , m_preferences(model.preferences())
     , m_revealer(std::move(revealer))
+    , m_actions(actions)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
@@ -106,6 +106,8 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
     // Whether a batch runs, and how far it is, follows the model; bursts of item changes are
     // folded into one refresh per frame.
     connect(&m_model, &AppModel::isConvertingChanged, this, &ConversionBar::refreshBatch);
+    connect(&m_model, &AppModel::isStoppingChanged, this, &ConversionBar::refreshBatch);
+    connect(&m_model, &AppModel::isPausedChanged, this, &ConversionBar::refreshBatch);
     connect(&m_model, &AppModel::toolsChanged, this, &ConversionBar::refreshBatch);
     connect(&m_model, &AppModel::batchChanged, &m_batchFrame, &FrameCoalescer::request);
     connect(&m_model, &AppModel::itemsInserted, &m_batchFrame, &FrameCoalescer::request);
@@ -117,21 +119,9 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
     });
     connect(&m_batchFrame, &FrameCoalescer::due, this, &ConversionBar::refreshBatch);
 
-    auto *convert = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    auto *convertKeypad = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Enter), this);
-    auto *stop = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), this);
-    for (QShortcut *shortcut : {convert, convertKeypad, stop})
-        shortcut->setContext(Qt::WindowShortcut);
-    const auto startIfPossible = [this] {
-        if (m_model.canStart())
-            m_model.start();
-    };
-    connect(convert, &QShortcut::activated, this, startIfPossible);
-    connect(convertKeypad, &QShortcut::activated, this, startIfPossible);
-    connect(stop, &QShortcut::activated, this, [this] {
-        if (m_model.isConverting())
-            m_model.stop();
-    });
+    // The buttons follow the window's commands: their names, and whether they can be pressed.
+    for (QAction *action : {m_actions.convert, m_actions.stop, m_actions.pause})
+        connect(action, &QAction::changed, this, &ConversionBar::refreshButtons);
 
     refreshFormat();
     refreshDestination();
@@ -140,11 +130,20 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
 
 void ConversionBar::buildFirstRow()
 {
-    QHBoxLayout *row = nullptr;
-    m_firstRow = group(this, 16, &row);
+    // Two groups that sit side by side, or one above the other when the window is narrow.
+    m_firstRow = new QWidget(this);
+    auto *row = new QBoxLayout(QBoxLayout::LeftToRight, m_firstRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    QHBoxLayout *mainLayout = nullptr;
+    m_mainPickers = group(m_firstRow, 16, &mainLayout);
+    QHBoxLayout *optionsLayout = nullptr;
+    m_optionPickers = group(m_firstRow, 16, &optionsLayout);
+    // The row gives way below its natural width: layOut() then stacks the groups.
+    m_firstRow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     QHBoxLayout *formatLayout = nullptr;
-    QWidget *formatGroup = group(m_firstRow, 6, &formatLayout);
+    QWidget *formatGroup = group(m_mainPickers, 6, &formatLayout);
     formatLayout->addWidget(caption(tr("Format"), formatGroup, rowCaptionWidth(*this)));
     m_format = picker(tr("Format"), formatGroup);
     auto *formats = new QStandardItemModel(m_format);
@@ -165,31 +164,33 @@ void ConversionBar::buildFirstRow()
     addSection(tr("Video"), OutputFormat::videoFormats());
     m_format->setModel(formats);
     formatLayout->addWidget(m_format);
-    row->addWidget(formatGroup);
+    mainLayout->addWidget(formatGroup);
 
     QHBoxLayout *presetLayout = nullptr;
-    QWidget *presetGroup = group(m_firstRow, 6, &presetLayout);
+    QWidget *presetGroup = group(m_mainPickers, 6, &presetLayout);
     presetLayout->addWidget(caption(tr("Quality"), presetGroup, 0));
     m_preset = picker(tr("Quality"), presetGroup);
     m_preset->setMinimumWidth(165);
     presetLayout->addWidget(m_preset);
-    row->addWidget(presetGroup);
+    mainLayout->addWidget(presetGroup);
 
-    m_sampleRate = picker(tr("Sample Rate"), m_firstRow);
+    m_sampleRate = picker(tr("Sample Rate"), m_optionPickers);
     m_sampleRate->setToolTip(tr("Sample rate"));
-    row->addWidget(m_sampleRate);
+    optionsLayout->addWidget(m_sampleRate);
 
-    m_channels = picker(tr("Channels"), m_firstRow);
+    m_channels = picker(tr("Channels"), m_optionPickers);
     m_channels->setToolTip(tr("Audio channels"));
     for (AudioChannels channels : allAudioChannels())
         m_channels->addItem(label(channels), rawValue(channels));
-    row->addWidget(m_channels);
+    optionsLayout->addWidget(m_channels);
 
-    m_resolution = picker(tr("Resolution"), m_firstRow);
+    m_resolution = picker(tr("Resolution"), m_optionPickers);
     m_resolution->setToolTip(tr("Reduces the resolution (never enlarges)"));
     for (VideoResolution resolution : allVideoResolutions())
         m_resolution->addItem(label(resolution), rawValue(resolution));
-    row->addWidget(m_resolution);
+    optionsLayout->addWidget(m_resolution);
+    row->addWidget(m_mainPickers, 0, Qt::AlignLeft);
+    row->addWidget(m_optionPickers, 0, Qt::AlignLeft);
     row->addStretch(1);
 
     connect(m_format, &QComboBox::activated, this, [this](int index) {
@@ -248,6 +249,11 @@ void ConversionBar::buildSecondRow()
     m_statusStack->addWidget(m_progressGroup);
     row->addWidget(m_statusStack, 1);
 
+    m_pauseButton = new QPushButton(secondRow);
+    m_pauseButton->setMinimumHeight(30);
+    m_pauseButton->setIconSize(QSize(16, 16));
+    row->addWidget(m_pauseButton);
+
     m_mainButton = new QPushButton(secondRow);
     m_mainButton->setMinimumWidth(100);
     m_mainButton->setMinimumHeight(30);
@@ -261,6 +267,7 @@ void ConversionBar::buildSecondRow()
             m_revealer->openFolder(*folder);
     });
     connect(m_mainButton, &QPushButton::clicked, this, &ConversionBar::convertOrStop);
+    connect(m_pauseButton, &QPushButton::clicked, m_actions.pause, &QAction::trigger);
 }
 
 void ConversionBar::refreshFormat()
@@ -290,6 +297,27 @@ void ConversionBar::refreshOptions()
     m_channels->setVisible(!video);
     m_resolution->setVisible(video && format != OutputFormat::gif
                              && m_preferences.presetID() != QLatin1StringView("copy"));
+    layOut();
+}
+
+void ConversionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void ConversionBar::layOut()
+{
+    auto *row = static_cast<QBoxLayout *>(m_firstRow->layout());
+    const int main = m_mainPickers->sizeHint().width();
+    const int options = m_optionPickers->sizeHint().width();
+    m_firstRow->setMinimumWidth(std::max(main, options));
+    const int available =
+        contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    const bool fits = main + row->spacing() + options <= available;
+    const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (row->direction() != direction)
+        row->setDirection(direction);
 }
 
 void ConversionBar::refreshDestination()
@@ -326,42 +354,68 @@ void ConversionBar::refreshBatchNow()
     refreshBatch();
 }
 
+QString ConversionBar::batchText() const
+{
+    if (m_model.isStopping())
+        return tr("Stopping\u2026");
+    const QString counts = m_model.isPaused()
+        ? tr("Paused: %1 of %2 converted").arg(m_model.batchFinishedCount()).arg(m_model.batch().size())
+        : tr("Converting %1 of %2").arg(m_model.batchFinishedCount()).arg(m_model.batch().size());
+    const std::optional<double> left = m_model.secondsLeft();
+    if (!left)
+        return counts;
+    return tr("%1, about %2 left").arg(counts, Formatting::duration(*left));
+}
+
 void ConversionBar::refreshBatch()
 {
     const bool converting = m_model.isConverting();
-    m_firstRow->setEnabled(!converting);
-    m_statusStack->setCurrentWidget(converting ? m_progressGroup : m_destinationGroup);
-    if (converting) {
-        m_progressLabel->setText(
-            tr("Converting %1 of %2").arg(m_model.batchFinishedCount()).arg(m_model.batch().size()));
+    // Until the last stopped conversion has ended, the batch is still on screen and nothing
+    // can start.
+    const bool stopping = m_model.isStopping();
+    m_firstRow->setEnabled(!converting && !stopping);
+    m_statusStack->setCurrentWidget(converting || stopping ? m_progressGroup : m_destinationGroup);
+    if (converting || stopping) {
+        m_progressLabel->setText(batchText());
         m_progressBar->setValue(int(std::lround(std::clamp(m_model.batchProgress(), 0.0, 1.0) * 1000)));
-        m_mainButton->setText(tr("Stop"));
-        m_mainButton->setIcon(AppIcons::stop());
-        m_mainButton->setToolTip(
-            tr("Stop converting (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Period).toString(QKeySequence::NativeText)));
-        m_mainButton->setEnabled(true);
-        m_mainButton->setPalette(palette());
-    } else {
-        m_mainButton->setText(tr("Convert"));
-        m_mainButton->setIcon(AppIcons::start());
-        m_mainButton->setToolTip(tr("Convert the files (%1)")
-                                     .arg(QKeySequence(Qt::CTRL | Qt::Key_Return).toString(QKeySequence::NativeText)));
-        m_mainButton->setEnabled(m_model.canStart());
-        // The prominent look: the accent colour behind the label, while the button can be
-        // pressed; disabled it keeps the style's own look, so it reads as disabled.
-        QPalette prominent = palette();
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-            prominent.setColor(group, QPalette::Button, palette().color(group, QPalette::Highlight));
-            prominent.setColor(group, QPalette::ButtonText, palette().color(group, QPalette::HighlightedText));
-        }
-        m_mainButton->setPalette(prominent);
     }
+    refreshButtons();
+}
+
+void ConversionBar::refreshButtons()
+{
+    const auto keys = [](const QAction *action) { return action->shortcut().toString(QKeySequence::NativeText); };
+    const bool converting = m_model.isConverting();
+    m_pauseButton->setVisible(converting);
+    m_pauseButton->setText(m_actions.pause->text());
+    m_pauseButton->setIcon(m_actions.pause->icon());
+    m_pauseButton->setEnabled(m_actions.pause->isEnabled());
+    m_pauseButton->setToolTip(m_model.isPaused() ? tr("Go on converting (%1)").arg(keys(m_actions.pause))
+                                                 : tr("Hold the running conversions (%1)").arg(keys(m_actions.pause)));
+    if (converting) {
+        m_mainButton->setText(m_actions.stop->text());
+        m_mainButton->setIcon(m_actions.stop->icon());
+        m_mainButton->setToolTip(tr("Stop converting (%1)").arg(keys(m_actions.stop)));
+        m_mainButton->setEnabled(m_actions.stop->isEnabled());
+        m_mainButton->setPalette(palette());
+        return;
+    }
+    m_mainButton->setText(m_actions.convert->text());
+    m_mainButton->setIcon(m_actions.convert->icon());
+    m_mainButton->setToolTip(m_model.isStopping() ? tr("Waiting for the stopped conversions to end")
+                                                  : tr("Convert the files (%1)").arg(keys(m_actions.convert)));
+    m_mainButton->setEnabled(m_actions.convert->isEnabled());
+    // The prominent look: the accent colour behind the label, while the button can be
+    // pressed; disabled it keeps the style's own look, so it reads as disabled.
+    QPalette prominent = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        prominent.setColor(group, QPalette::Button, palette().color(group, QPalette::Highlight));
+        prominent.setColor(group, QPalette::ButtonText, palette().color(group, QPalette::HighlightedText));
+    }
+    m_mainButton->setPalette(prominent);
 }
 
 void ConversionBar::convertOrStop()
 {
-    if (m_model.isConverting())
-        m_model.stop();
-    else if (m_model.canStart())
-        m_model.start();
+    (m_model.isConverting() ? m_actions.stop : m_actions.convert)->trigger();
 }

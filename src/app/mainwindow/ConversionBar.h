@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppModel;
+class QAction;
 class AppPanels;
 class ElidedLinkButton;
 class FileRevealer;
@@ -15,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QShortcut;
 class QStackedWidget;
 
 // The strip at the bottom of the window: format, quality and the options that fit the format on
@@ -25,10 +25,21 @@ class ConversionBar : public QWidget
 {
     Q_OBJECT
 public:
-    ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer,
+    // The window's commands the bar's buttons stand for; the window decides when they run.
+    struct Actions
+    {
+        QAction *convert = nullptr;
+        QAction *stop = nullptr;
+        QAction *pause = nullptr;
+    };
+
+    ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer, Actions actions,
                   QWidget *parent = nullptr);
 
     QWidget *firstRow() const { return m_firstRow; }
+    // Format and quality; the options beside them, or under them when the bar is narrow.
+    QWidget *mainPickers() const { return m_mainPickers; }
+    QWidget *optionPickers() const { return m_optionPickers; }
     QComboBox *formatPicker() const { return m_format; }
     QComboBox *presetPicker() const { return m_preset; }
     QComboBox *sampleRatePicker() const { return m_sampleRate; }
@@ -42,9 +53,14 @@ public:
     QLabel *progressLabel() const { return m_progressLabel; }
     QProgressBar *progressBar() const { return m_progressBar; }
     QPushButton *mainButton() const { return m_mainButton; }
+    // Pause or Resume, shown during a batch.
+    QPushButton *pauseButton() const { return m_pauseButton; }
 
     // Brings the batch figures up to date now instead of at the end of the frame.
     void refreshBatchNow();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildFirstRow();
@@ -53,16 +69,22 @@ private:
     void refreshOptions();
     void refreshDestination();
     void refreshBatch();
+    void layOut();
     void chooseDestination(int index);
+    void refreshButtons();
     void convertOrStop();
+    QString batchText() const;
 
     AppModel &m_model;
     AppPanels &m_panels;
     Preferences &m_preferences;
     std::shared_ptr<FileRevealer> m_revealer;
+    Actions m_actions;
     FrameCoalescer m_batchFrame;
 
     QWidget *m_firstRow = nullptr;
+    QWidget *m_mainPickers = nullptr;
+    QWidget *m_optionPickers = nullptr;
     QComboBox *m_format = nullptr;
     QComboBox *m_preset = nullptr;
     QWidget *m_sampleRateBox = nullptr;
@@ -78,4 +100,5 @@ private:
     QLabel *m_progressLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
     QPushButton *m_mainButton = nullptr;
+    QPushButton *m_pauseButton = nullptr;
 };

@@ -21,6 +21,8 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
     layout->addWidget(new WarningSymbol(24, this));
+    // Screen readers hear the notice as one piece: what is wrong and what to do.
+    setAccessibleName(tr("ffmpeg not found"));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -34,6 +36,7 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std
                         this);
     m_hint->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_hint->setTextFormat(Qt::PlainText);
+    setAccessibleDescription(m_hint->text());
     texts->addWidget(m_hint);
     layout->addLayout(texts);
     layout->addStretch(1);
@@ -42,8 +45,10 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std
     m_copy->setVisible(installCommand.has_value());
     layout->addWidget(m_copy);
     m_choose = new QPushButton(tr("Choose…"), this);
+    m_choose->setAccessibleName(tr("Choose the folder that holds ffmpeg"));
     layout->addWidget(m_choose);
     m_tryAgain = new QPushButton(tr("Try Again"), this);
+    m_tryAgain->setAccessibleName(tr("Look for ffmpeg again"));
     m_tryAgain->setDefault(true);
     layout->addWidget(m_tryAgain);
 

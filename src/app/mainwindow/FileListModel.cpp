@@ -2,6 +2,8 @@
 
 #include "media/MediaSummary.h"
 
+#include <cmath>
+
 using Field = ConversionItem::Field;
 
 FileListModel::FileListModel(AppModel &model, QObject *parent)
@@ -27,6 +29,11 @@ FileListModel::FileListModel(AppModel &model, QObject *parent)
         endResetModel();
     });
     connect(&m_model, &AppModel::itemChanged, this, &FileListModel::noteChange);
+    // Rows waiting for analysis read differently with and without tools.
+    connect(&m_model, &AppModel::toolsChanged, this, [this] {
+        if (m_rowCount > 0)
+            Q_EMIT dataChanged(index(0), index(m_rowCount - 1), {DetailRole, AnalysingRole, StatusRole});
+    });
     connect(&m_frame, &FrameCoalescer::due, this, &FileListModel::sendChanges);
 }
 
@@ -53,7 +60,12 @@ QModelIndex FileListModel::indexOf(const QUuid &id) const
     return row >= 0 && row < m_rowCount ? index(int(row)) : QModelIndex();
 }
 
-QString FileListModel::detail(const ConversionItem &item)
+bool FileListModel::toolsMissing() const
+{
+    return !m_model.tools().has_value();
+}
+
+QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
 {
     switch (item.status().kind()) {
     case ConversionStatus::done:
@@ -62,8 +74,30 @@ QString FileListModel::detail(const ConversionItem &item)
                                     : tr("Already converted");
         return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
     case ConversionStatus::failed: return item.status().message();
-    default: return item.info() ? summary(*item.info()) : tr("Analyzing…");
+    default:
+        if (item.info())
+            return summary(*item.info());
+        return toolsMissing ? tr("Waiting for ffmpeg: see the notice above the list") : tr("Analyzing…");
     }
+}
+
+QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
+{
+    const QString name = item.url().fileName();
+    switch (item.status().kind()) {
+    case ConversionStatus::probing:
+        return toolsMissing ? tr("%1, waiting for ffmpeg").arg(name) : tr("%1, analyzing").arg(name);
+    case ConversionStatus::ready: return tr("%1, ready").arg(name);
+    case ConversionStatus::waiting: return tr("%1, waiting").arg(name);
+    case ConversionStatus::converting:
+        return tr("%1, converting, %2 percent").arg(name).arg(int(std::floor(item.progress() * 100)));
+    case ConversionStatus::done:
+        return item.outputURL() ? tr("%1, converted to %2").arg(name, item.outputURL()->fileName())
+                                : tr("%1, converted").arg(name);
+    case ConversionStatus::failed: return tr("%1, failed: %2").arg(name, item.status().message());
+    case ConversionStatus::cancelled: return tr("%1, stopped").arg(name);
+    }
+    return name;
 }
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
@@ -79,10 +113,13 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         if (item->status().is(ConversionStatus::done) && item->outputURL())
             return item->outputURL()->toLocalFile();
         return item->url().toLocalFile();
+    case Qt::AccessibleTextRole: return spokenName(*item, toolsMissing());
+    case Qt::AccessibleDescriptionRole: return detail(*item, toolsMissing());
     case ItemRole: return QVariant::fromValue(const_cast<ConversionItem *>(item));
     case IdRole: return item->id();
     case StatusRole: return int(item->status().kind());
-    case DetailRole: return detail(*item);
+    case DetailRole: return detail(*item, toolsMissing());
+    case AnalysingRole: return item->status().is(ConversionStatus::probing) && !toolsMissing();
     case ProgressRole: return item->progress();
     case SpeedRole: return item->speed() ? QVariant(*item->speed()) : QVariant();
     case OutputSizeRole: return item->outputSize() ? QVariant(*item->outputSize()) : QVariant();
@@ -100,6 +137,7 @@ QHash<int, QByteArray> FileListModel::roleNames() const
     names.insert(ProgressRole, "progress");
     names.insert(SpeedRole, "speed");
     names.insert(OutputSizeRole, "outputSize");
+    names.insert(AnalysingRole, "analysing");
     return names;
 }
 
@@ -109,9 +147,11 @@ QList<int> FileListModel::rolesFor(ConversionItem::Fields fields)
     if (fields.testAnyFlags(Field::info | Field::status | Field::outputURL))
         roles << Qt::DecorationRole << DetailRole;
     if (fields.testAnyFlags(Field::status | Field::outputURL))
-        roles << Qt::ToolTipRole;
+        roles << Qt::ToolTipRole << Qt::AccessibleDescriptionRole;
+    if (fields.testAnyFlags(Field::status | Field::outputURL | Field::progress))
+        roles << Qt::AccessibleTextRole;
     if (fields.testFlag(Field::status))
-        roles << StatusRole;
+        roles << StatusRole << AnalysingRole;
     if (fields.testFlag(Field::progress))
         roles << ProgressRole;
     if (fields.testFlag(Field::speed))

@@ -24,6 +24,7 @@ public:
         ProgressRole, // double, 0..1
         SpeedRole, // double, absent when unknown
         OutputSizeRole, // qint64, absent when unknown
+        AnalysingRole, // bool: being analysed, so its spinner turns
     };
 
     explicit FileListModel(AppModel &model, QObject *parent = nullptr);
@@ -36,8 +37,13 @@ public:
     static ConversionItem *item(const QModelIndex &index);
     QModelIndex indexOf(const QUuid &id) const;
 
-    // The detail line under the file name, chosen by the status.
-    static QString detail(const ConversionItem &item);
+    // The detail line under the file name, chosen by the status. An item that waits for its
+    // analysis while no tools are found says so instead of seeming busy.
+    static QString detail(const ConversionItem &item, bool toolsMissing = false);
+    // What a screen reader says for the row: the file, its status, progress and result.
+    static QString spokenName(const ConversionItem &item, bool toolsMissing = false);
+    // No ffmpeg was found: nothing can be analysed until the banner's advice is followed.
+    bool toolsMissing() const;
     // The roles whose data depends on `fields`.
     static QList<int> rolesFor(ConversionItem::Fields fields);
 

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
@@ -51,6 +52,21 @@ void FileListView::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
     if (index.isValid())
         Q_EMIT rowMenuRequested(index, viewport()->mapToGlobal(at));
+}
+
+void FileListView::keyPressEvent(QKeyEvent *event)
+{
+    // Tabbing in makes the first row current without selecting it; the first arrow press then
+    // selects that row instead of skipping it.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && event->modifiers() == Qt::NoModifier && !selectionModel()->hasSelection() && m_model.rowCount() > 0) {
+        const QModelIndex current = currentIndex().isValid() ? currentIndex() : m_model.index(0);
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+        scrollTo(current);
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void FileListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
@@ -128,7 +144,7 @@ void FileListView::turnSpinners()
         if (rect.top() >= viewportHeight)
             break;
         const ConversionItem *item = m_model.itemAt(row);
-        if (item && item->status().is(ConversionStatus::probing)) {
+        if (item && item->status().is(ConversionStatus::probing) && !m_model.toolsMissing()) {
             anySpinning = true;
             viewport()->update(m_delegate->badgeRect(rect, *item, font()));
         }

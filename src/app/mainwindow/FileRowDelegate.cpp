@@ -90,6 +90,18 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
+    // The keyboard's row is outlined, selected or not, so the keyboard alone can tell where it is.
+    if ((option.state & QStyle::State_HasFocus) && widget && widget->hasFocus()) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor ring = option.palette.color(QPalette::Highlight);
+        if (selected)
+            ring = option.palette.color(QPalette::HighlightedText);
+        painter->setPen(QPen(ring, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 4, 4);
+        painter->restore();
+    }
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QColor secondary = secondaryColour(option, selected);
     const QRect row = option.rect;
@@ -107,7 +119,9 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     // Badge at the right edge.
     const Fonts &set = fonts(option.font);
     const QRect badge = badgeRect(row, *item, option.font);
-    StatusBadge::paint(*painter, badge, *item, {set.badge, set.badgeMetrics, text, secondary, m_spinnerPhase});
+    StatusBadge::paint(*painter, badge, *item,
+                       {set.badge, set.badgeMetrics, text, secondary, m_spinnerPhase,
+                        index.data(FileListModel::AnalysingRole).toBool()});
 
     // Name, detail and progress bar between the icon and the badge.
     const QFont &detailText = set.detail;
@@ -122,15 +136,17 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     painter->setFont(option.font);
     painter->setPen(text);
-    painter->drawText(QRect(left, y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(left, y, textWidth, nameMetrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       nameMetrics.elidedText(item->url().fileName(), Qt::ElideMiddle, textWidth));
     y += nameMetrics.height() + lineSpacing;
 
-    const QString detail = FileListModel::detail(*item);
+    const QString detail = index.data(FileListModel::DetailRole).toString();
     if (!detail.isEmpty()) {
         painter->setFont(detailText);
         painter->setPen(status == ConversionStatus::failed && !selected ? AppColors::failure() : secondary);
-        painter->drawText(QRect(left, y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(left, y, textWidth, detailMetrics.height()),
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                           detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
     }
     y += detailMetrics.height() + lineSpacing;

@@ -3,20 +3,27 @@
 #include "AppIcons.h"
 #include "ConversionBar.h"
 #include "FFmpegMissingBanner.h"
+#include "FailureDetailsDialog.h"
 #include "FileListArea.h"
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FileRowDelegate.h"
 #include "SettingsErrorBanner.h"
+#include "SkippedFilesBanner.h"
 #include "UpdateBanner.h"
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
+#include "platform/Notifier.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,21 +40,40 @@ QWidget *divider(QWidget *parent)
     return line;
 }
 
+// The command as a shell would take it back: arguments with anything beyond the safe characters
+// go in single quotes.
+QString shellQuoted(const QStringList &command)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
+    QStringList words;
+    for (const QString &word : command) {
+        if (plain.match(word).hasMatch())
+            words << word;
+        else
+            words << QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+                    + QLatin1Char('\'');
+    }
+    return words.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     : QMainWindow(parent)
     , m_model(model)
     , m_services(std::move(services))
-    , m_panels(new AppPanels(model,
-                             m_services.dialogs.chooseFiles ? std::move(m_services.dialogs)
-                                                            : AppPanels::desktopDialogs([this] { return this; }),
-                             this))
+    , m_panels(new AppPanels(
+          model,
+          m_services.dialogs.chooseFiles
+              ? std::move(m_services.dialogs)
+              : AppPanels::desktopDialogs([this] { return this; }, [this] { return m_panels->addStartFolder(); }),
+          this))
     , m_listModel(std::make_unique<FileListModel>(model))
 {
     setWindowTitle(QStringLiteral("Pelorin"));
     auto *central = new QWidget(this);
-    central->setMinimumSize(860, 460);
+    // Half of a 1366-pixel screen holds the window; the conversion bar wraps to fit.
+    central->setMinimumSize(600, 460);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -58,6 +84,15 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(m_missingToolsDivider);
     m_settingsError = new SettingsErrorBanner(model.preferences(), central);
     layout->addWidget(m_settingsError);
+    m_skipped = new SkippedFilesBanner(model, central);
+    layout->addWidget(m_skipped);
+    connect(m_skipped, &SkippedFilesBanner::listRequested, this, [this] {
+        auto *list = new QMessageBox(QMessageBox::Information, tr("Skipped Files"), m_skipped->messageLabel()->text(),
+                                     QMessageBox::Close, this);
+        list->setDetailedText(m_skipped->listText());
+        list->setAttribute(Qt::WA_DeleteOnClose);
+        list->open();
+    });
 
     m_listArea = new FileListArea(model, *m_panels, *m_listModel, central);
     layout->addWidget(m_listArea, 1);
@@ -70,7 +105,8 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     showReadyUpdate(std::nullopt);
     connect(m_updateBanner, &UpdateBanner::restartRequested, this, &MainWindow::installUpdateRequested);
 
-    m_bar = new ConversionBar(model, *m_panels, m_services.revealer, central);
+    buildActions();
+    m_bar = new ConversionBar(model, *m_panels, m_services.revealer, {m_convert, m_stop, m_pause}, central);
     layout->addWidget(m_bar);
     setCentralWidget(central);
 
@@ -93,7 +129,20 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     connect(&model, &AppModel::toolsChanged, this, showTools);
     showTools();
 
-    connect(&model, &AppModel::isConvertingChanged, &m_frame, &FrameCoalescer::request);
+    // The batch's own state changes the commands at once; the rest waits for the frame.
+    for (const auto signal : {&AppModel::isConvertingChanged, &AppModel::isStoppingChanged, &AppModel::isPausedChanged,
+                              &AppModel::toolsChanged}) {
+        connect(&model, signal, this, &MainWindow::refreshActions);
+        connect(&model, signal, &m_frame, &FrameCoalescer::request);
+    }
+    connect(&model, &AppModel::batchEnded, this, &MainWindow::tellBatchEnded);
+    if (m_services.notifier) {
+        connect(m_services.notifier.get(), &Notifier::activated, this, &MainWindow::bringToFront);
+        connect(m_services.notifier.get(), &Notifier::actionInvoked, this, [this] {
+            bringToFront();
+            selectFailed();
+        });
+    }
     connect(&model, &AppModel::batchChanged, &m_frame, &FrameCoalescer::request);
     connect(&model, &AppModel::itemsInserted, &m_frame, &FrameCoalescer::request);
     connect(&model, &AppModel::itemsAboutToBeRemoved, this, [this](qsizetype first, qsizetype last) {
@@ -130,6 +179,74 @@ FileListView *MainWindow::listView() const
     return m_listArea->view();
 }
 
+void MainWindow::buildActions()
+{
+    const auto make = [this](const QString &text, const QList<QKeySequence> &keys, const QString &toolTip = {}) {
+        auto *action = new QAction(text, this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        // Tooltips name the keys, so the mouse teaches the keyboard.
+        const QString keyText = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
+        if (!toolTip.isEmpty())
+            action->setToolTip(keyText.isEmpty() ? toolTip : tr("%1 (%2)").arg(toolTip, keyText));
+        // Reached from the keyboard even where no menu or toolbar holds the action.
+        addAction(action);
+        return action;
+    };
+
+    m_add = make(tr("Add Files\u2026"), {QKeySequence::Open}, tr("Add files or folders"));
+    m_add->setIcon(AppIcons::add());
+    m_add->setIconText(tr("Add"));
+    m_remove = make(tr("Remove from List"), {QKeySequence::Delete}, tr("Remove the selected files from the list"));
+    m_remove->setIcon(AppIcons::remove());
+    m_remove->setIconText(tr("Remove"));
+    m_convert = make(tr("Convert"), {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                     tr("Convert the files"));
+    m_convert->setIcon(AppIcons::start());
+    m_convertSelected = make(tr("Convert Selected"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
+                             tr("Convert only the selected files"));
+    m_pause = make(tr("Pause"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, tr("Hold the running conversions"));
+    m_pause->setIcon(AppIcons::pause());
+    m_stop = make(tr("Stop"), {QKeySequence(Qt::CTRL | Qt::Key_Period)}, tr("Stop converting"));
+    m_stop->setIcon(AppIcons::stop());
+    m_clearConverted = make(tr("Clear Converted"), {QKeySequence(Qt::CTRL | Qt::Key_K)},
+                            tr("Remove the converted files from the list"));
+    m_clearConverted->setIcon(AppIcons::clearConverted());
+    m_clearList = make(tr("Clear List"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, tr("Clear the list"));
+    m_clearList->setIcon(AppIcons::clearList());
+    m_selectAll = make(tr("Select All"), {QKeySequence::SelectAll});
+    m_showFailed =
+        make(tr("Show Failed"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, tr("Select the files that failed"));
+    m_preferences = make(tr("Preferences\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    m_preferences->setMenuRole(QAction::PreferencesRole);
+
+    connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
+    connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
+    connect(m_convert, &QAction::triggered, this, [this] {
+        if (m_model.canStart())
+            m_model.start();
+    });
+    connect(m_convertSelected, &QAction::triggered, this, [this] {
+        if (const QSet<QUuid> chosen = selection(); m_model.canStart(chosen))
+            m_model.start(chosen);
+    });
+    connect(m_pause, &QAction::triggered, this, [this] {
+        if (m_model.isPaused())
+            m_model.resume();
+        else
+            m_model.pause();
+    });
+    connect(m_stop, &QAction::triggered, &m_model, &AppModel::stop);
+    connect(m_clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
+    connect(m_clearList, &QAction::triggered, this, [this] {
+        m_model.removeAll();
+        listView()->clearSelection();
+    });
+    connect(m_selectAll, &QAction::triggered, listView(), &QAbstractItemView::selectAll);
+    connect(m_showFailed, &QAction::triggered, this, &MainWindow::selectFailed);
+    connect(m_preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
+}
+
 void MainWindow::buildToolBar()
 {
     m_toolBar = addToolBar(tr("Toolbar"));
@@ -140,36 +257,36 @@ void MainWindow::buildToolBar()
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    for (QAction *action : {m_add, m_remove, m_clearConverted, m_clearList})
+        m_toolBar->addAction(action);
+    // The toolbar's buttons are in the Tab chain, like any other button.
+    for (QWidget *button : m_toolBar->findChildren<QToolButton *>())
+        button->setFocusPolicy(Qt::TabFocus);
+}
 
-    m_add = m_toolBar->addAction(AppIcons::add(), tr("Add"));
-    m_add->setShortcut(QKeySequence::Open);
-    const QString openKeys = QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText);
-    m_add->setToolTip(tr("Add files or folders (%1)").arg(openKeys));
-    m_remove = m_toolBar->addAction(AppIcons::remove(), tr("Remove"));
-    m_remove->setToolTip(tr("Remove the selected files from the list"));
-    m_clearConverted = m_toolBar->addAction(AppIcons::clearConverted(), tr("Clear Converted"));
-    m_clearConverted->setToolTip(tr("Remove the converted files from the list"));
-    m_clearList = m_toolBar->addAction(AppIcons::clearList(), tr("Clear List"));
-    m_clearList->setToolTip(tr("Clear the list"));
-
-    connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
-    connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
-    connect(m_clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
-    connect(m_clearList, &QAction::triggered, this, [this] {
-        m_model.removeAll();
-        listView()->clearSelection();
-    });
-
-    // The Delete key acts on the list while it has the keyboard.
-    m_delete = new QAction(tr("Remove from List"), listView());
-    m_delete->setShortcut(QKeySequence::Delete);
-    m_delete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    listView()->addAction(m_delete);
-    connect(m_delete, &QAction::triggered, this, &MainWindow::removeSelection);
+void MainWindow::refreshActions()
+{
+    const bool converting = m_model.isConverting();
+    const bool hasSelection = listView()->selectionModel()->hasSelection();
+    m_remove->setEnabled(hasSelection);
+    // While the stopped conversions end, nothing can start (canStart says no).
+    m_convert->setEnabled(m_model.canStart());
+    m_convertSelected->setEnabled(hasSelection && m_model.canStart(selection()));
+    m_pause->setEnabled(converting);
+    m_pause->setText(m_model.isPaused() ? tr("Resume") : tr("Pause"));
+    m_pause->setIcon(m_model.isPaused() ? AppIcons::start() : AppIcons::pause());
+    m_stop->setEnabled(converting);
+    m_clearConverted->setEnabled(!m_doneItems.isEmpty());
+    m_clearList->setEnabled(!m_model.items().isEmpty());
+    m_showFailed->setEnabled(m_model.count(ConversionStatus::failed) > 0);
 }
 
 QString MainWindow::subtitle(const AppModel &model)
 {
+    if (model.isStopping())
+        return tr("Stopping\u2026");
+    if (model.isConverting() && model.isPaused())
+        return tr("Paused: %1 of %2").arg(model.batchFinishedCount()).arg(model.batch().size());
     if (model.isConverting())
         return tr("Converting: %1 of %2").arg(model.batchFinishedCount()).arg(model.batch().size());
     const qsizetype count = model.items().size();
@@ -200,11 +317,7 @@ void MainWindow::refreshWindowState()
 {
     const QString sub = subtitle(m_model);
     setWindowTitle(sub.isEmpty() ? QStringLiteral("Pelorin") : sub + QStringLiteral(" \u2014 Pelorin"));
-    const bool hasSelection = listView()->selectionModel()->hasSelection();
-    m_remove->setEnabled(hasSelection);
-    m_delete->setEnabled(hasSelection);
-    m_clearConverted->setEnabled(!m_doneItems.isEmpty());
-    m_clearList->setEnabled(!m_model.items().isEmpty());
+    refreshActions();
 }
 
 void MainWindow::refreshNow()
@@ -239,16 +352,19 @@ void MainWindow::removeSelection()
     m_model.remove(ids);
 }
 
-void MainWindow::removeFromContextMenu(const QUuid &id)
+QSet<QUuid> MainWindow::rowsFor(const QUuid &id) const
 {
     const QSet<QUuid> selected = selection();
     // A row inside the selection stands for the whole selection; a row outside it for itself.
-    if (selected.contains(id)) {
+    return selected.contains(id) ? selected : QSet<QUuid>{id};
+}
+
+void MainWindow::removeFromContextMenu(const QUuid &id)
+{
+    const QSet<QUuid> rows = rowsFor(id);
+    if (selection().contains(id))
         listView()->clearSelection();
-        m_model.remove(selected);
-    } else {
-        m_model.remove({id});
-    }
+    m_model.remove(rows);
 }
 
 std::unique_ptr<QMenu> MainWindow::contextMenu(const QModelIndex &index)
@@ -271,10 +387,22 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(const QModelIndex &index)
             m_services.revealer->reveal(source);
     });
     const ConversionStatus::Kind status = item->status().kind();
-    if (item->info() && (status == ConversionStatus::failed || status == ConversionStatus::cancelled)) {
+    if (status == ConversionStatus::failed)
+        menu->addAction(tr("Show Details\u2026"), this, [this, id] { showFailureDetails(id); });
+    const bool retryable = item->info() && (status == ConversionStatus::failed || status == ConversionStatus::cancelled)
+        && !m_model.isStopping();
+    if (retryable) {
         menu->addAction(tr("Try Again"), this, [this, id] {
             if (const AppModel::Item listed = m_model.item(id))
                 m_model.retry(listed);
+        });
+    }
+    // Try Again already converts the row alone.
+    const QSet<QUuid> rows = rowsFor(id);
+    if (m_model.canStart(rows) && !(retryable && rows.size() == 1)) {
+        menu->addAction(rows.size() > 1 ? tr("Convert Selected") : tr("Convert This File"), this, [this, rows] {
+            if (m_model.canStart(rows))
+                m_model.start(rows);
         });
     }
     menu->addSeparator();
@@ -287,4 +415,75 @@ void MainWindow::showContextMenu(const QModelIndex &index, const QPoint &globalP
     std::unique_ptr<QMenu> menu = contextMenu(index);
     if (menu)
         menu->exec(globalPosition);
+}
+
+void MainWindow::selectFailed()
+{
+    QItemSelection failed;
+    const QList<AppModel::Item> &items = m_model.items();
+    for (int row = 0; row < m_listModel->rowCount(); ++row) {
+        if (!items.at(row)->status().is(ConversionStatus::failed))
+            continue;
+        const QModelIndex index = m_listModel->index(row);
+        failed.select(index, index);
+    }
+    if (failed.isEmpty())
+        return;
+    QItemSelectionModel *selection = listView()->selectionModel();
+    selection->select(failed, QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(failed.first().topLeft(), QItemSelectionModel::NoUpdate);
+    listView()->scrollTo(failed.first().topLeft());
+    listView()->setFocus(Qt::ShortcutFocusReason);
+}
+
+QString MainWindow::failureReport(const ConversionItem &item)
+{
+    QString report = item.url().toLocalFile() + QStringLiteral("\n\n") + item.status().message();
+    const FailureDetails *details = item.failureDetails();
+    if (!details)
+        return report;
+    if (!details->command.isEmpty())
+        report += QStringLiteral("\n\n") + tr("Command:") + QLatin1Char('\n') + shellQuoted(details->command);
+    if (!details->output.isEmpty())
+        report += QStringLiteral("\n\n") + tr("Last lines from ffmpeg:") + QLatin1Char('\n') + details->output;
+    return report;
+}
+
+QDialog *MainWindow::showFailureDetails(const QUuid &id)
+{
+    const AppModel::Item item = m_model.item(id);
+    if (!item || !item->status().is(ConversionStatus::failed))
+        return nullptr;
+    auto *dialog = new FailureDetailsDialog(item->url().fileName(), failureReport(*item), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}
+
+void MainWindow::bringToFront()
+{
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+void MainWindow::tellBatchEnded()
+{
+    // Someone at the window sees the end; a notification is for the person who went elsewhere.
+    if (!m_services.notifier || isActiveWindow())
+        return;
+    int converted = 0;
+    int failed = 0;
+    for (const AppModel::Item &item : m_model.batch()) {
+        converted += item->status().is(ConversionStatus::done);
+        failed += item->status().is(ConversionStatus::failed);
+    }
+    if (converted == 0 && failed == 0)
+        return;
+    QString body = tr("%n converted", nullptr, converted);
+    if (failed > 0)
+        body = tr("%1, %2").arg(body, tr("%n failed", nullptr, failed));
+    m_services.notifier->notify(failed > 0 ? tr("Conversion finished with failures") : tr("Conversion finished"), body,
+                                failed > 0 ? tr("Show Failed") : QString());
 }

@@ -18,9 +18,13 @@ class FileListArea;
 class FileListModel;
 class FileListView;
 class FileRevealer;
+class Notifier;
+class ConversionItem;
+class QDialog;
 class QMenu;
 class QToolBar;
 class SettingsErrorBanner;
+class SkippedFilesBanner;
 class UpdateBanner;
 
 // The main window: the toolbar, the missing-tools and unsaved-settings banners, the file list
@@ -38,6 +42,8 @@ public:
         std::optional<QString> ffmpegInstallCommand;
         // The open panels; without a files dialog, the desktop's dialogs over this window.
         AppPanels::Dialogs dialogs;
+        // Tells of a batch's end while the window is not active; absent: no notifications.
+        std::shared_ptr<Notifier> notifier;
     };
 
     MainWindow(AppModel &model, Services services, QWidget *parent = nullptr);
@@ -53,18 +59,36 @@ public:
     ConversionBar *conversionBar() const { return m_bar; }
     FFmpegMissingBanner *missingToolsBanner() const { return m_missingTools; }
     SettingsErrorBanner *settingsErrorBanner() const { return m_settingsError; }
+    SkippedFilesBanner *skippedFilesBanner() const { return m_skipped; }
     UpdateBanner *updateBanner() const { return m_updateBanner; }
     QToolBar *toolBar() const { return m_toolBar; }
+    // The window's commands, shared by the menus, the toolbar, the conversion bar's buttons and
+    // the keyboard; whether each can run is decided in one place (`refreshActions`).
     QAction *addFilesAction() const { return m_add; }
     QAction *removeAction() const { return m_remove; }
+    QAction *convertAction() const { return m_convert; }
+    QAction *convertSelectedAction() const { return m_convertSelected; }
+    QAction *pauseAction() const { return m_pause; }
+    QAction *stopAction() const { return m_stop; }
     QAction *clearConvertedAction() const { return m_clearConverted; }
     QAction *clearListAction() const { return m_clearList; }
-    QAction *deleteAction() const { return m_delete; }
+    QAction *selectAllAction() const { return m_selectAll; }
+    QAction *showFailedAction() const { return m_showFailed; }
+    QAction *preferencesAction() const { return m_preferences; }
 
     // The identifiers of the selected rows.
     QSet<QUuid> selection() const;
     // The context menu of the row at `index`, as it would pop up.
     std::unique_ptr<QMenu> contextMenu(const QModelIndex &index);
+    // Selects every failed row and shows the first.
+    void selectFailed();
+    // The details of a failed row: the whole message, the command and ffmpeg's last lines,
+    // as text to read and copy.
+    static QString failureReport(const ConversionItem &item);
+    // The window that shows `failureReport` for the item; null when it has none.
+    QDialog *showFailureDetails(const QUuid &id);
+    // Brings the window to the front (a click on a notification).
+    void bringToFront();
     // Sends the changes gathered for this frame now: list rows, title, toolbar and bar.
     void refreshNow();
     // The update banner shows while a downloaded update is ready to install (the updater's
@@ -74,10 +98,17 @@ public:
 Q_SIGNALS:
     // "Restart Now" in the update banner.
     void installUpdateRequested();
+    // The Preferences command.
+    void preferencesRequested();
 
 private:
+    void buildActions();
     void buildToolBar();
     void refreshWindowState();
+    void refreshActions();
+    void tellBatchEnded();
+    // The rows the row menu acts on: the selection when the row is in it, else the row.
+    QSet<QUuid> rowsFor(const QUuid &id) const;
     void removeSelection();
     void removeFromContextMenu(const QUuid &id);
     void showContextMenu(const QModelIndex &index, const QPoint &globalPosition);
@@ -95,10 +126,17 @@ private:
     QAction *m_remove = nullptr;
     QAction *m_clearConverted = nullptr;
     QAction *m_clearList = nullptr;
-    QAction *m_delete = nullptr;
+    QAction *m_convert = nullptr;
+    QAction *m_convertSelected = nullptr;
+    QAction *m_pause = nullptr;
+    QAction *m_stop = nullptr;
+    QAction *m_selectAll = nullptr;
+    QAction *m_showFailed = nullptr;
+    QAction *m_preferences = nullptr;
     FFmpegMissingBanner *m_missingTools = nullptr;
     QWidget *m_missingToolsDivider = nullptr;
     SettingsErrorBanner *m_settingsError = nullptr;
+    SkippedFilesBanner *m_skipped = nullptr;
     FileListArea *m_listArea = nullptr;
     UpdateBanner *m_updateBanner = nullptr;
     QWidget *m_updateBannerDivider = nullptr;

@@ -16,6 +16,7 @@ SettingsErrorBanner::SettingsErrorBanner(Preferences &preferences, QWidget *pare
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(10);
     layout->addWidget(new WarningSymbol(20, this));
+    setAccessibleName(tr("Settings not saved"));
     // The path is cut in the middle when the window is narrow; the tooltip has it all.
     m_message = new ElidedLabel(Qt::ElideMiddle, this);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -26,6 +27,7 @@ SettingsErrorBanner::SettingsErrorBanner(Preferences &preferences, QWidget *pare
     note->setPalette(muted);
     layout->addWidget(note);
     m_dismiss = new QPushButton(tr("Dismiss"), this);
+    m_dismiss->setAccessibleName(tr("Dismiss the settings notice"));
     layout->addWidget(m_dismiss);
 
     connect(m_dismiss, &QPushButton::clicked, this, &QWidget::hide);
@@ -44,6 +46,7 @@ void SettingsErrorBanner::report(const SettingsError &error)
     m_told = true;
     m_message->setFullText(error.errorDescription());
     m_message->setToolTip(error.errorDescription());
+    setAccessibleDescription(error.errorDescription());
     setVisible(true);
 }
 

@@ -126,7 +126,10 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
 
     const int right = rect.right() + 1;
     switch (item.status().kind()) {
-    case ConversionStatus::probing: paintSpinner(painter, symbolRect(right), look.secondary, look.spinnerPhase); break;
+    case ConversionStatus::probing:
+        if (look.analysing)
+            paintSpinner(painter, symbolRect(right), look.secondary, look.spinnerPhase);
+        break;
     case ConversionStatus::converting: drawText(progressText(item.progress(), item.speed()), right, look.text); break;
     case ConversionStatus::failed: paintWarning(painter, symbolRect(right)); break;
     case ConversionStatus::done: {

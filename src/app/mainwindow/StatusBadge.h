@@ -29,6 +29,8 @@ public:
         QColor text;
         QColor secondary;
         double spinnerPhase = 0; // 0..1, one turn
+        // A file waiting for analysis that nothing analyses (no tools) shows no spinner.
+        bool analysing = true;
     };
 
     static constexpr int spacing = 6;

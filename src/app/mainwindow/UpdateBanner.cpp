@@ -16,6 +16,7 @@ UpdateBanner::UpdateBanner(AppModel &model, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 8, 20, 8);
     layout->setSpacing(10);
+    setAccessibleName(tr("Update ready"));
     auto *symbol = new QLabel(this);
     symbol->setPixmap(AppIcons::update().pixmap(16, 16));
     layout->addWidget(symbol);

@@ -3,6 +3,7 @@
 #include "AppPanels.h"
 #include "mainwindow/FileListView.h"
 #include "platform/FileManagerRevealer.h"
+#include "platform/FreedesktopNotifier.h"
 #include "platform/InstallCommand.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QSessionManager>
@@ -36,6 +38,8 @@ Shell::Shell(Options options, QObject *parent)
         options.window.revealer =
             std::make_shared<FileManagerRevealer>([](const QUrl &url) { QDesktopServices::openUrl(url); });
         options.window.ffmpegInstallCommand = InstallCommand::ffmpegForThisSystem();
+        options.window.notifier = std::make_shared<FreedesktopNotifier>(
+            QDBusConnection::sessionBus(), QStringLiteral(PELORIN_BUNDLE_ID), QStringLiteral(PELORIN_BUNDLE_ID));
     }
 
     m_model = std::make_unique<AppModel>(std::move(options.model));
@@ -53,7 +57,10 @@ Shell::Shell(Options options, QObject *parent)
     // Quitting is decided here: closing the main window asks first, the preferences window never quits.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::quitNow);
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { quitNow(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        commitData({[&manager] { return manager.allowsInteraction(); }, [&manager] { manager.release(); },
+                    [&manager] { manager.cancel(); }});
+    });
 }
 
 Shell::~Shell() = default;
@@ -65,14 +72,18 @@ SettingsView *Shell::settingsView() const
 
 void Shell::buildMenus()
 {
+    // The menus hold the window's own commands; only quitting, the preferences window, updates
+    // and About are the shell's.
     QMenuBar *bar = m_window->menuBar();
+    MainWindow &window = *m_window;
 
     m_fileMenu = bar->addMenu(tr("&File"));
-    QAction *addFiles = m_fileMenu->addAction(tr("Add Files\u2026"));
-    addFiles->setShortcut(QKeySequence::Open);
-    connect(addFiles, &QAction::triggered, &m_window->panels(), &AppPanels::presentAddPanel);
-    // The menu item carries the shortcut now; two actions on one key would cancel each other.
-    m_window->addFilesAction()->setShortcut({});
+    m_fileMenu->addAction(window.addFilesAction());
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(window.convertAction());
+    m_fileMenu->addAction(window.convertSelectedAction());
+    m_fileMenu->addAction(window.pauseAction());
+    m_fileMenu->addAction(window.stopAction());
     m_fileMenu->addSeparator();
     QAction *quit = m_fileMenu->addAction(tr("Quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -80,21 +91,15 @@ void Shell::buildMenus()
     connect(quit, &QAction::triggered, this, &Shell::requestQuit);
 
     m_editMenu = bar->addMenu(tr("&Edit"));
-    // The window's own Delete action (its key works while the list has the keyboard) decides.
-    // The key is shown beside the item without being bound twice.
-    QAction *remove = m_editMenu->addAction(tr("Delete") + QLatin1Char('\t')
-                                            + QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText));
-    remove->setEnabled(m_window->deleteAction()->isEnabled());
-    connect(remove, &QAction::triggered, m_window->deleteAction(), &QAction::trigger);
-    connect(m_window->deleteAction(), &QAction::enabledChanged, remove, &QAction::setEnabled);
-    QAction *selectAll = m_editMenu->addAction(tr("Select All"));
-    selectAll->setShortcut(QKeySequence::SelectAll);
-    connect(selectAll, &QAction::triggered, m_window->listView(), &QAbstractItemView::selectAll);
+    m_editMenu->addAction(window.removeAction());
+    m_editMenu->addAction(window.clearConvertedAction());
+    m_editMenu->addAction(window.clearListAction());
     m_editMenu->addSeparator();
-    QAction *preferences = m_editMenu->addAction(tr("Preferences\u2026"));
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setMenuRole(QAction::PreferencesRole);
-    connect(preferences, &QAction::triggered, this, &Shell::showSettings);
+    m_editMenu->addAction(window.selectAllAction());
+    m_editMenu->addAction(window.showFailedAction());
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(window.preferencesAction());
+    connect(&window, &MainWindow::preferencesRequested, this, &Shell::showSettings);
 
     m_helpMenu = bar->addMenu(tr("&Help"));
     if (m_updateSource == UpdateSource::application) {
@@ -199,6 +204,20 @@ bool Shell::requestQuit()
         return m_quitting; // a signal may have ended the process while the alert was up
     quitNow();
     return true;
+}
+
+void Shell::commitData(const SessionRequest &request)
+{
+    // Nothing to save: every choice is written as it is made. Without a batch the session's end
+    // quits the application through the usual door.
+    if (m_quitting || !m_model->isConverting() || !request.allowsInteraction())
+        return;
+    const bool quit = askToQuit();
+    request.release();
+    if (quit)
+        quitNow();
+    else
+        request.cancel();
 }
 
 void Shell::quitNow()

@@ -74,6 +74,19 @@ public:
     // The quit command and closing the main window: asks first during a batch. True when the
     // application is quitting.
     bool requestQuit();
+    // What the session manager's commit-data request offers; a seam, so tests stand in for it.
+    struct SessionRequest
+    {
+        std::function<bool()> allowsInteraction; // asking the person is allowed now
+        std::function<void()> release; // the asking is over
+        std::function<void()> cancel; // the session's end is called off
+    };
+    // The session is about to end, or wants the data saved: a batch is not given up without
+    // asking. Where asking is allowed the quit question decides, and Cancel calls the logout
+    // off; elsewhere the batch goes on, and the process ends like any other when the session
+    // really ends.
+    void commitData(const SessionRequest &request);
+
     // Every other end: conversions are cancelled and their part files deleted, then the
     // event loop ends.
     void quitNow();

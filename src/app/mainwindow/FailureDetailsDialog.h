@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+// A failed file's details in a window of their own: the whole message, the ffmpeg command and
+// ffmpeg's last lines, read-only but selectable, with "Copy" for all of it.
+class FailureDetailsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FailureDetailsDialog(const QString &fileName, const QString &report, QWidget *parent = nullptr);
+
+    QPlainTextEdit *text() const { return m_text; }
+    QPushButton *copyButton() const { return m_copy; }
+
+private:
+    QPlainTextEdit *m_text;
+    QPushButton *m_copy;
+};

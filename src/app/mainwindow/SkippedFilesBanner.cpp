@@ -1,0 +1,69 @@
+#include "SkippedFilesBanner.h"
+
+#include "WarningSymbol.h"
+#include "model/AppModel.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+SkippedFilesBanner::SkippedFilesBanner(AppModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(10);
+    layout->addWidget(new WarningSymbol(20, this));
+    m_message = new QLabel(this);
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message, 1);
+    m_showList = new QPushButton(tr("Show List\u2026"), this);
+    m_showList->setAccessibleDescription(tr("Lists the skipped files and why each was skipped"));
+    layout->addWidget(m_showList);
+    m_dismiss = new QPushButton(tr("Dismiss"), this);
+    m_dismiss->setAccessibleName(tr("Dismiss the skipped files notice"));
+    layout->addWidget(m_dismiss);
+    setAccessibleName(tr("Skipped files"));
+
+    connect(m_showList, &QPushButton::clicked, this, &SkippedFilesBanner::listRequested);
+    connect(m_dismiss, &QPushButton::clicked, this, &QWidget::hide);
+    connect(&m_model, &AppModel::itemDropped, this, [this](const QUrl &url, const QString &reason) {
+        m_gathering.append({url, reason});
+    });
+    connect(&m_model, &AppModel::analysisIdleChanged, this, [this] {
+        if (m_model.isAnalysisIdle())
+            tell();
+    });
+    setVisible(false);
+}
+
+void SkippedFilesBanner::tell()
+{
+    if (m_gathering.isEmpty())
+        return;
+    m_told = std::exchange(m_gathering, {});
+    const int count = int(m_told.size());
+    m_message->setText(
+        tr("%n files from the added folders were skipped: they are not audio or video files.", nullptr, count));
+    m_message->setAccessibleName(m_message->text());
+    setVisible(true);
+}
+
+QString SkippedFilesBanner::listText() const
+{
+    QStringList lines;
+    for (const auto &[url, reason] : m_told)
+        lines << tr("%1: %2").arg(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()),
+                                  reason);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void SkippedFilesBanner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), WarningSymbol::bannerTint());
+    painter.fillRect(QRect(0, height() - 1, width(), 1), palette().color(QPalette::Mid));
+}
