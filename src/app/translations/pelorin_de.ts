@@ -11,6 +11,22 @@
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
+    <message>
+        <source>Audio and video files (%1)</source>
+        <translation>Audio- und Videodateien (%1)</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Audiodateien (%1)</translation>
+    </message>
+    <message>
+        <source>Video files (%1)</source>
+        <translation>Videodateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
@@ -21,6 +37,14 @@
     <message>
         <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
         <translation>Ordner mit ffmpeg und ffprobe wählen</translation>
+    </message>
+    <message>
+        <source>No ffmpeg in This Folder</source>
+        <translation>Kein ffmpeg in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
+        <translation>%1 enthält nicht sowohl ffmpeg als auch ffprobe. Wählen Sie den Ordner, der beide enthält; bis dahin bleiben die bisherigen Programme in Gebrauch.</translation>
     </message>
 </context>
 <context>
@@ -268,20 +292,36 @@
         <translation>Umwandlung %1 von %2</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Anhalten</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Umwandlung anhalten (%1)</translation>
     </message>
     <message>
-        <source>Convert</source>
-        <translation>Umwandeln</translation>
-    </message>
-    <message>
         <source>Convert the files (%1)</source>
         <translation>Dateien umwandeln (%1)</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Wird angehalten …</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>Pausiert: %1 von %2 umgewandelt</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, noch etwa %2</translation>
+    </message>
+    <message>
+        <source>Go on converting (%1)</source>
+        <translation>Umwandlung fortsetzen (%1)</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions (%1)</source>
+        <translation>Laufende Umwandlungen anhalten (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the stopped conversions to end</source>
+        <translation>Warten, bis die gestoppten Umwandlungen beendet sind</translation>
     </message>
 </context>
 <context>
@@ -373,6 +413,33 @@
         <source>Try Again</source>
         <translation>Erneut versuchen</translation>
     </message>
+    <message>
+        <source>Choose the folder that holds ffmpeg</source>
+        <translation>Den Ordner wählen, der ffmpeg enthält</translation>
+    </message>
+    <message>
+        <source>Look for ffmpeg again</source>
+        <translation>Erneut nach ffmpeg suchen</translation>
+    </message>
+</context>
+<context>
+    <name>FailureDetailsDialog</name>
+    <message>
+        <source>Why %1 Failed</source>
+        <translation>Warum %1 fehlgeschlagen ist</translation>
+    </message>
+    <message>
+        <source>Failure details</source>
+        <translation>Fehlerdetails</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the details to the clipboard</source>
+        <translation>Kopiert die Details in die Zwischenablage</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -392,6 +459,46 @@
         <source>Already converted</source>
         <translation>Bereits umgewandelt</translation>
     </message>
+    <message>
+        <source>Waiting for ffmpeg: see the notice above the list</source>
+        <translation>Warten auf ffmpeg: siehe Hinweis über der Liste</translation>
+    </message>
+    <message>
+        <source>%1, waiting for ffmpeg</source>
+        <translation>%1, wartet auf ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1, analyzing</source>
+        <translation>%1, wird analysiert</translation>
+    </message>
+    <message>
+        <source>%1, ready</source>
+        <translation>%1, bereit</translation>
+    </message>
+    <message>
+        <source>%1, waiting</source>
+        <translation>%1, wartet</translation>
+    </message>
+    <message>
+        <source>%1, converting, %2 percent</source>
+        <translation>%1, wird umgewandelt, %2 Prozent</translation>
+    </message>
+    <message>
+        <source>%1, converted to %2</source>
+        <translation>%1, umgewandelt in %2</translation>
+    </message>
+    <message>
+        <source>%1, converted</source>
+        <translation>%1, umgewandelt</translation>
+    </message>
+    <message>
+        <source>%1, failed: %2</source>
+        <translation>%1, fehlgeschlagen: %2</translation>
+    </message>
+    <message>
+        <source>%1, stopped</source>
+        <translation>%1, gestoppt</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -408,6 +515,13 @@
     </message>
 </context>
 <context>
+    <name>FreedesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -416,10 +530,6 @@
     <message>
         <source>Add</source>
         <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Add files or folders (%1)</source>
-        <translation>Dateien oder Ordner hinzufügen (%1)</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -485,6 +595,124 @@
             <numerusform> · %n Hinweis</numerusform>
             <numerusform> · %n Hinweise</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Skipped Files</source>
+        <translation>Übersprungene Dateien</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Dateien oder Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Die Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Auswahl umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Nur die ausgewählten Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Laufende Umwandlungen anhalten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Umwandlung stoppen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Fehlgeschlagene zeigen</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Die fehlgeschlagenen Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Wird angehalten …</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>Pausiert: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Details anzeigen …</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Diese Datei umwandeln</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Befehl:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Letzte Zeilen von ffmpeg:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n umgewandelt</numerusform>
+            <numerusform>%n umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Umwandlung mit Fehlern beendet</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Umwandlung beendet</translation>
     </message>
 </context>
 <context>
@@ -691,6 +919,14 @@
         <source>Dismiss</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Einstellungen nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Dismiss the settings notice</source>
+        <translation>Den Hinweis zu den Einstellungen schließen</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -850,28 +1086,12 @@
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Add Files…</source>
-        <translation>Dateien hinzufügen …</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Beenden</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Alles auswählen</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Einstellungen …</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -904,6 +1124,40 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFilesBanner</name>
+    <message>
+        <source>Show List…</source>
+        <translation>Liste anzeigen …</translation>
+    </message>
+    <message>
+        <source>Lists the skipped files and why each was skipped</source>
+        <translation>Listet die übersprungenen Dateien und den jeweiligen Grund auf</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Dismiss the skipped files notice</source>
+        <translation>Den Hinweis zu übersprungenen Dateien schließen</translation>
+    </message>
+    <message>
+        <source>Skipped files</source>
+        <translation>Übersprungene Dateien</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files from the added folders were skipped: they are not audio or video files.</source>
+        <translation>
+            <numerusform>%n Datei aus den hinzugefügten Ordnern wurde übersprungen: Sie ist keine Audio- oder Videodatei.</numerusform>
+            <numerusform>%n Dateien aus den hinzugefügten Ordnern wurden übersprungen: Sie sind keine Audio- oder Videodateien.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1317,10 @@ Optionen:
     <message>
         <source>Pelorin %1 is ready to install.</source>
         <translation>Pelorin %1 ist bereit zur Installation.</translation>
+    </message>
+    <message>
+        <source>Update ready</source>
+        <translation>Aktualisierung bereit</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,20 @@
             <numerusform> · %n notes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n converted</numerusform>
+            <numerusform>%n converted</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n failed</numerusform>
+            <numerusform>%n failed</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -52,6 +66,16 @@
         <translation>
             <numerusform>No output for %1 second: the program was stopped</numerusform>
             <numerusform>No output for %1 seconds: the program was stopped</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFilesBanner</name>
+    <message numerus="yes">
+        <source>%n files from the added folders were skipped: they are not audio or video files.</source>
+        <translation>
+            <numerusform>%n file from the added folders was skipped: it is not an audio or video file.</numerusform>
+            <numerusform>%n files from the added folders were skipped: they are not audio or video files.</numerusform>
         </translation>
     </message>
 </context>

@@ -11,6 +11,22 @@
         <source>Add</source>
         <translation>Añadir</translation>
     </message>
+    <message>
+        <source>Audio and video files (%1)</source>
+        <translation>Archivos de audio y vídeo (%1)</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Archivos de audio (%1)</translation>
+    </message>
+    <message>
+        <source>Video files (%1)</source>
+        <translation>Archivos de vídeo (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
@@ -21,6 +37,14 @@
     <message>
         <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
         <translation>Elegir la carpeta que contiene ffmpeg y ffprobe</translation>
+    </message>
+    <message>
+        <source>No ffmpeg in This Folder</source>
+        <translation>No hay ffmpeg en esta carpeta</translation>
+    </message>
+    <message>
+        <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
+        <translation>%1 no contiene ffmpeg y ffprobe a la vez. Elija la carpeta que los contiene; mientras tanto se siguen usando las herramientas actuales.</translation>
     </message>
 </context>
 <context>
@@ -268,20 +292,36 @@
         <translation>Convirtiendo %1 de %2</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Detener</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Detener la conversión (%1)</translation>
     </message>
     <message>
-        <source>Convert</source>
-        <translation>Convertir</translation>
-    </message>
-    <message>
         <source>Convert the files (%1)</source>
         <translation>Convertir los archivos (%1)</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Deteniendo…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>En pausa: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, quedan unos %2</translation>
+    </message>
+    <message>
+        <source>Go on converting (%1)</source>
+        <translation>Continuar la conversión (%1)</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions (%1)</source>
+        <translation>Pausar las conversiones en curso (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the stopped conversions to end</source>
+        <translation>Esperando a que terminen las conversiones detenidas</translation>
     </message>
 </context>
 <context>
@@ -373,6 +413,33 @@
         <source>Try Again</source>
         <translation>Intentar de nuevo</translation>
     </message>
+    <message>
+        <source>Choose the folder that holds ffmpeg</source>
+        <translation>Elegir la carpeta que contiene ffmpeg</translation>
+    </message>
+    <message>
+        <source>Look for ffmpeg again</source>
+        <translation>Buscar ffmpeg de nuevo</translation>
+    </message>
+</context>
+<context>
+    <name>FailureDetailsDialog</name>
+    <message>
+        <source>Why %1 Failed</source>
+        <translation>Por qué falló %1</translation>
+    </message>
+    <message>
+        <source>Failure details</source>
+        <translation>Detalles del fallo</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copies the details to the clipboard</source>
+        <translation>Copia los detalles al portapapeles</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -392,6 +459,46 @@
         <source>Already converted</source>
         <translation>Ya convertido</translation>
     </message>
+    <message>
+        <source>Waiting for ffmpeg: see the notice above the list</source>
+        <translation>Esperando a ffmpeg: vea el aviso sobre la lista</translation>
+    </message>
+    <message>
+        <source>%1, waiting for ffmpeg</source>
+        <translation>%1, esperando a ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1, analyzing</source>
+        <translation>%1, analizando</translation>
+    </message>
+    <message>
+        <source>%1, ready</source>
+        <translation>%1, listo</translation>
+    </message>
+    <message>
+        <source>%1, waiting</source>
+        <translation>%1, en espera</translation>
+    </message>
+    <message>
+        <source>%1, converting, %2 percent</source>
+        <translation>%1, convirtiendo, %2 por ciento</translation>
+    </message>
+    <message>
+        <source>%1, converted to %2</source>
+        <translation>%1, convertido a %2</translation>
+    </message>
+    <message>
+        <source>%1, converted</source>
+        <translation>%1, convertido</translation>
+    </message>
+    <message>
+        <source>%1, failed: %2</source>
+        <translation>%1, falló: %2</translation>
+    </message>
+    <message>
+        <source>%1, stopped</source>
+        <translation>%1, detenido</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -408,6 +515,13 @@
     </message>
 </context>
 <context>
+    <name>FreedesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -416,10 +530,6 @@
     <message>
         <source>Add</source>
         <translation>Añadir</translation>
-    </message>
-    <message>
-        <source>Add files or folders (%1)</source>
-        <translation>Añadir archivos o carpetas (%1)</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -485,6 +595,124 @@
             <numerusform> · %n nota</numerusform>
             <numerusform> · %n notas</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Skipped Files</source>
+        <translation>Archivos omitidos</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Añadir archivos…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Añadir archivos o carpetas</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Convertir los archivos</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir selección</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Convertir solo los archivos seleccionados</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Pausar las conversiones en curso</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Detener la conversión</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar fallidos</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Seleccionar los archivos que fallaron</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferencias…</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reanudar</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Deteniendo…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>En pausa: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Mostrar detalles…</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Convertir este archivo</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Orden:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Últimas líneas de ffmpeg:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fallido</numerusform>
+            <numerusform>%n fallidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversión terminada con fallos</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversión terminada</translation>
     </message>
 </context>
 <context>
@@ -691,6 +919,14 @@
         <source>Dismiss</source>
         <translation>Descartar</translation>
     </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Preferencias no guardadas</translation>
+    </message>
+    <message>
+        <source>Dismiss the settings notice</source>
+        <translation>Descartar el aviso de las preferencias</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -850,28 +1086,12 @@
         <translation>&amp;Archivo</translation>
     </message>
     <message>
-        <source>Add Files…</source>
-        <translation>Añadir archivos…</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Salir</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Editar</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Eliminar</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Seleccionar todo</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Preferencias…</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -904,6 +1124,40 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFilesBanner</name>
+    <message>
+        <source>Show List…</source>
+        <translation>Mostrar lista…</translation>
+    </message>
+    <message>
+        <source>Lists the skipped files and why each was skipped</source>
+        <translation>Muestra los archivos omitidos y por qué se omitió cada uno</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>Dismiss the skipped files notice</source>
+        <translation>Descartar el aviso de archivos omitidos</translation>
+    </message>
+    <message>
+        <source>Skipped files</source>
+        <translation>Archivos omitidos</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files from the added folders were skipped: they are not audio or video files.</source>
+        <translation>
+            <numerusform>Se omitió %n archivo de las carpetas añadidas: no es un archivo de audio o vídeo.</numerusform>
+            <numerusform>Se omitieron %n archivos de las carpetas añadidas: no son archivos de audio o vídeo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1317,10 @@ Opciones:
     <message>
         <source>Pelorin %1 is ready to install.</source>
         <translation>Pelorin %1 está listo para instalarse.</translation>
+    </message>
+    <message>
+        <source>Update ready</source>
+        <translation>Actualización lista</translation>
     </message>
 </context>
 <context>

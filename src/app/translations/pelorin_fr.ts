@@ -11,6 +11,22 @@
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
+    <message>
+        <source>Audio and video files (%1)</source>
+        <translation>Fichiers audio et vidéo (%1)</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Fichiers audio (%1)</translation>
+    </message>
+    <message>
+        <source>Video files (%1)</source>
+        <translation>Fichiers vidéo (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
@@ -21,6 +37,14 @@
     <message>
         <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
         <translation>Choisir le dossier contenant ffmpeg et ffprobe</translation>
+    </message>
+    <message>
+        <source>No ffmpeg in This Folder</source>
+        <translation>Pas de ffmpeg dans ce dossier</translation>
+    </message>
+    <message>
+        <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
+        <translation>%1 ne contient pas à la fois ffmpeg et ffprobe. Choisissez le dossier qui les contient ; en attendant, les outils actuels restent utilisés.</translation>
     </message>
 </context>
 <context>
@@ -268,20 +292,36 @@
         <translation>Conversion de %1 sur %2</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Arrêter la conversion (%1)</translation>
     </message>
     <message>
-        <source>Convert</source>
-        <translation>Convertir</translation>
-    </message>
-    <message>
         <source>Convert the files (%1)</source>
         <translation>Convertir les fichiers (%1)</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Arrêt en cours…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>En pause : %1 sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, environ %2 restantes</translation>
+    </message>
+    <message>
+        <source>Go on converting (%1)</source>
+        <translation>Reprendre la conversion (%1)</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions (%1)</source>
+        <translation>Mettre en pause les conversions en cours (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the stopped conversions to end</source>
+        <translation>En attente de la fin des conversions arrêtées</translation>
     </message>
 </context>
 <context>
@@ -373,6 +413,33 @@
         <source>Try Again</source>
         <translation>Réessayer</translation>
     </message>
+    <message>
+        <source>Choose the folder that holds ffmpeg</source>
+        <translation>Choisir le dossier qui contient ffmpeg</translation>
+    </message>
+    <message>
+        <source>Look for ffmpeg again</source>
+        <translation>Rechercher ffmpeg à nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>FailureDetailsDialog</name>
+    <message>
+        <source>Why %1 Failed</source>
+        <translation>Pourquoi %1 a échoué</translation>
+    </message>
+    <message>
+        <source>Failure details</source>
+        <translation>Détails de l’échec</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+    <message>
+        <source>Copies the details to the clipboard</source>
+        <translation>Copie les détails dans le presse-papiers</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -392,6 +459,46 @@
         <source>Already converted</source>
         <translation>Déjà converti</translation>
     </message>
+    <message>
+        <source>Waiting for ffmpeg: see the notice above the list</source>
+        <translation>En attente de ffmpeg : voir l’avis au-dessus de la liste</translation>
+    </message>
+    <message>
+        <source>%1, waiting for ffmpeg</source>
+        <translation>%1, en attente de ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1, analyzing</source>
+        <translation>%1, analyse en cours</translation>
+    </message>
+    <message>
+        <source>%1, ready</source>
+        <translation>%1, prêt</translation>
+    </message>
+    <message>
+        <source>%1, waiting</source>
+        <translation>%1, en attente</translation>
+    </message>
+    <message>
+        <source>%1, converting, %2 percent</source>
+        <translation>%1, conversion, %2 pour cent</translation>
+    </message>
+    <message>
+        <source>%1, converted to %2</source>
+        <translation>%1, converti en %2</translation>
+    </message>
+    <message>
+        <source>%1, converted</source>
+        <translation>%1, converti</translation>
+    </message>
+    <message>
+        <source>%1, failed: %2</source>
+        <translation>%1, échec : %2</translation>
+    </message>
+    <message>
+        <source>%1, stopped</source>
+        <translation>%1, arrêté</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -408,6 +515,13 @@
     </message>
 </context>
 <context>
+    <name>FreedesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Afficher</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -416,10 +530,6 @@
     <message>
         <source>Add</source>
         <translation>Ajouter</translation>
-    </message>
-    <message>
-        <source>Add files or folders (%1)</source>
-        <translation>Ajouter des fichiers ou des dossiers (%1)</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -485,6 +595,124 @@
             <numerusform> · %n remarque</numerusform>
             <numerusform> · %n remarques</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Skipped Files</source>
+        <translation>Fichiers ignorés</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Ajouter des fichiers…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Ajouter des fichiers ou des dossiers</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Convertir les fichiers</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir la sélection</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Convertir uniquement les fichiers sélectionnés</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Mettre en pause les conversions en cours</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Arrêter la conversion</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Afficher les échecs</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Sélectionner les fichiers en échec</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Arrêt en cours…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>En pause : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Afficher les détails…</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Convertir ce fichier</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Commande :</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Dernières lignes de ffmpeg :</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n converti</numerusform>
+            <numerusform>%n convertis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n échec</numerusform>
+            <numerusform>%n échecs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversion terminée avec des échecs</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversion terminée</translation>
     </message>
 </context>
 <context>
@@ -691,6 +919,14 @@
         <source>Dismiss</source>
         <translation>Ignorer</translation>
     </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Préférences non enregistrées</translation>
+    </message>
+    <message>
+        <source>Dismiss the settings notice</source>
+        <translation>Fermer l’avis sur les préférences</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -850,28 +1086,12 @@
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <source>Add Files…</source>
-        <translation>Ajouter des fichiers…</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Quitter</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
         <translation>É&amp;dition</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Supprimer</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Tout sélectionner</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Préférences…</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -904,6 +1124,40 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFilesBanner</name>
+    <message>
+        <source>Show List…</source>
+        <translation>Afficher la liste…</translation>
+    </message>
+    <message>
+        <source>Lists the skipped files and why each was skipped</source>
+        <translation>Liste les fichiers ignorés et la raison de chacun</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Dismiss the skipped files notice</source>
+        <translation>Fermer l’avis sur les fichiers ignorés</translation>
+    </message>
+    <message>
+        <source>Skipped files</source>
+        <translation>Fichiers ignorés</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files from the added folders were skipped: they are not audio or video files.</source>
+        <translation>
+            <numerusform>%n fichier des dossiers ajoutés a été ignoré : ce n’est pas un fichier audio ou vidéo.</numerusform>
+            <numerusform>%n fichiers des dossiers ajoutés ont été ignorés : ce ne sont pas des fichiers audio ou vidéo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1317,10 @@ Options :
     <message>
         <source>Pelorin %1 is ready to install.</source>
         <translation>Pelorin %1 est prêt à être installé.</translation>
+    </message>
+    <message>
+        <source>Update ready</source>
+        <translation>Mise à jour prête</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,22 @@
         <source>Add</source>
         <translation>Adicionar</translation>
     </message>
+    <message>
+        <source>Audio and video files (%1)</source>
+        <translation>Arquivos de áudio e vídeo (%1)</translation>
+    </message>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Arquivos de áudio (%1)</translation>
+    </message>
+    <message>
+        <source>Video files (%1)</source>
+        <translation>Arquivos de vídeo (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
@@ -21,6 +37,14 @@
     <message>
         <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
         <translation>Escolher a pasta que contém ffmpeg e ffprobe</translation>
+    </message>
+    <message>
+        <source>No ffmpeg in This Folder</source>
+        <translation>Nenhum ffmpeg nesta pasta</translation>
+    </message>
+    <message>
+        <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
+        <translation>%1 não contém ffmpeg e ffprobe ao mesmo tempo. Escolha a pasta que contém os dois; até lá, as ferramentas em uso continuam.</translation>
     </message>
 </context>
 <context>
@@ -268,20 +292,36 @@
         <translation>Convertendo %1 de %2</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Parar a conversão (%1)</translation>
     </message>
     <message>
-        <source>Convert</source>
-        <translation>Converter</translation>
-    </message>
-    <message>
         <source>Convert the files (%1)</source>
         <translation>Converter os arquivos (%1)</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Parando…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>Pausado: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, faltam cerca de %2</translation>
+    </message>
+    <message>
+        <source>Go on converting (%1)</source>
+        <translation>Continuar a conversão (%1)</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions (%1)</source>
+        <translation>Pausar as conversões em andamento (%1)</translation>
+    </message>
+    <message>
+        <source>Waiting for the stopped conversions to end</source>
+        <translation>Aguardando o fim das conversões paradas</translation>
     </message>
 </context>
 <context>
@@ -373,6 +413,33 @@
         <source>Try Again</source>
         <translation>Tentar novamente</translation>
     </message>
+    <message>
+        <source>Choose the folder that holds ffmpeg</source>
+        <translation>Escolher a pasta que contém o ffmpeg</translation>
+    </message>
+    <message>
+        <source>Look for ffmpeg again</source>
+        <translation>Procurar o ffmpeg novamente</translation>
+    </message>
+</context>
+<context>
+    <name>FailureDetailsDialog</name>
+    <message>
+        <source>Why %1 Failed</source>
+        <translation>Por que %1 falhou</translation>
+    </message>
+    <message>
+        <source>Failure details</source>
+        <translation>Detalhes da falha</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Copies the details to the clipboard</source>
+        <translation>Copia os detalhes para a área de transferência</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -392,6 +459,46 @@
         <source>Already converted</source>
         <translation>Já convertido</translation>
     </message>
+    <message>
+        <source>Waiting for ffmpeg: see the notice above the list</source>
+        <translation>Aguardando o ffmpeg: veja o aviso acima da lista</translation>
+    </message>
+    <message>
+        <source>%1, waiting for ffmpeg</source>
+        <translation>%1, aguardando o ffmpeg</translation>
+    </message>
+    <message>
+        <source>%1, analyzing</source>
+        <translation>%1, analisando</translation>
+    </message>
+    <message>
+        <source>%1, ready</source>
+        <translation>%1, pronto</translation>
+    </message>
+    <message>
+        <source>%1, waiting</source>
+        <translation>%1, aguardando</translation>
+    </message>
+    <message>
+        <source>%1, converting, %2 percent</source>
+        <translation>%1, convertendo, %2 por cento</translation>
+    </message>
+    <message>
+        <source>%1, converted to %2</source>
+        <translation>%1, convertido para %2</translation>
+    </message>
+    <message>
+        <source>%1, converted</source>
+        <translation>%1, convertido</translation>
+    </message>
+    <message>
+        <source>%1, failed: %2</source>
+        <translation>%1, falhou: %2</translation>
+    </message>
+    <message>
+        <source>%1, stopped</source>
+        <translation>%1, parado</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
@@ -408,6 +515,13 @@
     </message>
 </context>
 <context>
+    <name>FreedesktopNotifier</name>
+    <message>
+        <source>Show</source>
+        <translation>Mostrar</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -416,10 +530,6 @@
     <message>
         <source>Add</source>
         <translation>Adicionar</translation>
-    </message>
-    <message>
-        <source>Add files or folders (%1)</source>
-        <translation>Adicionar arquivos ou pastas (%1)</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -485,6 +595,124 @@
             <numerusform> · %n observação</numerusform>
             <numerusform> · %n observações</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Skipped Files</source>
+        <translation>Arquivos ignorados</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Adicionar arquivos…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Adicionar arquivos ou pastas</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Converter os arquivos</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Converter seleção</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Converter apenas os arquivos selecionados</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Pausar as conversões em andamento</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Parar a conversão</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar falhas</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Selecionar os arquivos que falharam</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferências…</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Retomar</translation>
+    </message>
+    <message>
+        <source>Stopping…</source>
+        <translation>Parando…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>Pausado: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Mostrar detalhes…</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Converter este arquivo</translation>
+    </message>
+    <message>
+        <source>Command:</source>
+        <translation>Comando:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Últimas linhas do ffmpeg:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n falhou</numerusform>
+            <numerusform>%n falharam</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversão concluída com falhas</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversão concluída</translation>
     </message>
 </context>
 <context>
@@ -691,6 +919,14 @@
         <source>Dismiss</source>
         <translation>Dispensar</translation>
     </message>
+    <message>
+        <source>Settings not saved</source>
+        <translation>Preferências não salvas</translation>
+    </message>
+    <message>
+        <source>Dismiss the settings notice</source>
+        <translation>Dispensar o aviso das preferências</translation>
+    </message>
 </context>
 <context>
     <name>SettingsView</name>
@@ -850,28 +1086,12 @@
         <translation>&amp;Arquivo</translation>
     </message>
     <message>
-        <source>Add Files…</source>
-        <translation>Adicionar arquivos…</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>Sair</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Editar</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Excluir</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Selecionar tudo</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Preferências…</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -904,6 +1124,40 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SkippedFilesBanner</name>
+    <message>
+        <source>Show List…</source>
+        <translation>Mostrar lista…</translation>
+    </message>
+    <message>
+        <source>Lists the skipped files and why each was skipped</source>
+        <translation>Lista os arquivos ignorados e o motivo de cada um</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
+    <message>
+        <source>Dismiss the skipped files notice</source>
+        <translation>Dispensar o aviso de arquivos ignorados</translation>
+    </message>
+    <message>
+        <source>Skipped files</source>
+        <translation>Arquivos ignorados</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files from the added folders were skipped: they are not audio or video files.</source>
+        <translation>
+            <numerusform>%n arquivo das pastas adicionadas foi ignorado: não é um arquivo de áudio ou vídeo.</numerusform>
+            <numerusform>%n arquivos das pastas adicionadas foram ignorados: não são arquivos de áudio ou vídeo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1063,6 +1317,10 @@ Opções:
     <message>
         <source>Pelorin %1 is ready to install.</source>
         <translation>O Pelorin %1 está pronto para ser instalado.</translation>
+    </message>
+    <message>
+        <source>Update ready</source>
+        <translation>Atualização pronta</translation>
     </message>
 </context>
 <context>
