@@ -4,10 +4,10 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-std::expected<ShardSelection, QString> ShardSelection::parse(const QString &spec)
+std::expected<ShardSelection, QString> ShardSelection::parse(const QString &shard)
 {
     static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})/([0-9]{1,9})$"));
-    const QRegularExpressionMatch match = form.match(spec);
+    const QRegularExpressionMatch match = form.match(shard);
     if (!match.hasMatch())
         return std::unexpected(QStringLiteral("a shard is K/N, two whole numbers such as 2/5"));
     const int index = match.captured(1).toInt();

@@ -13,7 +13,7 @@ class ShardSelection
 {
 public:
     // "K/N" with 1 <= K <= N; a message saying what is wrong otherwise.
-    static std::expected<ShardSelection, QString> parse(const QString &spec);
+    static std::expected<ShardSelection, QString> parse(const QString &shard);
 
     int index() const { return m_index; } // 1-based
     int count() const { return m_count; }

@@ -61,7 +61,7 @@ private Q_SLOTS:
 
     void shardSpecs_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("shard");
         QTest::addColumn<bool>("valid");
         QTest::newRow("first of three") << QStringLiteral("1/3") << true;
         QTest::newRow("last of three") << QStringLiteral("3/3") << true;
@@ -77,9 +77,9 @@ private Q_SLOTS:
     }
     void shardSpecs()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, shard);
         QFETCH(bool, valid);
-        QCOMPARE(ShardSelection::parse(spec).has_value(), valid);
+        QCOMPARE(ShardSelection::parse(shard).has_value(), valid);
     }
 
     // Every key lands in exactly one shard, and the hash is fixed: shards started on different

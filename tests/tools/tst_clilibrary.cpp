@@ -210,7 +210,7 @@ private Q_SLOTS:
 
     void badShardIsUsageError_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("shard");
         QTest::newRow("zero") << str("0/3");
         QTest::newRow("beyond the count") << str("4/3");
         QTest::newRow("no shards") << str("1/0");
@@ -219,11 +219,11 @@ private Q_SLOTS:
     }
     void badShardIsUsageError()
     {
-        QFETCH(QString, spec);
-        const Outcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--shard"), spec, m_wav});
+        QFETCH(QString, shard);
+        const Outcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--shard"), shard, m_wav});
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.out.isEmpty());
-        QVERIFY2(outcome.err.startsWith("pelorin-cli: --shard " + spec.toUtf8()), outcome.err.constData());
+        QVERIFY2(outcome.err.startsWith("pelorin-cli: --shard " + shard.toUtf8()), outcome.err.constData());
     }
 
     void filesFromStandardInput_data()
