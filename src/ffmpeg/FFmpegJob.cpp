@@ -1,5 +1,7 @@
 #include "FFmpegJob.h"
 
+#include "FFmpegLogLine.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -205,10 +207,27 @@ std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams() const
 
 QString FFmpegJob::outputTail() const
 {
+    return readableTail(m_outputTail);
+}
+
+QString FFmpegJob::readableTail(QByteArrayView log, qsizetype count)
+{
+    using Level = FFmpegLogLine::Level;
     // ffmpeg rewrites its status line with carriage returns; each rewrite reads as a line.
-    QStringList lines =
-        QString::fromLocal8Bit(m_outputTail).split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
-    if (lines.size() > 20)
-        lines = lines.mid(lines.size() - 20);
-    return lines.join(QLatin1Char('\n'));
+    const QStringList lines = QString::fromLocal8Bit(log.data(), log.size())
+                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    QStringList shown;
+    // An untagged line continues the tagged line before it and shares its level.
+    Level current = Level::info;
+    for (const QString &line : lines) {
+        FFmpegLogLine parsed = FFmpegLogLine::parse(line);
+        if (parsed.level != Level::untagged)
+            current = parsed.level;
+        if (current == Level::verbose || current == Level::debug || current == Level::trace)
+            continue;
+        shown.append(std::move(parsed.text));
+    }
+    if (shown.size() > count)
+        shown = shown.mid(shown.size() - count);
+    return shown.join(QLatin1Char('\n'));
 }

@@ -59,8 +59,11 @@ public:
     // so the speed it reports just after a pause is lower.
     void setPaused(bool paused) override;
     bool isPaused() const { return m_paused; }
-    // The last twenty lines of ffmpeg's error output (its log), kept from the last 16 KiB.
+    // The last twenty lines of ffmpeg's log, kept from the last 16 KiB.
     QString outputTail() const override;
+    // The last `count` lines of `log` that ffmpeg would print at its default level: the verbose
+    // closing statistics it is asked for are left out, and the level tags are dropped.
+    static QString readableTail(QByteArrayView log, qsizetype count = 20);
     // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
     void cancelAndWait(double timeoutSeconds);
 

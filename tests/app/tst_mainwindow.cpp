@@ -905,20 +905,49 @@ private Q_SLOTS:
         h.preferences().setInstallUpdatesAutomatically(true);
         QCOMPARE(banner.messageLabel()->accessibleName(), str("Pelorin 2.1 is ready and will install when you quit."));
 
+        // The banner's button and the menu's command are one command.
+        QAction *restartNow = h.window->restartNowAction();
+        QVERIFY(restartNow->isVisible() && restartNow->isEnabled());
         QSignalSpy restart(h.window.get(), &MainWindow::installUpdateRequested);
         QTest::mouseClick(banner.restartButton(), Qt::LeftButton);
         QCOMPARE(restart.count(), 1);
+        restartNow->trigger();
+        QCOMPARE(restart.count(), 2);
 
         // Not while a batch converts.
         h.model().add(urls(copiesOfTone(1)));
         QTRY_VERIFY(h.allHave(ConversionStatus::ready));
         h.model().start();
+        h.window->refreshNow();
+        QVERIFY(!restartNow->isEnabled());
         QVERIFY(!banner.restartButton()->isEnabled());
+        restartNow->trigger();
+        QCOMPARE(restart.count(), 2);
         h.model().stop();
         QTRY_VERIFY(banner.restartButton()->isEnabled());
 
         h.window->showReadyUpdate(std::nullopt);
         QVERIFY(banner.isHidden());
+        QVERIFY(!restartNow->isVisible() && !restartNow->isEnabled());
+    }
+
+    void checkForUpdatesCommand()
+    {
+        Harness h(fakeTools(60));
+        QAction *check = h.window->checkForUpdatesAction();
+        QVERIFY(!check->isEnabled()); // nothing has said this copy can update itself
+        QSignalSpy requested(h.window.get(), &MainWindow::checkForUpdatesRequested);
+        h.window->showUpdateChecking(std::nullopt, false);
+        QVERIFY(check->isEnabled());
+        QVERIFY(!check->toolTip().contains(str("cannot")));
+        check->trigger();
+        QCOMPARE(requested.count(), 1);
+        // Not twice at once, and not where the copy cannot be replaced: the reason is the tooltip.
+        h.window->showUpdateChecking(std::nullopt, true);
+        QVERIFY(!check->isEnabled());
+        h.window->showUpdateChecking(str("Cannot write to /opt"), false);
+        QVERIFY(!check->isEnabled());
+        QCOMPARE(check->toolTip(), str("Cannot write to /opt"));
     }
 
     void missingToolsBanner()

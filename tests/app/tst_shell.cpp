@@ -163,6 +163,8 @@ private Q_SLOTS:
         QTest::newRow("Preferences") << str("&Edit") << str("Preferences…") << QKeySequence(str("Ctrl+,")) << true;
         QTest::newRow("Check for Updates in a build without an updater")
             << str("&Help") << str("Check for Updates…") << QKeySequence() << false;
+        QTest::newRow("Restart Now without a ready update")
+            << str("&Help") << str("Restart Now") << QKeySequence() << false;
         QTest::newRow("About") << str("&Help") << str("About Pelorin") << QKeySequence() << true;
     }
 

@@ -198,6 +198,42 @@ private Q_SLOTS:
         QCOMPARE(tail.summary(exitCode), message);
     }
 
+    // ---- The log shown with a failed file's details ----
+
+    void readableTail_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("verbose statistics and their continuations left out")
+            << QByteArray("[info] Output #0, mp3, to 'x.mp3':\n[verbose] Output file #0 (x.mp3):\n"
+                          "  Total: 0 packets (0 bytes) muxed\n[mp3 @ 0x55] [warning] Output file is empty\n"
+                          "[error] Conversion failed!\n")
+            << QStringLiteral("Output #0, mp3, to 'x.mp3':\n[mp3 @ 0x55] Output file is empty\nConversion failed!");
+        QTest::newRow("an untagged start and status rewrites are kept")
+            << QByteArray("ffmpeg version 5.1\rsize=1kB time=00:00:01\rsize=2kB time=00:00:02\n")
+            << QStringLiteral("ffmpeg version 5.1\nsize=1kB time=00:00:01\nsize=2kB time=00:00:02");
+        QTest::newRow("debug chatter between errors")
+            << QByteArray("[error] first\n[debug] noise\n[trace] more\n[fatal] last\n")
+            << QStringLiteral("first\nlast");
+    }
+    void readableTail()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, shown);
+        QCOMPARE(FFmpegJob::readableTail(log), shown);
+    }
+
+    void readableTailKeepsTheLastLines()
+    {
+        QByteArray log;
+        for (int i = 0; i < 30; ++i)
+            log += "[warning] line " + QByteArray::number(i) + "\n[verbose] stats\n";
+        const QStringList lines = FFmpegJob::readableTail(log).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 20);
+        QCOMPARE(lines.first(), QStringLiteral("line 10"));
+        QCOMPARE(lines.last(), QStringLiteral("line 29"));
+    }
+
     void errorOutputIsBounded()
     {
         FFmpegErrorTail tail;

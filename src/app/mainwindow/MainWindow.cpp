@@ -98,14 +98,13 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(m_listArea, 1);
     layout->addWidget(divider(central));
 
-    m_updateBanner = new UpdateBanner(model, central);
+    buildActions();
+    m_updateBanner = new UpdateBanner(model, m_restartNow, central);
     m_updateBannerDivider = divider(central);
     layout->addWidget(m_updateBanner);
     layout->addWidget(m_updateBannerDivider);
     showReadyUpdate(std::nullopt);
-    connect(m_updateBanner, &UpdateBanner::restartRequested, this, &MainWindow::installUpdateRequested);
 
-    buildActions();
     m_bar = new ConversionBar(model, *m_panels, m_services.revealer, {m_convert, m_stop, m_pause}, central);
     layout->addWidget(m_bar);
     setCentralWidget(central);
@@ -219,6 +218,12 @@ void MainWindow::buildActions()
         make(tr("Show Failed"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, tr("Select the files that failed"));
     m_preferences = make(tr("Preferences\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
     m_preferences->setMenuRole(QAction::PreferencesRole);
+    m_checkForUpdates = make(tr("Check for Updates\u2026"), {});
+    m_checkForUpdates->setMenuRole(QAction::ApplicationSpecificRole);
+    m_restartNow = make(tr("Restart Now"), {}, tr("Install the downloaded update and restart Pelorin"));
+    m_restartNow->setVisible(false);
+    // Until the shell says otherwise, nothing here can update itself.
+    m_cannotCheck = tr("This build cannot update itself.");
 
     connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
     connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
@@ -245,6 +250,12 @@ void MainWindow::buildActions()
     connect(m_selectAll, &QAction::triggered, listView(), &QAbstractItemView::selectAll);
     connect(m_showFailed, &QAction::triggered, this, &MainWindow::selectFailed);
     connect(m_preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
+    connect(m_checkForUpdates, &QAction::triggered, this, &MainWindow::checkForUpdatesRequested);
+    connect(m_restartNow, &QAction::triggered, this, [this] {
+        // A key or a stale menu must not restart in the middle of a batch.
+        if (m_updateReady && !m_model.isConverting())
+            Q_EMIT installUpdateRequested();
+    });
 }
 
 void MainWindow::buildToolBar()
@@ -279,6 +290,11 @@ void MainWindow::refreshActions()
     m_clearConverted->setEnabled(!m_doneItems.isEmpty());
     m_clearList->setEnabled(!m_model.items().isEmpty());
     m_showFailed->setEnabled(m_model.count(ConversionStatus::failed) > 0);
+    m_checkForUpdates->setEnabled(!m_cannotCheck && !m_checkingForUpdates);
+    m_checkForUpdates->setToolTip(m_cannotCheck.value_or(QString()));
+    m_restartNow->setVisible(m_updateReady);
+    // Restarting ends the running conversions.
+    m_restartNow->setEnabled(m_updateReady && !converting);
 }
 
 QString MainWindow::subtitle(const AppModel &model)
@@ -334,6 +350,15 @@ void MainWindow::showReadyUpdate(const std::optional<UpdateManifest> &manifest)
         m_updateBanner->setManifest(*manifest);
     m_updateBanner->setVisible(manifest.has_value());
     m_updateBannerDivider->setVisible(manifest.has_value());
+    m_updateReady = manifest.has_value();
+    refreshActions();
+}
+
+void MainWindow::showUpdateChecking(const std::optional<QString> &cannotCheck, bool checking)
+{
+    m_cannotCheck = cannotCheck;
+    m_checkingForUpdates = checking;
+    refreshActions();
 }
 
 QSet<QUuid> MainWindow::selection() const

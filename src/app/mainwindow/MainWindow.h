@@ -75,6 +75,8 @@ public:
     QAction *selectAllAction() const { return m_selectAll; }
     QAction *showFailedAction() const { return m_showFailed; }
     QAction *preferencesAction() const { return m_preferences; }
+    QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
+    QAction *restartNowAction() const { return m_restartNow; }
 
     // The identifiers of the selected rows.
     QSet<QUuid> selection() const;
@@ -94,9 +96,14 @@ public:
     // The update banner shows while a downloaded update is ready to install (the updater's
     // `ready` phase, with its manifest) and hides for every other phase.
     void showReadyUpdate(const std::optional<UpdateManifest> &manifest);
+    // Whether "Check for Updates…" can run: not while a check runs, nor while `cannotCheck`
+    // gives the reason this copy cannot update itself (shown as the command's tooltip).
+    void showUpdateChecking(const std::optional<QString> &cannotCheck, bool checking);
 
 Q_SIGNALS:
-    // "Restart Now" in the update banner.
+    // The "Check for Updates…" command.
+    void checkForUpdatesRequested();
+    // The "Restart Now" command, in the Help menu and the update banner.
     void installUpdateRequested();
     // The Preferences command.
     void preferencesRequested();
@@ -133,6 +140,11 @@ private:
     QAction *m_selectAll = nullptr;
     QAction *m_showFailed = nullptr;
     QAction *m_preferences = nullptr;
+    QAction *m_checkForUpdates = nullptr;
+    QAction *m_restartNow = nullptr;
+    std::optional<QString> m_cannotCheck;
+    bool m_checkingForUpdates = false;
+    bool m_updateReady = false;
     FFmpegMissingBanner *m_missingTools = nullptr;
     QWidget *m_missingToolsDivider = nullptr;
     SettingsErrorBanner *m_settingsError = nullptr;

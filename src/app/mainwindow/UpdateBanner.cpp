@@ -4,12 +4,13 @@
 #include "ElidedLabel.h"
 #include "model/AppModel.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-UpdateBanner::UpdateBanner(AppModel &model, QWidget *parent)
+UpdateBanner::UpdateBanner(AppModel &model, QAction *restartNow, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
 {
@@ -22,11 +23,15 @@ UpdateBanner::UpdateBanner(AppModel &model, QWidget *parent)
     layout->addWidget(symbol);
     m_message = new ElidedLabel(Qt::ElideRight, this);
     layout->addWidget(m_message, 1);
-    m_restart = new QPushButton(tr("Restart Now"), this);
+    // A push button, not a tool button, so it looks like the other banners' buttons; whether
+    // it can run is the command's to say.
+    m_restart = new QPushButton(restartNow->text(), this);
+    m_restart->setToolTip(restartNow->toolTip());
+    m_restart->setEnabled(restartNow->isEnabled());
     layout->addWidget(m_restart);
 
-    connect(m_restart, &QPushButton::clicked, this, &UpdateBanner::restartRequested);
-    connect(&model, &AppModel::isConvertingChanged, this, &UpdateBanner::refresh);
+    connect(m_restart, &QPushButton::clicked, restartNow, &QAction::trigger);
+    connect(restartNow, &QAction::enabledChanged, m_restart, &QPushButton::setEnabled);
     connect(&model.preferences(), &Preferences::installUpdatesAutomaticallyChanged, this, &UpdateBanner::refresh);
     refresh();
 }
@@ -47,7 +52,6 @@ void UpdateBanner::refresh()
 {
     m_message->setFullText(message(m_manifest, m_model.preferences().installUpdatesAutomatically()));
     m_message->setToolTip(m_manifest.notes.value_or(QString()));
-    m_restart->setEnabled(!m_model.isConverting());
 }
 
 void UpdateBanner::paintEvent(QPaintEvent *)

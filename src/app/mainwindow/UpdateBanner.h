@@ -6,15 +6,16 @@
 
 class AppModel;
 class ElidedLabel;
+class QAction;
 class QPushButton;
 
 // The strip above the conversion bar while a downloaded update is ready: which version, whether
-// it installs at quit, and "Restart Now" (not while a batch converts).
+// it installs at quit, and a button for the window's "Restart Now" command.
 class UpdateBanner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit UpdateBanner(AppModel &model, QWidget *parent = nullptr);
+    UpdateBanner(AppModel &model, QAction *restartNow, QWidget *parent = nullptr);
 
     // "Pelorin 2.1 is ready to install." or, installing automatically, "… will install when you quit."
     static QString message(const UpdateManifest &manifest, bool installAutomatically);
@@ -22,9 +23,6 @@ public:
     void setManifest(const UpdateManifest &manifest);
     ElidedLabel *messageLabel() const { return m_message; }
     QPushButton *restartButton() const { return m_restart; }
-
-Q_SIGNALS:
-    void restartRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -103,10 +103,9 @@ void Shell::buildMenus()
 
     m_helpMenu = bar->addMenu(tr("&Help"));
     if (m_updateSource == UpdateSource::application) {
-        // Until an updater says otherwise, this build has a reason not to update itself.
-        m_checkForUpdates = m_helpMenu->addAction(tr("Check for Updates\u2026"));
-        m_checkForUpdates->setEnabled(false);
-        m_checkForUpdates->setToolTip(tr("This build cannot update itself."));
+        m_checkForUpdates = window.checkForUpdatesAction();
+        m_helpMenu->addAction(m_checkForUpdates);
+        m_helpMenu->addAction(window.restartNowAction());
         m_helpMenu->addSeparator();
     }
     QAction *about = m_helpMenu->addAction(tr("About Pelorin"));
@@ -118,24 +117,18 @@ void Shell::connectUpdater()
 {
     if (!m_updater)
         return;
+    // Whether the app folder can be replaced may change while Pelorin runs (a read-only
+    // mount, a moved bundle): asked again at each phase and each time the menu opens.
     const auto showPhase = [this] {
         const UpdatePhase &phase = m_updater->phase();
         m_window->showReadyUpdate(phase.kind() == UpdatePhase::Kind::ready ? phase.manifest() : std::nullopt);
+        m_window->showUpdateChecking(m_updater->cannotUpdate(), phase.kind() == UpdatePhase::Kind::checking);
     };
     connect(m_updater.get(), &Updater::phaseChanged, this, showPhase);
     showPhase();
+    connect(m_helpMenu, &QMenu::aboutToShow, this, showPhase);
     connect(m_window.get(), &MainWindow::installUpdateRequested, m_updater.get(), &Updater::installAndRestart);
-
-    // Whether the app folder can be replaced may change while Pelorin runs (a read-only
-    // mount, a moved bundle): asked again each time the menu opens.
-    const auto showCanUpdate = [this] {
-        const std::optional<QString> reason = m_updater->cannotUpdate();
-        m_checkForUpdates->setEnabled(!reason);
-        m_checkForUpdates->setToolTip(reason.value_or(QString()));
-    };
-    showCanUpdate();
-    connect(m_helpMenu, &QMenu::aboutToShow, this, showCanUpdate);
-    connect(m_checkForUpdates, &QAction::triggered, m_updater.get(), &Updater::check);
+    connect(m_window.get(), &MainWindow::checkForUpdatesRequested, m_updater.get(), &Updater::check);
 }
 
 void Shell::open(const QList<QUrl> &files)

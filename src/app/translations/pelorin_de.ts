@@ -714,6 +714,22 @@
         <source>Conversion finished</source>
         <translation>Umwandlung beendet</translation>
     </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Aktualisierungen suchen …</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Die geladene Aktualisierung installieren und Pelorin neu starten</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1098,14 +1114,6 @@
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>Check for Updates…</source>
-        <translation>Nach Aktualisierungen suchen …</translation>
-    </message>
-    <message>
-        <source>This build cannot update itself.</source>
-        <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
-    </message>
-    <message>
         <source>About Pelorin</source>
         <translation>Über Pelorin</translation>
     </message>
@@ -1306,10 +1314,6 @@ Optionen:
 </context>
 <context>
     <name>UpdateBanner</name>
-    <message>
-        <source>Restart Now</source>
-        <translation>Jetzt neu starten</translation>
-    </message>
     <message>
         <source>Pelorin %1 is ready and will install when you quit.</source>
         <translation>Pelorin %1 ist bereit und wird beim Beenden installiert.</translation>

@@ -714,6 +714,22 @@
         <source>Conversion finished</source>
         <translation>Conversión terminada</translation>
     </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Instalar la actualización descargada y reiniciar Pelorin</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Esta compilación no puede actualizarse sola.</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1098,14 +1114,6 @@
         <translation>Ay&amp;uda</translation>
     </message>
     <message>
-        <source>Check for Updates…</source>
-        <translation>Buscar actualizaciones…</translation>
-    </message>
-    <message>
-        <source>This build cannot update itself.</source>
-        <translation>Esta compilación no puede actualizarse sola.</translation>
-    </message>
-    <message>
         <source>About Pelorin</source>
         <translation>Acerca de Pelorin</translation>
     </message>
@@ -1306,10 +1314,6 @@ Opciones:
 </context>
 <context>
     <name>UpdateBanner</name>
-    <message>
-        <source>Restart Now</source>
-        <translation>Reiniciar ahora</translation>
-    </message>
     <message>
         <source>Pelorin %1 is ready and will install when you quit.</source>
         <translation>Pelorin %1 está listo y se instalará al salir.</translation>

@@ -714,6 +714,22 @@
         <source>Conversion finished</source>
         <translation>Conversion terminée</translation>
     </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Redémarrer maintenant</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Installer la mise à jour téléchargée et redémarrer Pelorin</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1098,14 +1114,6 @@
         <translation>&amp;Aide</translation>
     </message>
     <message>
-        <source>Check for Updates…</source>
-        <translation>Rechercher des mises à jour…</translation>
-    </message>
-    <message>
-        <source>This build cannot update itself.</source>
-        <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
-    </message>
-    <message>
         <source>About Pelorin</source>
         <translation>À propos de Pelorin</translation>
     </message>
@@ -1306,10 +1314,6 @@ Options :
 </context>
 <context>
     <name>UpdateBanner</name>
-    <message>
-        <source>Restart Now</source>
-        <translation>Redémarrer maintenant</translation>
-    </message>
     <message>
         <source>Pelorin %1 is ready and will install when you quit.</source>
         <translation>Pelorin %1 est prêt et sera installé lorsque vous quitterez.</translation>

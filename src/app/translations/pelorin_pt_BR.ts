@@ -714,6 +714,22 @@
         <source>Conversion finished</source>
         <translation>Conversão concluída</translation>
     </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar atualizações…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar agora</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Instalar a atualização baixada e reiniciar o Pelorin</translation>
+    </message>
+    <message>
+        <source>This build cannot update itself.</source>
+        <translation>Esta compilação não pode se atualizar sozinha.</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1098,14 +1114,6 @@
         <translation>Aj&amp;uda</translation>
     </message>
     <message>
-        <source>Check for Updates…</source>
-        <translation>Procurar atualizações…</translation>
-    </message>
-    <message>
-        <source>This build cannot update itself.</source>
-        <translation>Esta compilação não pode se atualizar sozinha.</translation>
-    </message>
-    <message>
         <source>About Pelorin</source>
         <translation>Sobre o Pelorin</translation>
     </message>
@@ -1306,10 +1314,6 @@ Opções:
 </context>
 <context>
     <name>UpdateBanner</name>
-    <message>
-        <source>Restart Now</source>
-        <translation>Reiniciar agora</translation>
-    </message>
     <message>
         <source>Pelorin %1 is ready and will install when you quit.</source>
         <translation>O Pelorin %1 está pronto e será instalado quando você sair.</translation>
