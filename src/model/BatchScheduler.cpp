@@ -301,6 +301,11 @@ void BatchScheduler::launchNext()
         const Item next = m_list.firstWaiting();
         if (!next)
             break;
+        // An output takes its name when it is launched, and equal names are numbered in list
+        // order: while an earlier file is still being analysed it may yet join and need the
+        // plain name, so later files wait for it. Its analysis ending launches them.
+        if (m_list.firstAnalysingRow() < m_list.rowOf(next->id()))
+            break;
         // Starting a process costs milliseconds: one per pass of the event loop keeps the
         // window responsive when many slots open at once.
         if (started) {

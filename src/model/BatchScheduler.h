@@ -91,7 +91,8 @@ public:
     void pause();
     void resume();
     void retry(const Item &item);
-    // Fills free slots, or ends the batch when nothing runs, waits or is being analysed.
+    // Fills free slots in list order, never past an item still being analysed, or ends the
+    // batch when nothing runs, waits or is being analysed.
     void launchNext();
     // Cancels every conversion, waits for all of them together up to the termination wait, and
     // deletes the part files. Never returns to the event loop.

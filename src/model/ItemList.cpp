@@ -75,6 +75,15 @@ ItemList::Item ItemList::firstWaiting() const
     return m_waitingFrom < m_items.size() ? m_items.at(m_waitingFrom) : nullptr;
 }
 
+qsizetype ItemList::firstAnalysingRow() const
+{
+    if (m_counts[ConversionStatus::probing] == 0)
+        return m_items.size();
+    while (m_analysingFrom < m_kinds.size() && m_kinds.at(m_analysingFrom) != ConversionStatus::probing)
+        ++m_analysingFrom;
+    return m_analysingFrom;
+}
+
 QList<ItemList::Item> ItemList::append(const QList<ScannedFile> &files)
 {
     QList<Item> added;
@@ -151,6 +160,7 @@ qsizetype ItemList::remove(const QSet<QUuid> &ids)
     if (asReset)
         Q_EMIT itemsReset();
     m_waitingFrom = 0;
+    m_analysingFrom = 0;
     return rows.size();
 }
 
@@ -173,6 +183,8 @@ void ItemList::listedItemChanged(ConversionItem &item, ConversionItem::Fields fi
         m_kinds[row] = kind;
         if (kind == ConversionStatus::waiting)
             m_waitingFrom = std::min(m_waitingFrom, row);
+        else if (kind == ConversionStatus::probing)
+            m_analysingFrom = std::min(m_analysingFrom, row);
     }
     Q_EMIT itemChanged(row, fields);
 }

@@ -37,6 +37,8 @@ public:
     qsizetype count(ConversionStatus::Kind kind) const { return m_counts[kind]; }
     // The first item in list order with status `waiting`, or null.
     Item firstWaiting() const;
+    // The row of the first item still being analysed; size() when none is.
+    qsizetype firstAnalysingRow() const;
 
     // Appends an item for every file whose path is not listed yet; returns the new items.
     QList<Item> append(const QList<ScannedFile> &files);
@@ -71,4 +73,6 @@ private:
     std::array<qsizetype, ConversionStatus::cancelled + 1> m_counts{};
     // No row before this one is waiting.
     mutable qsizetype m_waitingFrom = 0;
+    // No row before this one is being analysed.
+    mutable qsizetype m_analysingFrom = 0;
 };

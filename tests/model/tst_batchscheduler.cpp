@@ -495,6 +495,57 @@ private Q_SLOTS:
         QVERIFY(c->status().is(ConversionStatus::waiting));
     }
 
+    // A batch starts with the first analysed file while two files sharing an output name are
+    // still analysed. However their analyses end, the earlier file takes the plain name and the
+    // later one is numbered, and a later file never launches while an earlier one is analysed.
+    void namesKeepListOrderWhileAnalysesEnd_data()
+    {
+        QTest::addColumn<QStringList>("analyses"); // in the order they end; "-" marks a failure
+        QTest::addColumn<QStringList>("outputs"); // of a.wav, then a.flac; empty: none
+        QTest::newRow("in list order") << strings({"a.wav", "a.flac"}) << strings({"a.mp3", "a (1).mp3"});
+        QTest::newRow("the later file first") << strings({"a.flac", "a.wav"}) << strings({"a.mp3", "a (1).mp3"});
+        QTest::newRow("the earlier file fails its analysis") << strings({"a.flac", "-a.wav"}) << strings({"", "a.mp3"});
+    }
+    void namesKeepListOrderWhileAnalysesEnd()
+    {
+        QFETCH(QStringList, analyses);
+        QFETCH(QStringList, outputs);
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(3); });
+        const Item first = f.add(str("first.wav"));
+        const Item wav = f.add(str("a.wav"));
+        const Item flac = f.add(str("a.flac"));
+        for (const Item &item : {wav, flac}) {
+            item->setInfo(std::nullopt);
+            item->setStatus(ConversionStatus::probing);
+        }
+        f.scheduler->start();
+        QCOMPARE(f.scheduler->batch(), QList<Item>{first});
+        QVERIFY(first->status().is(ConversionStatus::converting));
+
+        for (const QString &entry : std::as_const(analyses)) {
+            const Item item = entry.endsWith(QLatin1String(".wav")) ? wav : flac;
+            if (entry.startsWith(QLatin1Char('-'))) {
+                item->setStatus(ConversionStatus::failure(str("unreadable")));
+            } else {
+                item->setInfo(audioFile("pcm_s16le", 44100, 16));
+                item->setStatus(ConversionStatus::ready);
+                f.scheduler->join(item);
+            }
+            // As the end of an analysis does.
+            f.scheduler->launchNext();
+            QCoreApplication::processEvents();
+            if (wav->status().is(ConversionStatus::probing))
+                QVERIFY(flac->status().is(ConversionStatus::waiting));
+        }
+        QTRY_COMPARE(f.list.count(ConversionStatus::waiting), 0);
+        QStringList names;
+        for (const Item &item : {wav, flac})
+            names << (item->outputURL() ? QFileInfo(item->outputURL()->toLocalFile()).fileName() : QString());
+        QCOMPARE(names, outputs);
+        // The first file was converting all along.
+        QVERIFY(first->status().is(ConversionStatus::converting));
+    }
+
     void batchWaitsForAnItemStillAnalysed()
     {
         Fixture f;

@@ -134,6 +134,28 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 0);
         QCOMPARE(list.count(ConversionStatus::done), 0);
     }
+
+    // The cursor of the first row still being analysed moves on as analyses end, whatever
+    // their order and outcome, and stays right across appends and removals.
+    void firstAnalysingRowFollowsTheAnalyses()
+    {
+        ItemList list;
+        list.append(files(4));
+        QCOMPARE(list.firstAnalysingRow(), 0);
+        list.items().at(2)->setStatus(ConversionStatus::ready);
+        list.items().at(0)->setStatus(ConversionStatus::ready);
+        QCOMPARE(list.firstAnalysingRow(), 1);
+        list.items().at(1)->setStatus(ConversionStatus::failure(str("unreadable")));
+        QCOMPARE(list.firstAnalysingRow(), 3);
+        list.items().at(3)->setStatus(ConversionStatus::ready);
+        QCOMPARE(list.firstAnalysingRow(), 4);
+        list.append(files(2, str("/n/")));
+        QCOMPARE(list.firstAnalysingRow(), 4);
+        list.remove(idsAt(list, {0}));
+        QCOMPARE(list.firstAnalysingRow(), 3);
+        list.remove(idsAt(list, {3, 4}));
+        QCOMPARE(list.firstAnalysingRow(), list.size());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestItemList)

@@ -335,16 +335,28 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     QElapsedTimer clock;
     clock.start();
     QHash<QUuid, qint64> startedAt;
+    // Every file gets one line: a conversion's when it ends, and a file that could not be
+    // analysed (or whose name cannot be read) its failure as soon as that is known, since the
+    // batch may be running already.
+    QSet<QUuid> reported;
+    bool anyFailed = false;
     QObject::connect(&model, &AppModel::itemChanged, &status, [&](qsizetype row, ConversionItem::Fields fields) {
         if (!fields.testFlag(ConversionItem::Field::status) || row < 0 || row >= model.items().size())
             return;
         const AppModel::Item &item = model.items().at(row);
         if (item->status().is(ConversionStatus::converting))
             startedAt.insert(item->id(), clock.elapsed());
+        if (item->status().is(ConversionStatus::failed) && !item->info() && !reported.contains(item->id())) {
+            reported.insert(item->id());
+            anyFailed = true;
+            report(stdout, outcome.line(QStringLiteral("failed"), sourcePath(*item), item->status().message()));
+        }
     });
 
-    bool anyFailed = false;
     QObject::connect(&model, &AppModel::itemFinished, &status, [&](const AppModel::Item &item) {
+        if (reported.contains(item->id()))
+            return;
+        reported.insert(item->id());
         const QString source = sourcePath(*item);
         const auto started = startedAt.constFind(item->id());
         // Negative for a file that never started.
@@ -386,20 +398,13 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
         }
     }
     model.add(urlsOf(present));
-    // The batch starts once every file is analysed: launching in list order while some are still
-    // being analysed would let a later file claim a shared output name before an earlier one.
-    waitFor(model, interruption.notifier(), [&] { return interruption.happened() || model.isAnalysisIdle(); });
-    if (interruption.happened())
-        return kInterrupted;
-
-    // Files given directly that could not be analysed, and files whose names cannot be read,
-    // have their outcome already.
-    for (const AppModel::Item &item : model.items())
-        if (item->status().is(ConversionStatus::failed)) {
-            anyFailed = true;
-            printLine(stdout, outcome.line(QStringLiteral("failed"), sourcePath(*item), item->status().message()));
-        }
-    if (model.items().isEmpty()) {
+    // The batch starts with the first analysed file and the others join it as their analyses
+    // end; the model launches them in list order, so equal output names are still numbered in
+    // the order the files were given.
+    waitFor(model, interruption.notifier(), [&] {
+        return interruption.happened() || model.isAnalysisIdle() || model.count(ConversionStatus::ready) > 0;
+    });
+    if (!interruption.happened() && model.isAnalysisIdle() && model.items().isEmpty()) {
         // A shard that got none of the files has nothing to do, and that is no failure.
         if (shard && !anyFailed && !present.isEmpty())
             return 0;
@@ -408,17 +413,23 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
         return 1;
     }
 
-    // Launching waits in the model until the encoders of the tools are known.
-    model.start();
-    waitFor(model, interruption.notifier(), [&] { return !model.isConverting() && model.runningJobs() == 0; });
+    if (!interruption.happened()) {
+        // Launching waits in the model until the encoders of the tools are known.
+        model.start();
+        waitFor(model, interruption.notifier(), [&] { return !model.isConverting() && model.runningJobs() == 0; });
+    }
     status.clear();
 
-    // Items a stop sent back before they started have no outcome of their own.
-    for (const AppModel::Item &item : model.batch())
-        if (item->status().is(ConversionStatus::ready)) {
+    // Files a stop sent back, or stopped before they were analysed, have no outcome of their own.
+    for (const AppModel::Item &item : model.items()) {
+        const ConversionStatus::Kind kind = item->status().kind();
+        const bool unfinished =
+            kind == ConversionStatus::probing || kind == ConversionStatus::ready || kind == ConversionStatus::waiting;
+        if (unfinished && !reported.contains(item->id())) {
             anyFailed = true;
             printLine(stdout, outcome.line(QStringLiteral("cancelled"), sourcePath(*item)));
         }
+    }
     if (interruption.happened())
         return kInterrupted;
     return anyFailed ? 1 : 0;
