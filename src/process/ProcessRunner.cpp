@@ -4,6 +4,7 @@
 #include "process/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QTimer>
 
 namespace ProcessRunner {
@@ -19,7 +20,51 @@ QString silenceMessage(std::chrono::milliseconds idleLimit)
         .arg(QString::number(double(idleLimit.count()) / 1000.0));
 }
 
+// The runs not ended yet, on the GUI thread where every run starts.
+struct Running
+{
+    QProcess &process;
+    const ChildLaunch &launch;
+};
+
+QList<const Running *> &running()
+{
+    static QList<const Running *> runs;
+    return runs;
+}
+
+// Lists a run for as long as its frame holds the process.
+class Listed
+{
+public:
+    explicit Listed(const Running &run)
+        : m_run(run)
+    {
+        running().append(&m_run);
+    }
+    ~Listed() { running().removeOne(&m_run); }
+    Listed(const Listed &) = delete;
+    Listed &operator=(const Listed &) = delete;
+
+private:
+    const Running &m_run;
+};
+
 } // namespace
+
+int inProgress()
+{
+    return int(running().size());
+}
+
+void killAll()
+{
+    for (const Running *run : std::as_const(running())) {
+        // Away, the process belongs to the launcher thread.
+        if (!run->launch.isAway() && run->process.state() != QProcess::NotRunning)
+            run->process.kill();
+    }
+}
 
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
                                                             std::chrono::milliseconds idleLimit)
@@ -55,7 +100,10 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
         heard();
     });
 
-    co_await ChildLaunch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
+    ChildLaunch launch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
+    const Running entry{*process, launch};
+    const Listed listed(entry);
+    co_await launch;
     heard();
     co_await ChildProcess::exit(*process);
     silence.stop();

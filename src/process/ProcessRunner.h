@@ -43,4 +43,13 @@ namespace ProcessRunner {
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
                                                             std::chrono::milliseconds idleLimit = {});
 
+// How many runs have not ended yet. A run ends when its program has exited and the event loop
+// has told it so: the coroutines awaiting it need that loop to go on.
+int inProgress();
+
+// Kills every program of a run that is running now, as killed helpers end: for code that must
+// let the coroutines awaiting them end before it goes (a program at its end, a test after
+// each case). A program still being started is not touched; once it runs, a later call kills it.
+void killAll();
+
 } // namespace ProcessRunner

@@ -230,6 +230,31 @@ private slots:
         }
     }
 
+    // Runs in progress are listed until their coroutine ends, and killAll() ends them all: what
+    // lets code that goes away leave no child and no coroutine waiting on one behind.
+    void killAllEndsEveryRun()
+    {
+        QCOMPARE(ProcessRunner::inProgress(), 0);
+        std::vector<QCoro::Task<std::expected<ProcessResult, ProcessError>>> tasks;
+        for (int i = 0; i < 3; ++i)
+            tasks.push_back(ProcessRunner::run(shell, {QStringLiteral("-c"), QStringLiteral("exec sleep 60")}));
+        QCOMPARE(ProcessRunner::inProgress(), 3);
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                ProcessRunner::killAll();
+                return ProcessRunner::inProgress() == 0;
+            },
+            10000));
+        for (auto &task : tasks) {
+            const auto result = QCoro::waitFor(task);
+            QVERIFY(result.has_value());
+            QCOMPARE(result->status, SIGKILL);
+        }
+        const auto after = runShell(QStringLiteral("exit 0"));
+        QVERIFY(after.has_value());
+        QCOMPARE(ProcessRunner::inProgress(), 0);
+    }
+
     // The start of a child blocks the starting thread until the child's program begins; here
     // that takes 400 ms, and the awaiting thread's event loop must keep running meanwhile.
     void slowStartLeavesTheCallerFree()
