@@ -47,9 +47,14 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
 // has told it so: the coroutines awaiting it need that loop to go on.
 int inProgress();
 
-// Kills every program of a run that is running now, as killed helpers end: for code that must
-// let the coroutines awaiting them end before it goes (a program at its end, a test after
-// each case). A program still being started is not touched; once it runs, a later call kills it.
+// Kills the program of every run that is running now. A program still being started is not
+// touched; once it runs, a later call kills it.
 void killAll();
+
+// Kills the program of every run and runs the event loop until each run has ended and the
+// coroutines awaiting it have gone on, at most for `limit`: for a program at its end (and a test
+// at the end of a case), so that no coroutine is left waiting on a child that is gone. True when
+// none is left.
+bool endAll(std::chrono::milliseconds limit);
 
 } // namespace ProcessRunner
