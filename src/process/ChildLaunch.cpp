@@ -95,8 +95,8 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             // The process's socket notifiers re-register with the origin's event loop as they
             // move, and the resume is queued behind that, so nothing the child writes is missed.
             process->moveToThread(origin);
-            QMetaObject::invokeMethod(
-                process, ThreadHandOver::call([awaiting] { awaiting.resume(); }), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(process, ThreadHandOver::call([awaiting] { awaiting.resume(); }),
+                                      Qt::QueuedConnection);
             // Last: once the origin sees this it may delete the process.
             shared->whereabouts.store(back, std::memory_order_release);
             shared->whereabouts.notify_all();
