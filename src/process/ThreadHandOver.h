@@ -44,7 +44,9 @@ inline void acquire([[maybe_unused]] const void *key) noexcept
 // A function given to another thread (QMetaObject::invokeMethod to an object there,
 // QtConcurrent::run). Qt moves it into its own holder before it queues it: each move marks the
 // release, so the last one covers the holder's construction. The call marks the receipt before
-// the function reads anything it carries, and so covers the holder's destruction after it too.
+// the function reads anything it carries, and its end is marked in turn: Qt counts references
+// to the holder, so the sending thread may be the one that destroys it, after the call, and the
+// destruction marks the receipt of that.
 template<typename Function>
 class Call
 {
@@ -66,15 +68,22 @@ public:
     }
     Call &operator=(const Call &) = delete;
     Call &operator=(Call &&) = delete;
-    ~Call() = default;
+    ~Call() { acquire(this); }
 
     decltype(auto) operator()()
     {
         acquire(this);
+        const Done done{this};
         return m_function();
     }
 
 private:
+    struct Done
+    {
+        const Call *call;
+        ~Done() { release(call); }
+    };
+
     Function m_function;
 };
 
