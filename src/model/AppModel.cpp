@@ -4,6 +4,7 @@
 #include "media/MediaScanner.h"
 #include "model/FFmpegToolRunner.h"
 #include "process/Detached.h"
+#include "process/ThreadHandOver.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -95,11 +96,19 @@ void AppModel::add(const QList<QUrl> &urls)
 QCoro::Task<> AppModel::scan(QList<QUrl> urls)
 {
     QPointer<AppModel> self(this);
+    // The files come back in a place of our own rather than as the future's result, so that the
+    // hand-back as well as the hand-over is marked for the thread sanitizer.
+    auto found = std::make_shared<QList<ScannedFile>>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<QList<ScannedFile>> scanning = QtConcurrent::run(&MediaScanner::collect, urls);
-    QList<ScannedFile> files = co_await scanning;
+    QFuture<void> scanning = QtConcurrent::run(ThreadHandOver::call([urls, found] {
+        *found = MediaScanner::collect(urls);
+        ThreadHandOver::release(found.get());
+    }));
+    co_await scanning;
+    ThreadHandOver::acquire(found.get());
     if (!self)
         co_return;
+    QList<ScannedFile> files = std::move(*found);
     --m_pendingScans;
     // Playlists, and pipes or devices found in folders, never join the list; whoever listens
     // is told they were passed over.

@@ -1,5 +1,7 @@
 #include "process/ChildLaunch.h"
 
+#include "process/ThreadHandOver.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
@@ -77,9 +79,10 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
     QObject &context = launcher();
     m_shared->whereabouts.store(away);
     process->moveToThread(context.thread());
+    // Both hand-overs are marked for the thread sanitizer: it cannot see Qt's queue order them.
     QMetaObject::invokeMethod(
         &context,
-        [process, origin, awaiting, priority = m_priority, mode = m_mode, shared = m_shared] {
+        ThreadHandOver::call([process, origin, awaiting, priority = m_priority, mode = m_mode, shared = m_shared] {
             // A cancel that arrived while this start waited in the queue: nothing is started.
             if (shared->skipRequested.load(std::memory_order_acquire)) {
                 shared->skipped.store(true, std::memory_order_relaxed);
@@ -92,12 +95,12 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             // The process's socket notifiers re-register with the origin's event loop as they
             // move, and the resume is queued behind that, so nothing the child writes is missed.
             process->moveToThread(origin);
-            QMetaObject::invokeMethod(
-                process, [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(process, ThreadHandOver::call([awaiting] { awaiting.resume(); }),
+                                      Qt::QueuedConnection);
             // Last: once the origin sees this it may delete the process.
             shared->whereabouts.store(back, std::memory_order_release);
             shared->whereabouts.notify_all();
-        },
+        }),
         Qt::QueuedConnection);
 }
 

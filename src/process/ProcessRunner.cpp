@@ -4,7 +4,12 @@
 #include "process/ChildProcess.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QList>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ProcessRunner {
 
@@ -19,7 +24,82 @@ QString silenceMessage(std::chrono::milliseconds idleLimit)
         .arg(QString::number(double(idleLimit.count()) / 1000.0));
 }
 
+// The runs not ended yet, on the GUI thread where every run starts.
+struct Running
+{
+    QProcess &process;
+    const ChildLaunch &launch;
+};
+
+struct Runs
+{
+    QList<const Running *> listed;
+    // Set while endAll() waits: it ends when the last run has.
+    QEventLoop *ending = nullptr;
+};
+
+Runs &runs()
+{
+    static Runs all;
+    return all;
+}
+
+// Lists a run for as long as its frame holds the process.
+class Listed
+{
+public:
+    explicit Listed(const Running &run)
+        : m_run(run)
+    {
+        runs().listed.append(&m_run);
+    }
+    ~Listed()
+    {
+        Runs &all = runs();
+        all.listed.removeOne(&m_run);
+        if (all.ending && all.listed.isEmpty())
+            all.ending->quit();
+    }
+    Listed(const Listed &) = delete;
+    Listed &operator=(const Listed &) = delete;
+
+private:
+    const Running &m_run;
+};
+
 } // namespace
+
+int inProgress()
+{
+    return int(runs().listed.size());
+}
+
+void killAll()
+{
+    for (const Running *run : std::as_const(runs().listed)) {
+        // Away, the process belongs to the launcher thread.
+        if (!run->launch.isAway() && run->process.state() != QProcess::NotRunning)
+            run->process.kill();
+    }
+}
+
+bool endAll(std::chrono::milliseconds limit)
+{
+    Runs &all = runs();
+    const QDeadlineTimer deadline(limit);
+    // A coroutine that goes on after its run may start another (the next encoder to test).
+    while (!all.listed.isEmpty() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        all.ending = &loop;
+        killAll();
+        QTimer::singleShot(int(std::max<qint64>(deadline.remainingTime(), 0)), &loop, &QEventLoop::quit);
+        loop.exec();
+        all.ending = nullptr;
+    }
+    // The processes those runs held are deleted later: now, while there is an event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return all.listed.isEmpty();
+}
 
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
                                                             std::chrono::milliseconds idleLimit)
@@ -55,7 +135,13 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
         heard();
     });
 
-    co_await ChildLaunch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
+    ChildLaunch launch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
+    const Running entry{*process, launch};
+    const Listed listed(entry);
+    co_await launch;
+    // Started while endAll() waits: the launcher had it when the others were killed.
+    if (runs().ending)
+        process->kill();
     heard();
     co_await ChildProcess::exit(*process);
     silence.stop();

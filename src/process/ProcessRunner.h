@@ -43,4 +43,18 @@ namespace ProcessRunner {
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
                                                             std::chrono::milliseconds idleLimit = {});
 
+// How many runs have not ended yet. A run ends when its program has exited and the event loop
+// has told it so: the coroutines awaiting it need that loop to go on.
+int inProgress();
+
+// Kills the program of every run that is running now. A program still being started is not
+// touched; once it runs, a later call kills it.
+void killAll();
+
+// Kills the program of every run and runs the event loop until each run has ended and the
+// coroutines awaiting it have gone on, at most for `limit`: for a program at its end (and a test
+// at the end of a case), so that no coroutine is left waiting on a child that is gone. True when
+// none is left.
+bool endAll(std::chrono::milliseconds limit);
+
 } // namespace ProcessRunner

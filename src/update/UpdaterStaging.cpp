@@ -5,6 +5,7 @@
 #include "core/FileDescriptor.h"
 #include "core/UpdateBundle.h"
 #include "core/UpdateSignature.h"
+#include "process/ThreadHandOver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -134,12 +135,19 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
     const UpdatePublicKey key = *m_publicKey;
     const qint64 build = manifest.build;
+    // The outcome comes back in a place of our own rather than as the future's result, so that
+    // its hand-back can be marked for the thread sanitizer as well as the hand-over.
+    auto outcome = std::make_shared<Prepared>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<Prepared> preparing = QtConcurrent::run(
-        [shared, buildFolder, build, key] { return prepare(shared->get(), buildFolder, build, key); });
-    const Prepared prepared = co_await preparing;
+    QFuture<void> preparing = QtConcurrent::run(ThreadHandOver::call([shared, buildFolder, build, key, outcome] {
+        *outcome = prepare(shared->get(), buildFolder, build, key);
+        ThreadHandOver::release(outcome.get());
+    }));
+    co_await preparing;
+    ThreadHandOver::acquire(outcome.get());
     if (!self)
         co_return {};
+    const Prepared prepared = *outcome;
     if (!prepared)
         co_return std::unexpected(prepared.error());
     m_staged = app;

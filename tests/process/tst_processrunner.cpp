@@ -42,6 +42,20 @@ QCoro::Task<> launch(QProcess &process)
     co_await ChildLaunch(process, ChildProcess::Priority::helper);
 }
 
+// Runs `arguments` in the shell `count` times, one after the other; counts the runs killed.
+QCoro::Task<int> killedInTurn(QStringList arguments, int count)
+{
+    int killed = 0;
+    for (int i = 0; i < count; ++i) {
+        // g++ 12 destroys temporaries of a co_await expression twice: the task is started first.
+        QCoro::Task<std::expected<ProcessResult, ProcessError>> running = ProcessRunner::run(shell, arguments);
+        const auto result = co_await running;
+        if (result && result->status == SIGKILL)
+            ++killed;
+    }
+    co_return killed;
+}
+
 // Starts a long sleeper as the application starts its helpers, prints its pid and leaves
 // without any clean-up, as a crashing application would.
 int orphanHelper(int argc, char **argv)
@@ -228,6 +242,36 @@ private slots:
             QVERIFY(result.has_value());
             QCOMPARE(result->standardOutput, QByteArray::number(i) + '\n');
         }
+    }
+
+    // endAll() kills every run, also one that a coroutine starts once its first run was killed,
+    // and returns when the runs and the coroutines awaiting them have ended: a program at its
+    // end leaves no child and no coroutine waiting on one behind.
+    void endAllLeavesNothingWaiting()
+    {
+        QCOMPARE(ProcessRunner::inProgress(), 0);
+        const QStringList sleeper{QStringLiteral("-c"), QStringLiteral("exec sleep 60")};
+        std::vector<QCoro::Task<std::expected<ProcessResult, ProcessError>>> tasks;
+        for (int i = 0; i < 3; ++i)
+            tasks.push_back(ProcessRunner::run(shell, sleeper));
+        QCoro::Task<int> inTurn = killedInTurn(sleeper, 2);
+        QCOMPARE(ProcessRunner::inProgress(), 4);
+
+        QVERIFY(ProcessRunner::endAll(std::chrono::seconds(30)));
+        QCOMPARE(ProcessRunner::inProgress(), 0);
+        for (auto &task : tasks) {
+            QVERIFY(task.isReady());
+            const auto result = QCoro::waitFor(task);
+            QVERIFY(result.has_value());
+            QCOMPARE(result->status, SIGKILL);
+        }
+        QVERIFY(inTurn.isReady());
+        QCOMPARE(QCoro::waitFor(inTurn), 2);
+
+        const auto after = runShell(QStringLiteral("echo still runs"));
+        QVERIFY(after.has_value());
+        QCOMPARE(after->standardOutput, QByteArray("still runs\n"));
+        QCOMPARE(ProcessRunner::inProgress(), 0);
     }
 
     // The start of a child blocks the starting thread until the child's program begins; here

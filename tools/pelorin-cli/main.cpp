@@ -9,6 +9,7 @@
 #include "model/ShardSelection.h"
 #include "platform/PlatformServices.h"
 #include "process/ChildProcess.h"
+#include "process/ProcessRunner.h"
 #include "process/WaitFor.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
@@ -516,5 +517,11 @@ int main(int argc, char **argv)
             return usageError(listed.error());
         paths += *listed;
     }
-    return command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths, shard);
+    const int status =
+        command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths, shard);
+    // The model is gone, but helpers it started may still run (`probe` ends once the files are
+    // analysed, while the encoders of the tools may still be tested): they are stopped, and the
+    // coroutines awaiting them end before the program does.
+    ProcessRunner::endAll(std::chrono::seconds(5));
+    return status;
 }
