@@ -223,7 +223,7 @@ QString FFmpegJob::readableTail(QByteArrayView log, qsizetype count)
         FFmpegLogLine parsed = FFmpegLogLine::parse(line);
         if (parsed.level != Level::untagged)
             current = parsed.level;
-        if (current == Level::verbose || current == Level::debug || current == Level::trace)
+        if (FFmpegLogLine::isBelowInfo(current))
             continue;
         shown.append(std::move(parsed.text));
     }

@@ -18,4 +18,9 @@ struct FFmpegLogLine
 
     // What "-loglevel error" alone would print: errors and worse.
     static bool isError(Level level) { return level == Level::panic || level == Level::fatal || level == Level::error; }
+    // What ffmpeg keeps to itself at its default level ("info").
+    static bool isBelowInfo(Level level)
+    {
+        return level == Level::verbose || level == Level::debug || level == Level::trace;
+    }
 };
