@@ -1,7 +1,10 @@
 #!/bin/bash
 # pelorin-cli against what a Linux user would run instead, on the same generated WAV files, two
 # jobs at a time on every side, in interleaved rounds:
-#   - pelorin-cli convert -j 2 (analysis, conversion and the check of every output);
+#   - pelorin-cli convert -j 2 (analysis, conversion and the check of every output), each file
+#     analysed anew;
+#   - the same once more with the analyses kept from pelorin-cli's last run (pelorin-again):
+#     the same files added again;
 #   - a plain loop, xargs -P2 over ffmpeg with pelorin-cli's own argument list for each file
 #     (recorded from a run of pelorin-cli; no analysis, no checks);
 #   - SoundConverter's batch mode (GStreamer, in one process), installed from Debian when missing
@@ -124,7 +127,7 @@ for workload in "${workloads[@]}"; do
     declare -A results=()
     for ((round = 1; round <= rounds; round++)); do
         # Who goes first moves on each round, so a slower moment of the machine hits each in turn.
-        order=(pelorin loop peer)
+        order=(pelorin loop peer again)
         [ -n "$before" ] && order+=(before)
         for ((shift = 0; shift < (round - 1) % ${#order[@]}; shift++)); do
             order=("${order[@]:1}" "${order[0]}")
@@ -135,16 +138,25 @@ for workload in "${workloads[@]}"; do
             mkdir -p "$out"
             case $who in
                 before)
+                    rm -rf "$XDG_CACHE_HOME"
                     line=$($measure "$before" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
                         2>> "$work/before.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 pelorin)
+                    # Every file analysed anew: the cache of analyses starts empty.
+                    rm -rf "$XDG_CACHE_HOME"
                     options=()
                     if [ -n "$timeline" ] && [ "$round" -eq "$rounds" ]; then
                         options=(--timeline "$timeline/$workload.txt")
                     fi
                     line=$($measure "${options[@]}" "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                        2>> "$work/pelorin.log" | grep '^wall=' || true)
+                    made=$(find "$out" -name "*.$extension" | wc -l)
+                    ;;
+                again)
+                    # The same files added again: their analyses are kept from the last cold run.
+                    line=$($measure "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
@@ -168,6 +180,7 @@ for workload in "${workloads[@]}"; do
         done
     done
     row "$workload" pelorin-cli ${results[pelorin]}
+    row "$workload" pelorin-again ${results[again]}
     [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
     row "$workload" xargs+ffmpeg ${results[loop]}
     [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}

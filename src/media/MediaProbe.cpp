@@ -45,12 +45,23 @@ QString stalledMessage(std::chrono::milliseconds idleLimit)
 } // namespace
 
 QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
-                                                             std::chrono::milliseconds idleLimit)
+                                                             std::chrono::milliseconds idleLimit,
+                                                             std::optional<ProbeCache> cache)
 {
     QString path = file.toLocalFile();
     // A relative path could start with "-" and be read as an option, or name a protocol.
     if (QFileInfo(path).isRelative())
         path = QFileInfo(path).absoluteFilePath();
+
+    // Only reports that decode are kept, so a kept one decodes again; should it not (an entry
+    // damaged on disk), the file is simply analysed.
+    const std::optional<QByteArray> key = cache ? cache->key(path, ffprobe.toLocalFile()) : std::nullopt;
+    if (key) {
+        if (const auto kept = cache->find(*key)) {
+            if (auto output = ProbeOutput::decode(*kept))
+                co_return std::move(*output);
+        }
+    }
 
     const auto run = co_await ProcessRunner::run(ffprobe, arguments(path), idleLimit);
     if (!run && run.error().error == QProcess::Timedout)
@@ -63,14 +74,17 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
     auto output = ProbeOutput::decode(run->standardOutput);
     if (!output)
         co_return std::unexpected(ProbeFailure{output.error()});
+    if (key)
+        cache->keep(*key, run->standardOutput);
     co_return std::move(*output);
 }
 
-QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit)
+QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit,
+                                                          std::optional<ProbeCache> cache)
 {
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
     QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> running =
-        report(std::move(file), std::move(ffprobe), idleLimit);
+        report(std::move(file), std::move(ffprobe), idleLimit, std::move(cache));
     const auto output = co_await running;
     if (!output)
         co_return std::unexpected(output.error());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/MediaInfo.h"
+#include "media/ProbeCache.h"
 #include "media/ProbeError.h"
 #include "media/ProbeOutput.h"
 #include "process/ProcessRunner.h"
@@ -27,13 +28,17 @@ struct ProbeFailure
 namespace MediaProbe {
 
 // Runs ffprobe on `file`; suspends while it runs. Several calls may run at once. With an
-// `idleLimit`, an ffprobe silent for that long is stopped and the analysis fails.
+// `idleLimit`, an ffprobe silent for that long is stopped and the analysis fails. With a
+// `cache`, an unchanged file analysed before by the same ffprobe is described from
+// its kept report without a run, and a new report is kept there.
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
-                                                          std::chrono::milliseconds idleLimit = {});
+                                                          std::chrono::milliseconds idleLimit = {},
+                                                          std::optional<ProbeCache> cache = std::nullopt);
 
 // The same run, with the decoded report itself for callers that look at every stream.
 QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
-                                                             std::chrono::milliseconds idleLimit = {});
+                                                             std::chrono::milliseconds idleLimit = {},
+                                                             std::optional<ProbeCache> cache = std::nullopt);
 
 // The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
 QStringList arguments(const QString &path);

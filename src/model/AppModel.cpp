@@ -29,12 +29,20 @@ BatchScheduler::Options schedulerOptions(const AppModel::Options &options)
     return scheduler;
 }
 
+std::shared_ptr<ToolRunner> runnerFor(const AppModel::Options &options)
+{
+    if (options.runner)
+        return options.runner;
+    return std::make_shared<FFmpegToolRunner>(
+        options.analysisCacheDirectory.transform([](const QString &folder) { return ProbeCache(folder); }));
+}
+
 } // namespace
 
 AppModel::AppModel(Options options, QObject *parent)
     : QObject(parent)
     , m_preferences(*options.preferences)
-    , m_runner(options.runner ? options.runner : std::make_shared<FFmpegToolRunner>())
+    , m_runner(runnerFor(options))
     , m_tools(*m_runner, toolOptions(options))
     , m_probes(*m_runner, m_tools, options.probeIdleLimit)
     , m_scheduler(m_list, m_preferences, m_tools, *m_runner, schedulerOptions(options))

@@ -52,6 +52,9 @@ public:
         // Starts every program the model runs; absent: the real ffmpeg and ffprobe.
         std::shared_ptr<ToolRunner> runner;
         QString journalDirectory; // empty: the application data folder
+        // Where the real ffprobe's reports are kept for files added again; absent: nowhere,
+        // every file is analysed. Unused with a `runner` given.
+        std::optional<QString> analysisCacheDirectory;
         QString renderNodeDirectory; // empty: /dev/dri
         std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
         EncoderProfile encoderProfile = EncoderProfile::platformDefault();

@@ -4,6 +4,10 @@
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/OutputVerification.h"
 
+FFmpegToolRunner::FFmpegToolRunner(std::optional<ProbeCache> analysisCache)
+    : m_analysisCache(std::move(analysisCache))
+{}
+
 // Each call hands the coroutine of the layer below on as it is: awaiting it here would only
 // add a frame.
 
@@ -25,7 +29,7 @@ QCoro::Task<HardwareEncoders> FFmpegToolRunner::hardwareEncoders(QUrl ffmpeg, QS
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> FFmpegToolRunner::probe(QUrl file, QUrl ffprobe,
                                                                             std::chrono::milliseconds idleLimit)
 {
-    return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit);
+    return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit, m_analysisCache);
 }
 
 std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments, QString source)

@@ -6,6 +6,9 @@
 class FFmpegToolRunner final : public ToolRunner
 {
 public:
+    // With an `analysisCache`, files analysed before and unchanged are described from it.
+    explicit FFmpegToolRunner(std::optional<ProbeCache> analysisCache = std::nullopt);
+
     QCoro::Task<std::optional<QString>> version(QUrl ffmpeg) override;
     QCoro::Task<QSet<QString>> softwareEncoders(QUrl ffmpeg) override;
     QCoro::Task<HardwareEncoders> hardwareEncoders(QUrl ffmpeg, QString renderNodeFolder) override;
@@ -14,4 +17,7 @@ public:
     std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QString source) override;
     QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
                                                      std::chrono::milliseconds idleLimit) override;
+
+private:
+    std::optional<ProbeCache> m_analysisCache;
 };

@@ -2,9 +2,17 @@
 
 #include "TestProcesses.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +30,18 @@ QByteArray streams(const QByteArray &list, const QByteArray &format = "{}")
 {
     return "{\"streams\": [" + list + "], \"format\": " + format + "}";
 }
+
+// What happens to a file, its ffprobe or the cache between two analyses.
+enum class Change {
+    none,
+    writtenJustNow,
+    rewrittenSameSize,
+    rewrittenTimeSetBack,
+    replaced,
+    otherProbe,
+    entryDamaged,
+    noFolder
+};
 
 const QByteArray flacAudio = R"({"index": 0, "codec_type": "audio", "codec_name": "flac"})";
 
@@ -435,6 +455,129 @@ private slots:
                                                        "\"subtitle\"}], \"format\": {\"duration\": \"1\"}}'")));
         QVERIFY(!info.has_value());
         QCOMPARE(info.error().errorDescription(), QStringLiteral("The file has no audio or video"));
+    }
+
+    void cacheAnswersUntilSomethingChanges_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("unchanged file: no second run") << Change::none << 1;
+        QTest::newRow("written just now: not kept") << Change::writtenJustNow << 2;
+        QTest::newRow("rewritten, same size") << Change::rewrittenSameSize << 2;
+        QTest::newRow("rewritten, modification time set back") << Change::rewrittenTimeSetBack << 2;
+        QTest::newRow("replaced by another file") << Change::replaced << 2;
+        QTest::newRow("another ffprobe") << Change::otherProbe << 2;
+        QTest::newRow("kept entry damaged") << Change::entryDamaged << 2;
+        QTest::newRow("cache folder cannot be made") << Change::noFolder << 2;
+    }
+
+    void cacheAnswersUntilSomethingChanges()
+    {
+        QFETCH(Change, change);
+        QFETCH(int, runs);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("song.mp3"));
+        const QString runLog = dir.filePath(QStringLiteral("runs"));
+        auto probeAt = [&](const QString &name, const QByteArray &codec) {
+            const QString path = dir.filePath(name);
+            writeExecutable(path,
+                            "#!/bin/sh\necho run >> '" + runLog.toUtf8()
+                                + "'\nprintf '{\"streams\": [{\"index\": 0, \"codec_type\": \"audio\", "
+                                  "\"codec_name\": \""
+                                + codec + "\"}]}'\n");
+            return QUrl::fromLocalFile(path);
+        };
+        // File systems stamp times in coarse ticks: each write waits until a file written now
+        // would carry a later change time than the one before, so every write changes it.
+        const QString marker = dir.filePath(QStringLiteral("marker"));
+        auto changeTime = [](const QString &path) {
+            struct stat status
+            {};
+            ::stat(QFile::encodeName(path).constData(), &status);
+            return std::pair(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
+        };
+        auto write = [&](const QString &path, const QByteArray &content) {
+            QFile file(path);
+            const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+            file.close();
+            QFile(marker).remove();
+            while (true) {
+                QFile touched(marker);
+                if (!touched.open(QIODevice::WriteOnly) || changeTime(marker) > changeTime(path))
+                    break;
+                QThread::usleep(500);
+            }
+            return written;
+        };
+        QVERIFY(write(source, "first"));
+        const QUrl probe = probeAt(QStringLiteral("ffprobe"), "mp3");
+        QUrl secondProbe = probe;
+        QString folder = dir.filePath(QStringLiteral("cache"));
+        if (change == Change::noFolder) {
+            QVERIFY(write(dir.filePath(QStringLiteral("file")), "x"));
+            folder = dir.filePath(QStringLiteral("file/cache"));
+        }
+        const ProbeCache cache(folder,
+                               change == Change::writtenJustNow ? std::chrono::hours(1) : std::chrono::milliseconds(0));
+
+        const auto first = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source), probe, {}, cache));
+        QVERIFY(first.has_value());
+        QCOMPARE(first->audio->codec, QStringLiteral("mp3"));
+
+        struct stat before
+        {};
+        QCOMPARE(::stat(QFile::encodeName(source).constData(), &before), 0);
+        switch (change) {
+        case Change::none:
+        case Change::writtenJustNow:
+        case Change::noFolder: break;
+        case Change::rewrittenSameSize: QVERIFY(write(source, "other")); break;
+        case Change::rewrittenTimeSetBack: {
+            QVERIFY(write(source, "other"));
+            const std::array<timespec, 2> times{before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times.data(), 0), 0);
+            break;
+        }
+        case Change::replaced:
+            QVERIFY(write(dir.filePath(QStringLiteral("new.mp3")), "first"));
+            QVERIFY(::rename(QFile::encodeName(dir.filePath(QStringLiteral("new.mp3"))).constData(),
+                             QFile::encodeName(source).constData())
+                    == 0);
+            break;
+        case Change::otherProbe: secondProbe = probeAt(QStringLiteral("ffprobe-other"), "mp3"); break;
+        case Change::entryDamaged:
+            for (const QString &entry : QDir(folder).entryList(QDir::Files))
+                QVERIFY(write(QDir(folder).filePath(entry), "nonsense"));
+            break;
+        }
+
+        const auto second = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source), secondProbe, {}, cache));
+        QVERIFY(second.has_value());
+        QCOMPARE(*second, *first);
+        QFile log(runLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count('\n'), runs);
+    }
+
+    void failedAnalysisIsNotKept()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("broken.mp3"));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const ProbeCache cache(dir.filePath(QStringLiteral("cache")), std::chrono::milliseconds(0));
+        const QUrl probe = fakeProbe("echo run >> '" + dir.filePath(QStringLiteral("runs")).toUtf8()
+                                     + "'; printf 'Invalid data\\n' >&2; exit 1");
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source), probe, {}, cache));
+            QVERIFY(!info.has_value());
+            QCOMPARE(info.error().errorDescription(), QStringLiteral("Invalid data"));
+        }
+        QFile log(dir.filePath(QStringLiteral("runs")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count('\n'), 2);
+        QVERIFY(QDir(cache.folder()).isEmpty());
     }
 };
 

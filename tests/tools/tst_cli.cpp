@@ -105,7 +105,7 @@ class TestCli : public QObject
     QString m_silentVideo;
     int m_caseCounter = 0;
 
-    // A private data and configuration home, so no run ever touches the user's folders, and a
+    // A private data, configuration and cache home, so no run ever touches the user's folders, and a
     // private temporary folder for what a killed run cannot clean up.
     QProcessEnvironment environment(const QString &home) const
     {
@@ -113,6 +113,7 @@ class TestCli : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
         env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
         return env;
     }

@@ -4,6 +4,7 @@
 
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/MediaSummary.h"
+#include "media/ProbeCache.h"
 #include "media/RawPath.h"
 #include "model/AppModel.h"
 #include "model/ShardSelection.h"
@@ -222,6 +223,7 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
     settings.preferences.setCustomFFmpegPath(request.ffmpegPath);
     AppModel::Options options;
     options.preferences = &settings.preferences;
+    options.analysisCacheDirectory = ProbeCache::defaultFolder();
     options.platform = PlatformServices{};
     AppModel model(options);
     if (!ensureTools(model))
@@ -312,6 +314,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
 
     AppModel::Options options;
     options.preferences = &preferences;
+    options.analysisCacheDirectory = ProbeCache::defaultFolder();
     options.platform = headlessServices();
     options.shard = shard;
     AppModel model(options);

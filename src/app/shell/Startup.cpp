@@ -2,6 +2,7 @@
 
 #include "AppTranslations.h"
 #include "Shell.h"
+#include "media/ProbeCache.h"
 #include "platform/DesktopSingleInstance.h"
 #include "platform/ExecutableRunningBundle.h"
 
@@ -128,6 +129,7 @@ int runApplication(int argc, char *argv[], UpdateSource updateSource)
         return 0;
 
     Shell::Options options;
+    options.model.analysisCacheDirectory = ProbeCache::defaultFolder();
     // Where the system's package manager installs new versions, this copy asks no server for any.
     options.updateSource = updateSource;
     if (updateSource == UpdateSource::application)
