@@ -608,7 +608,9 @@ private Q_SLOTS:
             home);
         process.start();
         QVERIFY(process.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        // One run of both files, or the first file's own run, depending on how soon the second
+        // is analysed.
+        QVERIFY(QTest::qWaitFor([&] { return !partFilesUnder(out).isEmpty(); }, 30000));
         const QString part = QDir(out).filePath(partFilesUnder(out).first());
         const qint64 ffmpeg = processWithArgument(part);
         QVERIFY(ffmpeg > 0);
