@@ -365,8 +365,8 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
     for (qsizetype index = 0; index < singles.size(); ++index) {
         const Args &single = singles.at(index);
         // The leading options, one input, then at least the output.
-        if (single.size() < leadingEnd + 3 || single.first(leadingEnd) != leading || single.at(leadingEnd) != inputOption
-            || single.indexOf(inputOption, leadingEnd + 1) >= 0)
+        if (single.size() < leadingEnd + 3 || single.first(leadingEnd) != leading
+            || single.at(leadingEnd) != inputOption || single.indexOf(inputOption, leadingEnd + 1) >= 0)
             return std::nullopt;
         inputs << inputOption << single.at(leadingEnd + 1);
 

@@ -563,9 +563,8 @@ QCoro::Task<> BatchScheduler::runGroup(QList<Member> members, std::shared_ptr<Co
             if (written) {
                 verified = OutputVerification::judgeWritten(member.partPath, *written, needs);
             } else {
-                QCoro::Task<std::expected<void, QString>> checking =
-                    m_runner.verify(QUrl::fromLocalFile(member.partPath), ffprobe, format, *member.item->info(),
-                                    m_checkIdleLimit);
+                QCoro::Task<std::expected<void, QString>> checking = m_runner.verify(
+                    QUrl::fromLocalFile(member.partPath), ffprobe, format, *member.item->info(), m_checkIdleLimit);
                 verified = co_await checking;
                 if (!self)
                     co_return;

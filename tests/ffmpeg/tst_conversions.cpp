@@ -577,14 +577,14 @@ private Q_SLOTS:
     // as its own run would judge it; a file with nothing to convert fails only its output.
     void eachOutputOfARunIsCountedApart()
     {
-        const QStringList sources{m_tone, m_fixtures.make(QStringLiteral("nothing.wav"),
-                                                          {QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                                           QStringLiteral("-i"), QStringLiteral("sine"),
-                                                           QStringLiteral("-t"), QStringLiteral("0"),
-                                                           QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")}),
+        const QStringList sources{m_tone,
+                                  m_fixtures.make(QStringLiteral("nothing.wav"),
+                                                  {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                   QStringLiteral("sine"), QStringLiteral("-t"), QStringLiteral("0"),
+                                                   QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")}),
                                   m_hiRes};
-        const QStringList verdicts{QString(), QStringLiteral("Nothing could be converted: the source is too short or damaged"),
-                                   QString()};
+        const QStringList verdicts{
+            QString(), QStringLiteral("Nothing could be converted: the source is too short or damaged"), QString()};
         QList<QStringList> singles;
         QList<MediaInfo> infos;
         QStringList targets;
@@ -594,8 +594,9 @@ private Q_SLOTS:
                 MediaProbe::probe(QUrl::fromLocalFile(source), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
             QVERIFY(info);
             targets << output(QStringLiteral("run-%1.mp3").arg(targets.size()));
-            const auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(targets.last()),
-                                                            *info, settingsFor(OutputFormat::mp3), EncoderProfile::vaapi);
+            const auto arguments =
+                FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(targets.last()), *info,
+                                         settingsFor(OutputFormat::mp3), EncoderProfile::vaapi);
             QVERIFY(arguments);
             singles << *arguments;
             infos << *info;

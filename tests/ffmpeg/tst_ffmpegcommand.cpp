@@ -512,11 +512,12 @@ private Q_SLOTS:
         const auto merged =
             FFmpegCommand::grouped({single("/in/a.flac", "/out/a.mp3", cd), single("/in/b.flac", "/out/b.mp3", hiRes)});
         QVERIFY(merged.has_value());
-        QCOMPARE(*merged, frameStart
-                              + list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac", "-map", "0:a:0", "-map_metadata",
-                                      "0", "-c:a", "libmp3lame", "-b:a", "320k", "-id3v2_version", "3", "/out/a.mp3",
-                                      "-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
-                                      "-id3v2_version", "3", "-ar", "48000", "/out/b.mp3"}));
+        const QStringList inputs = list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac"});
+        const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
+                                    "-id3v2_version", "3", "/out/a.mp3"});
+        const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
+                                    "-id3v2_version", "3", "-ar", "48000", "/out/b.mp3"});
+        QCOMPARE(*merged, frameStart + inputs + a + b);
         // A group of one is that file's own run.
         const QStringList alone = single("/in/a.flac", "/out/a.mp3", cd);
         QCOMPARE(FFmpegCommand::grouped({alone}).value_or(QStringList()), alone);
@@ -535,7 +536,8 @@ private Q_SLOTS:
         QStringList unmapped = a;
         unmapped.remove(unmapped.indexOf(QStringLiteral("-map")), 2);
         QStringList coverOfAnotherInput = a;
-        coverOfAnotherInput.insert(coverOfAnotherInput.indexOf(QStringLiteral("-map_metadata")), QStringLiteral("-map"));
+        coverOfAnotherInput.insert(coverOfAnotherInput.indexOf(QStringLiteral("-map_metadata")),
+                                   QStringLiteral("-map"));
         coverOfAnotherInput.insert(coverOfAnotherInput.indexOf(QStringLiteral("-map_metadata")), QStringLiteral("1:v"));
         QTest::newRow("nothing") << QList<QStringList>();
         QTest::newRow("other leading options") << QList<QStringList>{a, otherLeading};

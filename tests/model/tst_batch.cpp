@@ -401,7 +401,8 @@ private Q_SLOTS:
     void runsOfSeveralFilesEncodeAsSingleRuns_data()
     {
         QTest::addColumn<int>("format");
-        for (const OutputFormat::Case format : {OutputFormat::mp3, OutputFormat::flac, OutputFormat::opus, OutputFormat::aac})
+        for (const OutputFormat::Case format :
+             {OutputFormat::mp3, OutputFormat::flac, OutputFormat::opus, OutputFormat::aac})
             QTest::newRow(qPrintable(OutputFormat(format).rawValue())) << int(format);
     }
     void runsOfSeveralFilesEncodeAsSingleRuns()
@@ -439,7 +440,8 @@ private Q_SLOTS:
         }
         for (const QString &name : names) {
             const QString output = QFileInfo(name).completeBaseName() + QLatin1Char('.') + outputFormat.fileExtension();
-            const QString grouped = describeOutput(QDir(folders.value(BatchScheduler::defaultGroupSize)).filePath(output));
+            const QString grouped =
+                describeOutput(QDir(folders.value(BatchScheduler::defaultGroupSize)).filePath(output));
             QVERIFY2(grouped.contains(QLatin1String("duration=")), qPrintable(grouped));
             QCOMPARE(grouped, describeOutput(QDir(folders.value(1)).filePath(output)));
         }

@@ -637,10 +637,8 @@ private Q_SLOTS:
         QTest::newRow("spread over the slots")
             << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"});
         QTest::newRow("at most the group size")
-            << 1 << strings({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"})
-            << strings({"a+b+c+d+e+f+g+h", "i+j"});
-        QTest::newRow("a long file runs alone")
-            << 1 << strings({"a", "b:20", "c", "d"}) << strings({"a", "b", "c+d"});
+            << 1 << strings({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) << strings({"a+b+c+d+e+f+g+h", "i+j"});
+        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:20", "c", "d"}) << strings({"a", "b", "c+d"});
         QTest::newRow("a kept cover picture runs alone")
             << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"});
         QTest::newRow("a file still analysed ends the run")
