@@ -38,7 +38,20 @@ public:
     // is still pending, then blocks until the program has stopped or `deadline` has passed.
     // True when nothing runs any more.
     virtual bool waitForStop(QDeadlineTimer deadline) = 0;
-    // After a run that succeeded: the streams of the output with what the program counted in
-    // each, when it said so; absent otherwise, and the output is then analysed instead.
-    virtual std::optional<QList<WrittenStream>> writtenStreams() const { return std::nullopt; }
+    // After a run that succeeded: the streams of output `output` (0 is the first output of the
+    // command) with what the program counted in each, when it said so; absent otherwise, and
+    // the output is then analysed instead.
+    virtual std::optional<QList<WrittenStream>> writtenStreams(int output) const
+    {
+        Q_UNUSED(output);
+        return std::nullopt;
+    }
+    // After a run that failed: the failure of source `index` (0 is the first source watched)
+    // when that file changed while the program read it, so the run's other files are not
+    // blamed for it; absent otherwise.
+    virtual std::optional<FFmpegError> sourceChange(int index) const
+    {
+        Q_UNUSED(index);
+        return std::nullopt;
+    }
 };

@@ -350,4 +350,52 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
     return args;
 }
 
+std::optional<QStringList> grouped(const QList<QStringList> &singles)
+{
+    if (singles.isEmpty())
+        return std::nullopt;
+    const QString inputOption = s("-i");
+    const qsizetype leadingEnd = singles.first().indexOf(inputOption);
+    if (leadingEnd < 0)
+        return std::nullopt;
+    const Args leading = singles.first().first(leadingEnd);
+
+    Args inputs;
+    Args outputs;
+    for (qsizetype index = 0; index < singles.size(); ++index) {
+        const Args &single = singles.at(index);
+        // The leading options, one input, then at least the output.
+        if (single.size() < leadingEnd + 3 || single.first(leadingEnd) != leading
+            || single.at(leadingEnd) != inputOption || single.indexOf(inputOption, leadingEnd + 1) >= 0)
+            return std::nullopt;
+        inputs << inputOption << single.at(leadingEnd + 1);
+
+        const QString number = QString::number(index);
+        bool mapped = false;
+        Args own = single.sliced(leadingEnd + 2);
+        for (qsizetype at = 0; at + 1 < own.size() - 1; ++at) {
+            const QString option = own.at(at);
+            QString &value = own[at + 1];
+            if (option == QLatin1String("-map")) {
+                // Every stream a single run maps comes from its only input, number 0.
+                if (!value.startsWith(QLatin1String("0:")))
+                    return std::nullopt;
+                value = number + value.sliced(1);
+                mapped = true;
+                ++at;
+            } else if (option == QLatin1String("-map_metadata")) {
+                if (value != QLatin1String("0"))
+                    return std::nullopt;
+                value = number;
+                ++at;
+            }
+        }
+        // Without a -map, ffmpeg would pick streams from any of the inputs.
+        if (!mapped)
+            return std::nullopt;
+        outputs << own;
+    }
+    return leading + inputs + outputs;
+}
+
 } // namespace FFmpegCommand

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <expected>
+#include <optional>
 
 // Builds the complete ffmpeg argument list of one conversion. Pure: touches no file.
 namespace FFmpegCommand {
@@ -17,6 +18,14 @@ namespace FFmpegCommand {
 // source lacks. The list is passed to the process as it is, never through a shell.
 std::expected<QStringList, ConversionError> arguments(const QUrl &input, const QUrl &output, const MediaInfo &info,
                                                       const ConversionSettings &settings, EncoderProfile profile);
+
+// One run of several audio conversions: the argument lists that `arguments` made for each file,
+// merged so that ffmpeg reads every input and writes every output in one start. The leading
+// options are given once, then every input in order, then each file's output options with its
+// `-map` and `-map_metadata` pointed at its own input, and its output. Each output is encoded
+// exactly as its own run would encode it. Absent when the lists do not share their leading
+// options or one does not read exactly one input through a `-map` of that input.
+std::optional<QStringList> grouped(const QList<QStringList> &singles);
 
 // How a local file travels on ffmpeg's command line so that it is always read as that file:
 // an absolute path as it is (a leading "/" is never a protocol nor an option); anything

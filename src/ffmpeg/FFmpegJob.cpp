@@ -47,8 +47,8 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
 
     // Conversions yield to the desktop: with many encoders busy on few cores the window, and
     // the start of the next helper, would otherwise wait for a share of the processor.
-    if (!m_sourcePath.isEmpty())
-        m_sourceAtLaunch = sourceState(m_sourcePath);
+    for (const QString &path : std::as_const(m_sourcePaths))
+        m_sourcesAtLaunch.append(sourceState(path));
     m_launch.emplace(*m_process, ChildProcess::Priority::conversion);
     co_await *m_launch;
     if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
@@ -76,18 +76,20 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     const QString summary = m_errorTail.summary(m_process->exitCode());
     if (m_process->exitCode() != 0 || m_errorTail.outputWriteFailed())
         co_return std::unexpected(FFmpegError::failure(summary));
-    if (m_sourceAtLaunch) {
-        const std::optional<SourceState> now = sourceState(m_sourcePath);
-        if (now && *now != *m_sourceAtLaunch)
-            co_return std::unexpected(
-                FFmpegError::failure(tr("The source file changed while it was being converted: %1").arg(m_sourcePath)));
+    for (qsizetype index = 0; index < m_sourcesAtLaunch.size(); ++index) {
+        const std::optional<SourceState> &atLaunch = m_sourcesAtLaunch.at(index);
+        const std::optional<SourceState> now = atLaunch ? sourceState(m_sourcePaths.at(index)) : std::nullopt;
+        if (now && *now != *atLaunch)
+            m_changedSources.append(int(index));
     }
+    if (!m_changedSources.isEmpty())
+        co_return std::unexpected(*sourceChange(m_changedSources.first()));
     co_return {};
 }
 
-void FFmpegJob::watchSource(const QString &path)
+void FFmpegJob::watchSources(const QStringList &paths)
 {
-    m_sourcePath = path;
+    m_sourcePaths = paths;
 }
 
 std::optional<FFmpegJob::SourceState> FFmpegJob::sourceState(const QString &path)
@@ -193,16 +195,24 @@ void FFmpegJob::readErrorOutput()
         m_outputTail.remove(0, m_outputTail.size() - kept);
 }
 
-std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams() const
+std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams(int output) const
 {
     const QStringList arguments = m_process->arguments();
     if (arguments.isEmpty())
         return std::nullopt;
-    const QString &output = arguments.last();
-    if (std::any_of(output.cbegin(), output.cend(),
+    const QString &last = arguments.last();
+    if (std::any_of(last.cbegin(), last.cend(),
                     [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }))
         return std::nullopt;
-    return m_muxReport.streams(0);
+    return m_muxReport.streams(output);
+}
+
+std::optional<FFmpegError> FFmpegJob::sourceChange(int index) const
+{
+    if (!m_changedSources.contains(index))
+        return std::nullopt;
+    return FFmpegError::failure(
+        tr("The source file changed while it was being converted: %1").arg(m_sourcePaths.at(index)));
 }
 
 QString FFmpegJob::outputTail() const

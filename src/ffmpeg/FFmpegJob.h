@@ -31,11 +31,11 @@ public:
     FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent = nullptr);
     ~FFmpegJob() override;
 
-    // The file ffmpeg reads. A conversion that ends well while this file changed (another size,
-    // another modification time, another file under its name) fails instead: ffmpeg takes an
-    // early end for the end, and the output would lack what was cut. A file deleted meanwhile
-    // stayed readable to ffmpeg and changes nothing.
-    void watchSource(const QString &path);
+    // The files ffmpeg reads. A conversion that ends well while one of them changed (another
+    // size, another modification time, another file under its name) fails instead: ffmpeg
+    // takes an early end for the end, and the output would lack what was cut. A file deleted
+    // meanwhile stayed readable to ffmpeg and changes nothing.
+    void watchSources(const QStringList &paths);
 
     // Succeeds when ffmpeg exits with status 0. `progress` gets the seconds written so far
     // and the speed factor once per report block.
@@ -50,10 +50,12 @@ public:
     // ffmpeg has stopped or `deadline` has passed, sleeping on the kernel's descriptor for the
     // child rather than polling. A process that ignores the request is left running.
     bool waitForStop(QDeadlineTimer deadline) override;
-    // What ffmpeg's closing statistics say of its first output, the file the argument list ends
-    // with; absent when they said nothing of it, or when that file's name holds a line break
-    // and could pose as statistics.
-    std::optional<QList<WrittenStream>> writtenStreams() const override;
+    // What ffmpeg's closing statistics say of output `output` (0 is the first); absent when
+    // they said nothing of it, or when the file the argument list ends with has a name with a
+    // line break that could pose as statistics. A command with several outputs must hold no
+    // such name anywhere: each output's name is printed among the statistics.
+    std::optional<QList<WrittenStream>> writtenStreams(int output) const override;
+    std::optional<FFmpegError> sourceChange(int index) const override;
 
     // SIGSTOP holds ffmpeg where it is and SIGCONT lets it go on; its own clock keeps running,
     // so the speed it reports just after a pause is lower.
@@ -104,8 +106,11 @@ private:
     bool m_cancelled = false;
     bool m_terminateSent = false; // the stop request is sent once
     bool m_paused = false;
-    QString m_sourcePath;
-    std::optional<SourceState> m_sourceAtLaunch;
+    QStringList m_sourcePaths;
+    // One per watched source, in order; absent for a source that could not be read at launch.
+    QList<std::optional<SourceState>> m_sourcesAtLaunch;
+    // The watched sources found changed when ffmpeg ended.
+    QList<int> m_changedSources;
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     FFmpegMuxReport m_muxReport;

@@ -26,6 +26,7 @@ BatchScheduler::Options schedulerOptions(const AppModel::Options &options)
     scheduler.encoderProfile = options.encoderProfile;
     scheduler.checkIdleLimit = options.probeIdleLimit;
     scheduler.terminationWait = options.terminationWait;
+    scheduler.maxGroupSize = options.maxGroupSize;
     return scheduler;
 }
 

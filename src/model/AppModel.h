@@ -65,6 +65,8 @@ public:
         std::chrono::milliseconds terminationWait = std::chrono::seconds(2);
         // Only the files of this shard join the list; the others are passed over in silence.
         std::optional<ShardSelection> shard;
+        // At most this many short audio files share one ffmpeg run; 1 gives every file its own.
+        int maxGroupSize = BatchScheduler::defaultGroupSize;
     };
 
     explicit AppModel(Options options, QObject *parent = nullptr);

@@ -46,6 +46,7 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_encoderProfile(options.encoderProfile)
     , m_checkIdleLimit(options.checkIdleLimit)
     , m_terminationWait(options.terminationWait)
+    , m_maxGroupSize(std::max(1, options.maxGroupSize))
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
     , m_outputs(preferences)
     , m_nextLaunch(this, [this] { launchNext(); })
@@ -125,6 +126,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_companions.clear();
     m_companionsCopied = 0;
     m_batchNotes.clear();
+    m_singleRuns.clear();
     Q_EMIT batchChanged();
 }
 
@@ -297,14 +299,15 @@ void BatchScheduler::launchNext()
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
     bool started = false;
-    while (m_jobs.size() < slotLimit) {
+    while (m_runs < slotLimit) {
         const Item next = m_list.firstWaiting();
         if (!next)
             break;
         // An output takes its name when it is launched, and equal names are numbered in list
         // order: while an earlier file is still being analysed it may yet join and need the
         // plain name, so later files wait for it. Its analysis ending launches them.
-        if (m_list.firstAnalysingRow() < m_list.rowOf(next->id()))
+        const qsizetype row = m_list.rowOf(next->id());
+        if (m_list.firstAnalysingRow() < row)
             break;
         // Starting a process costs milliseconds: one per pass of the event loop keeps the
         // window responsive when many slots open at once.
@@ -312,7 +315,7 @@ void BatchScheduler::launchNext()
             m_nextLaunch.request();
             break;
         }
-        started = launch(next, *m_batchSettings, *tools);
+        started = launch(groupAt(row, *m_batchSettings, slotLimit), *m_batchSettings, *tools);
     }
     updateDockBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
@@ -335,18 +338,61 @@ void BatchScheduler::abandonUnlaunchableBatch()
     }
 }
 
-bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools)
+// The waiting item at `row` and the waiting items right after it that can share its run: as
+// many as spread the files not converted yet evenly over the slots, up to the group size, and
+// never an item at or past one still being analysed, so names are still claimed in list order.
+QList<BatchScheduler::Item> BatchScheduler::groupAt(qsizetype row, const ConversionSettings &settings,
+                                                    int slotLimit) const
+{
+    const QList<Item> &items = m_list.items();
+    QList<Item> group{items.at(row)};
+    if (m_maxGroupSize <= 1 || !canJoinGroup(*group.first(), settings))
+        return group;
+    const qsizetype left = m_list.count(ConversionStatus::waiting) + m_list.count(ConversionStatus::probing)
+        + m_list.count(ConversionStatus::converting);
+    const qsizetype size = std::clamp<qsizetype>((left + slotLimit - 1) / slotLimit, 1, m_maxGroupSize);
+    const qsizetype end = std::min(m_list.firstAnalysingRow(), items.size());
+    for (qsizetype next = row + 1; next < end && group.size() < size; ++next) {
+        const Item &item = items.at(next);
+        if (!item->status().is(ConversionStatus::waiting) || !canJoinGroup(*item, settings))
+            break;
+        group.append(item);
+    }
+    return group;
+}
+
+// Only short audio outputs without a cover picture share a run: their argument lists merge
+// (each maps one audio stream of its own input), and a run of them still ends soon enough for
+// its progress to mean something.
+bool BatchScheduler::canJoinGroup(const ConversionItem &item, const ConversionSettings &settings) const
+{
+    if (m_singleRuns.contains(item.id()) || settings.format.isVideo() || !item.info() || !item.info()->audio)
+        return false;
+    const MediaInfo &info = *item.info();
+    if (settings.format.supportsCoverArt() && info.coverStreamIndex)
+        return false;
+    if (!info.duration || *info.duration <= 0 || *info.duration >= groupedSeconds)
+        return false;
+    // ffmpeg prints every input's and output's name among its closing statistics; a name with a
+    // line break could pose as figures of another file of the run.
+    const QString path = item.url().toLocalFile();
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
+}
+
+// The output name claimed and the argument list of one item, or its outcome now: skipped as
+// already converted, or failed before anything could start.
+std::optional<BatchScheduler::Member> BatchScheduler::prepare(const Item &item, const ConversionSettings &settings)
 {
     // An item that cannot even start has its outcome now, reported like any other.
     const auto fail = [&](const QString &message) {
         item->setStatus(ConversionStatus::failure(message));
         Q_EMIT itemFinished(item);
-        return false;
+        return std::nullopt;
     };
     if (!item->info())
         return fail(tr("File not analyzed"));
     if (skipAlreadyConverted(item, settings))
-        return false;
+        return std::nullopt;
     const auto output = m_outputs.makeOutputURL(*item, settings.format);
     if (!output)
         return fail(output.error().errorDescription());
@@ -357,19 +403,65 @@ bool BatchScheduler::launch(const Item &item, const ConversionSettings &settings
         FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(), settings, m_encoderProfile);
     if (!arguments)
         return fail(errorDescription(arguments.error()));
-
+    // Claimed at once, so the next file of the same run cannot take the same name.
     m_outputs.claim(outputPath);
-    m_journal.add(partPath);
-    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, item->url().toLocalFile());
-    m_jobs.insert(item->id(), {job, partPath, QStringList{tools.ffmpeg.toLocalFile()} + *arguments});
+    return Member{item, *output, outputPath, partPath, *arguments};
+}
 
-    item->setStatus(ConversionStatus::converting);
-    item->setProgress(0);
-    item->setSpeed(std::nullopt);
-    item->setOutputURL(*output);
-    const double duration = item->info()->duration.value_or(0);
+// Launches one ffmpeg run for the items that can start; true when a run started.
+bool BatchScheduler::launch(QList<Item> items, const ConversionSettings &settings, const FFmpegTools &tools)
+{
+    QList<Member> members;
+    for (const Item &item : items)
+        if (std::optional<Member> member = prepare(item, settings))
+            members.append(std::move(*member));
+    if (members.isEmpty())
+        return false;
+
+    QStringList arguments = members.first().arguments;
+    if (members.size() > 1) {
+        const QList<QStringList> singles = [&] {
+            QList<QStringList> lists;
+            for (const Member &member : std::as_const(members))
+                lists.append(member.arguments);
+            return lists;
+        }();
+        if (const std::optional<QStringList> merged = FFmpegCommand::grouped(singles)) {
+            arguments = *merged;
+        } else {
+            // Lists that do not merge run one by one, the first now.
+            for (const Member &member : members.sliced(1)) {
+                m_outputs.release(member.outputPath);
+                m_singleRuns.insert(member.item->id());
+            }
+            members.resize(1);
+        }
+    }
+
+    QStringList sources;
+    for (const Member &member : std::as_const(members)) {
+        m_journal.add(member.partPath);
+        sources.append(member.item->url().toLocalFile());
+    }
+    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, arguments, sources);
+    const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + arguments;
+    for (const Member &member : std::as_const(members)) {
+        m_jobs.insert(member.item->id(), {job, member.partPath, command});
+        member.item->setStatus(ConversionStatus::converting);
+        member.item->setProgress(0);
+        member.item->setSpeed(std::nullopt);
+        member.item->setOutputURL(member.outputURL);
+    }
+    ++m_runs;
     Q_EMIT activityChanged();
-    startDetached(runJob(item, job, partPath, outputPath, duration, settings.format, tools.ffprobe));
+    if (members.size() == 1) {
+        const Member &member = members.first();
+        const double duration = member.item->info()->duration.value_or(0);
+        startDetached(
+            runJob(member.item, job, member.partPath, member.outputPath, duration, settings.format, tools.ffprobe));
+    } else {
+        startDetached(runGroup(std::move(members), job, settings.format, tools.ffprobe));
+    }
     return true;
 }
 
@@ -398,7 +490,7 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
     // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
     if (!error && item->info()) {
         std::expected<void, QString> verified;
-        if (const std::optional<QList<WrittenStream>> written = job->writtenStreams()) {
+        if (const std::optional<QList<WrittenStream>> written = job->writtenStreams(0)) {
             // ffmpeg counted what it wrote into each stream: no second program needs to look.
             verified =
                 OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, *item->info()));
@@ -414,7 +506,114 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
         else if (!m_list.contains(item)) // removed while it was being checked
             error = FFmpegError::cancellation();
     }
+    --m_runs;
     complete(item, partPath, outputPath, error, job->outputTail());
+}
+
+// One run of several files. ffmpeg feeds its outputs in step (always the one furthest behind),
+// so the run's position is where each of them stands: each member shows it against its own
+// length, full once its own output is complete. Each output is judged on its own figures and
+// committed on its own; one not proven good, or every output of a run that failed or was
+// killed, goes back to waiting for a run of its own, so no file fails for a neighbour and
+// every failure is told from the file's own run. Only a source that changed while ffmpeg read
+// it fails at once, with that file's own message. Stop and removals cancel as for one file.
+QCoro::Task<> BatchScheduler::runGroup(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format,
+                                       QUrl ffprobe)
+{
+    QPointer<BatchScheduler> self(this);
+    QList<std::pair<std::weak_ptr<ConversionItem>, double>> shown;
+    for (const Member &member : std::as_const(members))
+        shown.append({member.item, member.item->info()->duration.value_or(0)});
+    ConversionJob::ProgressHandler applyProgress = [self, shown](double seconds, std::optional<double> speed) {
+        if (!self)
+            return;
+        for (const auto &[weakItem, duration] : shown) {
+            const Item target = weakItem.lock();
+            if (!target || !target->status().is(ConversionStatus::converting))
+                continue;
+            if (duration > 0) {
+                const double fraction = seconds / duration;
+                target->setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
+            }
+            target->setSpeed(speed);
+        }
+    };
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::expected<void, FFmpegError>> running = job->run(std::move(applyProgress));
+    const auto result = co_await running;
+    if (!self)
+        co_return;
+
+    // Which outputs are good; none of a run that did not end well.
+    QList<bool> good(members.size(), false);
+    if (result) {
+        // A part file's name is printed among the statistics too (the sources' names were
+        // checked before they joined).
+        const bool figuresTrusted = std::none_of(members.cbegin(), members.cend(), [](const Member &member) {
+            return member.partPath.contains(QLatin1Char('\n')) || member.partPath.contains(QLatin1Char('\r'));
+        });
+        for (qsizetype index = 0; index < members.size(); ++index) {
+            const Member &member = members.at(index);
+            if (!member.item->info())
+                continue;
+            const OutputVerification::Needs needs = OutputVerification::needs(format, *member.item->info());
+            std::expected<void, QString> verified;
+            const std::optional<QList<WrittenStream>> written =
+                figuresTrusted ? job->writtenStreams(int(index)) : std::nullopt;
+            if (written) {
+                verified = OutputVerification::judgeWritten(member.partPath, *written, needs);
+            } else {
+                QCoro::Task<std::expected<void, QString>> checking = m_runner.verify(
+                    QUrl::fromLocalFile(member.partPath), ffprobe, format, *member.item->info(), m_checkIdleLimit);
+                verified = co_await checking;
+                if (!self)
+                    co_return;
+            }
+            good[index] = verified.has_value();
+        }
+    }
+
+    --m_runs;
+    // The outcomes settled now, by member; the others go back to waiting.
+    QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing;
+    for (qsizetype index = 0; index < members.size(); ++index) {
+        const Member &member = members.at(index);
+        const std::optional<FFmpegError> changed = result ? std::nullopt : job->sourceChange(int(index));
+        if (!m_list.contains(member.item)) // removed meanwhile
+            finishing.append({index, FFmpegError::cancellation()});
+        else if (good.at(index))
+            finishing.append({index, std::nullopt});
+        else if (changed) // its own source changed under ffmpeg: a run of its own would fail too
+            finishing.append({index, changed});
+        else if (!m_isConverting) // stopped: cancelled, as in a run of its own
+            finishing.append({index, FFmpegError::cancellation()});
+        else
+            returnToWaiting(member);
+    }
+    Q_EMIT activityChanged();
+    if (finishing.isEmpty()) {
+        if (m_jobs.isEmpty())
+            setStopping(false);
+        launchNext();
+        co_return;
+    }
+    for (const auto &[index, error] : std::as_const(finishing)) {
+        const Member &member = members.at(index);
+        complete(member.item, member.partPath, member.outputPath, error, job->outputTail());
+    }
+}
+
+void BatchScheduler::returnToWaiting(const Member &member)
+{
+    m_jobs.remove(member.item->id());
+    m_outputs.release(member.outputPath);
+    if (QFile::remove(member.partPath) || !QFileInfo::exists(member.partPath))
+        m_journal.remove(member.partPath);
+    m_singleRuns.insert(member.item->id());
+    member.item->setSpeed(std::nullopt);
+    member.item->setOutputURL(std::nullopt);
+    member.item->setProgress(0);
+    member.item->setStatus(ConversionStatus::waiting);
 }
 
 void BatchScheduler::complete(const Item &item, const QString &partPath, const QString &outputPath,

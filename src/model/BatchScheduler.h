@@ -51,7 +51,15 @@ public:
         std::chrono::milliseconds checkIdleLimit = std::chrono::seconds(120);
         // How long quitting waits for all conversions together to stop.
         std::chrono::milliseconds terminationWait = std::chrono::seconds(2);
+        // At most this many short audio files share one ffmpeg run; 1 gives every file its own.
+        int maxGroupSize = defaultGroupSize;
     };
+
+    // Short files cost more to start ffmpeg for than to encode: several of them, each under
+    // `groupedSeconds` long, are converted by one run. Eight keeps the start's share small
+    // while a group still ends within seconds.
+    static constexpr int defaultGroupSize = 8;
+    static constexpr double groupedSeconds = 10;
 
     // Part files left behind by a run that died are deleted first.
     BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools, ToolRunner &runner,
@@ -66,6 +74,7 @@ public:
     // The running conversions are held where they are and nothing new starts.
     bool isPaused() const { return m_paused; }
     const QList<Item> &batch() const { return m_batch; }
+    // The items being converted; a run of several files counts each of them.
     int runningJobs() const { return int(m_jobs.size()); }
     OutputDestination &outputs() { return m_outputs; }
     const OutputDestination &outputs() const { return m_outputs; }
@@ -129,9 +138,25 @@ private:
         QStringList command;
     };
 
-    bool launch(const Item &item, const ConversionSettings &settings, const FFmpegTools &tools);
+    // One file of a run, with the output name it claimed and its own argument list.
+    struct Member
+    {
+        Item item;
+        QUrl outputURL;
+        QString outputPath;
+        QString partPath;
+        QStringList arguments;
+    };
+
+    QList<Item> groupAt(qsizetype row, const ConversionSettings &settings, int slotLimit) const;
+    bool canJoinGroup(const ConversionItem &item, const ConversionSettings &settings) const;
+    std::optional<Member> prepare(const Item &item, const ConversionSettings &settings);
+    bool launch(QList<Item> items, const ConversionSettings &settings, const FFmpegTools &tools);
     QCoro::Task<> runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath, QString outputPath,
                          double duration, OutputFormat format, QUrl ffprobe);
+    QCoro::Task<> runGroup(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format,
+                           QUrl ffprobe);
+    void returnToWaiting(const Member &member);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
                   const std::optional<FFmpegError> &error, const QString &output = {});
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
@@ -158,6 +183,7 @@ private:
     EncoderProfile m_encoderProfile;
     std::chrono::milliseconds m_checkIdleLimit;
     std::chrono::milliseconds m_terminationWait;
+    int m_maxGroupSize;
     PartFileJournal m_journal;
     OutputDestination m_outputs;
     CompanionFiles m_companions{m_journal};
@@ -173,6 +199,11 @@ private:
     QElapsedTimer m_runningClock;
     QList<Item> m_batch;
     QHash<QUuid, Running> m_jobs;
+    // ffmpeg runs going, each holding a slot; a run may convert several items of `m_jobs`.
+    int m_runs = 0;
+    // Items that left a run of several files without a good output: each gets a run of its
+    // own, so its outcome and message are its own.
+    QSet<QUuid> m_singleRuns;
     std::optional<ConversionSettings> m_batchSettings;
     std::optional<ActivityToken> m_activity;
     NextPass m_nextLaunch;

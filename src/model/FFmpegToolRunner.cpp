@@ -32,10 +32,10 @@ QCoro::Task<std::expected<MediaInfo, ProbeFailure>> FFmpegToolRunner::probe(QUrl
     return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit, m_analysisCache);
 }
 
-std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments, QString source)
+std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments, QStringList sources)
 {
     auto job = std::make_shared<FFmpegJob>(ffmpeg.toLocalFile(), arguments);
-    job->watchSource(source);
+    job->watchSources(sources);
     return job;
 }
 

@@ -14,7 +14,7 @@ public:
     QCoro::Task<HardwareEncoders> hardwareEncoders(QUrl ffmpeg, QString renderNodeFolder) override;
     QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
                                                               std::chrono::milliseconds idleLimit) override;
-    std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QString source) override;
+    std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) override;
     QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
                                                      std::chrono::milliseconds idleLimit) override;
 

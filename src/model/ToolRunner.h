@@ -37,9 +37,9 @@ public:
     virtual QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
                                                                       std::chrono::milliseconds idleLimit) = 0;
 
-    // A conversion with this argument list, not started yet, that fails when the file at
-    // `source` changes while it runs (ffmpeg takes a source cut short for one that ended).
-    virtual std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QString source) = 0;
+    // A conversion with this argument list, not started yet, that fails when one of the files at
+    // `sources` changes while it runs (ffmpeg takes a source cut short for one that ended).
+    virtual std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) = 0;
 
     // Checks a finished output: nothing, or the message the item shows.
     virtual QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format,

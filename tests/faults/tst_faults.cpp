@@ -94,10 +94,11 @@ QString throttledTools(const QString &folder, double rate)
     return folder;
 }
 
-// The ffmpeg processes whose parent is `parent` and that still run, with their input file.
-QMap<qint64, QString> runningFFmpegOf(qint64 parent)
+// The ffmpeg processes whose parent is `parent` and that still run, with their input files (a
+// run of several short files reads several).
+QMap<qint64, QStringList> runningFFmpegOf(qint64 parent)
 {
-    QMap<qint64, QString> found;
+    QMap<qint64, QStringList> found;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
@@ -112,11 +113,25 @@ QMap<qint64, QString> runningFFmpegOf(qint64 parent)
         if (fields.size() < 2 || fields.at(0) == "Z" || fields.at(1).toLongLong() != parent)
             continue;
         const QList<QByteArray> arguments = contents(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
-        const qsizetype input = arguments.indexOf("-i");
-        if (input >= 0 && input + 1 < arguments.size())
-            found.insert(pid, QFile::decodeName(arguments.at(input + 1)));
+        QStringList inputs;
+        for (qsizetype at = 0; at + 1 < arguments.size(); ++at)
+            if (arguments.at(at) == "-i")
+                inputs << QFile::decodeName(arguments.at(at + 1));
+        if (!inputs.isEmpty())
+            found.insert(pid, inputs);
     }
     return found;
+}
+
+// The files of runs that convert one file each; a run of several files that fails sends its
+// files back to be converted one per run, so they end as their own runs end.
+QStringList readAlone(const QMap<qint64, QStringList> &runs)
+{
+    QStringList files;
+    for (const QStringList &inputs : runs)
+        if (inputs.size() == 1)
+            files << inputs;
+    return files;
 }
 
 // Whether process `pid` has `path` open: ffmpeg is reading it.
@@ -372,24 +387,29 @@ private Q_SLOTS:
         batch.destination = newFolder(QStringLiteral("out"));
         batch.tools = throttledTools(newFolder(QStringLiteral("tools")), 2);
         batch.jobs = 3;
+        // Files whose own run was killed; a killed run of several files sends its files back to
+        // runs of their own.
         QSet<QString> killed;
+        int kills = 0;
         QElapsedTimer sinceKill;
         sinceKill.start();
         batch.duringBatch = [&](qint64 converter) {
-            if (killed.size() >= 3 || sinceKill.elapsed() < 400)
+            if (kills >= 3 || sinceKill.elapsed() < 400)
                 return;
-            const QMap<qint64, QString> running = runningFFmpegOf(converter);
+            const QMap<qint64, QStringList> running = runningFFmpegOf(converter);
             if (running.isEmpty())
                 return;
             const auto victim = std::next(running.cbegin(), QRandomGenerator::global()->bounded(running.size()));
             if (::kill(pid_t(victim.key()), SIGKILL) == 0) {
-                killed.insert(victim.value());
+                if (victim.value().size() == 1)
+                    killed.insert(victim.value().first());
+                ++kills;
                 sinceKill.restart();
             }
         };
         const BatchResult result = run(runner, batch);
         checkEveryFileAccounted(batch, result);
-        QVERIFY2(!killed.isEmpty(), "no ffmpeg was running to be killed");
+        QVERIFY2(kills > 0, "no ffmpeg was running to be killed");
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it) {
             if (!killed.contains(it.key())) {
                 QVERIFY2(it->status == QLatin1String("done"), qPrintable(describe(result)));
@@ -454,20 +474,22 @@ private Q_SLOTS:
         batch.tools = throttledTools(newFolder(QStringLiteral("tools")), 2);
         batch.jobs = 2;
         QStringList hit;
+        int hitRuns = 0;
         batch.duringBatch = [&](qint64 converter) {
-            if (!hit.isEmpty() || !QFileInfo::exists(batch.destination))
+            if (hitRuns > 0 || !QFileInfo::exists(batch.destination))
                 return;
-            const QMap<qint64, QString> running = runningFFmpegOf(converter);
+            const QMap<qint64, QStringList> running = runningFFmpegOf(converter);
             if (running.size() < 2 || partFilesUnder(batch.destination).size() < 2)
                 return;
-            hit = running.values();
+            hitRuns = int(running.size());
+            hit = readAlone(running);
             for (const QString &file : filesUnder(batch.destination))
                 batch.outputsRemoved << QDir(batch.destination).filePath(file);
             QDir(batch.destination).removeRecursively();
         };
         const BatchResult result = run(runner, batch);
         checkEveryFileAccounted(batch, result);
-        QCOMPARE(hit.size(), 2);
+        QCOMPARE(hitRuns, 2);
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it) {
             if (hit.contains(it.key())) {
                 QCOMPARE(it->status, QStringLiteral("failed"));
@@ -517,14 +539,14 @@ private Q_SLOTS:
         // Part files written before the change cannot be deleted until the folder is writable
         // again: they stay journalled, and the next start deletes them.
         batch.beforeRestart = writable;
-        QStringList hit;
+        int hitRuns = 0;
         batch.duringBatch = [&](qint64 converter) {
-            if (!hit.isEmpty())
+            if (hitRuns > 0)
                 return;
-            const QMap<qint64, QString> running = runningFFmpegOf(converter);
+            const QMap<qint64, QStringList> running = runningFFmpegOf(converter);
             if (running.size() < 2 || partFilesUnder(batch.destination).size() < 2)
                 return;
-            hit = running.values();
+            hitRuns = int(running.size());
             if (::geteuid() == 0)
                 setImmutable(true);
             else
@@ -532,7 +554,7 @@ private Q_SLOTS:
         };
         const BatchResult result = run(runner, batch);
         checkEveryFileAccounted(batch, result);
-        QCOMPARE(hit.size(), 2);
+        QCOMPARE(hitRuns, 2);
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it) {
             QCOMPARE(it->status, QStringLiteral("failed"));
             const bool refused = it->message.contains(QLatin1String("Operation not permitted"))
@@ -564,7 +586,11 @@ private Q_SLOTS:
         batch.duringBatch = [&](qint64 converter) {
             if (changed)
                 return;
-            const qint64 reader = runningFFmpegOf(converter).key(victim);
+            qint64 reader = 0;
+            const QMap<qint64, QStringList> running = runningFFmpegOf(converter);
+            for (auto it = running.cbegin(); it != running.cend(); ++it)
+                if (it->contains(victim))
+                    reader = it.key();
             if (reader == 0 || !hasOpen(reader, victim))
                 return;
             changed = truncate ? QFile(victim).resize(4096) : QFile::remove(victim);

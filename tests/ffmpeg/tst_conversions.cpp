@@ -565,12 +565,57 @@ private Q_SLOTS:
             return;
         }
         // What ffmpeg counted while writing and an analysis of the finished file agree.
-        const auto written = job.writtenStreams();
+        const auto written = job.writtenStreams(0);
         QVERIFY(written);
         const auto counted =
             OutputVerification::judgeWritten(target, *written, OutputVerification::needs(outputFormat, *info));
         QCOMPARE(counted ? QString() : counted.error(), message);
         QCOMPARE(verdict(target, outputFormat, *info), message);
+    }
+
+    // One run of several files: ffmpeg counts each output apart, so each is judged on its own,
+    // as its own run would judge it; a file with nothing to convert fails only its output.
+    void eachOutputOfARunIsCountedApart()
+    {
+        const QStringList sources{m_tone,
+                                  m_fixtures.make(QStringLiteral("nothing.wav"),
+                                                  {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                   QStringLiteral("sine"), QStringLiteral("-t"), QStringLiteral("0"),
+                                                   QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")}),
+                                  m_hiRes};
+        const QStringList verdicts{
+            QString(), QStringLiteral("Nothing could be converted: the source is too short or damaged"), QString()};
+        QList<QStringList> singles;
+        QList<MediaInfo> infos;
+        QStringList targets;
+        for (const QString &source : sources) {
+            QVERIFY(!source.isEmpty());
+            const auto info = QCoro::waitFor(
+                MediaProbe::probe(QUrl::fromLocalFile(source), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+            QVERIFY(info);
+            targets << output(QStringLiteral("run-%1.mp3").arg(targets.size()));
+            const auto arguments =
+                FFmpegCommand::arguments(QUrl::fromLocalFile(source), QUrl::fromLocalFile(targets.last()), *info,
+                                         settingsFor(OutputFormat::mp3), EncoderProfile::vaapi);
+            QVERIFY(arguments);
+            singles << *arguments;
+            infos << *info;
+        }
+        const auto merged = FFmpegCommand::grouped(singles);
+        QVERIFY(merged);
+        FFmpegJob job(MediaFixtures::ffmpegPath(), *merged);
+        job.watchSources(sources);
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY2(result, qPrintable(result ? QString() : result.error().errorDescription()));
+        for (qsizetype index = 0; index < sources.size(); ++index) {
+            const auto written = job.writtenStreams(int(index));
+            QVERIFY(written);
+            const auto counted = OutputVerification::judgeWritten(
+                targets.at(index), *written, OutputVerification::needs(OutputFormat::mp3, infos.at(index)));
+            QCOMPARE(counted ? QString() : counted.error(), verdicts.at(index));
+            QCOMPARE(verdict(targets.at(index), OutputFormat::mp3, infos.at(index)), verdicts.at(index));
+        }
+        QVERIFY(!job.writtenStreams(int(sources.size())));
     }
 
     void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()

@@ -500,6 +500,57 @@ private Q_SLOTS:
         QCOMPARE(*arguments, expected);
     }
 
+    // Two files of one batch in one run: the leading options once, both inputs, then each
+    // file's own output options, mapped to its own input, with its own output.
+    void groupedMergesTheSingles()
+    {
+        const auto single = [](const char *input, const char *output, const MediaInfo &info) {
+            return *FFmpegCommand::arguments(QUrl::fromLocalFile(QString::fromUtf8(input)),
+                                             QUrl::fromLocalFile(QString::fromUtf8(output)), info,
+                                             Settings(OutputFormat::mp3, "320"), EncoderProfile::vaapi);
+        };
+        const auto merged =
+            FFmpegCommand::grouped({single("/in/a.flac", "/out/a.mp3", cd), single("/in/b.flac", "/out/b.mp3", hiRes)});
+        QVERIFY(merged.has_value());
+        const QStringList inputs = list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac"});
+        const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
+                                    "-id3v2_version", "3", "/out/a.mp3"});
+        const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
+                                    "-id3v2_version", "3", "-ar", "48000", "/out/b.mp3"});
+        QCOMPARE(*merged, frameStart + inputs + a + b);
+        // A group of one is that file's own run.
+        const QStringList alone = single("/in/a.flac", "/out/a.mp3", cd);
+        QCOMPARE(FFmpegCommand::grouped({alone}).value_or(QStringList()), alone);
+    }
+
+    // Lists that cannot share a run are refused rather than merged into something else.
+    void groupedRefuses_data()
+    {
+        QTest::addColumn<QList<QStringList>>("singles");
+        const QStringList a = *build(cd, Settings(OutputFormat::mp3, "320"), EncoderProfile::vaapi);
+        QStringList otherLeading = a;
+        otherLeading.removeOne(QStringLiteral("-nostats"));
+        QStringList twoInputs = a;
+        twoInputs.insert(twoInputs.indexOf(QStringLiteral("-map")), QStringLiteral("-i"));
+        twoInputs.insert(twoInputs.indexOf(QStringLiteral("-map")), QStringLiteral("/music/other.flac"));
+        QStringList unmapped = a;
+        unmapped.remove(unmapped.indexOf(QStringLiteral("-map")), 2);
+        QStringList coverOfAnotherInput = a;
+        coverOfAnotherInput.insert(coverOfAnotherInput.indexOf(QStringLiteral("-map_metadata")),
+                                   QStringLiteral("-map"));
+        coverOfAnotherInput.insert(coverOfAnotherInput.indexOf(QStringLiteral("-map_metadata")), QStringLiteral("1:v"));
+        QTest::newRow("nothing") << QList<QStringList>();
+        QTest::newRow("other leading options") << QList<QStringList>{a, otherLeading};
+        QTest::newRow("two inputs in one list") << QList<QStringList>{a, twoInputs};
+        QTest::newRow("no -map") << QList<QStringList>{a, unmapped};
+        QTest::newRow("a -map of another input") << QList<QStringList>{a, coverOfAnotherInput};
+    }
+    void groupedRefuses()
+    {
+        QFETCH(QList<QStringList>, singles);
+        QVERIFY(!FFmpegCommand::grouped(singles).has_value());
+    }
+
     void missingStream_data()
     {
         QTest::addColumn<int>("format");

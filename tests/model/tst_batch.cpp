@@ -12,12 +12,50 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
 #include <sys/wait.h>
 
 namespace {
+
+// A tool folder whose ffmpeg is the real one, noting the arguments of every conversion it runs
+// (one line each, in `runs.log` beside it), and whose ffprobe is the real one.
+QString recordingTools(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile::link(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), folder + QStringLiteral("/ffprobe"));
+    writeExecutable(folder + QStringLiteral("/ffmpeg"),
+                    QStringLiteral("#!/bin/sh\n"
+                                   "case \"$*\" in *.pelorin-part-*) printf '%s\\n' \"$*\" >> '%1/runs.log' ;; esac\n"
+                                   "exec '%2' \"$@\"\n")
+                        .arg(folder, QStandardPaths::findExecutable(QStringLiteral("ffmpeg")))
+                        .toUtf8());
+    return folder;
+}
+
+// How many files each conversion run by recordingTools read, in order.
+QList<int> inputsPerRun(const QString &tools)
+{
+    QList<int> runs;
+    for (const QByteArray &line : contents(tools + QStringLiteral("/runs.log")).split('\n'))
+        if (!line.isEmpty())
+            runs << int(line.count(" -i "));
+    return runs;
+}
+
+// What ffprobe says of a finished output's audio and length.
+QString describeOutput(const QString &path)
+{
+    QProcess probe;
+    probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                 QStringLiteral("format=duration:stream=codec_name,sample_rate,channels,channel_layout"),
+                 QStringLiteral("-of"), QStringLiteral("compact"), path});
+    probe.waitForFinished(30000);
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
 
 QStringList partFilesIn(const QString &folder)
 {
@@ -356,6 +394,136 @@ private Q_SLOTS:
         QVERIFY(timer.elapsed() < 5000);
         QVERIFY(partFilesIn(folder).isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(str("1.mp3"))));
+    }
+
+    // Short files of one batch share an ffmpeg run, and each output is what the file's own run
+    // makes: the same codec, rate, channels and length.
+    void runsOfSeveralFilesEncodeAsSingleRuns_data()
+    {
+        QTest::addColumn<int>("format");
+        for (const OutputFormat::Case format :
+             {OutputFormat::mp3, OutputFormat::flac, OutputFormat::opus, OutputFormat::aac})
+            QTest::newRow(qPrintable(OutputFormat(format).rawValue())) << int(format);
+    }
+    void runsOfSeveralFilesEncodeAsSingleRuns()
+    {
+        QFETCH(int, format);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const QStringList names{str("a.wav"), str("b.wav"), str("c.wav")};
+        QMap<int, QString> folders; // by group size
+        for (const int groupSize : {BatchScheduler::defaultGroupSize, 1}) {
+            const QString folder = folderWith({});
+            MediaFixtures fixtures(folder);
+            QVERIFY(!fixtures.toneWav(names.at(0), 1.0).isEmpty());
+            QVERIFY(!fixtures.toneWav(names.at(1), 2.5, 48000, 1).isEmpty());
+            QVERIFY(!fixtures.toneWav(names.at(2), 0.4, 22050, 2).isEmpty());
+            const QString tools = recordingTools(QDir(folder).filePath(str("tools")));
+            ModelFixture f(
+                [&](Preferences &p) {
+                    p.setCustomFFmpegPath(tools);
+                    p.setFormat(outputFormat);
+                    p.setMaxConcurrentJobs(1);
+                },
+                [&](AppModel::Options &options) { options.maxGroupSize = groupSize; });
+            AppModel &model = *f.model;
+            model.append(scanned(folder, names));
+            QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
+            model.start();
+            QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+            for (const auto &item : model.items()) {
+                QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+                QCOMPARE(item->progress(), 1.0);
+            }
+            QCOMPARE(inputsPerRun(tools), (groupSize == 1 ? QList<int>{1, 1, 1} : QList<int>{3}));
+            QVERIFY(partFilesIn(folder).isEmpty());
+            folders.insert(groupSize, folder);
+        }
+        for (const QString &name : names) {
+            const QString output = QFileInfo(name).completeBaseName() + QLatin1Char('.') + outputFormat.fileExtension();
+            const QString grouped =
+                describeOutput(QDir(folders.value(BatchScheduler::defaultGroupSize)).filePath(output));
+            QVERIFY2(grouped.contains(QLatin1String("duration=")), qPrintable(grouped));
+            QCOMPARE(grouped, describeOutput(QDir(folders.value(1)).filePath(output)));
+        }
+    }
+
+    // A file that went bad after its analysis fails the run it shares; its neighbours are then
+    // converted by runs of their own and done, and it fails with the message of its own run.
+    void aDamagedFileInARunFailsAlone_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << true << str("No such file or directory");
+        QTest::newRow("garbage") << false << QString();
+    }
+    void aDamagedFileInARunFailsAlone()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(QString, message);
+        const QStringList names{str("a.wav"), str("b.wav"), str("c.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = recordingTools(QDir(folder).filePath(str("tools")));
+        ModelFixture f(
+            [&](Preferences &p) {
+                p.setCustomFFmpegPath(tools);
+                p.setFormat(OutputFormat::mp3);
+                p.setMaxConcurrentJobs(1);
+            },
+            [](AppModel::Options &options) { options.maxGroupSize = BatchScheduler::defaultGroupSize; });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
+        const QString damaged = QDir(folder).filePath(names.at(1));
+        if (deleted) {
+            QVERIFY(QFile::remove(damaged));
+        } else {
+            QFile file(damaged);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, '\x17'));
+        }
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+        QCOMPARE(inputsPerRun(tools), (QList<int>{3, 1, 1, 1}));
+        const auto &items = model.items();
+        QVERIFY2(items.at(0)->status().is(ConversionStatus::done), qPrintable(items.at(0)->status().message()));
+        QVERIFY2(items.at(2)->status().is(ConversionStatus::done), qPrintable(items.at(2)->status().message()));
+        QVERIFY(items.at(1)->status().is(ConversionStatus::failed));
+        const QString failure = items.at(1)->status().message();
+        QVERIFY2(failure.contains(message), qPrintable(failure));
+        QVERIFY2(!failure.contains(names.at(0)) && !failure.contains(names.at(2)), qPrintable(failure));
+        QVERIFY(items.at(1)->failureDetails());
+        QCOMPARE(items.at(1)->failureDetails()->command.count(str("-i")), 1);
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(str("a.mp3"))));
+        QVERIFY(!QFileInfo::exists(QDir(folder).filePath(str("b.mp3"))));
+        QVERIFY(QFileInfo::exists(QDir(folder).filePath(str("c.mp3"))));
+        QVERIFY(partFilesIn(folder).isEmpty());
+    }
+
+    // Stop during a run of several files cancels each of them and leaves no part file.
+    void stopDuringARunLeavesNoPartFile()
+    {
+        const QStringList names{str("1.wav"), str("2.wav"), str("3.wav")};
+        const QString folder = folderWith(names);
+        const QString tools = makeFakeTools(m_root.filePath(str("slow-group-tools")), 30);
+        ModelFixture f(
+            [&](Preferences &p) {
+                p.setCustomFFmpegPath(tools);
+                p.setMaxConcurrentJobs(1);
+            },
+            [](AppModel::Options &options) { options.maxGroupSize = BatchScheduler::defaultGroupSize; });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return partFilesIn(folder).size() == 3; }, 30000));
+        QCOMPARE(model.runningJobs(), 3);
+        model.stop();
+        QVERIFY(model.isStopping());
+        QVERIFY(QTest::qWaitFor([&] { return !model.isStopping(); }, 30000));
+        for (const auto &item : model.items())
+            QVERIFY(item->status().is(ConversionStatus::cancelled));
+        QVERIFY(partFilesIn(folder).isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 3); // the sources only
     }
 
     void partFilesOfADeadRunAreDeletedAtStart()

@@ -38,7 +38,8 @@ class TestBatchScheduler : public QObject
     Q_OBJECT
 
     // A scheduler over a private list, preferences (MP3, two slots), fake services and tools
-    // that are found and ready.
+    // that are found and ready; every file gets a run of its own unless `maxGroupSize` allows
+    // runs of several.
     struct Fixture
     {
         QTemporaryDir home;
@@ -50,7 +51,7 @@ class TestBatchScheduler : public QObject
         ToolState tools{runner, {QString(), QStringList()}};
         std::unique_ptr<BatchScheduler> scheduler;
 
-        explicit Fixture(const std::function<void(Preferences &)> &prepare = {})
+        explicit Fixture(const std::function<void(Preferences &)> &prepare = {}, int maxGroupSize = 1)
         {
             preferences.setFormat(OutputFormat::mp3);
             preferences.setMaxConcurrentJobs(2);
@@ -61,6 +62,7 @@ class TestBatchScheduler : public QObject
             options.platform = fakes.services();
             options.journalDirectory = home.filePath(str("journal"));
             options.terminationWait = std::chrono::milliseconds(300);
+            options.maxGroupSize = maxGroupSize;
             scheduler = std::make_unique<BatchScheduler>(list, preferences, tools, runner, options);
             // As the model wires them: a batch waits for the tools' details.
             QObject::connect(&tools, &ToolState::detailsRead, scheduler.get(), &BatchScheduler::launchNext);
@@ -92,6 +94,28 @@ class TestBatchScheduler : public QObject
                 if (QFileInfo((*it)->outputPath()).fileName().startsWith(QLatin1Char('.') + stem + QLatin1Char('.')))
                     return *it;
             return nullptr;
+        }
+
+        // The latest run that reads the item's file.
+        std::shared_ptr<FakeConversion> runOf(const Item &item) const
+        {
+            for (auto it = runner.conversions().crbegin(); it != runner.conversions().crend(); ++it)
+                if ((*it)->inputs().contains(item->url().toLocalFile()))
+                    return *it;
+            return nullptr;
+        }
+
+        // The names of the files each run reads, in the order the runs started: "a+b", "c".
+        QStringList runs() const
+        {
+            QStringList runs;
+            for (const auto &conversion : runner.conversions()) {
+                QStringList names;
+                for (const QString &input : conversion->inputs())
+                    names << QFileInfo(input).completeBaseName();
+                runs << names.join(QLatin1Char('+'));
+            }
+            return runs;
         }
 
         QStringList partFiles() const
@@ -599,6 +623,186 @@ private Q_SLOTS:
         QVERIFY(!f.scheduler->canStart());
         f.scheduler->retry(second); // nothing to launch with
         QVERIFY(!f.scheduler->isConverting());
+    }
+
+    // Which waiting files share an ffmpeg run: short audio files next to each other in the
+    // list, spread over the slots, up to the group size; a long file, a kept cover picture or a
+    // file still being analysed ends a run. Each case runs until the batch is over.
+    void whichFilesShareARun_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QStringList>("files"); // name, then ":seconds", ":cover" or ":analysing"
+        QTest::addColumn<QStringList>("runs");
+        QTest::newRow("short files share a run") << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"});
+        QTest::newRow("spread over the slots")
+            << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"});
+        QTest::newRow("at most the group size")
+            << 1 << strings({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) << strings({"a+b+c+d+e+f+g+h", "i+j"});
+        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:20", "c", "d"}) << strings({"a", "b", "c+d"});
+        QTest::newRow("a kept cover picture runs alone")
+            << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"});
+        QTest::newRow("a file still analysed ends the run")
+            << 1 << strings({"a", "b", "c:analysing", "d"}) << strings({"a+b", "c+d"});
+    }
+    void whichFilesShareARun()
+    {
+        QFETCH(int, jobs);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, runs);
+        Fixture f([&](Preferences &p) { p.setMaxConcurrentJobs(jobs); }, BatchScheduler::defaultGroupSize);
+        QList<Item> analysing;
+        for (const QString &file : std::as_const(files)) {
+            const QStringList parts = file.split(QLatin1Char(':'));
+            const QString detail = parts.value(1);
+            const Item item = f.add(parts.first() + str(".wav"), detail.toDouble() > 0 ? detail.toDouble() : 1);
+            if (detail == QLatin1String("cover")) {
+                MediaInfo info = *item->info();
+                info.coverStreamIndex = 1;
+                item->setInfo(info);
+            } else if (detail == QLatin1String("analysing")) {
+                item->setStatus(ConversionStatus::probing);
+                analysing << item;
+            }
+        }
+        f.scheduler->start();
+        for (int round = 0; round < 40 && f.scheduler->isConverting(); ++round) {
+            QTest::qWait(5);
+            const QList<std::shared_ptr<FakeConversion>> running = f.runner.runningConversions();
+            if (!running.isEmpty()) {
+                for (const auto &conversion : running)
+                    conversion->succeed();
+                continue;
+            }
+            // Only the file still being analysed holds the batch: its analysis ends.
+            for (const Item &item : std::as_const(analysing)) {
+                item->setStatus(ConversionStatus::ready);
+                f.scheduler->join(item);
+            }
+            analysing.clear();
+            f.scheduler->launchNext();
+        }
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(f.runs(), runs);
+        QCOMPARE(f.list.count(ConversionStatus::done), files.size());
+        QVERIFY(f.partFiles().isEmpty());
+    }
+
+    // A run of several files that fails sends every one of them back for a run of its own: one
+    // bad file never fails its neighbours, and its message comes from its own run.
+    void aFailedRunGoesBackOneFilePerRun()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
+        const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav"))};
+        QSignalSpy finished(f.scheduler.get(), &BatchScheduler::itemFinished);
+        f.scheduler->start();
+        QCOMPARE(f.runs(), strings({"a+b+c"}));
+        // ffmpeg had begun every output when it gave up.
+        for (const QString &part : f.runOf(items.at(0))->outputPaths()) {
+            QFile file(part);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(f.partFiles().size(), 3);
+        f.runOf(items.at(0))->fail(str("b.wav: Invalid data found when processing input"));
+        QTRY_COMPARE(f.runs().size(), 2);
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(statuses(items), strings({"converting", "waiting", "waiting"}));
+        QVERIFY(f.partFiles().isEmpty());
+
+        f.runOf(items.at(0))->succeed();
+        QTRY_COMPARE(f.runs().size(), 3);
+        f.runOf(items.at(1))->output = str("b's own log");
+        f.runOf(items.at(1))->fail(str("b's own message"));
+        QTRY_COMPARE(f.runs().size(), 4);
+        f.runOf(items.at(2))->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(f.runs(), strings({"a+b+c", "a", "b", "c"}));
+        QCOMPARE(statuses(items), strings({"done", "failed", "done"}));
+        QCOMPARE(items.at(1)->status(), ConversionStatus::failure(str("b's own message")));
+        QVERIFY(items.at(1)->failureDetails());
+        QCOMPARE(items.at(1)->failureDetails()->output, str("b's own log"));
+        QCOMPARE(items.at(1)->failureDetails()->command.count(str("-i")), 1);
+        QCOMPARE(finished.size(), 3);
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY(QFileInfo::exists(f.home.filePath(str("a.mp3"))));
+        QVERIFY(!QFileInfo::exists(f.home.filePath(str("b.mp3"))));
+    }
+
+    // Each output of a run is judged on what ffmpeg counted for it (or, when it said nothing,
+    // on an analysis) and kept or sent back on its own.
+    void eachOutputOfARunIsJudgedOnItsOwn()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
+        const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav"))};
+        QStringList analysed;
+        f.runner.verifyAnswer = [&](const QUrl &output) {
+            analysed << output.toLocalFile();
+            return std::expected<void, QString>();
+        };
+        f.scheduler->start();
+        const auto run = f.runOf(items.at(0));
+        QCOMPARE(f.runs(), strings({"a+b+c"}));
+        run->written.insert(0, {{str("audio"), 4000}});
+        run->written.insert(1, {{str("audio"), 0}});
+        run->succeed();
+        QTRY_COMPARE(f.runs().size(), 2);
+        QCOMPARE(f.runs(), strings({"a+b+c", "b"}));
+        QCOMPARE(statuses(items), strings({"done", "converting", "done"}));
+        QCOMPARE(analysed, QStringList{run->outputPaths().at(2)});
+        // b's part file of the run is gone; its own run has not written yet.
+        QVERIFY(f.partFiles().isEmpty());
+        f.runOf(items.at(1))->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(statuses(items), strings({"done", "done", "done"}));
+        for (const char *name : {"a.mp3", "b.mp3", "c.mp3"})
+            QVERIFY2(QFileInfo::exists(f.home.filePath(str(name))), name);
+    }
+
+    // Each file of a run shows the run's position against its own length.
+    void progressOfARun()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
+        const Item a = f.add(str("a.wav"), 1);
+        const Item b = f.add(str("b.wav"), 4);
+        f.scheduler->start();
+        QCOMPARE(f.runs(), strings({"a+b"}));
+        f.runOf(a)->report(2, 3.0);
+        QCOMPARE(a->progress(), 1.0);
+        QCOMPARE(b->progress(), 0.5);
+        QCOMPARE(a->speed(), std::optional<double>(3.0));
+        QCOMPARE(b->speed(), std::optional<double>(3.0));
+    }
+
+    // Stop cancels every file of a run and leaves no part file; removing one file sends the
+    // others back for runs of their own.
+    void stopAndRemovalDuringARun()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
+        const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav"))};
+        f.scheduler->start();
+        QCOMPARE(f.runs(), strings({"a+b+c"}));
+        f.scheduler->stop();
+        QVERIFY(f.scheduler->isStopping());
+        QTRY_VERIFY(!f.scheduler->isStopping());
+        QCOMPARE(statuses(items), strings({"cancelled", "cancelled", "cancelled"}));
+        QVERIFY(f.partFiles().isEmpty());
+        QCOMPARE(f.runs().size(), 1);
+
+        f.scheduler->start();
+        QCOMPARE(f.runs().size(), 2);
+        const QSet<QUuid> removed{items.at(1)->id()};
+        f.scheduler->cancel(removed);
+        f.list.remove(removed);
+        f.scheduler->forget(removed);
+        QTRY_COMPARE(f.runs().size(), 3);
+        QVERIFY(items.at(1)->status().is(ConversionStatus::cancelled));
+        QCOMPARE(statuses({items.at(0), items.at(2)}), strings({"converting", "waiting"}));
+        f.runOf(items.at(0))->succeed();
+        QTRY_COMPARE(f.runs().size(), 4);
+        f.runOf(items.at(2))->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(f.runs(), strings({"a+b+c", "a+b+c", "a", "c"}));
+        QCOMPARE(statuses({items.at(0), items.at(2)}), strings({"done", "done"}));
+        QVERIFY(f.partFiles().isEmpty());
     }
 
     void outputsThatFailTheCheckAreDeleted()

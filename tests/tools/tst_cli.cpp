@@ -609,7 +609,9 @@ private Q_SLOTS:
             home);
         process.start();
         QVERIFY(process.waitForStarted());
-        QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
+        // One run of both files, or the first file's own run, depending on how soon the second
+        // is analysed.
+        QVERIFY(QTest::qWaitFor([&] { return !partFilesUnder(out).isEmpty(); }, 30000));
         const QString part = QDir(out).filePath(partFilesUnder(out).first());
         const qint64 ffmpeg = processWithArgument(part);
         QVERIFY(ffmpeg > 0);
@@ -696,7 +698,10 @@ private Q_SLOTS:
         // Each drawing starts with a carriage return and ends by erasing the rest of the line.
         static const QRegularExpression drawing(str("\r[^\r\n]*\x1b\\[K"));
         QCOMPARE(QString::fromUtf8(screen).remove(drawing).toUtf8(), expected);
-        QVERIFY2(screen.contains("/2 done") && screen.contains("2.5x") && screen.contains(" left"), screen.constData());
+        // The speeds of the files being converted add up: 2.5x for one file at a time, 5.0x for
+        // both files in one run, each advancing at the run's 2.5x.
+        const bool speedShown = screen.contains("2.5x") || screen.contains("5.0x");
+        QVERIFY2(screen.contains("/2 done") && speedShown && screen.contains(" left"), screen.constData());
         QVERIFY2(screen.contains(QFile::encodeName(str("a.wav "))), screen.constData());
         // Each line of output starts on a line the status was cleared from.
         for (qsizetype at = screen.indexOf("done\t"); at >= 0; at = screen.indexOf("done\t", at + 1)) {
