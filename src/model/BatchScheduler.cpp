@@ -33,6 +33,32 @@ bool hasOutcome(const ConversionItem &item)
     return kind == ConversionStatus::done || kind == ConversionStatus::cancelled || kind == ConversionStatus::failed;
 }
 
+// Where a conversion stands, as `seconds` of output written against the item's `duration`.
+void showProgress(ConversionItem &target, double seconds, double duration, std::optional<double> speed)
+{
+    if (!target.status().is(ConversionStatus::converting))
+        return;
+    if (duration > 0) {
+        const double fraction = seconds / duration;
+        target.setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
+    }
+    target.setSpeed(speed);
+}
+
+// Whether a finished part file holds what the item needs: judged from what ffmpeg counted it
+// wrote when it said, otherwise by analysing the file.
+QCoro::Task<std::expected<void, QString>> verifyOutput(ToolRunner &runner, std::optional<QList<WrittenStream>> written,
+                                                       QString partPath, QUrl ffprobe, OutputFormat format,
+                                                       MediaInfo source, std::chrono::milliseconds idleLimit)
+{
+    if (written) // ffmpeg counted what it wrote into each stream: no second program needs to look.
+        co_return OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, source));
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::expected<void, QString>> checking =
+        runner.verify(QUrl::fromLocalFile(partPath), std::move(ffprobe), format, std::move(source), idleLimit);
+    co_return co_await checking;
+}
+
 } // namespace
 
 BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools,
@@ -472,14 +498,8 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
     const std::weak_ptr<ConversionItem> weakItem = item;
     ConversionJob::ProgressHandler applyProgress = [self, weakItem, duration](double seconds,
                                                                               std::optional<double> speed) {
-        const Item target = weakItem.lock();
-        if (!self || !target || !target->status().is(ConversionStatus::converting))
-            return;
-        if (duration > 0) {
-            const double fraction = seconds / duration;
-            target->setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
-        }
-        target->setSpeed(speed);
+        if (const Item target = weakItem.lock(); self && target)
+            showProgress(*target, seconds, duration, speed);
     };
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
     QCoro::Task<std::expected<void, FFmpegError>> running = job->run(std::move(applyProgress));
@@ -489,18 +509,11 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
     std::optional<FFmpegError> error = result ? std::nullopt : std::optional<FFmpegError>(result.error());
     // ffmpeg can end well and still leave nothing worth keeping: the output is checked first.
     if (!error && item->info()) {
-        std::expected<void, QString> verified;
-        if (const std::optional<QList<WrittenStream>> written = job->writtenStreams(0)) {
-            // ffmpeg counted what it wrote into each stream: no second program needs to look.
-            verified =
-                OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, *item->info()));
-        } else {
-            QCoro::Task<std::expected<void, QString>> checking =
-                m_runner.verify(QUrl::fromLocalFile(partPath), ffprobe, format, *item->info(), m_checkIdleLimit);
-            verified = co_await checking;
-            if (!self)
-                co_return;
-        }
+        QCoro::Task<std::expected<void, QString>> checking =
+            verifyOutput(m_runner, job->writtenStreams(0), partPath, ffprobe, format, *item->info(), m_checkIdleLimit);
+        const std::expected<void, QString> verified = co_await checking;
+        if (!self)
+            co_return;
         if (!verified)
             error = FFmpegError::failure(verified.error());
         else if (!m_list.contains(item)) // removed while it was being checked
@@ -528,14 +541,8 @@ QCoro::Task<> BatchScheduler::runGroup(QList<Member> members, std::shared_ptr<Co
         if (!self)
             return;
         for (const auto &[weakItem, duration] : shown) {
-            const Item target = weakItem.lock();
-            if (!target || !target->status().is(ConversionStatus::converting))
-                continue;
-            if (duration > 0) {
-                const double fraction = seconds / duration;
-                target->setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
-            }
-            target->setSpeed(speed);
+            if (const Item target = weakItem.lock())
+                showProgress(*target, seconds, duration, speed);
         }
     };
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
@@ -556,19 +563,12 @@ QCoro::Task<> BatchScheduler::runGroup(QList<Member> members, std::shared_ptr<Co
             const Member &member = members.at(index);
             if (!member.item->info())
                 continue;
-            const OutputVerification::Needs needs = OutputVerification::needs(format, *member.item->info());
-            std::expected<void, QString> verified;
-            const std::optional<QList<WrittenStream>> written =
-                figuresTrusted ? job->writtenStreams(int(index)) : std::nullopt;
-            if (written) {
-                verified = OutputVerification::judgeWritten(member.partPath, *written, needs);
-            } else {
-                QCoro::Task<std::expected<void, QString>> checking = m_runner.verify(
-                    QUrl::fromLocalFile(member.partPath), ffprobe, format, *member.item->info(), m_checkIdleLimit);
-                verified = co_await checking;
-                if (!self)
-                    co_return;
-            }
+            QCoro::Task<std::expected<void, QString>> checking =
+                verifyOutput(m_runner, figuresTrusted ? job->writtenStreams(int(index)) : std::nullopt, member.partPath,
+                             ffprobe, format, *member.item->info(), m_checkIdleLimit);
+            const std::expected<void, QString> verified = co_await checking;
+            if (!self)
+                co_return;
             good[index] = verified.has_value();
         }
     }
