@@ -87,10 +87,12 @@ void ProbeCache::keep(const QByteArray &key, const QByteArray &report) const
 {
     if (report.size() > largestReport)
         return;
-    // The reports name what is in the user's files: the folder is the user's alone.
-    if (!QDir().mkpath(m_folder))
-        return;
-    QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The reports name what is in the user's files: the folder is made the user's alone.
+    if (!QFileInfo(m_folder).isDir()) {
+        if (!QDir().mkpath(m_folder))
+            return;
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     // Written aside and renamed into place, so a reader, in this program or another, sees
     // either the old entry or the new one, never half of one.
     QSaveFile file(slotPath(key));
