@@ -2,6 +2,7 @@
 #   Contents/Info.plist        identifier, version, build and, when set, the update key
 #   Contents/MacOS/Pelorin     the desktop application (when it is part of this build)
 #   Contents/MacOS/pelorin-cli the command-line converter
+#   Contents/MacOS/pelorin-analyse the analysis helper both start
 #   Contents/Resources/
 # With PELORIN_SIGNING_KEY_FILE the folder is sealed with `pelorin-publish seal`, the form the
 # updater checks before it installs anything.
@@ -15,8 +16,8 @@ if(NOT PELORIN_SELF_UPDATE)
     VERBATIM)
   return()
 endif()
-set(bundle_executables "$<TARGET_FILE:pelorin-cli>")
-set(bundle_depends pelorin-cli)
+set(bundle_executables "$<TARGET_FILE:pelorin-cli>" "$<TARGET_FILE:pelorin-analyse>")
+set(bundle_depends pelorin-cli pelorin-analyse)
 if(TARGET Pelorin)
   list(APPEND bundle_executables "$<TARGET_FILE:Pelorin>")
   list(APPEND bundle_depends Pelorin)

@@ -46,7 +46,8 @@ QString stalledMessage(std::chrono::milliseconds idleLimit)
 
 QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
                                                              std::chrono::milliseconds idleLimit,
-                                                             std::optional<ProbeCache> cache)
+                                                             std::optional<ProbeCache> cache,
+                                                             std::shared_ptr<AnalysisHelpers> helpers)
 {
     QString path = file.toLocalFile();
     // A relative path could start with "-" and be read as an option, or name a protocol.
@@ -60,6 +61,22 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
         if (const auto kept = cache->find(*key)) {
             if (auto output = ProbeOutput::decode(*kept))
                 co_return std::move(*output);
+        }
+    }
+
+    if (helpers) {
+        // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+        QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> asking =
+            helpers->report(path, ffprobe, idleLimit);
+        const auto answer = co_await asking;
+        if (!answer && answer.error() == AnalysisHelpers::Declined::stalled)
+            co_return std::unexpected(ProbeFailure{ProbeError::unreadable(stalledMessage(idleLimit))});
+        if (answer) {
+            if (auto output = ProbeOutput::decode(answer->json)) {
+                if (key)
+                    cache->keep(*key, answer->json);
+                co_return std::move(*output);
+            }
         }
     }
 
@@ -80,11 +97,12 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
 }
 
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe, std::chrono::milliseconds idleLimit,
-                                                          std::optional<ProbeCache> cache)
+                                                          std::optional<ProbeCache> cache,
+                                                          std::shared_ptr<AnalysisHelpers> helpers)
 {
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
     QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> running =
-        report(std::move(file), std::move(ffprobe), idleLimit, std::move(cache));
+        report(std::move(file), std::move(ffprobe), idleLimit, std::move(cache), std::move(helpers));
     const auto output = co_await running;
     if (!output)
         co_return std::unexpected(output.error());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/AnalysisHelpers.h"
 #include "media/MediaInfo.h"
 #include "media/ProbeCache.h"
 #include "media/ProbeError.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -30,15 +32,18 @@ namespace MediaProbe {
 // Runs ffprobe on `file`; suspends while it runs. Several calls may run at once. With an
 // `idleLimit`, an ffprobe silent for that long is stopped and the analysis fails. With a
 // `cache`, an unchanged file analysed before by the same ffprobe is described from
-// its kept report without a run, and a new report is kept there.
+// its kept report without a run, and a new report is kept there. With `helpers`, they
+// describe the file in ffprobe's place when they can, and ffprobe runs when they cannot.
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
                                                           std::chrono::milliseconds idleLimit = {},
-                                                          std::optional<ProbeCache> cache = std::nullopt);
+                                                          std::optional<ProbeCache> cache = std::nullopt,
+                                                          std::shared_ptr<AnalysisHelpers> helpers = nullptr);
 
 // The same run, with the decoded report itself for callers that look at every stream.
 QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffprobe,
                                                              std::chrono::milliseconds idleLimit = {},
-                                                             std::optional<ProbeCache> cache = std::nullopt);
+                                                             std::optional<ProbeCache> cache = std::nullopt,
+                                                             std::shared_ptr<AnalysisHelpers> helpers = nullptr);
 
 // The exact ffprobe argument list for `path`; the path is the last argument, unquoted.
 QStringList arguments(const QString &path);

@@ -35,7 +35,8 @@ std::shared_ptr<ToolRunner> runnerFor(const AppModel::Options &options)
     if (options.runner)
         return options.runner;
     return std::make_shared<FFmpegToolRunner>(
-        options.analysisCacheDirectory.transform([](const QString &folder) { return ProbeCache(folder); }));
+        options.analysisCacheDirectory.transform([](const QString &folder) { return ProbeCache(folder); }),
+        options.analysisHelper);
 }
 
 } // namespace

@@ -55,6 +55,9 @@ public:
         // Where the real ffprobe's reports are kept for files added again; absent: nowhere,
         // every file is analysed. Unused with a `runner` given.
         std::optional<QString> analysisCacheDirectory;
+        // The pelorin-analyse program that describes files in ffprobe's place where it can; absent:
+        // ffprobe analyses every file. Unused with a `runner` given.
+        std::optional<QString> analysisHelper;
         QString renderNodeDirectory; // empty: /dev/dri
         std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
         EncoderProfile encoderProfile = EncoderProfile::platformDefault();

@@ -378,9 +378,13 @@ QList<BatchScheduler::Item> BatchScheduler::groupAt(qsizetype row, const Convers
         + m_list.count(ConversionStatus::converting);
     const qsizetype size = std::clamp<qsizetype>((left + slotLimit - 1) / slotLimit, 1, m_maxGroupSize);
     const qsizetype end = std::min(m_list.firstAnalysingRow(), items.size());
+    double seconds = *group.first()->info()->duration;
     for (qsizetype next = row + 1; next < end && group.size() < size; ++next) {
         const Item &item = items.at(next);
         if (!item->status().is(ConversionStatus::waiting) || !canJoinGroup(*item, settings))
+            break;
+        seconds += *item->info()->duration;
+        if (seconds > groupedTotalSeconds)
             break;
         group.append(item);
     }

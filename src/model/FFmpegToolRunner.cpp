@@ -4,8 +4,9 @@
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/OutputVerification.h"
 
-FFmpegToolRunner::FFmpegToolRunner(std::optional<ProbeCache> analysisCache)
+FFmpegToolRunner::FFmpegToolRunner(std::optional<ProbeCache> analysisCache, std::optional<QString> analysisHelper)
     : m_analysisCache(std::move(analysisCache))
+    , m_analysisHelpers(analysisHelper ? std::make_shared<AnalysisHelpers>(*analysisHelper) : nullptr)
 {}
 
 // Each call hands the coroutine of the layer below on as it is: awaiting it here would only
@@ -29,7 +30,7 @@ QCoro::Task<HardwareEncoders> FFmpegToolRunner::hardwareEncoders(QUrl ffmpeg, QS
 QCoro::Task<std::expected<MediaInfo, ProbeFailure>> FFmpegToolRunner::probe(QUrl file, QUrl ffprobe,
                                                                             std::chrono::milliseconds idleLimit)
 {
-    return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit, m_analysisCache);
+    return MediaProbe::probe(std::move(file), std::move(ffprobe), idleLimit, m_analysisCache, m_analysisHelpers);
 }
 
 std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QStringList arguments, QStringList sources)

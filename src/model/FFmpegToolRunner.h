@@ -6,8 +6,10 @@
 class FFmpegToolRunner final : public ToolRunner
 {
 public:
-    // With an `analysisCache`, files analysed before and unchanged are described from it.
-    explicit FFmpegToolRunner(std::optional<ProbeCache> analysisCache = std::nullopt);
+    // With an `analysisCache`, files analysed before and unchanged are described from it; with an
+    // `analysisHelper` program, it describes files in ffprobe's place where it can.
+    explicit FFmpegToolRunner(std::optional<ProbeCache> analysisCache = std::nullopt,
+                              std::optional<QString> analysisHelper = std::nullopt);
 
     QCoro::Task<std::optional<QString>> version(QUrl ffmpeg) override;
     QCoro::Task<QSet<QString>> softwareEncoders(QUrl ffmpeg) override;
@@ -20,4 +22,5 @@ public:
 
 private:
     std::optional<ProbeCache> m_analysisCache;
+    std::shared_ptr<AnalysisHelpers> m_analysisHelpers;
 };

@@ -28,7 +28,8 @@ QString silenceMessage(std::chrono::milliseconds idleLimit)
 struct Running
 {
     QProcess &process;
-    const ChildLaunch &launch;
+    // Absent for a process that was back from its launch before it was listed.
+    const ChildLaunch *launch = nullptr;
 };
 
 struct Runs
@@ -69,6 +70,22 @@ private:
 
 } // namespace
 
+struct Awaited::Entry
+{
+    explicit Entry(QProcess &process)
+        : running{process}
+        , listed(running)
+    {}
+    const Running running;
+    const Listed listed;
+};
+
+Awaited::Awaited(QProcess &process)
+    : m_entry(std::make_unique<Entry>(process))
+{}
+
+Awaited::~Awaited() = default;
+
 int inProgress()
 {
     return int(runs().listed.size());
@@ -78,7 +95,7 @@ void killAll()
 {
     for (const Running *run : std::as_const(runs().listed)) {
         // Away, the process belongs to the launcher thread.
-        if (!run->launch.isAway() && run->process.state() != QProcess::NotRunning)
+        if (!(run->launch && run->launch->isAway()) && run->process.state() != QProcess::NotRunning)
             run->process.kill();
     }
 }
@@ -136,7 +153,7 @@ QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStrin
     });
 
     ChildLaunch launch(*process, ChildProcess::Priority::helper, QIODevice::ReadOnly);
-    const Running entry{*process, launch};
+    const Running entry{*process, &launch};
     const Listed listed(entry);
     co_await launch;
     // Started while endAll() waits: the launcher had it when the others were killed.

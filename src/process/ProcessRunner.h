@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <expected>
+#include <memory>
 
 // The exit status and complete output of a finished helper program.
 struct ProcessResult
@@ -42,6 +43,22 @@ namespace ProcessRunner {
 // the caller waiting.
 QCoro::Task<std::expected<ProcessResult, ProcessError>> run(QUrl program, QStringList arguments,
                                                             std::chrono::milliseconds idleLimit = {});
+
+// Lists a started process that a coroutine awaits outside run() (a helper kept for many
+// requests) for as long as the guard lives: inProgress(), killAll() and endAll() count it,
+// kill it and wait for it like a run of their own.
+class Awaited
+{
+public:
+    explicit Awaited(QProcess &process);
+    ~Awaited();
+    Awaited(const Awaited &) = delete;
+    Awaited &operator=(const Awaited &) = delete;
+
+private:
+    struct Entry;
+    std::unique_ptr<Entry> m_entry;
+};
 
 // How many runs have not ended yet. A run ends when its program has exited and the event loop
 // has told it so: the coroutines awaiting it need that loop to go on.

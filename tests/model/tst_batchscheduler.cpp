@@ -626,8 +626,8 @@ private Q_SLOTS:
     }
 
     // Which waiting files share an ffmpeg run: short audio files next to each other in the
-    // list, spread over the slots, up to the group size; a long file, a kept cover picture or a
-    // file still being analysed ends a run. Each case runs until the batch is over.
+    // list, spread over the slots, up to the group size and five minutes of sound; a long file, a kept cover picture or
+    // a file still being analysed ends a run. Each case runs until the batch is over.
     void whichFilesShareARun_data()
     {
         QTest::addColumn<int>("jobs");
@@ -636,9 +636,17 @@ private Q_SLOTS:
         QTest::newRow("short files share a run") << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"});
         QTest::newRow("spread over the slots")
             << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"});
+        QStringList many;
+        for (int i = 0; i < BatchScheduler::defaultGroupSize + 2; ++i)
+            many << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
         QTest::newRow("at most the group size")
-            << 1 << strings({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) << strings({"a+b+c+d+e+f+g+h", "i+j"});
-        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:20", "c", "d"}) << strings({"a", "b", "c+d"});
+            << 1 << many
+            << QStringList{many.first(BatchScheduler::defaultGroupSize).join(QLatin1Char('+')),
+                           many.last(2).join(QLatin1Char('+'))};
+        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:90", "c", "d"}) << strings({"a", "b", "c+d"});
+        // 50 s each: six of them fill a run's 300 s.
+        QTest::newRow("at most five minutes a run")
+            << 1 << strings({"a:50", "b:50", "c:50", "d:50", "e:50", "f:50", "g:50"}) << strings({"a+b+c+d+e+f", "g"});
         QTest::newRow("a kept cover picture runs alone")
             << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"});
         QTest::newRow("a file still analysed ends the run")

@@ -3,6 +3,7 @@
 #include "StatusLine.h"
 
 #include "ffmpeg/FFmpegLocator.h"
+#include "media/AnalysisHelpers.h"
 #include "media/MediaSummary.h"
 #include "media/ProbeCache.h"
 #include "media/RawPath.h"
@@ -224,6 +225,7 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
     AppModel::Options options;
     options.preferences = &settings.preferences;
     options.analysisCacheDirectory = ProbeCache::defaultFolder();
+    options.analysisHelper = AnalysisHelpers::locate();
     options.platform = PlatformServices{};
     AppModel model(options);
     if (!ensureTools(model))
@@ -315,6 +317,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     AppModel::Options options;
     options.preferences = &preferences;
     options.analysisCacheDirectory = ProbeCache::defaultFolder();
+    options.analysisHelper = AnalysisHelpers::locate();
     options.platform = headlessServices();
     options.shard = shard;
     AppModel model(options);

@@ -2,6 +2,7 @@
 
 #include "AppTranslations.h"
 #include "Shell.h"
+#include "media/AnalysisHelpers.h"
 #include "media/ProbeCache.h"
 #include "platform/DesktopSingleInstance.h"
 #include "platform/ExecutableRunningBundle.h"
@@ -130,6 +131,7 @@ int runApplication(int argc, char *argv[], UpdateSource updateSource)
 
     Shell::Options options;
     options.model.analysisCacheDirectory = ProbeCache::defaultFolder();
+    options.model.analysisHelper = AnalysisHelpers::locate();
     // Where the system's package manager installs new versions, this copy asks no server for any.
     options.updateSource = updateSource;
     if (updateSource == UpdateSource::application)

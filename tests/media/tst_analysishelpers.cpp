@@ -1,0 +1,258 @@
+#include "media/AnalysisHelpers.h"
+#include "media/MediaProbe.h"
+#include "process/ProcessRunner.h"
+
+#include "MediaFixtures.h"
+#include "TestProcesses.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString helperProgram()
+{
+    return QStringLiteral(PELORIN_ANALYSE_PROGRAM);
+}
+
+QUrl ffprobe()
+{
+    return QUrl::fromLocalFile(MediaFixtures::ffprobePath());
+}
+
+// ffprobe's own report of the file, decoded.
+std::expected<ProbeOutput, ProbeOutputError> ffprobeReport(const QString &path)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(MediaFixtures::ffprobePath(), MediaProbe::arguments(path));
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return std::unexpected(ProbeOutputError{QString::fromUtf8(process.readAllStandardError())});
+    return ProbeOutput::decode(process.readAllStandardOutput());
+}
+
+// The version lines of the real ffprobe, which a stand-in helper must repeat to be used.
+QByteArray ffprobeVersions()
+{
+    QProcess process;
+    process.start(MediaFixtures::ffprobePath(), {QStringLiteral("-version")});
+    process.waitForFinished(30000);
+    QByteArray lines;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("libavutil") || line.startsWith("libavcodec") || line.startsWith("libavformat"))
+            lines += line + '\n';
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestAnalysisHelpers : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    MediaFixtures m_media;
+
+    // A shell script standing in for pelorin-analyse: it introduces itself as the real ffprobe's
+    // libraries, then runs `body` for the requests.
+    QString fakeHelper(const QByteArray &body)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("fake-analyse"));
+        if (!writeExecutable(path, "#!/bin/sh\nprintf '%s\\n' '" + ffprobeVersions() + "'\n" + body))
+            return {};
+        return path;
+    }
+
+private Q_SLOTS:
+    void cleanup() { QVERIFY(ProcessRunner::endAll(10s)); }
+
+    // Every kind of file Pelorin meets, described by the helper exactly as by ffprobe: the
+    // decoded reports are equal key for key, tags, dispositions and side data included.
+    void describesFilesAsFfprobeDoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("arguments");
+        const auto sine = [](const char *channels = "mono") {
+            return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=d=1,aformat=channel_layouts=") + QLatin1String(channels)};
+        };
+        const QStringList video{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("testsrc=d=1:s=160x120:r=25")};
+        const auto with = [](QStringList list, std::initializer_list<const char *> more) {
+            for (const char *word : more)
+                list << QString::fromUtf8(word);
+            return list;
+        };
+        QTest::newRow("wav 16-bit mono") << "a.wav" << sine();
+        QTest::newRow("wav 24-bit 5.1") << "b.wav" << with(sine("5.1"), {"-c:a", "pcm_s24le"});
+        QTest::newRow("wav float 96 kHz") << "c.wav" << with(sine("stereo"), {"-c:a", "pcm_f32le", "-ar", "96000"});
+        QTest::newRow("flac 24-bit with tags")
+            << "d.flac"
+            << with(sine("stereo"),
+                    {"-sample_fmt", "s32", "-metadata", "title=Grüße \"quoted\"\\\ttab", "-metadata",
+                     "artist=line\nbreak"});
+        QTest::newRow("mp3 with id3") << "e.mp3" << with(sine("stereo"), {"-metadata", "album=Ünïcode"});
+        QTest::newRow("ogg vorbis") << "f.ogg" << with(sine("stereo"), {"-c:a", "libvorbis"});
+        QTest::newRow("opus 5.1") << "g.opus" << with(sine("5.1"), {"-c:a", "libopus"});
+        QTest::newRow("m4a aac") << "h.m4a" << with(sine("stereo"), {"-c:a", "aac"});
+        QTest::newRow("m4a alac") << "i.m4a" << with(sine("stereo"), {"-c:a", "alac"});
+        QTest::newRow("aiff") << "j.aiff" << sine("stereo");
+        QTest::newRow("ac3 quad") << "k.ac3" << sine("quad");
+        QTest::newRow("wma") << "l.wma" << with(sine("stereo"), {"-c:a", "wmav2"});
+        QTest::newRow("mka with language") << "m.mka" << with(sine(), {"-metadata:s:a:0", "language=ger"});
+        QTest::newRow("mp4 h264 aac") << "n.mp4" << with(video, {"-f", "lavfi", "-i", "sine=d=1", "-c:v", "libx264"});
+        QTest::newRow("mkv two audio tracks") << "o.mkv"
+                                              << with(video,
+                                                      {"-f", "lavfi", "-i", "sine=d=1", "-map", "0", "-map", "1",
+                                                       "-map", "1", "-disposition:a:1", "comment"});
+        QTest::newRow("webm vp8 vorbis")
+            << "p.webm" << with(video, {"-f", "lavfi", "-i", "sine=d=1", "-c:v", "libvpx", "-c:a", "libvorbis"});
+        QTest::newRow("mpeg-ts mpeg2 mp2")
+            << "q.ts" << with(video, {"-f", "lavfi", "-i", "sine=d=1", "-c:v", "mpeg2video"});
+        QTest::newRow("avi mjpeg pcm") << "r.avi" << with(video, {"-f", "lavfi", "-i", "sine=d=1", "-c:v", "mjpeg"});
+        QTest::newRow("mov prores") << "s.mov" << with(video, {"-c:v", "prores"});
+    }
+    void describesFilesAsFfprobeDoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, arguments);
+        const QString path = m_media.make(name, arguments);
+        QVERIFY(!path.isEmpty());
+        compareWithFfprobe(path);
+    }
+
+    // Fixtures made with care elsewhere: a cover picture, a display matrix, subtitles only.
+    void describesSpecialStreamsAsFfprobeDoes()
+    {
+        for (const QString &path : {m_media.flacWithCover(), m_media.rotatedPortraitClip(), m_media.subtitleOnly()}) {
+            QVERIFY(!path.isEmpty());
+            compareWithFfprobe(path);
+        }
+    }
+
+    // A file the helper cannot read is not answered: the probe asks ffprobe, whose message stands.
+    void unreadableFileFallsBackToFfprobe()
+    {
+        const QString truncated = m_media.truncatedMp4();
+        QVERIFY(!truncated.isEmpty());
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        const auto answer = QCoro::waitFor(helpers->report(truncated, ffprobe(), 10s));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), AnalysisHelpers::Declined::cannotAnswer);
+
+        const auto viaHelpers =
+            QCoro::waitFor(MediaProbe::report(QUrl::fromLocalFile(truncated), ffprobe(), 10s, std::nullopt, helpers));
+        const auto alone = QCoro::waitFor(MediaProbe::report(QUrl::fromLocalFile(truncated), ffprobe(), 10s));
+        QVERIFY(!viaHelpers && !alone);
+        QCOMPARE(viaHelpers.error().errorDescription(), alone.error().errorDescription());
+    }
+
+    // The helper stands in only for the ffprobe built on its own libraries: the user's own
+    // build, here a script printing other versions, analyses every file itself.
+    void anotherFfprobeIsAskedItself()
+    {
+        const QString tone = m_media.toneWav();
+        const QString other = m_dir.filePath(QStringLiteral("other-ffprobe"));
+        QVERIFY(writeExecutable(other, R"(#!/bin/sh
+if [ "$1" = -version ]; then echo 'libavformat    60.  3.100 / 60.  3.100'; exit 0; fi
+echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-other-ffprobe"}]}'
+)"));
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        for (int round = 0; round < 2; ++round) {
+            const auto output = QCoro::waitFor(
+                MediaProbe::report(QUrl::fromLocalFile(tone), QUrl::fromLocalFile(other), 10s, std::nullopt, helpers));
+            QVERIFY(output);
+            QCOMPARE(output->streams->first().codec_name, QStringLiteral("from-the-other-ffprobe"));
+        }
+    }
+
+    // A helper that dies on a file (a crash in the libraries) costs that request its helper only:
+    // ffprobe answers for the file, and the next request starts a helper afresh.
+    void crashedHelperIsReplaced()
+    {
+        const QString tone = m_media.toneWav();
+        const QString counter = m_dir.filePath(QStringLiteral("starts"));
+        const QString helper = fakeHelper("echo started >> '" + counter.toUtf8() + "'\nkill -SEGV $$\n");
+        QVERIFY(!helper.isEmpty());
+        auto helpers = std::make_shared<AnalysisHelpers>(helper);
+        const auto expected = ffprobeReport(tone);
+        QVERIFY(expected);
+        for (int round = 0; round < 2; ++round) {
+            const auto output =
+                QCoro::waitFor(MediaProbe::report(QUrl::fromLocalFile(tone), ffprobe(), 10s, std::nullopt, helpers));
+            QVERIFY(output);
+            QCOMPARE(*output, *expected);
+        }
+        QFile starts(counter);
+        QVERIFY(starts.open(QIODevice::ReadOnly));
+        QCOMPARE(starts.readAll().count('\n'), 2);
+    }
+
+    // A helper silent for the idle limit is stopped and the file fails as stalled, without a
+    // second wait on ffprobe.
+    void silentHelperIsStopped()
+    {
+        const QString tone = m_media.toneWav();
+        const QString helper = fakeHelper("exec sleep 30\n");
+        QVERIFY(!helper.isEmpty());
+        auto helpers = std::make_shared<AnalysisHelpers>(helper);
+        QElapsedTimer timer;
+        timer.start();
+        const auto answer = QCoro::waitFor(helpers->report(tone, ffprobe(), 500ms));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), AnalysisHelpers::Declined::stalled);
+        QVERIFY(timer.elapsed() < 20000);
+    }
+
+    // Requests running at once each get an answer, in any order, from the helpers kept.
+    void manyRequestsAtOnce()
+    {
+        QStringList files;
+        for (int i = 0; i < 8; ++i)
+            files << m_media.toneWav(QStringLiteral("many%1.wav").arg(i), 0.5 + 0.25 * i);
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        // The first request learns that the helper agrees with this ffprobe.
+        QVERIFY(QCoro::waitFor(helpers->report(files.first(), ffprobe(), 10s)));
+        std::vector<QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>>> running;
+        for (const QString &file : std::as_const(files))
+            running.push_back(helpers->report(file, ffprobe(), 10s));
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            const auto answer = QCoro::waitFor(std::move(running[i]));
+            QVERIFY(answer);
+            const auto decoded = ProbeOutput::decode(answer->json);
+            QVERIFY(decoded);
+            const auto expected = ffprobeReport(files.at(qsizetype(i)));
+            QVERIFY(expected);
+            QCOMPARE(*decoded, *expected);
+        }
+    }
+
+private:
+    void compareWithFfprobe(const QString &path)
+    {
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        const auto answer = QCoro::waitFor(helpers->report(path, ffprobe(), 10s));
+        QVERIFY2(answer, qPrintable(path));
+        const auto decoded = ProbeOutput::decode(answer->json);
+        QVERIFY2(decoded, qPrintable(decoded.error().errorDescription()));
+        const auto expected = ffprobeReport(path);
+        QVERIFY2(expected, qPrintable(expected.error().errorDescription()));
+        if (*decoded != *expected)
+            qWarning("helper: %s", answer->json.constData());
+        QCOMPARE(*decoded, *expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnalysisHelpers)
+#include "tst_analysishelpers.moc"
