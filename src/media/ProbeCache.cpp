@@ -4,10 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,11 +95,16 @@ void ProbeCache::keep(const QByteArray &key, const QByteArray &report) const
         QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     // Written aside and renamed into place, so a reader, in this program or another, sees
-    // either the old entry or the new one, never half of one.
-    QSaveFile file(slotPath(key));
-    if (!file.open(QIODevice::WriteOnly))
+    // either the old entry or the new one, never half of one. Not synced to disk: an entry lost
+    // or cut short by a crash only fails to match, and the file is analysed again.
+    const QByteArray target = QFile::encodeName(slotPath(key));
+    const QByteArray aside = target + '.' + QByteArray::number(::getpid()) + '.' + key.left(8);
+    const int descriptor = ::open(aside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0)
         return;
-    file.write(key + '\n');
-    file.write(report);
-    file.commit();
+    const QByteArray entry = key + '\n' + report;
+    const bool written = ::write(descriptor, entry.constData(), size_t(entry.size())) == entry.size();
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed || ::rename(aside.constData(), target.constData()) != 0)
+        ::unlink(aside.constData());
 }

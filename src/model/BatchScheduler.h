@@ -57,11 +57,12 @@ public:
 
     // Short files cost more to start ffmpeg for than to encode: several of them, each under
     // `groupedSeconds` long, are converted by one run, at most `defaultGroupSize` files and
-    // `groupedTotalSeconds` of sound a run, so a run still ends within seconds. Measured on
-    // 300 two-second files to MP3, 32 a run cost less CPU time than 8 or 16.
+    // `groupedTotalSeconds` of sound a run, so a run still ends within seconds (ffmpeg encodes
+    // MP3 at about fifty times real time here). Measured on 300 two-second files to MP3, 32 a
+    // run cost less CPU time than 8 or 16.
     static constexpr int defaultGroupSize = 32;
-    static constexpr double groupedSeconds = 60;
-    static constexpr double groupedTotalSeconds = 300;
+    static constexpr double groupedSeconds = 120;
+    static constexpr double groupedTotalSeconds = 600;
 
     // Part files left behind by a run that died are deleted first.
     BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools, ToolRunner &runner,

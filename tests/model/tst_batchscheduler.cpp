@@ -626,8 +626,9 @@ private Q_SLOTS:
     }
 
     // Which waiting files share an ffmpeg run: short audio files next to each other in the
-    // list, spread over the slots, up to the group size and five minutes of sound; a long file, a kept cover picture or
-    // a file still being analysed ends a run. Each case runs until the batch is over.
+    // list, spread over the slots, up to the group size and ten minutes of sound; a long file, a
+    // kept cover picture or a file still being analysed ends a run. Each case runs until the
+    // batch is over.
     void whichFilesShareARun_data()
     {
         QTest::addColumn<int>("jobs");
@@ -643,10 +644,11 @@ private Q_SLOTS:
             << 1 << many
             << QStringList{many.first(BatchScheduler::defaultGroupSize).join(QLatin1Char('+')),
                            many.last(2).join(QLatin1Char('+'))};
-        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:90", "c", "d"}) << strings({"a", "b", "c+d"});
-        // 50 s each: six of them fill a run's 300 s.
-        QTest::newRow("at most five minutes a run")
-            << 1 << strings({"a:50", "b:50", "c:50", "d:50", "e:50", "f:50", "g:50"}) << strings({"a+b+c+d+e+f", "g"});
+        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:150", "c", "d"}) << strings({"a", "b", "c+d"});
+        // 100 s each: six of them fill a run's ten minutes.
+        QTest::newRow("at most ten minutes a run")
+            << 1 << strings({"a:100", "b:100", "c:100", "d:100", "e:100", "f:100", "g:100"})
+            << strings({"a+b+c+d+e+f", "g"});
         QTest::newRow("a kept cover picture runs alone")
             << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"});
         QTest::newRow("a file still analysed ends the run")
