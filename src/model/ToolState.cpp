@@ -33,21 +33,19 @@ QCoro::Task<> ToolState::readDetails(FFmpegTools tools, quint64 generation)
     QPointer<ToolState> self(this);
     const QString renderNodes = m_renderNodeDirectory;
     ToolRunner &runner = m_runner;
-    // g++ 12 destroys temporaries of a co_await expression twice: each task is started first.
+    // The three questions go to ffmpeg at once: each is a process start of its own, and the
+    // first conversion waits for all of them. (Tasks run up to their first suspension when made;
+    // g++ 12 destroys temporaries of a co_await expression twice, so each is started first.)
     QCoro::Task<std::optional<QString>> reading = runner.version(tools.ffmpeg);
-    const std::optional<QString> version = co_await reading;
-    if (!self)
-        co_return;
-    setFFmpegVersion(version);
     QCoro::Task<QSet<QString>> listing = runner.softwareEncoders(tools.ffmpeg);
-    const QSet<QString> software = co_await listing;
-    if (!self)
-        co_return;
-    setSoftwareEncoders(software);
     QCoro::Task<HardwareEncoders> testing = runner.hardwareEncoders(tools.ffmpeg, renderNodes);
+    const std::optional<QString> version = co_await reading;
+    const QSet<QString> software = co_await listing;
     const HardwareEncoders hardware = co_await testing;
     if (!self)
         co_return;
+    setFFmpegVersion(version);
+    setSoftwareEncoders(software);
     setHardwareEncoders(hardware);
     if (generation != m_generation)
         co_return;
