@@ -76,7 +76,13 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
     , m_outputs(preferences)
     , m_nextLaunch(this, [this] { launchNext(); })
+    , m_groupWait(options.groupWait)
 {
+    m_groupWaitTimer.setSingleShot(true);
+    connect(&m_groupWaitTimer, &QTimer::timeout, this, [this] {
+        m_groupWaitOver = true;
+        launchNext();
+    });
     m_journal.recoverAbandoned();
 }
 
@@ -341,7 +347,10 @@ void BatchScheduler::launchNext()
             m_nextLaunch.request();
             break;
         }
-        started = launch(groupAt(row, *m_batchSettings, slotLimit), *m_batchSettings, *tools);
+        const QList<Item> group = groupAt(row, *m_batchSettings, slotLimit);
+        if (waitsForAnalyses(group, row, slotLimit))
+            break;
+        started = launch(group, *m_batchSettings, *tools);
     }
     updateDockBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
@@ -374,9 +383,7 @@ QList<BatchScheduler::Item> BatchScheduler::groupAt(qsizetype row, const Convers
     QList<Item> group{items.at(row)};
     if (m_maxGroupSize <= 1 || !canJoinGroup(*group.first(), settings))
         return group;
-    const qsizetype left = m_list.count(ConversionStatus::waiting) + m_list.count(ConversionStatus::probing)
-        + m_list.count(ConversionStatus::converting);
-    const qsizetype size = std::clamp<qsizetype>((left + slotLimit - 1) / slotLimit, 1, m_maxGroupSize);
+    const qsizetype size = groupTarget(slotLimit);
     const qsizetype end = std::min(m_list.firstAnalysingRow(), items.size());
     double seconds = *group.first()->info()->duration;
     for (qsizetype next = row + 1; next < end && group.size() < size; ++next) {
@@ -389,6 +396,33 @@ QList<BatchScheduler::Item> BatchScheduler::groupAt(qsizetype row, const Convers
         group.append(item);
     }
     return group;
+}
+
+// How many files a run takes when enough can join: the files not converted yet spread evenly
+// over the slots, up to the group size.
+qsizetype BatchScheduler::groupTarget(int slotLimit) const
+{
+    const qsizetype left = m_list.count(ConversionStatus::waiting) + m_list.count(ConversionStatus::probing)
+        + m_list.count(ConversionStatus::converting);
+    return std::clamp<qsizetype>((left + slotLimit - 1) / slotLimit, 1, m_maxGroupSize);
+}
+
+// Whether the run of `group` (starting at `row`) waits a moment instead of starting now: it was
+// cut short by files still being analysed right after it, which could join it. Analyses take
+// milliseconds each, a process start far more, so a short wait saves starts; a slow analysis
+// (a stalled network mount) holds the run no longer than the wait.
+bool BatchScheduler::waitsForAnalyses(const QList<Item> &group, qsizetype row, int slotLimit)
+{
+    const bool cutByAnalyses = row + group.size() == m_list.firstAnalysingRow() && group.size() < groupTarget(slotLimit)
+        && group.size() < m_maxGroupSize && canJoinGroup(*group.first(), *m_batchSettings) && m_groupWait.count() > 0;
+    if (!cutByAnalyses || m_groupWaitOver) {
+        m_groupWaitTimer.stop();
+        m_groupWaitOver = false;
+        return false;
+    }
+    if (!m_groupWaitTimer.isActive())
+        m_groupWaitTimer.start(m_groupWait);
+    return true;
 }
 
 // Only short audio outputs without a cover picture share a run: their argument lists merge

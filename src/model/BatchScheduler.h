@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -53,6 +54,9 @@ public:
         std::chrono::milliseconds terminationWait = std::chrono::seconds(2);
         // At most this many short audio files share one ffmpeg run; 1 gives every file its own.
         int maxGroupSize = defaultGroupSize;
+        // A run that could take more files, were the ones right after it analysed already, waits
+        // this long at most for their analyses before it starts with what it has.
+        std::chrono::milliseconds groupWait = std::chrono::milliseconds(250);
     };
 
     // Short files cost more to start ffmpeg for than to encode: several of them, each under
@@ -152,6 +156,8 @@ private:
     };
 
     QList<Item> groupAt(qsizetype row, const ConversionSettings &settings, int slotLimit) const;
+    qsizetype groupTarget(int slotLimit) const;
+    bool waitsForAnalyses(const QList<Item> &group, qsizetype row, int slotLimit);
     bool canJoinGroup(const ConversionItem &item, const ConversionSettings &settings) const;
     std::optional<Member> prepare(const Item &item, const ConversionSettings &settings);
     bool launch(QList<Item> items, const ConversionSettings &settings, const FFmpegTools &tools);
@@ -210,4 +216,9 @@ private:
     std::optional<ConversionSettings> m_batchSettings;
     std::optional<ActivityToken> m_activity;
     NextPass m_nextLaunch;
+    std::chrono::milliseconds m_groupWait;
+    // Runs while a run waits for the analyses of files that could join it; its end launches the
+    // run with the files it has.
+    QTimer m_groupWaitTimer;
+    bool m_groupWaitOver = false;
 };

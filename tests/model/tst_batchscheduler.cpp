@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -51,7 +52,8 @@ class TestBatchScheduler : public QObject
         ToolState tools{runner, {QString(), QStringList()}};
         std::unique_ptr<BatchScheduler> scheduler;
 
-        explicit Fixture(const std::function<void(Preferences &)> &prepare = {}, int maxGroupSize = 1)
+        explicit Fixture(const std::function<void(Preferences &)> &prepare = {}, int maxGroupSize = 1,
+                         std::chrono::milliseconds groupWait = {})
         {
             preferences.setFormat(OutputFormat::mp3);
             preferences.setMaxConcurrentJobs(2);
@@ -63,6 +65,7 @@ class TestBatchScheduler : public QObject
             options.journalDirectory = home.filePath(str("journal"));
             options.terminationWait = std::chrono::milliseconds(300);
             options.maxGroupSize = maxGroupSize;
+            options.groupWait = groupWait;
             scheduler = std::make_unique<BatchScheduler>(list, preferences, tools, runner, options);
             // As the model wires them: a batch waits for the tools' details.
             QObject::connect(&tools, &ToolState::detailsRead, scheduler.get(), &BatchScheduler::launchNext);
@@ -695,6 +698,42 @@ private Q_SLOTS:
         QCOMPARE(f.runs(), runs);
         QCOMPARE(f.list.count(ConversionStatus::done), files.size());
         QVERIFY(f.partFiles().isEmpty());
+    }
+
+    // A run cut short by files still being analysed right after it waits a moment for them: an
+    // analysis ending within the wait joins the run, one that takes longer does not hold it.
+    void aRunWaitsBrieflyForAnalyses_data()
+    {
+        QTest::addColumn<int>("analysisMs");
+        QTest::addColumn<QStringList>("runs");
+        QTest::newRow("analysis ends within the wait") << 50 << strings({"a+b+c+d"});
+        QTest::newRow("analysis takes longer") << 2000 << strings({"a+b", "c+d"});
+    }
+    void aRunWaitsBrieflyForAnalyses()
+    {
+        QFETCH(int, analysisMs);
+        QFETCH(QStringList, runs);
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize,
+                  std::chrono::milliseconds(400));
+        const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav")), f.add(str("d.wav"))};
+        for (const Item &item : items.last(2))
+            item->setStatus(ConversionStatus::probing);
+        f.scheduler->start();
+        QTimer::singleShot(analysisMs, f.scheduler.get(), [&] {
+            for (const Item &item : items.last(2)) {
+                item->setStatus(ConversionStatus::ready);
+                f.scheduler->join(item);
+            }
+            f.scheduler->launchNext();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!f.runner.runningConversions().isEmpty(), 5000);
+        while (f.scheduler->isConverting()) {
+            for (const auto &conversion : f.runner.runningConversions())
+                conversion->succeed();
+            QTest::qWait(10);
+        }
+        QCOMPARE(f.runs(), runs);
+        QCOMPARE(f.list.count(ConversionStatus::done), items.size());
     }
 
     // A run of several files that fails sends every one of them back for a run of its own: one
