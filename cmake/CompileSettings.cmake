@@ -35,6 +35,11 @@ endif()
 if(PELORIN_SANITIZE_THREAD)
   target_compile_options(pelorin_compile_settings INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(pelorin_compile_settings INTERFACE -fsanitize=thread)
+  # Every program gets its own clone(), which keeps the runtime's fork handling away from the
+  # children QProcess starts in the parent's memory (the file says why).
+  target_sources(pelorin_compile_settings INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/src/process/ThreadSanitizerClone.cpp>)
+  target_link_libraries(pelorin_compile_settings INTERFACE ${CMAKE_DL_LIBS})
 endif()
 
 # pelorin_add_library(NAME SOURCES ... LIBS ...): a static library of one area.

@@ -7,7 +7,6 @@
 #include "process/ThreadHandOver.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -110,10 +109,10 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
     // hand-back as well as the hand-over is marked for the thread sanitizer.
     auto found = std::make_shared<QList<ScannedFile>>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<void> scanning = QtConcurrent::run(ThreadHandOver::call([urls, found] {
+    QFuture<void> scanning = ThreadHandOver::run([urls, found] {
         *found = MediaScanner::collect(urls);
         ThreadHandOver::release(found.get());
-    }));
+    });
     co_await scanning;
     ThreadHandOver::acquire(found.get());
     if (!self)

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -41,12 +47,13 @@ inline void acquire([[maybe_unused]] const void *key) noexcept
 #endif
 }
 
-// A function given to another thread (QMetaObject::invokeMethod to an object there,
-// QtConcurrent::run). Qt moves it into its own holder before it queues it: each move marks the
-// release, so the last one covers the holder's construction. The call marks the receipt before
-// the function reads anything it carries, and its end is marked in turn: Qt counts references
-// to the holder, so the sending thread may be the one that destroys it, after the call, and the
-// destruction marks the receipt of that.
+// A function given to another thread (QMetaObject::invokeMethod to an object there, run()
+// below). Qt moves it into its own holder before it queues it: each move marks the release, so
+// the last one covers the holder's construction, and first the receipt of the copy it moves
+// from, for a holder the receiving thread moves once more before the call. The call marks the
+// receipt before the function reads anything it carries, and its end is marked in turn: Qt
+// counts references to the holder, so the sending thread may be the one that destroys it,
+// after the call, and the destruction marks the receipt of that.
 template<typename Function>
 class Call
 {
@@ -57,12 +64,12 @@ public:
         release(this);
     }
     Call(Call &&other) noexcept(std::is_nothrow_move_constructible_v<Function>)
-        : m_function(std::move(other.m_function))
+        : m_function((acquire(&other), std::move(other.m_function)))
     {
         release(this);
     }
     Call(const Call &other)
-        : m_function(other.m_function)
+        : m_function((acquire(&other), other.m_function))
     {
         release(this);
     }
@@ -91,6 +98,23 @@ template<typename Function>
 Call<std::decay_t<Function>> call(Function &&function)
 {
     return Call<std::decay_t<Function>>(std::forward<Function>(function));
+}
+
+// Runs `function` on Qt's global thread pool as a marked call; the future finishes after it.
+// QtConcurrent::run would hand over a task object of its own, which its inline code reads on
+// the pool thread before any mark in the function can be reached; the pool's plain runnable
+// carries nothing but the call.
+template<typename Function>
+QFuture<void> run(Function function)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start(std::function<void()>(call([promise, function = std::move(function)] {
+        function();
+        promise->finish();
+    })));
+    return future;
 }
 
 } // namespace ThreadHandOver

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroNetworkReply>
 #include <qcoro/qcorofuture.h>
@@ -139,10 +138,10 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     // its hand-back can be marked for the thread sanitizer as well as the hand-over.
     auto outcome = std::make_shared<Prepared>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<void> preparing = QtConcurrent::run(ThreadHandOver::call([shared, buildFolder, build, key, outcome] {
+    QFuture<void> preparing = ThreadHandOver::run([shared, buildFolder, build, key, outcome] {
         *outcome = prepare(shared->get(), buildFolder, build, key);
         ThreadHandOver::release(outcome.get());
-    }));
+    });
     co_await preparing;
     ThreadHandOver::acquire(outcome.get());
     if (!self)
