@@ -25,8 +25,10 @@ constexpr std::chrono::seconds startLimit{10};
 // A helper is replaced after this many files, so whatever the libraries keep from damaged files
 // never adds up.
 constexpr int requestsPerHelper = 500;
-// Idle helpers kept for the next requests: as many as analyses run at once.
-constexpr std::size_t helpersKept = 4;
+// Helpers running at once. An analysis takes milliseconds of processor time, so more helpers than
+// this only compete with the encoders for the cores; two keep one stalled file (a network mount
+// that does not answer) from holding all the others. Further requests wait for a free helper.
+constexpr int helpersAtOnce = 2;
 
 // Resumes once: when the process has more output, has ended, failed to start or is gone, or
 // when `limit` (if above zero) has passed. Reports whether the limit ran out.
@@ -83,7 +85,8 @@ private:
     std::shared_ptr<bool> m_timedOut = std::make_shared<bool>(false);
 };
 
-// Suspends until the check of the helper against an ffprobe is over.
+// Suspends until resumed from the list it joins: the end of the check of the helper against an
+// ffprobe, or a helper coming free.
 struct AgreementWait
 {
     std::vector<std::coroutine_handle<>> &waiting;
@@ -151,9 +154,21 @@ struct AnalysisHelpers::Helper
     }
 };
 
-AnalysisHelpers::AnalysisHelpers(QString program)
+AnalysisHelpers::AnalysisHelpers(QString program, std::optional<ProbeCache> cache)
     : m_program(std::move(program))
+    , m_cache(std::move(cache))
 {}
+
+void AnalysisHelpers::wakeOneWaitingForHelper()
+{
+    if (m_waitingForHelper.empty())
+        return;
+    const std::coroutine_handle<> waiting = m_waitingForHelper.front();
+    m_waitingForHelper.erase(m_waitingForHelper.begin());
+    // Resumed from the event loop, not from inside the frame that let the helper go.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+}
 
 AnalysisHelpers::~AnalysisHelpers()
 {
@@ -178,6 +193,10 @@ std::optional<QString> AnalysisHelpers::locate()
 
 QCoro::Task<std::unique_ptr<AnalysisHelpers::Helper>> AnalysisHelpers::start()
 {
+    // Counted from now, so requests meanwhile wait rather than start more; uncounted again
+    // unless the helper comes out of here.
+    ++m_live;
+    auto uncount = qScopeGuard([this] { --m_live; });
     auto helper = std::make_unique<Helper>();
     helper->process.reset(new QProcess);
     QProcess &process = *helper->process;
@@ -213,6 +232,7 @@ QCoro::Task<std::unique_ptr<AnalysisHelpers::Helper>> AnalysisHelpers::start()
         m_agreement.clear();
     }
     m_versions = versions;
+    uncount.dismiss();
     co_return helper;
 }
 
@@ -245,6 +265,12 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
         }
         m_idle.push_back(std::move(helper));
     }
+    // An agreement kept from an earlier run holds for the same helper, ffprobe and versions.
+    const std::optional<QByteArray> keptUnder = m_cache ? m_cache->key(m_program, key) : std::nullopt;
+    if (keptUnder && m_cache->find(*keptUnder) == m_versions) {
+        m_agreement.insert(key, Agreement::agrees);
+        co_return Agreement::agrees;
+    }
     QCoro::Task<std::expected<ProcessResult, ProcessError>> running =
         ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit);
     const auto run = co_await running;
@@ -256,6 +282,8 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
                 agrees = false;
         }
     }
+    if (agrees && keptUnder)
+        m_cache->keep(*keptUnder, m_versions);
     const Agreement agreement = agrees ? Agreement::agrees : Agreement::differs;
     m_agreement.insert(key, agreement);
     co_return agreement;
@@ -271,6 +299,12 @@ QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> A
     if (co_await agreement != Agreement::agrees)
         co_return std::unexpected(Declined::cannotAnswer);
 
+    while (m_idle.empty() && m_live >= helpersAtOnce) {
+        AgreementWait wait{m_waitingForHelper};
+        co_await wait;
+    }
+    // Whatever becomes of the helper below, the next waiting request may go on.
+    const auto done = qScopeGuard([this] { wakeOneWaitingForHelper(); });
     std::unique_ptr<Helper> helper;
     if (!m_idle.empty()) {
         helper = std::move(m_idle.back());
@@ -281,6 +315,8 @@ QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> A
         if (!helper)
             co_return std::unexpected(Declined::cannotAnswer);
     }
+    // A helper that leaves this frame other than back to the pool no longer counts.
+    auto leaves = qScopeGuard([this] { --m_live; });
 
     const ProcessRunner::Awaited awaited(*helper->process);
     helper->process->write(QFile::encodeName(path) + '\0');
@@ -298,10 +334,12 @@ QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> A
     if (!answered || reading != Reading::complete)
         co_return std::unexpected(stalled ? Declined::stalled : Declined::cannotAnswer);
 
-    if (++helper->served < requestsPerHelper && m_idle.size() < helpersKept)
+    if (++helper->served < requestsPerHelper) {
         m_idle.push_back(std::move(helper));
-    else
+        leaves.dismiss();
+    } else {
         helper->process->closeWriteChannel();
+    }
     if (!answer.isReport)
         co_return std::unexpected(Declined::cannotAnswer);
     co_return Report{answer.body};

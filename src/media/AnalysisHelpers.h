@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ProbeCache.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -23,8 +25,9 @@ class QProcess;
 //
 // The helper stands in only for an ffprobe built on the very library versions it runs with (the
 // version lines of `ffprobe -version`); for another ffprobe (the user's own build) every request
-// is declined. A file the helper cannot read, and one that crashes it, is declined as well: the
-// caller then asks ffprobe, whose verdict and message stand.
+// is declined. With a cache, the answer is kept for this helper and ffprobe, both unchanged, and
+// the versions the helper gave, so later runs ask ffprobe nothing. A file the helper cannot read, and one that crashes
+// it, is declined as well: the caller then asks ffprobe, whose verdict and message stand.
 //
 // Lives on the GUI thread; hold it by shared pointer across requests.
 class AnalysisHelpers
@@ -41,7 +44,7 @@ public:
         QByteArray json;
     };
 
-    explicit AnalysisHelpers(QString program);
+    explicit AnalysisHelpers(QString program, std::optional<ProbeCache> cache = std::nullopt);
     ~AnalysisHelpers();
     AnalysisHelpers(const AnalysisHelpers &) = delete;
     AnalysisHelpers &operator=(const AnalysisHelpers &) = delete;
@@ -62,8 +65,10 @@ private:
 
     QCoro::Task<std::unique_ptr<Helper>> start();
     QCoro::Task<Agreement> agreementWith(QUrl ffprobe);
+    void wakeOneWaitingForHelper();
 
     QString m_program;
+    std::optional<ProbeCache> m_cache;
     bool m_unusable = false;
     // Each helper's library versions, in `ffprobe -version`'s own lines.
     QByteArray m_versions;
@@ -71,4 +76,7 @@ private:
     // Requests waiting for the first one to learn whether the helper agrees with their ffprobe.
     std::vector<std::coroutine_handle<>> m_waitingForAgreement;
     std::vector<std::unique_ptr<Helper>> m_idle;
+    // Helpers running or starting, idle or busy.
+    int m_live = 0;
+    std::vector<std::coroutine_handle<>> m_waitingForHelper;
 };

@@ -6,7 +6,7 @@
 
 FFmpegToolRunner::FFmpegToolRunner(std::optional<ProbeCache> analysisCache, std::optional<QString> analysisHelper)
     : m_analysisCache(std::move(analysisCache))
-    , m_analysisHelpers(analysisHelper ? std::make_shared<AnalysisHelpers>(*analysisHelper) : nullptr)
+    , m_analysisHelpers(analysisHelper ? std::make_shared<AnalysisHelpers>(*analysisHelper, m_analysisCache) : nullptr)
 {}
 
 // Each call hands the coroutine of the layer below on as it is: awaiting it here would only

@@ -177,6 +177,26 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
         }
     }
 
+    // Whether the helper agrees with an ffprobe is kept with the analyses: the next program
+    // run with the same helper and ffprobe asks ffprobe nothing.
+    void agreementIsKept()
+    {
+        const QString tone = m_media.toneWav();
+        const QString counter = m_dir.filePath(QStringLiteral("version-asked"));
+        const QString probe = m_dir.filePath(QStringLiteral("counting-ffprobe"));
+        QVERIFY(writeExecutable(probe,
+                                "#!/bin/sh\n[ \"$1\" = -version ] && echo asked >> '" + counter.toUtf8() + "'\nexec '"
+                                    + MediaFixtures::ffprobePath().toUtf8() + "' \"$@\"\n"));
+        const ProbeCache cache(m_dir.filePath(QStringLiteral("cache")));
+        for (int run = 0; run < 2; ++run) {
+            auto helpers = std::make_shared<AnalysisHelpers>(helperProgram(), cache);
+            QVERIFY(QCoro::waitFor(helpers->report(tone, QUrl::fromLocalFile(probe), 10s)));
+        }
+        QFile asked(counter);
+        QVERIFY(asked.open(QIODevice::ReadOnly));
+        QCOMPARE(asked.readAll(), QByteArray("asked\n"));
+    }
+
     // A helper that dies on a file (a crash in the libraries) costs that request its helper only:
     // ffprobe answers for the file, and the next request starts a helper afresh.
     void crashedHelperIsReplaced()
