@@ -57,7 +57,7 @@ cmake --build "$build" --target bundle >/dev/null
 app="$build/Pelorin.app"
 
 # The layout of the app folder, its Info.plist and its seal.
-for program in Pelorin pelorin-cli; do
+for program in Pelorin pelorin-cli pelorin-analyse; do
   [[ -f "$app/Contents/MacOS/$program" && -x "$app/Contents/MacOS/$program" ]] ||
     fail "the app folder has no Contents/MacOS/$program"
 done
