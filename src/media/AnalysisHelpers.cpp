@@ -210,7 +210,10 @@ QCoro::Task<std::unique_ptr<AnalysisHelpers::Helper>> AnalysisHelpers::start()
         ChildLaunch launch(process, ChildProcess::Priority::helper);
         co_await launch;
     }
-    if (process.state() == QProcess::NotRunning) {
+    // Only a program that cannot be started makes the helpers unusable. One that started and has
+    // already ended (crashed, say) still left its introduction to read, and is replaced when a
+    // request finds it gone.
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
         m_unusable = true;
         co_return std::unique_ptr<Helper>{};
     }
