@@ -86,13 +86,17 @@ private:
 };
 
 // Suspends until resumed from the list it joins: the end of the check of the helper against an
-// ffprobe, or a helper coming free.
-struct AgreementWait
+// ffprobe, or a helper coming free. One that lost its turn goes back to the front of the line.
+struct WaitInLine
 {
     std::vector<std::coroutine_handle<>> &waiting;
+    bool atFront = false;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting) { waiting.push_back(awaiting); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        waiting.insert(atFront ? waiting.begin() : waiting.end(), awaiting);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -165,6 +169,7 @@ void AnalysisHelpers::wakeOneWaitingForHelper()
         return;
     const std::coroutine_handle<> waiting = m_waitingForHelper.front();
     m_waitingForHelper.erase(m_waitingForHelper.begin());
+    ++m_wakesUnderway;
     // Resumed from the event loop, not from inside the frame that let the helper go.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
@@ -245,7 +250,7 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
     // Until the first request has the answer, the others wait for it rather than each start an
     // ffprobe of their own.
     while (m_agreement.value(key) == Agreement::checking) {
-        AgreementWait wait{m_waitingForAgreement};
+        WaitInLine wait{m_waitingForAgreement};
         co_await wait;
     }
     const Agreement known = m_agreement.value(key, Agreement::unknown);
@@ -302,9 +307,17 @@ QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> A
     if (co_await agreement != Agreement::agrees)
         co_return std::unexpected(Declined::cannotAnswer);
 
-    while (m_idle.empty() && m_live >= helpersAtOnce) {
-        AgreementWait wait{m_waitingForHelper};
-        co_await wait;
+    // Requests take helpers in the order they came: one arriving while others wait, or while one
+    // is being woken for a helper just freed, goes behind them rather than take that helper.
+    const auto noneFree = [this] { return m_idle.empty() && m_live >= helpersAtOnce; };
+    if (noneFree() || !m_waitingForHelper.empty() || m_wakesUnderway > 0) {
+        bool atFront = false;
+        do {
+            WaitInLine wait{m_waitingForHelper, atFront};
+            co_await wait;
+            --m_wakesUnderway;
+            atFront = true;
+        } while (noneFree());
     }
     // Whatever becomes of the helper below, the next waiting request may go on.
     const auto done = qScopeGuard([this] { wakeOneWaitingForHelper(); });

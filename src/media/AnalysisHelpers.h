@@ -79,4 +79,6 @@ private:
     // Helpers running or starting, idle or busy.
     int m_live = 0;
     std::vector<std::coroutine_handle<>> m_waitingForHelper;
+    // Waiting requests resumed for a freed helper that have not yet taken it.
+    int m_wakesUnderway = 0;
 };

@@ -413,8 +413,10 @@ qsizetype BatchScheduler::groupTarget(int slotLimit) const
 // (a stalled network mount) holds the run no longer than the wait.
 bool BatchScheduler::waitsForAnalyses(const QList<Item> &group, qsizetype row, int slotLimit)
 {
-    const bool cutByAnalyses = row + group.size() == m_list.firstAnalysingRow() && group.size() < groupTarget(slotLimit)
-        && group.size() < m_maxGroupSize && canJoinGroup(*group.first(), *m_batchSettings) && m_groupWait.count() > 0;
+    const qsizetype analysing = m_list.firstAnalysingRow();
+    const bool cutByAnalyses = analysing < m_list.items().size() && row + group.size() == analysing
+        && group.size() < groupTarget(slotLimit) && canJoinGroup(*group.first(), *m_batchSettings)
+        && m_groupWait.count() > 0;
     if (!cutByAnalyses || m_groupWaitOver) {
         m_groupWaitTimer.stop();
         m_groupWaitOver = false;
@@ -769,6 +771,9 @@ void BatchScheduler::endBatch()
 {
     copyCompanions();
     m_batchSettings.reset();
+    // A wait begun for this batch has nothing to say about the next one.
+    m_groupWaitTimer.stop();
+    m_groupWaitOver = false;
     m_runningClock.invalidate();
     if (m_activity) {
         m_activity->release();

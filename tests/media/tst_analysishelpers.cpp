@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -258,7 +259,59 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
         }
     }
 
+    // Requests take helpers in the order they came, also when new ones keep arriving as others
+    // end (as the analysis queue sends them): an early file is never left for last.
+    void requestsAreAnsweredInTurn()
+    {
+        const QString tone = m_media.toneWav(QStringLiteral("turn.wav"), 0.5);
+        QStringList files;
+        for (int i = 0; i < 24; ++i) {
+            files << m_dir.filePath(QStringLiteral("turn%1.wav").arg(i));
+            QVERIFY(QFile::copy(tone, files.last()));
+        }
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        QVERIFY(QCoro::waitFor(helpers->report(tone, ffprobe(), 10s)));
+        // Both helpers started, so that no request waits for a start.
+        {
+            QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> first =
+                helpers->report(tone, ffprobe(), 10s);
+            QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> second =
+                helpers->report(tone, ffprobe(), 10s);
+            QVERIFY(QCoro::waitFor(std::move(first)));
+            QVERIFY(QCoro::waitFor(std::move(second)));
+        }
+        Lanes lanes{helpers, files};
+        std::vector<QCoro::Task<>> running;
+        for (int lane = 0; lane < 4; ++lane)
+            running.push_back(askInTurn(&lanes));
+        QTRY_COMPARE_WITH_TIMEOUT(lanes.answered.size(), files.size(), 30000);
+        for (qsizetype position = 0; position < lanes.answered.size(); ++position)
+            QVERIFY2(std::abs(lanes.answered.at(position) - position) <= 2,
+                     qPrintable(QStringLiteral("request %1 answered in place %2").arg(lanes.answered.at(position)).arg(position)));
+    }
+
 private:
+    // Several requests in flight at once; each lane sends the next file as soon as its last one
+    // is answered.
+    struct Lanes
+    {
+        std::shared_ptr<AnalysisHelpers> helpers;
+        QStringList files;
+        qsizetype next = 0;
+        QList<qsizetype> answered;
+    };
+
+    static QCoro::Task<> askInTurn(Lanes *lanes)
+    {
+        while (lanes->next < lanes->files.size()) {
+            const qsizetype index = lanes->next++;
+            QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> asking =
+                lanes->helpers->report(lanes->files.at(index), ffprobe(), 10s);
+            if (co_await asking)
+                lanes->answered.append(index);
+        }
+    }
+
     void compareWithFfprobe(const QString &path)
     {
         auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());

@@ -736,6 +736,17 @@ private Q_SLOTS:
         QCOMPARE(f.list.count(ConversionStatus::done), items.size());
     }
 
+    // With nothing being analysed, the last files start at once in a run of their own, however
+    // far they fall short of a full run.
+    void theLastRunDoesNotWaitForNothing()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(2); }, BatchScheduler::defaultGroupSize,
+                  std::chrono::minutes(1));
+        const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav"))};
+        f.scheduler->start();
+        QTRY_COMPARE_WITH_TIMEOUT(f.runs(), strings({"a+b", "c"}), 2000);
+    }
+
     // A run of several files that fails sends every one of them back for a run of its own: one
     // bad file never fails its neighbours, and its message comes from its own run.
     void aFailedRunGoesBackOneFilePerRun()
