@@ -264,24 +264,33 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
                 QCoreApplication::instance(), [waiting] { waiting.resume(); }, Qt::QueuedConnection);
     });
 
+    // An agreement kept from an earlier run holds for the same helper, ffprobe and versions.
+    // Otherwise ffprobe is asked while the first helper starts: both are process starts, and
+    // every analysis waits for the answer.
+    const std::optional<QByteArray> keptUnder = m_cache ? m_cache->key(m_program, key) : std::nullopt;
+    const std::optional<QByteArray> kept = keptUnder ? m_cache->find(*keptUnder) : std::nullopt;
+    std::optional<QCoro::Task<std::expected<ProcessResult, ProcessError>>> asking;
+    if (!kept)
+        asking.emplace(ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit));
+    bool started = true;
     if (m_versions.isEmpty()) {
         QCoro::Task<std::unique_ptr<Helper>> starting = start();
         auto helper = co_await starting;
-        if (!helper) {
-            m_agreement.insert(key, Agreement::differs);
-            co_return Agreement::differs;
-        }
-        m_idle.push_back(std::move(helper));
+        started = bool(helper);
+        if (helper)
+            m_idle.push_back(std::move(helper));
     }
-    // An agreement kept from an earlier run holds for the same helper, ffprobe and versions.
-    const std::optional<QByteArray> keptUnder = m_cache ? m_cache->key(m_program, key) : std::nullopt;
-    if (keptUnder && m_cache->find(*keptUnder) == m_versions) {
-        m_agreement.insert(key, Agreement::agrees);
-        co_return Agreement::agrees;
+    if (!started || (kept && *kept == m_versions)) {
+        // ffprobe's answer, if asked for, is no longer needed; its run still ends here.
+        if (asking)
+            co_await *asking;
+        const Agreement agreement = started ? Agreement::agrees : Agreement::differs;
+        m_agreement.insert(key, agreement);
+        co_return agreement;
     }
-    QCoro::Task<std::expected<ProcessResult, ProcessError>> running =
-        ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit);
-    const auto run = co_await running;
+    if (!asking)
+        asking.emplace(ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit));
+    const auto run = co_await *asking;
     bool agrees = run && run->status == 0;
     if (agrees) {
         const QList<QByteArray> lines = run->standardOutput.split('\n');
