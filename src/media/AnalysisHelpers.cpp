@@ -137,13 +137,13 @@ struct AnalysisHelpers::Helper
     QByteArray pending;
     int served = 0;
 
-    // Reads until `done(pending)` holds; false when the helper ended, fell silent for `limit` or
-    // is gone first (`stalled` then says whether it fell silent).
+    // Reads until `done(pending)` holds; false when the helper ended or fell silent for `limit`
+    // first (`stalled` then says whether it fell silent).
     template<typename Done>
     QCoro::Task<bool> readUntil(Done done, std::chrono::milliseconds limit, bool &stalled)
     {
         stalled = false;
-        while (process && !done(pending)) {
+        while (!done(pending)) {
             if (process->state() == QProcess::NotRunning && process->bytesAvailable() == 0)
                 co_return false;
             MoreOutput more(*process, limit);
@@ -151,10 +151,9 @@ struct AnalysisHelpers::Helper
                 stalled = true;
                 co_return false;
             }
-            if (process)
-                pending += process->readAllStandardOutput();
+            pending += process->readAllStandardOutput();
         }
-        co_return bool(process);
+        co_return true;
     }
 };
 
