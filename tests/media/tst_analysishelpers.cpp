@@ -286,8 +286,10 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
             running.push_back(askInTurn(&lanes));
         QTRY_COMPARE_WITH_TIMEOUT(lanes.answered.size(), files.size(), 30000);
         for (qsizetype position = 0; position < lanes.answered.size(); ++position)
-            QVERIFY2(std::abs(lanes.answered.at(position) - position) <= 2,
-                     qPrintable(QStringLiteral("request %1 answered in place %2").arg(lanes.answered.at(position)).arg(position)));
+            QVERIFY2(
+                std::abs(lanes.answered.at(position) - position) <= 2,
+                qPrintable(
+                    QStringLiteral("request %1 answered in place %2").arg(lanes.answered.at(position)).arg(position)));
     }
 
 private:
