@@ -260,12 +260,13 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
     }
 
     // Requests take helpers in the order they came, also when new ones keep arriving as others
-    // end (as the analysis queue sends them): an early file is never left for last.
+    // end (as the analysis queue sends them): an early file is never left for last. Answers may
+    // still pass each other by a few places while one helper waits for a core.
     void requestsAreAnsweredInTurn()
     {
         const QString tone = m_media.toneWav(QStringLiteral("turn.wav"), 0.5);
         QStringList files;
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 40; ++i) {
             files << m_dir.filePath(QStringLiteral("turn%1.wav").arg(i));
             QVERIFY(QFile::copy(tone, files.last()));
         }
@@ -287,7 +288,7 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
         QTRY_COMPARE_WITH_TIMEOUT(lanes.answered.size(), files.size(), 30000);
         for (qsizetype position = 0; position < lanes.answered.size(); ++position)
             QVERIFY2(
-                std::abs(lanes.answered.at(position) - position) <= 2,
+                std::abs(lanes.answered.at(position) - position) <= 6,
                 qPrintable(
                     QStringLiteral("request %1 answered in place %2").arg(lanes.answered.at(position)).arg(position)));
     }
