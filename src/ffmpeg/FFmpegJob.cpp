@@ -10,8 +10,11 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +31,14 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
     m_process->setArguments(arguments);
     ChildProcess::configure(*m_process);
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &FFmpegJob::readProgress);
-    connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
+    // The log goes to a file in memory, read with each progress report and at the end. Through a
+    // pipe, each of the many short lines ffmpeg writes at the verbose level woke the event loop;
+    // the log matters only once the run is over. ffmpeg appends through a description of its own.
+    m_log = FileDescriptor(::memfd_create("ffmpeg-log", MFD_CLOEXEC));
+    if (m_log.isValid())
+        m_process->setStandardErrorFile(QStringLiteral("/proc/self/fd/%1").arg(m_log.get()), QIODevice::Append);
+    else
+        connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
 }
 
 FFmpegJob::~FFmpegJob()
@@ -182,12 +192,36 @@ void FFmpegJob::readProgress()
     static const ProgressHandler silent;
     // Nothing is reported once the job was cancelled: its caller has moved on.
     m_progressParser.consume(m_process->readAllStandardOutput(), m_cancelled ? silent : m_progress);
+    readLog();
+}
+
+void FFmpegJob::readLog()
+{
+    if (!m_log.isValid())
+        return;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t count = ::pread(m_log.get(), chunk.data(), size_t(chunk.size()), off_t(m_logRead));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        m_logRead += count;
+        takeErrorOutput(QByteArray(chunk.constData(), count));
+    }
+    // What has been read is let go, so a source that makes ffmpeg log without end costs no memory.
+    if (m_logRead > 0)
+        ::fallocate(m_log.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(m_logRead));
 }
 
 void FFmpegJob::readErrorOutput()
 {
+    takeErrorOutput(m_process->readAllStandardError());
+}
+
+void FFmpegJob::takeErrorOutput(const QByteArray &bytes)
+{
     constexpr qsizetype kept = 16 * 1024;
-    const QByteArray bytes = m_process->readAllStandardError();
     m_errorTail.append(bytes);
     m_muxReport.append(bytes);
     m_outputTail.append(bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileDescriptor.h"
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
@@ -96,6 +97,8 @@ private:
     void waitUntilBack() const;
     void readProgress();
     void readErrorOutput();
+    void readLog();
+    void takeErrorOutput(const QByteArray &bytes);
     void signalRunning(int signal);
 
     // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
@@ -116,4 +119,7 @@ private:
     FFmpegMuxReport m_muxReport;
     QByteArray m_outputTail;
     ProgressHandler m_progress;
+    // ffmpeg's log, in memory; without it (no memfd) the log comes through a pipe.
+    FileDescriptor m_log;
+    qint64 m_logRead = 0;
 };

@@ -290,6 +290,37 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::failure(QStringLiteral("second \u2014 third")));
     }
 
+    // The log is taken in pieces, with each progress report and at the end: no line may be lost
+    // or read twice on the way.
+    void logTakenBetweenReportsIsWhole()
+    {
+        const QString fake = script(QStringLiteral("long-log.sh"),
+                                    "i=0\n"
+                                    "while [ $i -lt 300 ]; do\n"
+                                    "  printf 'line %d %01000d\\n' $i 0 >&2\n"
+                                    "  [ $((i % 50)) -eq 0 ] && printf 'out_time_us=%d\\nprogress=continue\\n' $i\n"
+                                    "  i=$((i + 1))\n"
+                                    "done\n"
+                                    "printf 'almost\\nConversion failed!\\n' >&2\n"
+                                    "exit 1\n");
+        FFmpegJob job(fake, {});
+        Recorder recorder;
+        const auto result = QCoro::waitFor(job.run(recorder.handler()));
+        QVERIFY(!result.has_value());
+        QCOMPARE(recorder.reports.size(), 6);
+        const QString zeros(1000, QLatin1Char('0'));
+        QCOMPARE(result.error(),
+                 FFmpegError::failure(QStringLiteral("line 299 ") + zeros + QStringLiteral(" \u2014 almost")));
+        // The tail keeps the last 16 KiB: whole lines, in order, up to the end.
+        QStringList tail = job.outputTail().split(QLatin1Char('\n'));
+        QVERIFY(tail.size() > 10);
+        QCOMPARE(tail.mid(tail.size() - 2),
+                 (QStringList{QStringLiteral("almost"), QStringLiteral("Conversion failed!")}));
+        tail.resize(tail.size() - 2);
+        for (qsizetype i = 1; i < tail.size(); ++i)
+            QCOMPARE(tail.at(i), QStringLiteral("line %1 ").arg(300 - tail.size() + i) + zeros);
+    }
+
     // ffmpeg exits with 0 for some muxers although the disk filled while it wrote the end.
     void successfulExitWithAWriteFailureFails_data()
     {
