@@ -34,6 +34,10 @@ void FFmpegMuxReport::takeLine(QByteArrayView bytes)
     const FFmpegLogLine line = FFmpegLogLine::parse(QString::fromUtf8(bytes));
     if (line.level != FFmpegLogLine::Level::verbose || line.hasContext)
         return;
+    // Most verbose lines are something else; the patterns are tried only on likely ones.
+    if (!line.text.startsWith(QLatin1String("Output file #"))
+        && !line.text.startsWith(QLatin1String("  Output stream #")))
+        return;
     static const QRegularExpression file(QStringLiteral(R"(^Output file #(\d+) \()"));
     static const QRegularExpression stream(
         QStringLiteral(R"(^  Output stream #(\d+):\d+ \((\w+)\): .*?(\d+) packets muxed \((\d+) bytes\);)"));

@@ -560,7 +560,7 @@ QCoro::Task<> BatchScheduler::runJob(Item item, std::shared_ptr<ConversionJob> j
             error = FFmpegError::cancellation();
     }
     --m_runs;
-    complete(item, partPath, outputPath, error, job->outputTail());
+    complete(item, partPath, outputPath, error, *job);
 }
 
 // One run of several files. ffmpeg feeds its outputs in step (always the one furthest behind),
@@ -639,7 +639,7 @@ QCoro::Task<> BatchScheduler::runGroup(QList<Member> members, std::shared_ptr<Co
     }
     for (const auto &[index, error] : std::as_const(finishing)) {
         const Member &member = members.at(index);
-        complete(member.item, member.partPath, member.outputPath, error, job->outputTail());
+        complete(member.item, member.partPath, member.outputPath, error, *job);
     }
 }
 
@@ -657,7 +657,7 @@ void BatchScheduler::returnToWaiting(const Member &member)
 }
 
 void BatchScheduler::complete(const Item &item, const QString &partPath, const QString &outputPath,
-                              const std::optional<FFmpegError> &error, const QString &output)
+                              const std::optional<FFmpegError> &error, const ConversionJob &job)
 {
     const QStringList command = m_jobs.value(item->id()).command;
     m_jobs.remove(item->id());
@@ -683,7 +683,8 @@ void BatchScheduler::complete(const Item &item, const QString &partPath, const Q
         if (error && error->is(FFmpegError::cancelled)) {
             item->setStatus(ConversionStatus::cancelled);
         } else {
-            item->setFailureDetails({command, output});
+            // The log's tail is made only for a failure: each file of a run would parse it again.
+            item->setFailureDetails({command, job.outputTail()});
             item->setStatus(ConversionStatus::failure(*failure));
         }
     } else {

@@ -167,7 +167,7 @@ private:
                            QUrl ffprobe);
     void returnToWaiting(const Member &member);
     void complete(const Item &item, const QString &partPath, const QString &outputPath,
-                  const std::optional<FFmpegError> &error, const QString &output = {});
+                  const std::optional<FFmpegError> &error, const ConversionJob &job);
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
     void finishOutput(const Item &item, const QString &partPath);
     void copyCompanions();
