@@ -14,7 +14,7 @@ namespace {
 
 ToolState::Options toolOptions(const AppModel::Options &options)
 {
-    return {options.renderNodeDirectory, options.toolSearchFolders};
+    return {options.renderNodeDirectory, options.toolSearchFolders, options.readsToolDetails};
 }
 
 BatchScheduler::Options schedulerOptions(const AppModel::Options &options)

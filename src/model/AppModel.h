@@ -60,6 +60,8 @@ public:
         std::optional<QString> analysisHelper;
         QString renderNodeDirectory; // empty: /dev/dri
         std::optional<QStringList> toolSearchFolders; // absent: the platform's standard folders
+        // False: ffmpeg's version and encoders are not read (they matter to video formats only).
+        bool readsToolDetails = true;
         EncoderProfile encoderProfile = EncoderProfile::platformDefault();
         // An analysis that writes nothing for this long is ended and its file fails, so no
         // file (a stalled network mount, say) can hold the list and a batch forever.

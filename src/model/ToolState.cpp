@@ -12,6 +12,7 @@ ToolState::ToolState(ToolRunner &runner, Options options, QObject *parent)
     , m_renderNodeDirectory(options.renderNodeDirectory.isEmpty() ? QStringLiteral("/dev/dri")
                                                                   : options.renderNodeDirectory)
     , m_searchFolders(std::move(options.searchFolders))
+    , m_readsDetails(options.readsDetails)
 {}
 
 void ToolState::refresh(const QString &customPath)
@@ -23,8 +24,8 @@ void ToolState::refresh(const QString &customPath)
     setHardwareEncoders({});
     const quint64 generation = ++m_generation;
     // Without tools there is nothing more to learn; with them, the details come later.
-    setReady(!m_tools);
-    if (m_tools)
+    setReady(!m_tools || !m_readsDetails);
+    if (m_tools && m_readsDetails)
         startDetached(readDetails(*m_tools, generation));
 }
 

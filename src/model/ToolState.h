@@ -25,6 +25,10 @@ public:
     {
         QString renderNodeDirectory; // empty: /dev/dri
         std::optional<QStringList> searchFolders; // absent: the platform's standard folders
+        // False: the version and encoders are never asked for, and the tools are ready once found.
+        // Only video arguments depend on the encoders; a program converting to an audio format
+        // saves two starts of ffmpeg.
+        bool readsDetails = true;
     };
 
     ToolState(ToolRunner &runner, Options options, QObject *parent = nullptr);
@@ -60,6 +64,7 @@ private:
     ToolRunner &m_runner;
     QString m_renderNodeDirectory;
     std::optional<QStringList> m_searchFolders;
+    bool m_readsDetails;
     std::optional<FFmpegTools> m_tools;
     std::optional<QString> m_ffmpegVersion;
     QSet<QString> m_softwareEncoders;

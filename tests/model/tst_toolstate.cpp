@@ -52,6 +52,23 @@ private Q_SLOTS:
         QCOMPARE(version.size(), 1);
     }
 
+    // A program that converts to audio formats only: ready once the tools are found, and ffmpeg
+    // is never asked.
+    void detailsNotWantedAreNotAskedFor()
+    {
+        FakeToolRunner runner;
+        runner.holdDetails = true;
+        const QString folder = makeToolFolder(m_dir.filePath(str("tools")));
+        ToolState state(runner, {QString(), QStringList(), false});
+        state.refresh(folder);
+        QVERIFY(state.tools());
+        QVERIFY(state.isReady());
+        runner.releaseDetails();
+        QTest::qWait(20);
+        QVERIFY(!state.ffmpegVersion());
+        QVERIFY(state.softwareEncoders().isEmpty());
+    }
+
     // A look started while the details of an earlier one are still being read: only the
     // latest makes the tools ready.
     void onlyTheLatestLookCounts()

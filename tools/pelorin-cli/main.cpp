@@ -227,6 +227,7 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
     options.analysisCacheDirectory = ProbeCache::defaultFolder();
     options.analysisHelper = AnalysisHelpers::locate();
     options.platform = PlatformServices{};
+    options.readsToolDetails = false; // nothing is converted
     AppModel model(options);
     if (!ensureTools(model))
         return 1;
@@ -320,6 +321,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     options.analysisHelper = AnalysisHelpers::locate();
     options.platform = headlessServices();
     options.shard = shard;
+    options.readsToolDetails = request.format.isVideo();
     AppModel model(options);
     if (!ensureTools(model))
         return 1;
