@@ -269,8 +269,11 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
     const std::optional<QByteArray> keptUnder = m_cache ? m_cache->key(m_program, key) : std::nullopt;
     const std::optional<QByteArray> kept = keptUnder ? m_cache->find(*keptUnder) : std::nullopt;
     std::optional<QCoro::Task<std::expected<ProcessResult, ProcessError>>> asking;
-    if (!kept)
+    const auto ask = [&asking, &ffprobe] {
         asking.emplace(ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit));
+    };
+    if (!kept)
+        ask();
     bool started = true;
     if (m_versions.isEmpty()) {
         QCoro::Task<std::unique_ptr<Helper>> starting = start();
@@ -288,7 +291,7 @@ QCoro::Task<AnalysisHelpers::Agreement> AnalysisHelpers::agreementWith(QUrl ffpr
         co_return agreement;
     }
     if (!asking)
-        asking.emplace(ProcessRunner::run(ffprobe, {QStringLiteral("-version")}, startLimit));
+        ask(); // the kept agreement named other versions
     const auto run = co_await *asking;
     bool agrees = run && run->status == 0;
     if (agrees) {
