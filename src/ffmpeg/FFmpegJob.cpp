@@ -35,8 +35,12 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
     // pipe, each of the many short lines ffmpeg writes at the verbose level woke the event loop;
     // the log matters only once the run is over. ffmpeg appends through a description of its own.
     m_log = FileDescriptor(::memfd_create("ffmpeg-log", MFD_CLOEXEC));
+    const QString logPath = QStringLiteral("/proc/self/fd/%1").arg(m_log.get());
+    // Without /proc (a bare sandbox) the file could not be opened for ffmpeg, and the start would fail.
+    if (m_log.isValid() && ::access(QFile::encodeName(logPath).constData(), W_OK) != 0)
+        m_log = FileDescriptor();
     if (m_log.isValid())
-        m_process->setStandardErrorFile(QStringLiteral("/proc/self/fd/%1").arg(m_log.get()), QIODevice::Append);
+        m_process->setStandardErrorFile(logPath, QIODevice::Append);
     else
         connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
 }
