@@ -34,12 +34,14 @@ FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QO
     // The log goes to a file in memory, read with each progress report and at the end. Through a
     // pipe, each of the many short lines ffmpeg writes at the verbose level woke the event loop;
     // the log matters only once the run is over. ffmpeg appends through a description of its own.
-    m_log = FileDescriptor(::memfd_create("ffmpeg-log", MFD_CLOEXEC));
-    const QString logPath = QStringLiteral("/proc/self/fd/%1").arg(m_log.get());
+    m_log = ::memfd_create("ffmpeg-log", MFD_CLOEXEC);
+    const QString logPath = QStringLiteral("/proc/self/fd/%1").arg(m_log);
     // Without /proc (a bare sandbox) the file could not be opened for ffmpeg, and the start would fail.
-    if (m_log.isValid() && ::access(QFile::encodeName(logPath).constData(), W_OK) != 0)
-        m_log = FileDescriptor();
-    if (m_log.isValid())
+    if (m_log >= 0 && ::access(QFile::encodeName(logPath).constData(), W_OK) != 0) {
+        ::close(m_log);
+        m_log = -1;
+    }
+    if (m_log >= 0)
         m_process->setStandardErrorFile(logPath, QIODevice::Append);
     else
         connect(m_process.get(), &QProcess::readyReadStandardError, this, &FFmpegJob::readErrorOutput);
@@ -49,6 +51,8 @@ FFmpegJob::~FFmpegJob()
 {
     // The process cannot be stopped or deleted from here while another thread holds it.
     waitUntilBack();
+    if (m_log >= 0)
+        ::close(m_log);
 }
 
 QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler progress)
@@ -201,11 +205,11 @@ void FFmpegJob::readProgress()
 
 void FFmpegJob::readLog()
 {
-    if (!m_log.isValid())
+    if (m_log < 0)
         return;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (;;) {
-        const ssize_t count = ::pread(m_log.get(), chunk.data(), size_t(chunk.size()), off_t(m_logRead));
+        const ssize_t count = ::pread(m_log, chunk.data(), size_t(chunk.size()), off_t(m_logRead));
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -215,7 +219,7 @@ void FFmpegJob::readLog()
     }
     // What has been read is let go, so a source that makes ffmpeg log without end costs no memory.
     if (m_logRead > 0)
-        ::fallocate(m_log.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(m_logRead));
+        ::fallocate(m_log, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(m_logRead));
 }
 
 void FFmpegJob::readErrorOutput()

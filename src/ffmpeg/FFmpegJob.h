@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/FileDescriptor.h"
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
@@ -119,7 +118,7 @@ private:
     FFmpegMuxReport m_muxReport;
     QByteArray m_outputTail;
     ProgressHandler m_progress;
-    // ffmpeg's log, in memory; without it (no memfd) the log comes through a pipe.
-    FileDescriptor m_log;
+    // The memory file holding ffmpeg's log; -1 when the log comes through a pipe instead.
+    int m_log = -1;
     qint64 m_logRead = 0;
 };
