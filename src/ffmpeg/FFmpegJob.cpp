@@ -215,7 +215,7 @@ void FFmpegJob::readLog()
         if (count <= 0)
             break;
         m_logRead += count;
-        takeErrorOutput(QByteArray(chunk.constData(), count));
+        takeErrorOutput(QByteArrayView(chunk.constData(), count));
     }
     // What has been read is let go, so a source that makes ffmpeg log without end costs no memory.
     if (m_logRead > 0)
@@ -227,7 +227,7 @@ void FFmpegJob::readErrorOutput()
     takeErrorOutput(m_process->readAllStandardError());
 }
 
-void FFmpegJob::takeErrorOutput(const QByteArray &bytes)
+void FFmpegJob::takeErrorOutput(QByteArrayView bytes)
 {
     constexpr qsizetype kept = 16 * 1024;
     m_errorTail.append(bytes);

@@ -97,7 +97,7 @@ private:
     void readProgress();
     void readErrorOutput();
     void readLog();
-    void takeErrorOutput(const QByteArray &bytes);
+    void takeErrorOutput(QByteArrayView bytes);
     void signalRunning(int signal);
 
     // Deleted on the next event-loop pass, so the job may be destroyed by the code that runs
