@@ -3,6 +3,9 @@
 # jobs at a time on every side, in interleaved rounds:
 #   - pelorin-cli convert -j 2 (analysis, conversion and the check of every output), each file
 #     analysed anew;
+#   - pelorin-cli with new files (pelorin-new): fresh copies of the same files, so each is
+#     analysed anew, while what pelorin-cli learnt about the tools themselves on an earlier run
+#     stays, as it does for everyone after their first run;
 #   - the same once more with the analyses kept from pelorin-cli's last run (pelorin-again):
 #     the same files added again;
 #   - a plain loop, xargs -P2 over ffmpeg with pelorin-cli's own argument list for each file
@@ -10,7 +13,9 @@
 #   - SoundConverter's batch mode (GStreamer, in one process), installed from Debian when missing
 #     and when we may (root); left out otherwise.
 # Prints one row per workload and program: the wall seconds and user + system CPU seconds of each
-# round, and for pelorin-cli its own process's CPU apart from its children's.
+# round, and for pelorin-cli its own process's CPU apart from its children's; then, per workload,
+# the median of each program's rounds and of pelorin-cli's per-round ratios to its peers
+# (summarise.py), since one round on a shared machine can be off by a tenth either way.
 #
 #   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--timeline DIR] [WORKLOAD...]
 #
@@ -42,6 +47,7 @@ done
 cli=$(cd "$build" && pwd)/tools/pelorin-cli/pelorin-cli
 [ -x "$cli" ] || { echo "build the pelorin-cli target first ($cli)" >&2; exit 2; }
 measure="/usr/bin/python3 $here/measure.py"
+summarise="/usr/bin/python3 $here/summarise.py"
 ffmpeg=$(command -v ffmpeg)
 ffprobe=$(command -v ffprobe)
 
@@ -56,6 +62,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 # pelorin-cli keeps its journal in the data folder: never the user's.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+# pelorin-new's own cache, never wiped: it keeps what was learnt about the tools.
+known_tools="$work/cache-new"
 quiet=(-nostdin -hide_banner -loglevel error -y)
 
 # A folder whose ffmpeg records each argument list (NUL-separated, one file per run) for the
@@ -116,6 +124,8 @@ for workload in "${workloads[@]}"; do
     for ((i = 1; i <= count; i++)); do
         cp "$work/source.wav" "$files/tone $(printf %04d $i).wav"
     done
+    # pelorin-new starts from a cache that has met the tools, as any run after a user's first.
+    [ -d "$known_tools" ] || XDG_CACHE_HOME=$known_tools "$cli" probe "$work/source.wav" > /dev/null
     script=$(loop_script "$format" "$files/tone 0001.wav")
     extension=$format
     [ "$format" = aac ] && extension=m4a
@@ -127,7 +137,12 @@ for workload in "${workloads[@]}"; do
     declare -A results=()
     for ((round = 1; round <= rounds; round++)); do
         # Who goes first moves on each round, so a slower moment of the machine hits each in turn.
-        order=(pelorin loop peer again)
+        # pelorin-new's files are copied anew each round, and left to settle first: analyses of
+        # files written in the last two seconds are not kept, which would spare it that work.
+        rm -rf "$work/new"
+        cp -r "$files" "$work/new"
+        sleep 2
+        order=(pelorin loop peer again new)
         [ -n "$before" ] && order+=(before)
         for ((shift = 0; shift < (round - 1) % ${#order[@]}; shift++)); do
             order=("${order[@]:1}" "${order[0]}")
@@ -152,6 +167,11 @@ for workload in "${workloads[@]}"; do
                     fi
                     line=$($measure "${options[@]}" "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
+                    made=$(find "$out" -name "*.$extension" | wc -l)
+                    ;;
+                new)
+                    line=$(XDG_CACHE_HOME=$known_tools $measure "$cli" convert -q -f "$format" -j 2 -o "$out" \
+                        "$work/new"/*.wav 2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 again)
@@ -179,14 +199,19 @@ for workload in "${workloads[@]}"; do
             results[$who]+="${line// /,} "
         done
     done
-    row "$workload" pelorin-cli ${results[pelorin]}
-    row "$workload" pelorin-again ${results[again]}
-    [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
-    row "$workload" xargs+ffmpeg ${results[loop]}
-    [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}
+    {
+        row "$workload" pelorin-cli ${results[pelorin]}
+        row "$workload" pelorin-new ${results[new]}
+        row "$workload" pelorin-again ${results[again]}
+        [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
+        row "$workload" xargs+ffmpeg ${results[loop]}
+        [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}
+    } > "$work/rows"
+    cat "$work/rows"
+    $summarise < "$work/rows"
     if [ -n "$timeline" ] && [ -f "$timeline/$workload.txt" ]; then
         echo "  timeline of pelorin-cli's last round: $timeline/$workload.txt"
     fi
-    rm -rf "$files"
+    rm -rf "$files" "$work/new"
     unset results
 done
