@@ -22,7 +22,7 @@ def reduced(report):
             kept['rotations'] = [entry.get('rotation') for entry in stream['side_data_list']]
         streams.append(kept)
     form = report.get('format', {})
-    return {'streams': streams, 'format': {k: v for k, v in form.items() if k in ('duration', 'tags')}}
+    return {'streams': streams, 'format': {k: v for k, v in form.items() if k in ('format_name', 'duration', 'tags')}}
 
 
 def main():

@@ -316,6 +316,29 @@ std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const
     return args;
 }
 
+// ffmpeg reads the 16-bit PCM of a WAV file as possibly another codec's data labelled as PCM: it
+// looks at the first packet and again at each doubling of what it has read, up to 32 packets. The
+// analysis made the same search to its end and kept PCM, so no look found anything, the first
+// included; told to stop after the first look, ffmpeg reads the file exactly as it would have.
+// On a file of a few seconds the search costs as much as a seventh of the whole conversion.
+Args inputOptions(const MediaInfo &info)
+{
+    const bool plainWav = info.container == QLatin1String("wav") && info.streamCount == 1 && info.audio
+        && info.audio->codec == QLatin1String("pcm_s16le");
+    if (!plainWav)
+        return {};
+    return {s("-max_probe_packets"), s("0")};
+}
+
+// Where the options that belong to the input at `inputAt` (rather than to the whole run) start.
+qsizetype inputOptionsStart(const Args &single, qsizetype inputAt)
+{
+    qsizetype at = inputAt;
+    while (at >= 2 && single.at(at - 2) == QLatin1String("-max_probe_packets"))
+        at -= 2;
+    return at;
+}
+
 } // namespace
 
 namespace FFmpegCommand {
@@ -344,7 +367,7 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
         args << s("-hwaccel") << s("videotoolbox");
     if (isVideo && encodesWithVaapi(settings, profile))
         args << s("-vaapi_device") << settings.hardwareEncoders.renderNode;
-    args << s("-y") << s("-i") << pathArgument(input);
+    args << s("-y") << inputOptions(info) << s("-i") << pathArgument(input);
     args << *middle;
     args << pathArgument(output);
     return args;
@@ -355,24 +378,28 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
     if (singles.isEmpty())
         return std::nullopt;
     const QString inputOption = s("-i");
-    const qsizetype leadingEnd = singles.first().indexOf(inputOption);
-    if (leadingEnd < 0)
+    const qsizetype firstInput = singles.first().indexOf(inputOption);
+    if (firstInput < 0)
         return std::nullopt;
+    const qsizetype leadingEnd = inputOptionsStart(singles.first(), firstInput);
     const Args leading = singles.first().first(leadingEnd);
 
     Args inputs;
     Args outputs;
     for (qsizetype index = 0; index < singles.size(); ++index) {
         const Args &single = singles.at(index);
-        // The leading options, one input, then at least the output.
-        if (single.size() < leadingEnd + 3 || single.first(leadingEnd) != leading
-            || single.at(leadingEnd) != inputOption || single.indexOf(inputOption, leadingEnd + 1) >= 0)
+        // The leading options, one input with its own options, then at least the output.
+        if (single.size() < leadingEnd + 3 || single.first(leadingEnd) != leading)
             return std::nullopt;
-        inputs << inputOption << single.at(leadingEnd + 1);
+        const qsizetype inputAt = single.indexOf(inputOption, leadingEnd);
+        if (inputAt < 0 || single.size() < inputAt + 3 || inputOptionsStart(single, inputAt) != leadingEnd
+            || single.indexOf(inputOption, inputAt + 1) >= 0)
+            return std::nullopt;
+        inputs << single.sliced(leadingEnd, inputAt + 2 - leadingEnd);
 
         const QString number = QString::number(index);
         bool mapped = false;
-        Args own = single.sliced(leadingEnd + 2);
+        Args own = single.sliced(inputAt + 2);
         for (qsizetype at = 0; at + 1 < own.size() - 1; ++at) {
             const QString option = own.at(at);
             QString &value = own[at + 1];

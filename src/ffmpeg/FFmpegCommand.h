@@ -21,10 +21,11 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
 
 // One run of several audio conversions: the argument lists that `arguments` made for each file,
 // merged so that ffmpeg reads every input and writes every output in one start. The leading
-// options are given once, then every input in order, then each file's output options with its
-// `-map` and `-map_metadata` pointed at its own input, and its output. Each output is encoded
-// exactly as its own run would encode it. Absent when the lists do not share their leading
-// options or one does not read exactly one input through a `-map` of that input.
+// options are given once, then every input in order with its own options, then each file's
+// output options with its `-map` and `-map_metadata` pointed at its own input, and its output.
+// Each output is encoded exactly as its own run would encode it. Absent when the lists do not
+// share their leading options or one does not read exactly one input through a `-map` of that
+// input.
 std::optional<QStringList> grouped(const QList<QStringList> &singles);
 
 // How a local file travels on ffmpeg's command line so that it is always read as that file:

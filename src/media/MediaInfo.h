@@ -43,6 +43,10 @@ struct MediaInfo
     std::optional<AudioStreamInfo> audio;
     std::optional<VideoStreamInfo> video;
     std::optional<qint64> coverStreamIndex;
+    // ffmpeg's name for the kind of file ("wav", "mov,mp4,m4a,3gp,3g2,mj2"); absent when the
+    // report names none.
+    std::optional<QString> container;
+    qsizetype streamCount = 0; // every stream, cover pictures and data included
 
     friend bool operator==(const MediaInfo &, const MediaInfo &) = default;
 };

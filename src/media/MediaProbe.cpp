@@ -252,8 +252,11 @@ std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
     if (!info.audio && !info.video)
         return std::unexpected(ProbeError::noMediaStreams());
 
-    if (output.format)
+    info.streamCount = streams.size();
+    if (output.format) {
         info.duration = positiveDuration(output.format->duration);
+        info.container = output.format->format_name;
+    }
     for (qsizetype i = 0; !info.duration && i < streams.size(); ++i)
         info.duration = positiveDuration(streams[i].duration);
     return info;

@@ -227,6 +227,7 @@ std::expected<ProbeOutput, ProbeOutputError> ProbeOutput::decode(const QByteArra
     const QJsonObject format = reader.object(root.value(QLatin1String("format")), QStringLiteral("format"), present);
     if (present) {
         output.format = Format{
+            reader.string(format.value(QLatin1String("format_name")), QStringLiteral("format.format_name")),
             reader.string(format.value(QLatin1String("duration")), QStringLiteral("format.duration")),
             reader.map<QString>(format.value(QLatin1String("tags")), QStringLiteral("format.tags"), &Reader::string)};
     }

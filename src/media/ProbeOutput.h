@@ -55,6 +55,7 @@ struct ProbeOutput
 
     struct Format
     {
+        std::optional<QString> format_name;
         std::optional<QString> duration;
         std::optional<QMap<QString, QString>> tags;
 

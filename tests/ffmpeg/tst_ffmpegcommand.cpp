@@ -500,6 +500,43 @@ private Q_SLOTS:
         QCOMPARE(*arguments, expected);
     }
 
+    // ffmpeg stops looking into a WAV file's 16-bit PCM for another codec after the first packet
+    // only where the analysis, which looked to the end, found PCM and nothing else.
+    void inputOptions_data()
+    {
+        QTest::addColumn<MediaInfo>("info");
+        QTest::addColumn<QStringList>("expected");
+        const auto wav = [](const char *codec, qint64 bits) {
+            MediaInfo info = audioFile(codec, 44100, bits);
+            info.container = QStringLiteral("wav");
+            return info;
+        };
+        const QStringList firstLookOnly = list({"-max_probe_packets", "0"});
+        MediaInfo withCover = wav("pcm_s16le", 16);
+        withCover.coverStreamIndex = 1;
+        withCover.streamCount = 2;
+        MediaInfo aiff = wav("pcm_s16le", 16);
+        aiff.container = QStringLiteral("aiff");
+        MediaInfo unnamed = wav("pcm_s16le", 16);
+        unnamed.container.reset();
+        QTest::newRow("16-bit PCM in WAV") << wav("pcm_s16le", 16) << firstLookOnly;
+        QTest::newRow("MP3 found in WAV") << wav("mp3", 0) << QStringList();
+        QTest::newRow("24-bit PCM in WAV") << wav("pcm_s24le", 24) << QStringList();
+        QTest::newRow("WAV with a second stream") << withCover << QStringList();
+        QTest::newRow("16-bit PCM in AIFF") << aiff << QStringList();
+        QTest::newRow("kind of file unknown") << unnamed << QStringList();
+    }
+    void inputOptions()
+    {
+        QFETCH(MediaInfo, info);
+        QFETCH(QStringList, expected);
+        const auto arguments = build(info, Settings(OutputFormat::flac, "auto"), EncoderProfile::vaapi);
+        QVERIFY(arguments.has_value());
+        const qsizetype overwrite = arguments->indexOf(QStringLiteral("-y"));
+        const qsizetype input = arguments->indexOf(QStringLiteral("-i"));
+        QCOMPARE(arguments->sliced(overwrite + 1, input - overwrite - 1), expected);
+    }
+
     // Two files of one batch in one run: the leading options once, both inputs, then each
     // file's own output options, mapped to its own input, with its own output.
     void groupedMergesTheSingles()
@@ -509,15 +546,22 @@ private Q_SLOTS:
                                              QUrl::fromLocalFile(QString::fromUtf8(output)), info,
                                              Settings(OutputFormat::mp3, "320"), EncoderProfile::vaapi);
         };
+        MediaInfo wav = audioFile("pcm_s16le", 44100, 16);
+        wav.container = QStringLiteral("wav");
         const auto merged =
-            FFmpegCommand::grouped({single("/in/a.flac", "/out/a.mp3", cd), single("/in/b.flac", "/out/b.mp3", hiRes)});
+            FFmpegCommand::grouped({single("/in/a.flac", "/out/a.mp3", cd), single("/in/b.flac", "/out/b.mp3", hiRes),
+                                    single("/in/c.wav", "/out/c.mp3", wav)});
         QVERIFY(merged.has_value());
-        const QStringList inputs = list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac"});
+        // An input's own options stay in front of that input alone.
+        const QStringList inputs =
+            list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac", "-max_probe_packets", "0", "-i", "/in/c.wav"});
         const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "/out/a.mp3"});
         const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "-ar", "48000", "/out/b.mp3"});
-        QCOMPARE(*merged, frameStart + inputs + a + b);
+        const QStringList c = list({"-map", "2:a:0", "-map_metadata", "2", "-c:a", "libmp3lame", "-b:a", "320k",
+                                    "-id3v2_version", "3", "/out/c.mp3"});
+        QCOMPARE(*merged, frameStart + inputs + a + b + c);
         // A group of one is that file's own run.
         const QStringList alone = single("/in/a.flac", "/out/a.mp3", cd);
         QCOMPARE(FFmpegCommand::grouped({alone}).value_or(QStringList()), alone);

@@ -116,7 +116,10 @@ private slots:
                                                   "disposition": {"attached_pic": 1}},
                                                  {"index": 1, "codec_type": "video", "codec_name": "h264",
                                                   "width": 1920, "height": 1080, "avg_frame_rate": "24000/1001"},
-                                                 {"index": 2, "codec_type": "audio", "codec_name": "aac"})"));
+                                                 {"index": 2, "codec_type": "audio", "codec_name": "aac"})",
+                                              R"({"format_name": "mov,mp4,m4a,3gp,3g2,mj2"})"));
+        QCOMPARE(info.container, QStringLiteral("mov,mp4,m4a,3gp,3g2,mj2"));
+        QCOMPARE(info.streamCount, 3);
         QVERIFY(info.video && info.audio);
         QCOMPARE(info.video->codec, QStringLiteral("h264"));
         QCOMPARE(info.video->width, 1920);

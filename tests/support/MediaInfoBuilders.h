@@ -24,6 +24,7 @@ inline MediaInfo audioFile(const char *codec, qint64 rate, qint64 bits, std::opt
     info.duration = 1;
     info.audio = audioStream(codec, rate, bits);
     info.coverStreamIndex = cover;
+    info.streamCount = cover ? 2 : 1;
     return info;
 }
 
@@ -37,8 +38,11 @@ inline MediaInfo videoFile(const char *codec, qint64 width, qint64 height, std::
     video.width = width;
     video.height = height;
     info.video = video;
-    if (audioRate)
+    info.streamCount = 1;
+    if (audioRate) {
         info.audio = audioStream("aac", *audioRate, 0);
+        ++info.streamCount;
+    }
     return info;
 }
 
@@ -50,6 +54,8 @@ requires std::same_as<T, bool> MediaInfo videoFile(const char *codec, qint64 wid
 // `info` with its audio replaced; a null `layout` leaves the layout unknown.
 inline MediaInfo withAudio(MediaInfo info, const char *codec, qint64 rate, qint64 channels, const char *layout)
 {
+    if (!info.audio)
+        ++info.streamCount;
     info.audio = audioStream(codec, rate, 0);
     info.audio->channels = channels;
     if (layout)

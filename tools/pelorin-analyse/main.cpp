@@ -237,6 +237,7 @@ bool describe(const char *path, std::string &out)
         }
         streams += ']';
         JsonObject format(report.key("format"));
+        format.text("format_name", context->iformat->name);
         format.seconds("duration", context->duration, AV_TIME_BASE_Q);
         appendTags(format, context->metadata);
     }
