@@ -101,6 +101,7 @@ class TestCli : public QObject
 
     QTemporaryDir m_root;
     QString m_wav;
+    QString m_threeSecondWav;
     QString m_broken;
     QString m_silentVideo;
     int m_caseCounter = 0;
@@ -158,16 +159,16 @@ class TestCli : public QObject
         return folder;
     }
 
-    // A case folder with a.wav and b.wav, fake tools encoding at `speed` times real time, and
-    // where the outputs and the program's home go.
+    // A case folder with a.wav and b.wav (copies of `source`, the one-second tone by default),
+    // fake tools whose every run takes `seconds`, and where the outputs and the program's home go.
     struct TwoFiles
     {
         QString tools, out, home, a, b;
     };
-    TwoFiles twoFiles(double speed)
+    TwoFiles twoFiles(double seconds, const QString &source = {})
     {
-        const QDir folder(caseFolder({str("a.wav"), str("b.wav")}));
-        return {makeFakeTools(folder.filePath(str("tools")), speed), folder.filePath(str("out")),
+        const QDir folder(caseFolder({str("a.wav"), str("b.wav")}, source));
+        return {makeFakeTools(folder.filePath(str("tools")), seconds), folder.filePath(str("out")),
                 folder.filePath(str("home")), folder.filePath(str("a.wav")), folder.filePath(str("b.wav"))};
     }
 
@@ -205,9 +206,10 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
         MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
         m_wav = fixtures.toneWav(QStringLiteral("tone.wav"), 1.0);
+        m_threeSecondWav = fixtures.toneWav(QStringLiteral("tone-3s.wav"), 3.0);
         m_broken = fixtures.truncatedMp4(QStringLiteral("broken.mp4"));
         m_silentVideo = fixtures.testsrcMp4(QStringLiteral("silent.mp4"), 160, 120, 1.0, false);
-        QVERIFY(!m_wav.isEmpty() && !m_broken.isEmpty() && !m_silentVideo.isEmpty());
+        QVERIFY(!m_wav.isEmpty() && !m_threeSecondWav.isEmpty() && !m_broken.isEmpty() && !m_silentVideo.isEmpty());
     }
 
     void helpAndVersion()
@@ -645,7 +647,9 @@ private Q_SLOTS:
     void statusLineOnATerminal()
     {
         QFETCH(bool, quiet);
-        const TwoFiles c = twoFiles(1.5);
+        // The time left is shown only after a second of the batch, so the files last long enough
+        // to be still converting then however quickly the program starts.
+        const TwoFiles c = twoFiles(3.5, m_threeSecondWav);
         const QString &tools = c.tools, &out = c.out, &a = c.a, &b = c.b;
 
         // Both outputs go to one raw terminal, so their order is what a user would see.
