@@ -67,12 +67,14 @@ std::optional<double> taggedDuration(const Stream &stream)
 enum class Content { some, none, unknown };
 
 // What a stream's own figures say. Containers that keep none for the stream leave it unknown.
+// Matroska's tag comes first: ffprobe gives a track that never got a packet the file's length as
+// its duration, while an MP4 file leaves such a track out altogether.
 Content contentOf(const Stream &stream)
 {
-    if (isPositive(stream.duration) || isPositive(stream.nb_frames))
-        return Content::some;
     if (const std::optional<double> tagged = taggedDuration(stream))
         return *tagged > 0 ? Content::some : Content::none;
+    if (isPositive(stream.duration) || isPositive(stream.nb_frames))
+        return Content::some;
     if (stream.duration || stream.nb_frames)
         return Content::none;
     return Content::unknown;

@@ -618,6 +618,42 @@ private Q_SLOTS:
         QVERIFY(!job.writtenStreams(int(sources.size())));
     }
 
+    // A film whose video gives the encoder no frame at all, as a damaged source can: ffmpeg ends
+    // well, Matroska and WebM keep the empty track and MP4 drops it. Every container gets the
+    // same verdict, from ffmpeg's counts and from an analysis of the file alike.
+    void aVideoTrackWithoutFramesIsNoVideo_data()
+    {
+        QTest::addColumn<int>("format");
+        for (OutputFormat::Case format : {OutputFormat::mkv, OutputFormat::webm, OutputFormat::mp4})
+            QTest::newRow(OutputFormat(format).rawValue().toLatin1().constData()) << int(format);
+    }
+    void aVideoTrackWithoutFramesIsNoVideo()
+    {
+        QFETCH(int, format);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const auto info = QCoro::waitFor(
+            MediaProbe::probe(QUrl::fromLocalFile(m_clip), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(info && info->audio && info->video);
+        const QString target = output(QStringLiteral("no-frames.%1").arg(outputFormat.fileExtension()));
+        auto arguments = FFmpegCommand::arguments(QUrl::fromLocalFile(m_clip), QUrl::fromLocalFile(target), *info,
+                                                  settingsFor(outputFormat), EncoderProfile::vaapi);
+        QVERIFY(arguments);
+        // Every decoded frame is dropped before the encoder.
+        arguments->insert(arguments->size() - 1, QStringLiteral("-vf"));
+        arguments->insert(arguments->size() - 1, QStringLiteral("select=0"));
+        FFmpegJob job(MediaFixtures::ffmpegPath(), *arguments);
+        const auto result = QCoro::waitFor(job.run({}));
+        QVERIFY2(result, qPrintable(result ? QString() : result.error().errorDescription()));
+
+        const QString noVideo = QStringLiteral("The converted file has no video: the source may be damaged");
+        const auto written = job.writtenStreams(0);
+        QVERIFY(written);
+        const auto counted =
+            OutputVerification::judgeWritten(target, *written, OutputVerification::needs(outputFormat, *info));
+        QCOMPARE(counted ? QString() : counted.error(), noVideo);
+        QCOMPARE(verdict(target, outputFormat, *info), noVideo);
+    }
+
     void copyIntoAContainerThatCannotHoldTheCodecSaysWhy()
     {
         const QString message =

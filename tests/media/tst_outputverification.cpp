@@ -86,6 +86,13 @@ private Q_SLOTS:
             << document(R"({"index": 0, "codec_type": "video", "tags": {"DURATION": "00:00:00.000000000"}},
                            {"index": 1, "codec_type": "audio", "tags": {"DURATION": "00:00:01.480000000"}})")
             << both << noVideo;
+        // ffprobe gives a track that got no packet the file's length as its duration.
+        QTest::newRow("matroska video track that stayed empty, with the file's length")
+            << document(R"({"index": 0, "codec_type": "video", "duration": "1.480000",
+                            "tags": {"DURATION": "00:00:00.000000000"}},
+                           {"index": 1, "codec_type": "audio", "tags": {"DURATION": "00:00:01.480000000"}})",
+                        "1.480000")
+            << both << noVideo;
         QTest::newRow("film that lost its video") << document(audio) << both << noVideo;
         QTest::newRow("film that lost its audio") << document(video) << both << noAudio;
         QTest::newRow("silent film needs no audio") << document(video) << videoOnly << QString();
