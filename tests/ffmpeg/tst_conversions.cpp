@@ -100,6 +100,19 @@ class TestConversions : public QObject
         return verified ? QString() : verified.error();
     }
 
+    // The same check from what ffmpeg counted while writing output `index` of `job`: an empty
+    // text when the output is good; absent when ffmpeg said nothing of that output.
+    static std::optional<QString> countedVerdict(const FFmpegJob &job, int index, const QString &target,
+                                                 OutputFormat format, const MediaInfo &source)
+    {
+        const auto written = job.writtenStreams(index);
+        if (!written)
+            return std::nullopt;
+        const auto judged =
+            OutputVerification::judgeWritten(target, *written, OutputVerification::needs(format, source));
+        return judged ? QString() : judged.error();
+    }
+
     static std::optional<Probe> probe(const QString &path)
     {
         QProcess ffprobe;
@@ -565,11 +578,9 @@ private Q_SLOTS:
             return;
         }
         // What ffmpeg counted while writing and an analysis of the finished file agree.
-        const auto written = job.writtenStreams(0);
-        QVERIFY(written);
-        const auto counted =
-            OutputVerification::judgeWritten(target, *written, OutputVerification::needs(outputFormat, *info));
-        QCOMPARE(counted ? QString() : counted.error(), message);
+        const std::optional<QString> counted = countedVerdict(job, 0, target, outputFormat, *info);
+        QVERIFY(counted);
+        QCOMPARE(*counted, message);
         QCOMPARE(verdict(target, outputFormat, *info), message);
     }
 
@@ -608,11 +619,10 @@ private Q_SLOTS:
         const auto result = QCoro::waitFor(job.run({}));
         QVERIFY2(result, qPrintable(result ? QString() : result.error().errorDescription()));
         for (qsizetype index = 0; index < sources.size(); ++index) {
-            const auto written = job.writtenStreams(int(index));
-            QVERIFY(written);
-            const auto counted = OutputVerification::judgeWritten(
-                targets.at(index), *written, OutputVerification::needs(OutputFormat::mp3, infos.at(index)));
-            QCOMPARE(counted ? QString() : counted.error(), verdicts.at(index));
+            const std::optional<QString> counted =
+                countedVerdict(job, int(index), targets.at(index), OutputFormat::mp3, infos.at(index));
+            QVERIFY(counted);
+            QCOMPARE(*counted, verdicts.at(index));
             QCOMPARE(verdict(targets.at(index), OutputFormat::mp3, infos.at(index)), verdicts.at(index));
         }
         QVERIFY(!job.writtenStreams(int(sources.size())));
@@ -646,11 +656,9 @@ private Q_SLOTS:
         QVERIFY2(result, qPrintable(result ? QString() : result.error().errorDescription()));
 
         const QString noVideo = QStringLiteral("The converted file has no video: the source may be damaged");
-        const auto written = job.writtenStreams(0);
-        QVERIFY(written);
-        const auto counted =
-            OutputVerification::judgeWritten(target, *written, OutputVerification::needs(outputFormat, *info));
-        QCOMPARE(counted ? QString() : counted.error(), noVideo);
+        const std::optional<QString> counted = countedVerdict(job, 0, target, outputFormat, *info);
+        QVERIFY(counted);
+        QCOMPARE(*counted, noVideo);
         QCOMPARE(verdict(target, outputFormat, *info), noVideo);
     }
 
