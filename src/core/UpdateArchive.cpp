@@ -106,6 +106,9 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
     // writer's warnings are about restoring metadata on this disk and change no content.
     qint64 entries = 0;
     qint64 unpacked = 0;
+    const auto tooManyBytes = [byteLimit] {
+        return refused(Texts::tr("more than %1 bytes unpacked", nullptr, pluralForm(byteLimit)).arg(byteLimit));
+    };
     QSet<QByteArray> names;
     for (;;) {
         archive_entry *entry = nullptr;
@@ -137,10 +140,19 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
         if (archive_entry_mode(entry) & (S_ISUID | S_ISGID))
             return refused(Texts::tr("%1 is set-uid or set-gid").arg(shown(name)));
 
+        // The writer extends a file to the size its entry claims, whatever data follows (a fifo
+        // comes as a file with a claim and no data), so the claim counts as unpacked up front.
+        const qint64 claimed = archive_entry_size_is_set(entry) ? qint64(archive_entry_size(entry)) : 0;
+        if (claimed < 0 || claimed > byteLimit - unpacked)
+            return tooManyBytes();
+        const qint64 unpackedBefore = unpacked;
+        unpacked += claimed;
+
         archive_entry_copy_pathname(entry, (root + name).constData());
         if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
             return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
         if (type == AE_IFREG) {
+            qint64 data = 0;
             for (;;) {
                 const void *block = nullptr;
                 size_t size = 0;
@@ -150,10 +162,10 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
                     break;
                 if (read != ARCHIVE_OK)
                     return refused(archiveError(reader.get()));
-                unpacked += qint64(size);
+                data += qint64(size);
+                unpacked = unpackedBefore + std::max(claimed, data);
                 if (unpacked > byteLimit)
-                    return refused(
-                        Texts::tr("more than %1 bytes unpacked", nullptr, pluralForm(byteLimit)).arg(byteLimit));
+                    return tooManyBytes();
                 if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
                     return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
             }

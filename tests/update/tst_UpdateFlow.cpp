@@ -481,6 +481,39 @@ private slots:
         QCOMPARE(QFileInfo(folder + QStringLiteral("/Pelorin.app/empty")).exists(), extracted);
     }
 
+    // The disk writer extends a file to the size its entry claims, so claims count against the
+    // limit as data does: a few bytes of archive never become files of gigabytes. The zip reader
+    // hands a fifo over as a file without data (a file shorter than its claim it refuses itself).
+    void claimedSizesCountAsUnpacked_data()
+    {
+        QTest::addColumn<QList<int>>("claims");
+        QTest::newRow("one claim over the limit") << QList<int>{1 << 20};
+        QTest::newRow("two claims over it together") << QList<int>{600, 600};
+    }
+    void claimedSizesCountAsUnpacked()
+    {
+        QFETCH(QList<int>, claims);
+        QJsonArray entries{entry(str("Pelorin.app/"), "dir", 0755)};
+        for (qsizetype index = 0; index < claims.size(); ++index) {
+            QJsonObject claiming = entry(str("Pelorin.app/claims-%1").arg(index), "fifo", 0644);
+            claiming.insert(QStringLiteral("size"), claims.at(index));
+            entries.append(claiming);
+        }
+        const QString zip = work() + QStringLiteral("/claims.zip");
+        QVERIFY(writeZip(zip, entries));
+        QFile archive(zip);
+        QVERIFY(archive.open(QIODevice::ReadOnly));
+        const QString folder = stagingRoot() + QStringLiteral("/claims");
+        QVERIFY(QDir().mkpath(folder));
+        const auto extracted = UpdateArchive::extract(archive.handle(), folder, 1000);
+        QVERIFY(!extracted);
+        QCOMPARE(extracted.error().reason, str("more than 1000 bytes unpacked"));
+        qint64 onDisk = 0;
+        for (const QFileInfo &file : QDir(folder + QStringLiteral("/Pelorin.app")).entryInfoList(QDir::Files))
+            onDisk += file.size();
+        QVERIFY2(onDisk <= 1000, qPrintable(QString::number(onDisk)));
+    }
+
     void adversarial_data()
     {
         QTest::addColumn<PublicationChange>("change");
