@@ -58,7 +58,8 @@ Args audioEncoderArguments(const ConversionSettings &settings, const AudioStream
         if (deep)
             return {s("-c:a"), s("flac"), s("-sample_fmt"), s("s32"), s("-bits_per_raw_sample"), s("24")};
         return {s("-c:a"), s("flac"), s("-sample_fmt"), s("s16")};
-    case OutputFormat::wav: return {s("-c:a"), deep ? s("pcm_s24le") : s("pcm_s16le")};
+    // Past 4 GiB the RIFF sizes would wrap: the header then becomes RF64's.
+    case OutputFormat::wav: return {s("-c:a"), deep ? s("pcm_s24le") : s("pcm_s16le"), s("-rf64"), s("auto")};
     case OutputFormat::aiff: return {s("-c:a"), deep ? s("pcm_s24be") : s("pcm_s16be"), s("-write_id3v2"), s("1")};
     case OutputFormat::ogg: return {s("-c:a"), s("libvorbis"), s("-q:a"), p};
     case OutputFormat::opus: return {s("-c:a"), s("libopus"), s("-b:a"), kbps};
@@ -93,11 +94,37 @@ bool capsAt48k(OutputFormat format)
         || value == OutputFormat::ac3;
 }
 
+// AIFF keeps its sizes in 32 bits, and ffmpeg lets them wrap past 4 GiB: a longer output would
+// claim a fraction of what it holds. A little room is left for the header and the tags.
+constexpr qint64 aiffLargestSamples = (qint64(1) << 32) - 1024 * 1024;
+
+// About how many bytes of samples the PCM output of `audio` would hold, from the source's length,
+// or absent when the source's figures do not tell.
+std::optional<qint64> pcmBytes(const MediaInfo &info, const ConversionSettings &settings, const AudioStreamInfo &audio)
+{
+    const bool rateChosen = settings.sampleRate != AudioSampleRate::original
+        && settings.format.sampleRateOptions().contains(settings.sampleRate);
+    const std::optional<qint64> rate =
+        rateChosen ? std::optional<qint64>(rawValue(settings.sampleRate)) : audio.sampleRate;
+    const std::optional<qint64> channels = settings.channels == AudioChannels::stereo ? 2
+        : settings.channels == AudioChannels::mono                                    ? 1
+                                                                                      : audio.channels;
+    if (!info.duration || !rate || !channels || *rate <= 0 || *channels <= 0)
+        return std::nullopt;
+    const int bytesPerSample = bitDepth(settings.presetID, audio) == BitDepth::bits24 ? 3 : 2;
+    return qint64(*info.duration * double(*rate) * double(*channels) * bytesPerSample);
+}
+
 std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const ConversionSettings &settings,
                                                     EncoderProfile profile)
 {
     if (!info.audio)
         return std::unexpected(ConversionError::noAudio);
+    if (settings.format == OutputFormat::aiff) {
+        const std::optional<qint64> bytes = pcmBytes(info, settings, *info.audio);
+        if (bytes && *bytes > aiffLargestSamples)
+            return std::unexpected(ConversionError(ConversionError::tooLargeForAiff, *bytes));
+    }
     const AudioStreamInfo &audio = *info.audio;
     const OutputFormat format = settings.format;
     const bool isM4a = format == OutputFormat::aac || format == OutputFormat::alac;
@@ -108,7 +135,8 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
         if (isM4a)
             args << s("-disposition:v:0") << s("attached_pic");
     }
-    args << s("-map_metadata") << s("0");
+    // Where the container holds no tags, the stream's are the file's (Ogg keeps them there).
+    args << s("-map_metadata") << (info.tagsOnAudioStream ? s("0:s:a:0") : s("0"));
     const Args encoderArgs = audioEncoderArguments(settings, audio, profile);
     const QString encoder = audioEncoderIn(encoderArgs);
     args << encoderArgs;
@@ -352,8 +380,14 @@ QString pathArgument(const QUrl &file)
 }
 
 std::expected<QStringList, ConversionError> arguments(const QUrl &input, const QUrl &output, const MediaInfo &info,
-                                                      const ConversionSettings &settings, EncoderProfile profile)
+                                                      const ConversionSettings &requested, EncoderProfile profile)
 {
+    // ffmpeg's Matroska writer keeps no display matrix: a copied phone video would play sideways.
+    // Encoding turns the pictures upright instead.
+    ConversionSettings settings = requested;
+    if (settings.format == OutputFormat::mkv && settings.presetID == QLatin1String("copy") && info.video
+        && info.video->rotation % 360 != 0)
+        settings.presetID = QStringLiteral("medium");
     const bool isVideo = settings.format.isVideo();
     const std::expected<Args, ConversionError> middle =
         isVideo ? videoArguments(info, settings, profile) : audioArguments(info, settings, profile);
@@ -411,9 +445,9 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
                 mapped = true;
                 ++at;
             } else if (option == QLatin1String("-map_metadata")) {
-                if (value != QLatin1String("0"))
+                if (value != QLatin1String("0") && !value.startsWith(QLatin1String("0:")))
                     return std::nullopt;
-                value = number;
+                value = number + value.sliced(1);
                 ++at;
             }
         }

@@ -47,6 +47,9 @@ struct MediaInfo
     // report names none.
     std::optional<QString> container;
     qsizetype streamCount = 0; // every stream, cover pictures and data included
+    // The file's tags sit on its first audio stream while the container holds none of its own:
+    // Ogg keeps Vorbis comments there, and a Matroska file may tag only its track.
+    bool tagsOnAudioStream = false;
 
     friend bool operator==(const MediaInfo &, const MediaInfo &) = default;
 };

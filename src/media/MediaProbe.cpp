@@ -220,6 +220,19 @@ std::optional<double> positiveDuration(const std::optional<QString> &text)
     return std::nullopt;
 }
 
+// Whether `tags` hold anything but what every writer stamps on a file or a track.
+bool holdsOwnTags(const std::optional<QMap<QString, QString>> &tags)
+{
+    if (!tags)
+        return false;
+    static const QStringList stamps{QStringLiteral("encoder"), QStringLiteral("duration"), QStringLiteral("language"),
+                                    QStringLiteral("handler_name"), QStringLiteral("vendor_id")};
+    for (auto entry = tags->cbegin(); entry != tags->cend(); ++entry)
+        if (!stamps.contains(entry.key().toLower()))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
@@ -232,6 +245,7 @@ std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
     for (const ProbeOutput::Stream &stream : streams) {
         if (stream.codec_type == QStringLiteral("audio")) {
             info.audio = audioStream(stream);
+            info.tagsOnAudioStream = holdsOwnTags(stream.tags) && !(output.format && holdsOwnTags(output.format->tags));
             break;
         }
     }

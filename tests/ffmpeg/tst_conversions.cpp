@@ -368,6 +368,37 @@ private Q_SLOTS:
         QCOMPARE(result->text(result->ofType("video").value(0), "codec_tag_string"), QStringLiteral("hvc1"));
     }
 
+    // Matroska keeps no display matrix of a copied stream: a turned phone video is encoded
+    // upright instead of being copied to play sideways; MP4 keeps the matrix and copies.
+    void copyOfATurnedVideoStaysUpright_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("mkv encodes") << int(OutputFormat::mkv);
+        QTest::newRow("mp4 copies") << int(OutputFormat::mp4);
+    }
+    void copyOfATurnedVideoStaysUpright()
+    {
+        QFETCH(int, format);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const QString source = m_fixtures.rotatedPortraitClip(QStringLiteral("turned-phone.mp4"));
+        QVERIFY(!source.isEmpty());
+        const auto info = QCoro::waitFor(
+            MediaProbe::probe(QUrl::fromLocalFile(source), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(info && info->video && info->video->rotation != 0);
+        const QString target = output(QStringLiteral("turned.") + outputFormat.fileExtension());
+        QCOMPARE(convert(source, *info, settingsFor(outputFormat, QStringLiteral("copy")), target), QString());
+        const auto result = QCoro::waitFor(
+            MediaProbe::probe(QUrl::fromLocalFile(target), QUrl::fromLocalFile(MediaFixtures::ffprobePath())));
+        QVERIFY(result && result->video);
+        const bool upright = result->video->rotation % 180 == 0 ? result->video->height > result->video->width
+                                                                : result->video->width > result->video->height;
+        QVERIFY2(upright,
+                 qPrintable(QStringLiteral("%1x%2 turned by %3")
+                                .arg(result->video->width)
+                                .arg(result->video->height)
+                                .arg(result->video->rotation)));
+    }
+
     void awkwardPathsAreFiles_data()
     {
         QTest::addColumn<QString>("name");

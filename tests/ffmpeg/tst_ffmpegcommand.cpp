@@ -136,11 +136,11 @@ private Q_SLOTS:
             << list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "flac",
                      "-sample_fmt", "s16"});
         row("wav 16 from 24-bit", vt, Settings(OutputFormat::wav, "16"), hiRes)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le"});
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-rf64", "auto"});
         row("wav 24 from 16-bit", vt, Settings(OutputFormat::wav, "24"), cd)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s24le"});
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s24le", "-rf64", "auto"});
         row("wav never carries a cover", vt, Settings(OutputFormat::wav, "auto"), cdWithCover)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le"});
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-rf64", "auto"});
         row("aiff auto from 24-bit", vt, Settings(OutputFormat::aiff, "auto"), hiRes)
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s24be", "-write_id3v2", "1"});
         row("aac from 96 kHz is limited to 48 kHz", vt, Settings(OutputFormat::aac, "256"), flac16At96k)
@@ -173,7 +173,14 @@ private Q_SLOTS:
             << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "ac3", "-b:a", "448k", "-ac", "2"});
         row("mono after the rate", vt,
             Settings(OutputFormat::wav, "auto").rate(AudioSampleRate::hz48000).channels(AudioChannels::mono), cd)
-            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "1"});
+            << list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "pcm_s16le", "-rf64", "auto", "-ar", "48000", "-ac",
+                     "1"});
+
+        // Ogg keeps its tags on the stream: they are the file's where the container holds none.
+        MediaInfo vorbis = audioFile("vorbis", 44100, 0);
+        vorbis.tagsOnAudioStream = true;
+        row("mp3 from tags on the stream", vt, Settings(OutputFormat::mp3, "320"), vorbis) << list(
+            {"-map", "0:a:0", "-map_metadata", "0:s:a:0", "-c:a", "libmp3lame", "-b:a", "320k", "-id3v2_version", "3"});
 
         // Sources an encoder cannot take as they are, with "Original" rate and channels.
         const QStringList mapOnly = list({"-map", "0:a:0", "-map_metadata", "0"});
@@ -268,6 +275,15 @@ private Q_SLOTS:
             << maps + list({"-c", "copy", "-movflags", "+faststart"});
         row("mkv copy stops after the copy", vt, Settings(OutputFormat::mkv, "copy"), hevcSource)
             << maps + list({"-c", "copy"});
+        // Matroska cannot keep the display matrix of a copied stream: the pictures are turned by
+        // encoding them.
+        MediaInfo rotatedPhone = fullHD;
+        rotatedPhone.video->rotation = -90;
+        row("mkv copy of a rotated video encodes", vt, Settings(OutputFormat::mkv, "copy"), rotatedPhone) << maps
+                + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
+                + aac192At;
+        row("mp4 copy of a rotated video copies", vt, Settings(OutputFormat::mp4, "copy"), rotatedPhone)
+            << maps + list({"-c", "copy", "-movflags", "+faststart"});
         row("mp4 medium 720p accelerated", vt, Settings(OutputFormat::mp4, "medium").resolution(VideoResolution::p720),
             fullHD)
             << maps + list({"-c:v", "h264_videotoolbox", "-q:v", "60", "-profile:v", "high", "-pix_fmt", "yuv420p"})
@@ -626,8 +642,56 @@ private Q_SLOTS:
                 info, Settings(static_cast<OutputFormat::Case>(format), qPrintable(outputFormat.defaultPresetID())),
                 profile);
             QVERIFY(!arguments.has_value());
-            QCOMPARE(int(arguments.error()), error);
+            QCOMPARE(int(arguments.error().kind), error);
         }
+    }
+
+    // AIFF's 32-bit sizes would wrap: a file that cannot fit is refused before anything runs.
+    void aiffThatCannotFitIsRefused_data()
+    {
+        QTest::addColumn<ConversionSettings>("settings");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("message"); // empty: converted
+        const QString tooLarge =
+            QStringLiteral("AIFF files cannot hold more than 4 GB; this one would be about %1 GB: choose WAV or FLAC");
+        // 16-bit stereo at 44.1 kHz: 176,400 bytes a second.
+        QTest::newRow("6 h 40 min fits") << Settings(OutputFormat::aiff, "16").value << 24000.0 << QString();
+        QTest::newRow("6 h 46 min does not")
+            << Settings(OutputFormat::aiff, "16").value << 24360.0 << tooLarge.arg(QStringLiteral("4.3"));
+        QTest::newRow("24-bit makes it larger")
+            << Settings(OutputFormat::aiff, "24").value << 24000.0 << tooLarge.arg(QStringLiteral("6.4"));
+        QTest::newRow("mono halves it") << Settings(OutputFormat::aiff, "16").channels(AudioChannels::mono).value
+                                        << 40000.0 << QString();
+        QTest::newRow("96 kHz chosen") << Settings(OutputFormat::aiff, "16").rate(AudioSampleRate::hz96000).value
+                                       << 12000.0 << tooLarge.arg(QStringLiteral("4.6"));
+        QTest::newRow("WAV takes RF64 instead") << Settings(OutputFormat::wav, "16").value << 90000.0 << QString();
+    }
+    void aiffThatCannotFitIsRefused()
+    {
+        QFETCH(ConversionSettings, settings);
+        QFETCH(double, seconds);
+        QFETCH(QString, message);
+        MediaInfo info = cd;
+        info.duration = seconds;
+        const auto arguments = build(info, settings, EncoderProfile::vaapi);
+        QCOMPARE(arguments ? QString() : errorDescription(arguments.error()), message);
+    }
+
+    // Tags taken from a stream come from each file's own input in a shared run.
+    void groupedPointsStreamTagsAtTheirInput()
+    {
+        MediaInfo vorbis = audioFile("vorbis", 44100, 0);
+        vorbis.tagsOnAudioStream = true;
+        const auto single = [](const char *input, const char *output, const MediaInfo &info) {
+            return *FFmpegCommand::arguments(QUrl::fromLocalFile(QString::fromUtf8(input)),
+                                             QUrl::fromLocalFile(QString::fromUtf8(output)), info,
+                                             Settings(OutputFormat::flac, "16"), EncoderProfile::vaapi);
+        };
+        const auto merged = FFmpegCommand::grouped(
+            {single("/in/a.flac", "/out/a.flac", cd), single("/in/b.ogg", "/out/b.flac", vorbis)});
+        QVERIFY(merged.has_value());
+        const qsizetype second = merged->indexOf(QStringLiteral("/out/a.flac")) + 1;
+        QCOMPARE(merged->sliced(second, 4), list({"-map", "1:a:0", "-map_metadata", "1:s:a:0"}));
     }
 
     void errorMessages()

@@ -334,6 +334,10 @@
         <source>The file has no video</source>
         <translation>Die Datei hat kein Video</translation>
     </message>
+    <message>
+        <source>AIFF files cannot hold more than 4 GB; this one would be about %1 GB: choose WAV or FLAC</source>
+        <translation>AIFF-Dateien können nicht mehr als 4 GB enthalten; diese wäre etwa %1 GB groß: wählen Sie WAV oder FLAC</translation>
+    </message>
 </context>
 <context>
     <name>DropPlaceholder</name>

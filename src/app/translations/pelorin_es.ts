@@ -334,6 +334,10 @@
         <source>The file has no video</source>
         <translation>El archivo no tiene vídeo</translation>
     </message>
+    <message>
+        <source>AIFF files cannot hold more than 4 GB; this one would be about %1 GB: choose WAV or FLAC</source>
+        <translation>Los archivos AIFF no pueden contener más de 4 GB; este ocuparía unos %1 GB: elija WAV o FLAC</translation>
+    </message>
 </context>
 <context>
     <name>DropPlaceholder</name>

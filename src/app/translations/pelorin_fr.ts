@@ -334,6 +334,10 @@
         <source>The file has no video</source>
         <translation>Le fichier n&apos;a pas de vidéo</translation>
     </message>
+    <message>
+        <source>AIFF files cannot hold more than 4 GB; this one would be about %1 GB: choose WAV or FLAC</source>
+        <translation>Les fichiers AIFF ne peuvent pas dépasser 4 Go ; celui-ci ferait environ %1 Go : choisissez WAV ou FLAC</translation>
+    </message>
 </context>
 <context>
     <name>DropPlaceholder</name>

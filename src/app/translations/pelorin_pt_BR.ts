@@ -334,6 +334,10 @@
         <source>The file has no video</source>
         <translation>O arquivo não tem vídeo</translation>
     </message>
+    <message>
+        <source>AIFF files cannot hold more than 4 GB; this one would be about %1 GB: choose WAV or FLAC</source>
+        <translation>Arquivos AIFF não podem ter mais de 4 GB; este teria cerca de %1 GB: escolha WAV ou FLAC</translation>
+    </message>
 </context>
 <context>
     <name>DropPlaceholder</name>
