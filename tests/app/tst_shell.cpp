@@ -33,6 +33,7 @@ struct QuitAlert
     QString text;
     QString informativeText;
     QStringList buttons;
+    QString defaultButton;
 };
 
 // The shell over a private preferences file, fake desktop services and tools whose ffmpeg
@@ -46,6 +47,8 @@ struct Harness
     FakePlatformServices fakes;
     QuitAlert alert;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    // Called while the quit question is up, before it is answered.
+    std::function<void(QMessageBox &)> whileAsking;
     std::unique_ptr<Shell> shell;
 
     explicit Harness(std::optional<UpdaterEnvironment> updater = std::nullopt,
@@ -66,6 +69,15 @@ struct Harness
             alert.informativeText = box.informativeText();
             for (QAbstractButton *button : box.buttons())
                 alert.buttons << button->text();
+            if (box.defaultButton())
+                alert.defaultButton = box.defaultButton()->text();
+            if (whileAsking) {
+                QSignalSpy finished(&box, &QDialog::finished);
+                whileAsking(box);
+                if (finished.isEmpty() && !finished.wait(10000))
+                    return answer;
+                return QMessageBox::StandardButton(finished.first().first().toInt());
+            }
             return answer;
         };
         options.updater = std::move(updater);
@@ -377,6 +389,8 @@ private Q_SLOTS:
                      str("If you quit now, running conversions will stop and incomplete files will be deleted."));
             QCOMPARE(h.alert.buttons.size(), 2);
             QVERIFY(h.alert.buttons.contains(str("Quit")) && h.alert.buttons.contains(str("Cancel")));
+            // Enter answers Cancel: the batch is never stopped by a reflex.
+            QCOMPARE(h.alert.defaultButton, str("Cancel"));
         }
         QCOMPARE(h.shell->isQuitting(), quits);
         QCOMPARE(quitting.size(), quits ? 1 : 0);
@@ -390,6 +404,56 @@ private Q_SLOTS:
             QCOMPARE(h.model().isPaused(), paused);
             QCOMPARE(h.model().runningJobs(), 1);
             QCOMPARE(h.partFiles().size(), 1);
+        }
+    }
+
+    // The batch ends while the question is up: nothing is left to lose, so the question goes
+    // away by itself and the quit goes ahead.
+    void theQuitQuestionEndsWithTheBatch()
+    {
+        Harness h;
+        QVERIFY(h.showWithOneFile(true));
+        bool visibleWhileAsked = false;
+        h.whileAsking = [&](QMessageBox &) {
+            visibleWhileAsked = h.model().isConverting();
+            h.model().stop();
+        };
+        actionTitled(h.shell->fileMenu(), str("Quit"))->trigger();
+        QCOMPARE(h.alert.shown, 1);
+        QVERIFY(visibleWhileAsked);
+        QVERIFY(h.shell->isQuitting());
+        QVERIFY(h.partFiles().isEmpty());
+    }
+
+    // The window opens where it was left, at the size it had.
+    void theWindowKeepsItsSizeAndPlace()
+    {
+        QRect left;
+        QTemporaryDir home;
+        const QString file = home.filePath(str("Pelorin.json"));
+        for (int launch = 0; launch < 2; ++launch) {
+            auto store = SettingsFile::open(file);
+            Preferences preferences(store.get(), 4);
+            Shell::Options options;
+            options.model.preferences = &preferences;
+            FakePlatformServices fakes;
+            options.model.platform = fakes.services();
+            options.model.journalDirectory = home.filePath(str("journal"));
+            options.window.revealer = std::make_shared<FakeFileRevealer>();
+            Shell shell(std::move(options));
+            shell.window().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shell.window()));
+            if (launch == 0) {
+                QCOMPARE(shell.window().size(), QSize(940, 600));
+                shell.window().setGeometry(QRect(QPoint(130, 90), QSize(1010, 640)));
+                QTRY_COMPARE(shell.window().size(), QSize(1010, 640));
+                left = shell.window().geometry();
+                shell.window().close();
+                QVERIFY(shell.isQuitting());
+            } else {
+                QCOMPARE(shell.window().size(), left.size());
+                QCOMPARE(shell.window().geometry().topLeft(), left.topLeft());
+            }
         }
     }
 

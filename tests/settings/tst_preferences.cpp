@@ -109,8 +109,16 @@ private Q_SLOTS:
             << QByteArray(R"({"skipAlreadyConverted": true})") << str("skipAlreadyConverted") << QVariant(true);
         QTest::newRow("stored dates off survives")
             << QByteArray(R"({"keepSourceDates": false})") << str("keepSourceDates") << QVariant(false);
-        QTest::newRow("concurrency 40 kept")
-            << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs") << QVariant(40);
+        QTest::newRow("concurrency 16 kept")
+            << QByteArray(R"({"concurrency": 16})") << str("maxConcurrentJobs") << QVariant(16);
+        QTest::newRow("concurrency 1 kept")
+            << QByteArray(R"({"concurrency": 1})") << str("maxConcurrentJobs") << QVariant(1);
+        QTest::newRow("concurrency 40 beyond the stepper")
+            << QByteArray(R"({"concurrency": 40})") << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency 0 runs nothing")
+            << QByteArray(R"({"concurrency": 0})") << str("maxConcurrentJobs") << QVariant(2);
+        QTest::newRow("concurrency negative")
+            << QByteArray(R"({"concurrency": -3})") << str("maxConcurrentJobs") << QVariant(2);
         QTest::newRow("concurrency text ignored")
             << QByteArray(R"({"concurrency": "40"})") << str("maxConcurrentJobs") << QVariant(2);
         QTest::newRow("concurrency fraction ignored")
@@ -135,6 +143,8 @@ private Q_SLOTS:
             << QByteArray(R"({"presets": {"mp3": "999"}})") << str("presetID") << QVariant(str("320"));
         QTest::newRow("stored preset used")
             << QByteArray(R"({"presets": {"mp3": "v2"}})") << str("presetID") << QVariant(str("v2"));
+        QTest::newRow("preset of another format ignored")
+            << QByteArray(R"({"presets": {"mp3": "24"}})") << str("presetID") << QVariant(str("320"));
         QTest::newRow("one non-text preset drops all")
             << QByteArray(R"({"presets": {"mp3": "v2", "aac": 128}})") << str("presetID") << QVariant(str("320"));
         QTest::newRow("highest verified build")
@@ -203,10 +213,45 @@ private Q_SLOTS:
         QSignalSpy spy(&preferences, &Preferences::playSoundWhenDoneChanged);
         preferences.setPlaySoundWhenDone(true); // equal to the default
         QCOMPARE(spy.count(), 0);
-        QTRY_VERIFY(readFile().value(QLatin1String("playSound")).toBool());
         preferences.setPlaySoundWhenDone(false);
         QCOMPARE(spy.count(), 1);
         QTRY_COMPARE(readFile().value(QLatin1String("playSound")).toBool(true), false);
+        preferences.setPlaySoundWhenDone(false);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    // A value set back to its default leaves the file, so the file holds only what differs.
+    void aValueBackAtItsDefaultLeavesTheFile_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("changed");
+        QTest::addColumn<QVariant>("fallback");
+        QTest::newRow("concurrency") << str("maxConcurrentJobs") << str("concurrency") << QVariant(5) << QVariant(2);
+        QTest::newRow("switch") << str("playSoundWhenDone") << str("playSound") << QVariant(false) << QVariant(true);
+        QTest::newRow("format") << str("format") << str("format")
+                                << QVariant::fromValue(OutputFormat(OutputFormat::flac))
+                                << QVariant::fromValue(OutputFormat(OutputFormat::mp3));
+        QTest::newRow("preset") << str("presetID") << str("presets") << QVariant(str("192")) << QVariant(str("320"));
+        QTest::newRow("folder") << str("outputFolderPath") << str("outputFolder") << QVariant(str("/tmp/x"))
+                                << QVariant(QString());
+    }
+    void aValueBackAtItsDefaultLeavesTheFile()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, key);
+        QFETCH(QVariant, changed);
+        QFETCH(QVariant, fallback);
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        preferences.setMaxConcurrentJobs(3); // keeps the file from being empty
+        QVERIFY(preferences.setProperty(qPrintable(property), changed));
+        preferences.flush();
+        QVERIFY(readFile().contains(key));
+        QVERIFY(preferences.setProperty(qPrintable(property), fallback));
+        preferences.flush();
+        QCOMPARE(preferences.property(qPrintable(property)), fallback);
+        QVERIFY2(!readFile().contains(key), qPrintable(key));
     }
 
     void changesOfOnePassReachTheFileTogether()

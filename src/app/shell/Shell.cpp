@@ -50,6 +50,9 @@ Shell::Shell(Options options, QObject *parent)
     }
     m_window = std::make_unique<MainWindow>(*m_model, std::move(options.window));
     m_window->resize(940, 600);
+    // Where the person left the window last time, when the window system still has room for it.
+    if (const QByteArray geometry = m_model->preferences().mainWindowGeometry(); !geometry.isEmpty())
+        m_window->restoreGeometry(geometry);
     m_window->installEventFilter(this);
     buildMenus();
     connectUpdater();
@@ -218,6 +221,7 @@ void Shell::quitNow()
     if (m_quitting)
         return;
     m_quitting = true;
+    m_model->preferences().setMainWindowGeometry(m_window->saveGeometry());
     m_model->cancelAllForTermination();
     // A staged update goes in place now when the person allows it; the next launch runs it.
     if (m_updater)
@@ -239,7 +243,14 @@ bool Shell::askToQuit()
     alert.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     alert.button(QMessageBox::Ok)->setText(tr("Quit"));
     alert.button(QMessageBox::Cancel)->setText(tr("Cancel"));
-    alert.setDefaultButton(QMessageBox::Ok);
+    // Enter must not stop a batch and delete its outputs: Cancel is the default.
+    alert.setDefaultButton(QMessageBox::Cancel);
+    alert.setEscapeButton(QMessageBox::Cancel);
+    // Should the batch end while the question is up, nothing is left to lose: the quit goes ahead.
+    connect(m_model.get(), &AppModel::isConvertingChanged, &alert, [this, &alert] {
+        if (!m_model->isConverting())
+            alert.done(QMessageBox::Ok);
+    });
     const auto answer = m_askToQuit ? m_askToQuit(alert) : QMessageBox::StandardButton(alert.exec());
     return answer == QMessageBox::Ok;
 }
