@@ -62,6 +62,8 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
             if (auto output = ProbeOutput::decode(*kept))
                 co_return std::move(*output);
         }
+        if (const auto failed = cache->findFailure(*key))
+            co_return std::unexpected(ProbeFailure{ProbeError::unreadable(*failed)});
     }
 
     if (helpers) {
@@ -85,8 +87,14 @@ QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> report(QUrl file, QUrl ffp
         co_return std::unexpected(ProbeFailure{ProbeError::unreadable(stalledMessage(idleLimit))});
     if (!run)
         co_return std::unexpected(ProbeFailure{run.error()});
-    if (run->status != 0)
-        co_return std::unexpected(ProbeFailure{ProbeError::unreadable(failureMessage(run->standardError, path))});
+    if (run->status != 0) {
+        const QString message = failureMessage(run->standardError, path);
+        // ffprobe exits with 1 when it cannot read the file: that verdict holds until the file
+        // changes. Any other status (a signal's number) says nothing about the file.
+        if (key && run->status == 1)
+            cache->keepFailure(*key, message);
+        co_return std::unexpected(ProbeFailure{ProbeError::unreadable(message)});
+    }
 
     auto output = ProbeOutput::decode(run->standardOutput);
     if (!output)

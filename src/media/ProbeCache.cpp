@@ -72,7 +72,41 @@ QString ProbeCache::slotPath(const QByteArray &key) const
     return m_folder + QStringLiteral("/%1.json").arg(slot, 4, 16, QLatin1Char('0'));
 }
 
+namespace {
+
+// Starts a kept failure; no JSON report starts with a control character.
+constexpr QByteArrayView failureMark("\x01"
+                                     "failed\n");
+
+} // namespace
+
 std::optional<QByteArray> ProbeCache::find(const QByteArray &key) const
+{
+    std::optional<QByteArray> entry = findEntry(key);
+    if (!entry || entry->startsWith(failureMark))
+        return std::nullopt;
+    return entry;
+}
+
+std::optional<QString> ProbeCache::findFailure(const QByteArray &key) const
+{
+    const std::optional<QByteArray> entry = findEntry(key);
+    if (!entry || !entry->startsWith(failureMark))
+        return std::nullopt;
+    return QString::fromUtf8(entry->sliced(failureMark.size()));
+}
+
+void ProbeCache::keep(const QByteArray &key, const QByteArray &report) const
+{
+    keepEntry(key, report);
+}
+
+void ProbeCache::keepFailure(const QByteArray &key, const QString &message) const
+{
+    keepEntry(key, failureMark.toByteArray() + message.toUtf8());
+}
+
+std::optional<QByteArray> ProbeCache::findEntry(const QByteArray &key) const
 {
     QFile file(slotPath(key));
     if (!file.open(QIODevice::ReadOnly) || file.size() > key.size() + 1 + largestReport)
@@ -84,7 +118,7 @@ std::optional<QByteArray> ProbeCache::find(const QByteArray &key) const
     return contents.mid(key.size() + 1);
 }
 
-void ProbeCache::keep(const QByteArray &key, const QByteArray &report) const
+void ProbeCache::keepEntry(const QByteArray &key, const QByteArray &report) const
 {
     if (report.size() > largestReport)
         return;

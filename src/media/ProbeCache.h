@@ -42,8 +42,15 @@ public:
     // report is too large or the folder cannot be written.
     void keep(const QByteArray &key, const QByteArray &report) const;
 
+    // A file ffprobe could not read is not worth another run until it changes: its message is
+    // kept under the same identity as a report would be.
+    std::optional<QString> findFailure(const QByteArray &key) const;
+    void keepFailure(const QByteArray &key, const QString &message) const;
+
 private:
     QString slotPath(const QByteArray &key) const;
+    std::optional<QByteArray> findEntry(const QByteArray &key) const;
+    void keepEntry(const QByteArray &key, const QByteArray &contents) const;
 
     QString m_folder;
     std::chrono::milliseconds m_settle;

@@ -562,25 +562,46 @@ private slots:
         QCOMPARE(log.readAll().count('\n'), runs);
     }
 
-    void failedAnalysisIsNotKept()
+    // A file ffprobe cannot read (an empty one, say) is not analysed again until it changes; a
+    // failure of the tool itself says nothing about the file and is never kept.
+    void failedAnalysisIsKeptUntilTheFileChanges_data()
     {
+        QTest::addColumn<QByteArray>("verdict"); // what the fake ffprobe does after logging its run
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("runs"); // of three analyses, the file changed before the third
+        QTest::newRow("unreadable file: kept")
+            << QByteArray("printf 'Invalid data\\n' >&2; exit 1") << QStringLiteral("Invalid data") << 2;
+        QTest::newRow("killed ffprobe: not kept")
+            << QByteArray("printf 'Invalid data\\n' >&2; kill -9 $$") << QStringLiteral("Invalid data") << 3;
+        QTest::newRow("report that does not decode: not kept") << QByteArray("printf 'nonsense'") << QString() << 3;
+    }
+    void failedAnalysisIsKeptUntilTheFileChanges()
+    {
+        QFETCH(QByteArray, verdict);
+        QFETCH(QString, message);
+        QFETCH(int, runs);
         QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("broken.mp3"));
+        const QString source = dir.filePath(QStringLiteral("empty.mp3"));
         QFile file(source);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         const ProbeCache cache(dir.filePath(QStringLiteral("cache")), std::chrono::milliseconds(0));
-        const QUrl probe = fakeProbe("echo run >> '" + dir.filePath(QStringLiteral("runs")).toUtf8()
-                                     + "'; printf 'Invalid data\\n' >&2; exit 1");
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        const QUrl probe = fakeProbe("echo run >> '" + dir.filePath(QStringLiteral("runs")).toUtf8() + "'; " + verdict);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt == 2) {
+                // Replaced by another file: a new identity.
+                QVERIFY(QFile::remove(source));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.close();
+            }
             const auto info = QCoro::waitFor(MediaProbe::probe(QUrl::fromLocalFile(source), probe, {}, cache));
             QVERIFY(!info.has_value());
-            QCOMPARE(info.error().errorDescription(), QStringLiteral("Invalid data"));
+            if (!message.isEmpty())
+                QCOMPARE(info.error().errorDescription(), message);
         }
         QFile log(dir.filePath(QStringLiteral("runs")));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll().count('\n'), 2);
-        QVERIFY(QDir(cache.folder()).isEmpty());
+        QCOMPARE(log.readAll().count('\n'), runs);
     }
 };
 
