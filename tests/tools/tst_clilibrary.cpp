@@ -1,6 +1,6 @@
 // pelorin-cli over a library: shards that together give one run's tree, paths read from a
 // list, kept dates, companion files beside the music, already converted files left alone, and
-// the README's GNU parallel example run as written.
+// the GNU parallel example of docs/scale-out.md run as written.
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -424,17 +424,17 @@ private Q_SLOTS:
         QCOMPARE(failed.value(str("message")).toString(), str("No such file or directory"));
     }
 
-    // The README's GNU parallel example, copied out of the README and run with the local
-    // machine as the only login: its tree is the one a single run gives.
-    void readmeParallelExample()
+    // The GNU parallel example of docs/scale-out.md, copied out of that page and run with the
+    // local machine as the only login: its tree is the one a single run gives.
+    void documentedParallelExample()
     {
         const QString parallel = QStandardPaths::findExecutable(str("parallel"));
         QVERIFY2(!parallel.isEmpty(), "GNU parallel is installed by scripts/bootstrap");
-        const QString readme = QString::fromUtf8(contents(QStringLiteral(PELORIN_SOURCE_DIR "/README.md")));
+        const QString page = QString::fromUtf8(contents(QStringLiteral(PELORIN_SOURCE_DIR "/docs/scale-out.md")));
         const QRegularExpression block(QStringLiteral("<!-- parallel-example -->\\s*```sh\\n(.*?)```"),
                                        QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch match = block.match(readme);
-        QVERIFY2(match.hasMatch(), "README has no marked GNU parallel example");
+        const QRegularExpressionMatch match = block.match(page);
+        QVERIFY2(match.hasMatch(), "docs/scale-out.md has no marked GNU parallel example");
         QString script = match.captured(1);
         const QString lib = library();
         const QString base = QFileInfo(lib).path();
