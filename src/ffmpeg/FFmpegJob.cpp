@@ -120,11 +120,6 @@ std::optional<FFmpegJob::SourceState> FFmpegJob::sourceState(const QString &path
                        qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
-int FFmpegJob::conversionNiceness()
-{
-    return ChildProcess::niceness(ChildProcess::Priority::conversion);
-}
-
 qint64 FFmpegJob::processId() const
 {
     return isAway() ? 0 : m_process->processId();
@@ -181,18 +176,6 @@ bool FFmpegJob::waitForStop(QDeadlineTimer deadline)
     if (m_cancelled)
         cancel();
     return ChildProcess::waitForExit(*m_process, deadline);
-}
-
-void FFmpegJob::cancelAndWait(double timeoutSeconds)
-{
-    const QDeadlineTimer deadline(qint64(timeoutSeconds * 1000));
-    cancel();
-    waitForStop(deadline);
-}
-
-QString FFmpegJob::errorSummary(QByteArrayView errorOutput, int exitCode)
-{
-    return FFmpegErrorTail::summaryOf(errorOutput, exitCode);
 }
 
 void FFmpegJob::readProgress()

@@ -66,16 +66,6 @@ public:
     // The last `count` lines of `log` that ffmpeg would print at its default level: the verbose
     // closing statistics it is asked for are left out, and the level tags are dropped.
     static QString readableTail(QByteArrayView log, qsizetype count = 20);
-    // Cancels, then waits up to `timeoutSeconds` for ffmpeg to stop.
-    void cancelAndWait(double timeoutSeconds);
-
-    // The failure message made from ffmpeg's whole error output and exit code.
-    static QString errorSummary(QByteArrayView errorOutput, int exitCode);
-
-    // The scheduling niceness conversions run at: 10, or the application's own if lower.
-    // They also run under SCHED_BATCH, so their wake-ups never preempt the window.
-    static int conversionNiceness();
-
     // The process id while ffmpeg runs or has not been reaped yet; 0 before the launch and
     // while the process is being started.
     qint64 processId() const;

@@ -29,7 +29,6 @@ ConversionItem::ConversionItem(const QUrl &url, const std::optional<QUrl> &baseF
 
 void ConversionItem::notify(Fields fields)
 {
-    Q_EMIT changed(fields);
     if (m_listener)
         m_listener->listedItemChanged(*this, fields);
 }
@@ -49,7 +48,6 @@ bool assign(T &field, const T &value)
 void ConversionItem::setInfo(const std::optional<MediaInfo> &info)
 {
     m_info = info ? std::make_unique<const MediaInfo>(*info) : nullptr;
-    Q_EMIT infoChanged();
     notify(Field::info);
 }
 
@@ -59,7 +57,6 @@ void ConversionItem::setStatus(const ConversionStatus &status)
         m_failureDetails.reset();
     if (!assign(m_status, status))
         return;
-    Q_EMIT statusChanged();
     notify(Field::status);
 }
 
@@ -72,7 +69,6 @@ void ConversionItem::setProgress(double progress)
 {
     if (!assign(m_progress, progress))
         return;
-    Q_EMIT progressChanged();
     notify(Field::progress);
 }
 
@@ -80,7 +76,6 @@ void ConversionItem::setSpeed(std::optional<double> speed)
 {
     if (!assign(m_speed, speed))
         return;
-    Q_EMIT speedChanged();
     notify(Field::speed);
 }
 
@@ -88,7 +83,6 @@ void ConversionItem::setOutputURL(const std::optional<QUrl> &url)
 {
     if (!assign(m_outputURL, url))
         return;
-    Q_EMIT outputURLChanged();
     notify(Field::outputURL);
 }
 
@@ -96,6 +90,5 @@ void ConversionItem::setOutputSize(std::optional<qint64> size)
 {
     if (!assign(m_outputSize, size))
         return;
-    Q_EMIT outputSizeChanged();
     notify(Field::outputSize);
 }

@@ -19,18 +19,18 @@ struct FailureDetails
     QString output;
 };
 
-// One source file in the list. Tracked fields notify only on a real change, except
+// One source file in the list. Tracked fields notify the listener only on a real change, except
 // `info`, which notifies on every write. Lives and is written on the GUI thread only.
 class ConversionItem : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QUuid id READ id CONSTANT)
     Q_PROPERTY(QUrl url READ url CONSTANT)
-    Q_PROPERTY(ConversionStatus status READ status NOTIFY statusChanged)
-    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
-    Q_PROPERTY(std::optional<double> speed READ speed NOTIFY speedChanged)
-    Q_PROPERTY(std::optional<QUrl> outputURL READ outputURL NOTIFY outputURLChanged)
-    Q_PROPERTY(std::optional<qint64> outputSize READ outputSize NOTIFY outputSizeChanged)
+    Q_PROPERTY(ConversionStatus status READ status)
+    Q_PROPERTY(double progress READ progress)
+    Q_PROPERTY(std::optional<double> speed READ speed)
+    Q_PROPERTY(std::optional<QUrl> outputURL READ outputURL)
+    Q_PROPERTY(std::optional<qint64> outputSize READ outputSize)
 
 public:
     // The tracked fields, as a list view asks which parts of a row to repaint.
@@ -76,16 +76,6 @@ public:
 
     // At most one listener: the list the item is in. Null detaches it.
     void setListener(Listener *listener) { m_listener = listener; }
-
-Q_SIGNALS:
-    void infoChanged();
-    void statusChanged();
-    void progressChanged();
-    void speedChanged();
-    void outputURLChanged();
-    void outputSizeChanged();
-    // Emitted once after any tracked field changed, naming it.
-    void changed(ConversionItem::Fields fields);
 
 private:
     void notify(Fields fields);

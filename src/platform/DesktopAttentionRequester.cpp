@@ -17,11 +17,6 @@ DesktopAttentionRequester::DesktopAttentionRequester(std::shared_ptr<const Launc
     });
 }
 
-void DesktopAttentionRequester::setWindowAlert(std::function<void()> windowAlert)
-{
-    m_windowAlert = std::move(windowAlert);
-}
-
 void DesktopAttentionRequester::requestAttention()
 {
     // A request while the icon is still urgent only lengthens the urgency.

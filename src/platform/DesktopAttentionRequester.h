@@ -21,8 +21,6 @@ public:
                                        std::function<void()> windowAlert = {},
                                        std::chrono::milliseconds urgentDuration = defaultUrgentDuration);
 
-    void setWindowAlert(std::function<void()> windowAlert);
-
     void requestAttention() override;
 
 private:

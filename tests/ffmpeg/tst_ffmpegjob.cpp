@@ -189,7 +189,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, errorOutput);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        QCOMPARE(FFmpegJob::errorSummary(errorOutput, exitCode), message);
+        QCOMPARE(FFmpegErrorTail::summaryOf(errorOutput, exitCode), message);
 
         // The same text arriving one byte at a time, multi-byte characters cut in half.
         FFmpegErrorTail tail;
@@ -378,7 +378,6 @@ private Q_SLOTS:
         const QString expected = lowers ? QStringLiteral("niceness %1 policy 3").arg(std::max(10, own))
                                         : QStringLiteral("niceness %1 policy 0").arg(own);
         QCOMPARE(result.error().message(), expected);
-        QVERIFY(FFmpegJob::conversionNiceness() >= 10);
     }
 
     void failureWithoutOutputNamesTheExitCode()
@@ -426,10 +425,9 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         auto task = job.run({});
+        job.cancel();
         if (andWait)
-            job.cancelAndWait(5);
-        else
-            job.cancel();
+            job.waitForStop(QDeadlineTimer(5000));
         const auto result = QCoro::waitFor(std::move(task));
         QCOMPARE(result.error(), FFmpegError::cancellation());
         QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
@@ -517,7 +515,7 @@ private Q_SLOTS:
         QCOMPARE(result.error(), FFmpegError::cancellation());
     }
 
-    void cancelAndWaitReturnsWhenTheProcessStops()
+    void cancelThenWaitReturnsWhenTheProcessStops()
     {
         FFmpegJob job(script(QStringLiteral("stoppable.sh"), "printf 'progress=continue\\n'\nexec sleep 30\n"), {});
         Recorder recorder;
@@ -525,13 +523,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
         QElapsedTimer timer;
         timer.start();
-        job.cancelAndWait(5);
+        job.cancel();
+        job.waitForStop(QDeadlineTimer(5000));
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         const auto result = QCoro::waitFor(std::move(task));
         QCOMPARE(result.error(), FFmpegError::cancellation());
     }
 
-    void cancelAndWaitGivesUpAtItsDeadline()
+    void cancelThenWaitGivesUpAtItsDeadline()
     {
         const QString fake = script(QStringLiteral("stubborn.sh"),
                                     "trap '' TERM\nprintf 'progress=continue\\n'\n"
@@ -542,7 +541,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
         QElapsedTimer timer;
         timer.start();
-        job.cancelAndWait(0.3);
+        job.cancel();
+        QVERIFY(!job.waitForStop(QDeadlineTimer(300)));
         const qint64 waited = timer.elapsed();
         QVERIFY2(waited >= 300 && waited < 1000, qPrintable(QString::number(waited)));
         QVERIFY(isAlive(job.processId()));

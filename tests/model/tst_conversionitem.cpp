@@ -3,8 +3,14 @@
 
 #include "TestHelpers.h"
 
-#include <QSignalSpy>
 #include <QTest>
+
+// Hears an item's changes the way the list that holds it does.
+struct Recorder final : ConversionItem::Listener
+{
+    QList<ConversionItem::Fields> changes;
+    void listedItemChanged(ConversionItem &, ConversionItem::Fields fields) override { changes << fields; }
+};
 
 class TestConversionItem : public QObject
 {
@@ -55,7 +61,8 @@ private Q_SLOTS:
         QFETCH(int, notificationsAfterTwoEqualWrites);
         QFETCH(ConversionItem::Fields, named);
         ConversionItem item(QUrl::fromLocalFile(str("/a.wav")), std::nullopt);
-        QSignalSpy changed(&item, &ConversionItem::changed);
+        Recorder changed;
+        item.setListener(&changed);
         for (int i = 0; i < 2; ++i) {
             switch (field) {
             case 0: item.setStatus(ConversionStatus::converting); break;
@@ -66,21 +73,25 @@ private Q_SLOTS:
             case 5: item.setInfo(MediaInfo{}); break;
             }
         }
-        QCOMPARE(changed.count(), notificationsAfterTwoEqualWrites);
-        QCOMPARE(changed.first().first().value<ConversionItem::Fields>(), named);
+        QCOMPARE(changed.changes.count(), notificationsAfterTwoEqualWrites);
+        QCOMPARE(changed.changes.first(), named);
     }
 
     void failedWithAnotherMessageNotifies()
     {
         ConversionItem item(QUrl::fromLocalFile(str("/a.wav")), std::nullopt);
-        QSignalSpy status(&item, &ConversionItem::statusChanged);
+        Recorder changed;
+        item.setListener(&changed);
         item.setStatus(ConversionStatus::failure(str("x")));
         item.setStatus(ConversionStatus::failure(str("x")));
         item.setStatus(ConversionStatus::failure(str("y")));
-        QCOMPARE(status.count(), 2);
-        QSignalSpy speed(&item, &ConversionItem::speedChanged);
+        QCOMPARE(changed.changes.count(), 2);
         item.setSpeed(std::nullopt); // already absent
-        QCOMPARE(speed.count(), 0);
+        QCOMPARE(changed.changes.count(), 2);
+        // A detached item tells nobody.
+        item.setListener(nullptr);
+        item.setStatus(ConversionStatus::done);
+        QCOMPARE(changed.changes.count(), 2);
     }
 };
 

@@ -87,7 +87,6 @@ private:
     QWidget *m_optionPickers = nullptr;
     QComboBox *m_format = nullptr;
     QComboBox *m_preset = nullptr;
-    QWidget *m_sampleRateBox = nullptr;
     QComboBox *m_sampleRate = nullptr;
     QComboBox *m_channels = nullptr;
     QComboBox *m_resolution = nullptr;
