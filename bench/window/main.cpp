@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
 
     MainWindow window(model, {std::make_shared<FakeFileRevealer>(), QStringLiteral("sudo apt install ffmpeg")});
     auto *delegate = new CountingDelegate(&window);
-    FileListView &view = *window.listView();
+    FileListView &view = *window.findChild<FileListView *>(QStringLiteral("listView"));
     view.setItemDelegate(delegate);
     window.resize(940, 600);
     window.show();

@@ -21,6 +21,7 @@
 #include "MediaFixtures.h"
 #include "ModelFixture.h"
 #include "TestHelpers.h"
+#include "WidgetLookup.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -81,8 +82,8 @@ struct Harness
 
     AppModel &model() const { return *fixture->model; }
     Preferences &preferences() const { return *fixture->preferences; }
-    ConversionBar &bar() const { return *window->conversionBar(); }
-    FileListView &view() const { return *window->listView(); }
+    ConversionBar &bar() const { return *child<ConversionBar>(window, "conversionBar"); }
+    FileListView &view() const { return *child<FileListView>(window, "listView"); }
     QModelIndex row(int row) const { return window->listModel().index(row); }
     ConversionItem &item(int row) const { return *model().items().at(row); }
 
@@ -202,29 +203,29 @@ private Q_SLOTS:
     void emptyWindow()
     {
         Harness h(fakeTools(0.1));
-        QVERIFY(h.window->listArea()->showsPlaceholder());
+        QVERIFY(child<FileListArea>(h.window, "listArea")->showsPlaceholder());
         QVERIFY(h.window->addFilesAction()->isEnabled());
         QVERIFY(!h.window->removeAction()->isEnabled());
         QVERIFY(!h.window->clearConvertedAction()->isEnabled());
         QVERIFY(!h.window->clearListAction()->isEnabled());
         QCOMPARE(h.window->windowTitle(), str("Pelorin"));
-        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
-        QVERIFY(!h.bar().mainButton()->isEnabled());
-        QVERIFY(h.window->missingToolsBanner()->isHidden());
+        QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
+        QVERIFY(!child<QPushButton>(h.bar(), "mainButton")->isEnabled());
+        QVERIFY(child<FFmpegMissingBanner>(h.window, "missingToolsBanner")->isHidden());
         QVERIFY(h.window->minimumSizeHint().width() <= 683);
 
         // The placeholder's button opens the add panel; the list takes its place.
         h.filesToChoose = urls(copiesOfTone(1));
-        QTest::mouseClick(h.window->listArea()->placeholder()->chooseButton(), Qt::LeftButton);
+        QTest::mouseClick(child<FileListArea>(h.window, "listArea")->placeholder()->chooseButton(), Qt::LeftButton);
         QTRY_COMPARE(h.model().items().size(), 1);
-        QVERIFY(!h.window->listArea()->showsPlaceholder());
+        QVERIFY(!child<FileListArea>(h.window, "listArea")->showsPlaceholder());
     }
 
     // Convert is drawn in the accent colour only while it can be pressed.
     void convertLooksDisabledWhileDisabled()
     {
         Harness h(fakeTools(0.1));
-        const QPushButton *convert = h.bar().mainButton();
+        const QPushButton *convert = child<QPushButton>(h.bar(), "mainButton");
         QVERIFY(!convert->isEnabled());
         const QPalette window = h.window->palette();
         QCOMPARE(convert->palette().color(QPalette::Disabled, QPalette::Button),
@@ -252,7 +253,7 @@ private Q_SLOTS:
         Harness h(std::nullopt);
         h.model().append(unanalysed(count));
         QTRY_COMPARE(h.window->windowTitle(), title);
-        QCOMPARE(h.window->listArea()->showsPlaceholder(), count == 0);
+        QCOMPARE(child<FileListArea>(h.window, "listArea")->showsPlaceholder(), count == 0);
         QCOMPARE(h.window->clearListAction()->isEnabled(), count > 0);
     }
 
@@ -264,25 +265,25 @@ private Q_SLOTS:
         h.filesToChoose = urls(sources);
         h.window->addFilesAction()->trigger();
         QTRY_COMPARE(h.window->listModel().rowCount(), 2);
-        QVERIFY(!h.window->listArea()->showsPlaceholder());
+        QVERIFY(!child<FileListArea>(h.window, "listArea")->showsPlaceholder());
         QTRY_VERIFY(h.allHave(ConversionStatus::ready));
         QVERIFY(h.row(1).data(FileListModel::DetailRole).toString().startsWith(str("H.264")));
-        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+        QTRY_VERIFY(child<QPushButton>(h.bar(), "mainButton")->isEnabled());
 
-        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(h.bar(), "mainButton"), Qt::LeftButton);
         QVERIFY(h.model().isConverting());
         h.window->refreshNow();
-        QCOMPARE(h.bar().mainButton()->text(), str("Stop"));
-        QVERIFY(!h.bar().firstRow()->isEnabled());
-        QVERIFY(h.bar().progressGroup()->isVisible());
-        QVERIFY(h.bar().destinationGroup()->isHidden());
+        QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Stop"));
+        QVERIFY(!child<QWidget>(h.bar(), "firstRow")->isEnabled());
+        QVERIFY(child<QWidget>(h.bar(), "progressGroup")->isVisible());
+        QVERIFY(child<QWidget>(h.bar(), "destinationGroup")->isHidden());
         h.view().grab(); // rows in flight paint without trouble
 
         QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::done), 20000);
         QTRY_VERIFY(!h.model().isConverting());
         QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("2 files \u2014 Pelorin"));
-        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
-        QVERIFY(h.bar().firstRow()->isEnabled());
+        QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
+        QVERIFY(child<QWidget>(h.bar(), "firstRow")->isEnabled());
         QVERIFY(QFile::exists(h.item(0).outputURL()->toLocalFile()));
         QCOMPARE(h.item(0).outputSize(), QFileInfo(h.item(0).outputURL()->toLocalFile()).size());
         QTRY_VERIFY(h.window->clearConvertedAction()->isEnabled());
@@ -297,7 +298,7 @@ private Q_SLOTS:
 
         h.window->clearConvertedAction()->trigger();
         QCOMPARE(h.model().items().size(), 0);
-        QVERIFY(h.window->listArea()->showsPlaceholder());
+        QVERIFY(child<FileListArea>(h.window, "listArea")->showsPlaceholder());
         QTRY_VERIFY(!h.window->clearConvertedAction()->isEnabled());
     }
 
@@ -307,25 +308,25 @@ private Q_SLOTS:
         h.model().add(urls(copiesOfTone(12)));
         QTRY_COMPARE(h.model().items().size(), 12);
         QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::ready), 20000);
-        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
+        QTRY_VERIFY(child<QPushButton>(h.bar(), "mainButton")->isEnabled());
 
         QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(h.model().isConverting());
         h.window->refreshNow();
-        QCOMPARE(h.bar().progressLabel()->text(), str("Converting 0 of 12"));
+        QCOMPARE(child<QLabel>(h.bar(), "progressLabel")->text(), str("Converting 0 of 12"));
         QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Converting: 0 of 12 \u2014 Pelorin"));
 
         QTRY_COMPARE_WITH_TIMEOUT(h.window->windowTitle(), QString::fromUtf8("Converting: 3 of 12 \u2014 Pelorin"),
                                   20000);
         // With the pace known, the bar says how long the rest will take.
-        QTRY_VERIFY(h.bar().progressLabel()->text().startsWith(str("Converting 3 of 12, about ")));
-        QVERIFY(h.bar().progressLabel()->text().endsWith(str(" left")));
-        QVERIFY(h.bar().progressBar()->value() > 0);
+        QTRY_VERIFY(child<QLabel>(h.bar(), "progressLabel")->text().startsWith(str("Converting 3 of 12, about ")));
+        QVERIFY(child<QLabel>(h.bar(), "progressLabel")->text().endsWith(str(" left")));
+        QVERIFY(child<QProgressBar>(h.bar(), "progressBar")->value() > 0);
 
         QTest::keyClick(h.window.get(), Qt::Key_Period, Qt::ControlModifier);
         QTRY_VERIFY(!h.model().isConverting());
         QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("12 files \u2014 Pelorin"));
-        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
+        QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
     }
 
     void stopAndTryAgain()
@@ -333,12 +334,12 @@ private Q_SLOTS:
         Harness h(fakeTools(60));
         h.model().add(urls(copiesOfTone(1)));
         QTRY_VERIFY(h.allHave(ConversionStatus::ready));
-        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
-        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(child<QPushButton>(h.bar(), "mainButton")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(h.bar(), "mainButton"), Qt::LeftButton);
         QTRY_VERIFY(h.allHave(ConversionStatus::converting));
 
         h.window->refreshNow();
-        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton); // Stop
+        QTest::mouseClick(child<QPushButton>(h.bar(), "mainButton"), Qt::LeftButton); // Stop
         QTRY_VERIFY(h.allHave(ConversionStatus::cancelled));
         QTRY_VERIFY(!h.model().isConverting());
         QCOMPARE(h.menuEntries(0), (QStringList{showOriginal, tryAgain, str("-"), removeFromList}));
@@ -360,20 +361,20 @@ private Q_SLOTS:
         Harness h(tools);
         h.model().add(urls(copiesOfTone(1)));
         QTRY_VERIFY(h.allHave(ConversionStatus::ready));
-        QTRY_VERIFY(h.bar().mainButton()->isEnabled());
-        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton);
+        QTRY_VERIFY(child<QPushButton>(h.bar(), "mainButton")->isEnabled());
+        QTest::mouseClick(child<QPushButton>(h.bar(), "mainButton"), Qt::LeftButton);
         QTRY_VERIFY(h.allHave(ConversionStatus::converting));
         QTRY_VERIFY(h.model().runningJobs() == 1 && h.item(0).progress() > 0);
 
         h.window->refreshNow();
-        QTest::mouseClick(h.bar().mainButton(), Qt::LeftButton); // Stop
+        QTest::mouseClick(child<QPushButton>(h.bar(), "mainButton"), Qt::LeftButton); // Stop
         h.window->refreshNow();
         QVERIFY(h.model().isStopping());
-        QCOMPARE(h.bar().progressLabel()->text(), str("Stopping…"));
-        QVERIFY(h.bar().progressGroup()->isVisible());
-        QCOMPARE(h.bar().mainButton()->text(), str("Convert"));
-        QVERIFY(!h.bar().mainButton()->isEnabled());
-        QVERIFY(!h.bar().firstRow()->isEnabled());
+        QCOMPARE(child<QLabel>(h.bar(), "progressLabel")->text(), str("Stopping…"));
+        QVERIFY(child<QWidget>(h.bar(), "progressGroup")->isVisible());
+        QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
+        QVERIFY(!child<QPushButton>(h.bar(), "mainButton")->isEnabled());
+        QVERIFY(!child<QWidget>(h.bar(), "firstRow")->isEnabled());
         QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Stopping… \u2014 Pelorin"));
         QVERIFY(!h.menuEntries(0).contains(tryAgain));
         QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
@@ -383,8 +384,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.model().isStopping());
         QVERIFY(h.allHave(ConversionStatus::cancelled));
         h.window->refreshNow();
-        QVERIFY(h.bar().mainButton()->isEnabled());
-        QVERIFY(h.bar().destinationGroup()->isVisible());
+        QVERIFY(child<QPushButton>(h.bar(), "mainButton")->isEnabled());
+        QVERIFY(child<QWidget>(h.bar(), "destinationGroup")->isVisible());
         QCOMPARE(h.window->windowTitle(), QString::fromUtf8("1 file \u2014 Pelorin"));
     }
 
@@ -399,15 +400,15 @@ private Q_SLOTS:
         h.window->convertAction()->trigger();
         QTRY_VERIFY(h.allHave(ConversionStatus::converting));
         h.window->refreshNow();
-        QVERIFY(h.bar().pauseButton()->isVisible());
-        QCOMPARE(h.bar().pauseButton()->text(), str("Pause"));
+        QVERIFY(child<QPushButton>(h.bar(), "pauseButton")->isVisible());
+        QCOMPARE(child<QPushButton>(h.bar(), "pauseButton")->text(), str("Pause"));
 
-        QTest::mouseClick(h.bar().pauseButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(h.bar(), "pauseButton"), Qt::LeftButton);
         QVERIFY(h.model().isPaused());
         h.window->refreshNow();
-        QCOMPARE(h.bar().pauseButton()->text(), str("Resume"));
+        QCOMPARE(child<QPushButton>(h.bar(), "pauseButton")->text(), str("Resume"));
         QCOMPARE(h.window->pauseAction()->text(), str("Resume"));
-        QVERIFY(h.bar().progressLabel()->text().startsWith(str("Paused: 0 of 1")));
+        QVERIFY(child<QLabel>(h.bar(), "progressLabel")->text().startsWith(str("Paused: 0 of 1")));
         QCOMPARE(h.window->windowTitle(), QString::fromUtf8("Paused: 0 of 1 \u2014 Pelorin"));
         const double held = h.item(0).progress();
 
@@ -416,7 +417,7 @@ private Q_SLOTS:
         QTRY_VERIFY(h.item(0).progress() > held);
         h.window->stopAction()->trigger();
         QTRY_VERIFY(!h.model().isConverting() && !h.model().isStopping());
-        QVERIFY(h.bar().pauseButton()->isHidden());
+        QVERIFY(child<QPushButton>(h.bar(), "pauseButton")->isHidden());
     }
 
     void failedRowDetailsAndShowFailed()
@@ -519,8 +520,8 @@ private Q_SLOTS:
         QVERIFY(names.contains(str("file1.wav, converting, 42 percent")));
         QVERIFY(names.contains(str("file2.wav, failed: Invalid data found when processing input")));
 
-        for (QWidget *widget :
-             {static_cast<QWidget *>(h.bar().mainButton()), static_cast<QWidget *>(h.window->missingToolsBanner())}) {
+        for (QWidget *widget : {static_cast<QWidget *>(child<QPushButton>(h.bar(), "mainButton")),
+                                static_cast<QWidget *>(child<FFmpegMissingBanner>(h.window, "missingToolsBanner"))}) {
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);
             QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), widget->metaObject()->className());
@@ -552,12 +553,12 @@ private Q_SLOTS:
     {
         Harness h(fakeTools(0.1), [](Preferences &p) { p.setFormat(OutputFormat::mp3); });
         QVERIFY(h.window->minimumSizeHint().width() <= 683);
-        QTRY_COMPARE(h.bar().optionPickers()->y(), h.bar().mainPickers()->y());
+        QTRY_COMPARE(child<QWidget>(h.bar(), "optionPickers")->y(), child<QWidget>(h.bar(), "mainPickers")->y());
         h.window->resize(h.window->minimumSizeHint().width(), 600);
-        QTRY_VERIFY(h.bar().optionPickers()->y() > h.bar().mainPickers()->y());
-        QVERIFY(h.bar().optionPickers()->geometry().right() <= h.bar().width());
+        QTRY_VERIFY(child<QWidget>(h.bar(), "optionPickers")->y() > child<QWidget>(h.bar(), "mainPickers")->y());
+        QVERIFY(child<QWidget>(h.bar(), "optionPickers")->geometry().right() <= h.bar().width());
         h.window->resize(940, 600);
-        QTRY_COMPARE(h.bar().optionPickers()->y(), h.bar().mainPickers()->y());
+        QTRY_COMPARE(child<QWidget>(h.bar(), "optionPickers")->y(), child<QWidget>(h.bar(), "mainPickers")->y());
     }
 
     // The row menu belongs to the row under the pointer: over empty space there is none, even
@@ -676,7 +677,7 @@ private Q_SLOTS:
         h.triggerMenuEntry(0, removeFromList);
         QVERIFY(h.names().isEmpty());
         QVERIFY(h.window->selection().isEmpty());
-        QVERIFY(h.window->listArea()->showsPlaceholder());
+        QVERIFY(child<FileListArea>(h.window, "listArea")->showsPlaceholder());
     }
 
     void optionVisibility_data()
@@ -712,14 +713,14 @@ private Q_SLOTS:
         if (!preset.isEmpty())
             h.preferences().setPresetID(preset);
         ConversionBar &bar = h.bar();
-        QCOMPARE(bar.sampleRatePicker()->isVisible(), sampleRate);
-        QCOMPARE(bar.channelsPicker()->isVisible(), channels);
-        QCOMPARE(bar.resolutionPicker()->isVisible(), resolution);
+        QCOMPARE(child<QComboBox>(bar, "sampleRatePicker")->isVisible(), sampleRate);
+        QCOMPARE(child<QComboBox>(bar, "channelsPicker")->isVisible(), channels);
+        QCOMPARE(child<QComboBox>(bar, "resolutionPicker")->isVisible(), resolution);
         if (sampleRate)
-            QCOMPARE(bar.sampleRatePicker()->count(), sampleRates);
+            QCOMPARE(child<QComboBox>(bar, "sampleRatePicker")->count(), sampleRates);
         if (presets >= 0)
-            QCOMPARE(bar.presetPicker()->count(), presets);
-        QCOMPARE(bar.presetPicker()->currentData().toString(), h.preferences().presetID());
+            QCOMPARE(child<QComboBox>(bar, "presetPicker")->count(), presets);
+        QCOMPARE(child<QComboBox>(bar, "presetPicker")->currentData().toString(), h.preferences().presetID());
     }
 
     void pickersWriteThePreferences()
@@ -729,38 +730,38 @@ private Q_SLOTS:
             p.setResolution(VideoResolution::p720);
         });
         ConversionBar &bar = h.bar();
-        QCOMPARE(bar.formatPicker()->accessibleName(), str("Format"));
-        QCOMPARE(bar.sampleRatePicker()->accessibleName(), str("Sample Rate"));
-        QCOMPARE(bar.channelsPicker()->accessibleName(), str("Channels"));
-        QCOMPARE(bar.resolutionPicker()->accessibleName(), str("Resolution"));
-        QCOMPARE(bar.destinationPicker()->accessibleName(), str("Save to"));
+        QCOMPARE(child<QComboBox>(bar, "formatPicker")->accessibleName(), str("Format"));
+        QCOMPARE(child<QComboBox>(bar, "sampleRatePicker")->accessibleName(), str("Sample Rate"));
+        QCOMPARE(child<QComboBox>(bar, "channelsPicker")->accessibleName(), str("Channels"));
+        QCOMPARE(child<QComboBox>(bar, "resolutionPicker")->accessibleName(), str("Resolution"));
+        QCOMPARE(child<QComboBox>(bar, "destinationPicker")->accessibleName(), str("Save to"));
 
         // "No re-encoding" hides the resolution; a quality brings it back with the stored value.
-        const int copy = bar.presetPicker()->findData(str("copy"));
-        bar.presetPicker()->setFocus();
-        bar.presetPicker()->setCurrentIndex(copy + 1);
-        QTest::keyClick(bar.presetPicker(), Qt::Key_Up);
+        const int copy = child<QComboBox>(bar, "presetPicker")->findData(str("copy"));
+        child<QComboBox>(bar, "presetPicker")->setFocus();
+        child<QComboBox>(bar, "presetPicker")->setCurrentIndex(copy + 1);
+        QTest::keyClick(child<QComboBox>(bar, "presetPicker"), Qt::Key_Up);
         QCOMPARE(h.preferences().presetID(), str("copy"));
-        QVERIFY(bar.resolutionPicker()->isHidden());
-        QTest::keyClick(bar.presetPicker(), Qt::Key_Down);
-        QVERIFY(bar.resolutionPicker()->isVisible());
-        QCOMPARE(bar.resolutionPicker()->currentData().toString(), rawValue(VideoResolution::p720));
+        QVERIFY(child<QComboBox>(bar, "resolutionPicker")->isHidden());
+        QTest::keyClick(child<QComboBox>(bar, "presetPicker"), Qt::Key_Down);
+        QVERIFY(child<QComboBox>(bar, "resolutionPicker")->isVisible());
+        QCOMPARE(child<QComboBox>(bar, "resolutionPicker")->currentData().toString(), rawValue(VideoResolution::p720));
 
         // The format picker skips its section titles and writes the format.
-        const int mp4 = bar.formatPicker()->findData(str("mp4"));
-        bar.formatPicker()->setFocus();
-        QTest::keyClick(bar.formatPicker(), Qt::Key_Up); // past the "Video" title to AC3
+        const int mp4 = child<QComboBox>(bar, "formatPicker")->findData(str("mp4"));
+        child<QComboBox>(bar, "formatPicker")->setFocus();
+        QTest::keyClick(child<QComboBox>(bar, "formatPicker"), Qt::Key_Up); // past the "Video" title to AC3
         QCOMPARE(h.preferences().format(), OutputFormat(OutputFormat::ac3));
-        QCOMPARE(bar.formatPicker()->currentIndex(), mp4 - 2);
-        QVERIFY(bar.channelsPicker()->isVisible());
-        QVERIFY(bar.resolutionPicker()->isHidden());
+        QCOMPARE(child<QComboBox>(bar, "formatPicker")->currentIndex(), mp4 - 2);
+        QVERIFY(child<QComboBox>(bar, "channelsPicker")->isVisible());
+        QVERIFY(child<QComboBox>(bar, "resolutionPicker")->isHidden());
     }
 
     void destinationAsksForAFolderOnlyTheFirstTime()
     {
         Harness h(std::nullopt);
         ConversionBar &bar = h.bar();
-        QComboBox &destination = *bar.destinationPicker();
+        QComboBox &destination = *child<QComboBox>(bar, "destinationPicker");
         const int custom = destination.findData(rawValue(OutputLocation::customFolder));
         destination.setFocus();
 
@@ -769,7 +770,7 @@ private Q_SLOTS:
         QCOMPARE(h.folderPanels, 1);
         QCOMPARE(h.preferences().outputLocation(), OutputLocation::sourceFolder);
         QCOMPARE(destination.currentData().toString(), rawValue(OutputLocation::sourceFolder));
-        QVERIFY(bar.folderButton()->isHidden());
+        QVERIFY(child<ElidedLinkButton>(bar, "folderButton")->isHidden());
 
         const QString folder = m_root.filePath(str("chosen"));
         QDir().mkpath(folder);
@@ -778,23 +779,23 @@ private Q_SLOTS:
         QCOMPARE(h.folderPanels, 2);
         QCOMPARE(h.preferences().outputLocation(), OutputLocation::customFolder);
         QCOMPARE(destination.currentIndex(), custom);
-        QVERIFY(bar.folderButton()->isVisible());
-        QVERIFY(bar.changeFolderButton()->isVisible());
-        QCOMPARE(bar.folderButton()->text(), folder);
-        QCOMPARE(bar.folderButton()->toolTip(), str("Open %1 in File Manager").arg(folder));
+        QVERIFY(child<ElidedLinkButton>(bar, "folderButton")->isVisible());
+        QVERIFY(child<QPushButton>(bar, "changeFolderButton")->isVisible());
+        QCOMPARE(child<ElidedLinkButton>(bar, "folderButton")->text(), folder);
+        QCOMPARE(child<ElidedLinkButton>(bar, "folderButton")->toolTip(), str("Open %1 in File Manager").arg(folder));
 
         // Back and forth: the remembered folder, no panel.
         QTest::keyClick(&destination, Qt::Key_Up);
         QCOMPARE(h.preferences().outputLocation(), OutputLocation::sourceFolder);
-        QVERIFY(bar.folderButton()->isHidden());
-        QVERIFY(bar.changeFolderButton()->isHidden());
+        QVERIFY(child<ElidedLinkButton>(bar, "folderButton")->isHidden());
+        QVERIFY(child<QPushButton>(bar, "changeFolderButton")->isHidden());
         QTest::keyClick(&destination, Qt::Key_Down);
         QCOMPARE(h.folderPanels, 2);
-        QVERIFY(bar.folderButton()->isVisible());
+        QVERIFY(child<ElidedLinkButton>(bar, "folderButton")->isVisible());
 
-        QTest::mouseClick(bar.folderButton(), Qt::LeftButton);
+        QTest::mouseClick(child<ElidedLinkButton>(bar, "folderButton"), Qt::LeftButton);
         QCOMPARE(h.revealer->openedFolders, QList<QUrl>{*h.preferences().outputFolderURL()});
-        QTest::mouseClick(bar.changeFolderButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(bar, "changeFolderButton"), Qt::LeftButton);
         QCOMPARE(h.folderPanels, 3);
     }
 
@@ -849,7 +850,7 @@ private Q_SLOTS:
             mime->setUrls(urls);
 
         Harness h(std::nullopt);
-        FileListArea &area = *h.window->listArea();
+        FileListArea &area = *child<FileListArea>(h.window, "listArea");
         const QPoint centre = area.rect().center();
         // Shift makes move the proposed action where the source offers it, as a Qt drag does.
         QDragEnterEvent enter(centre, offered, mime.get(), Qt::LeftButton, Qt::ShiftModifier);
@@ -877,7 +878,7 @@ private Q_SLOTS:
     void dragLeavingDropsTheHighlight()
     {
         Harness h(std::nullopt);
-        FileListArea &area = *h.window->listArea();
+        FileListArea &area = *child<FileListArea>(h.window, "listArea");
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(m_wav)});
         QDragEnterEvent enter(area.rect().center(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -892,7 +893,7 @@ private Q_SLOTS:
     void updateBanner()
     {
         Harness h(fakeTools(60), [](Preferences &p) { p.setInstallUpdatesAutomatically(false); });
-        UpdateBanner &banner = *h.window->updateBanner();
+        UpdateBanner &banner = *child<UpdateBanner>(h.window, "updateBanner");
         QVERIFY(banner.isHidden());
 
         UpdateManifest manifest;
@@ -953,7 +954,7 @@ private Q_SLOTS:
     void missingToolsBanner()
     {
         Harness h(std::nullopt);
-        FFmpegMissingBanner &banner = *h.window->missingToolsBanner();
+        FFmpegMissingBanner &banner = *child<FFmpegMissingBanner>(h.window, "missingToolsBanner");
         QVERIFY(banner.isVisible());
         QCOMPARE(banner.hint()->text(), str("Install it from a terminal: sudo apt install ffmpeg"));
         QTest::mouseClick(banner.copyButton(), Qt::LeftButton);
@@ -963,7 +964,7 @@ private Q_SLOTS:
         // analysis says what it waits for instead of seeming busy.
         h.model().append(unanalysed(1));
         h.window->refreshNow();
-        QVERIFY(!h.bar().mainButton()->isEnabled());
+        QVERIFY(!child<QPushButton>(h.bar(), "mainButton")->isEnabled());
         QCOMPARE(h.row(0).data(FileListModel::DetailRole).toString(),
                  str("Waiting for ffmpeg: see the notice above the list"));
         QVERIFY(!h.row(0).data(FileListModel::AnalysingRole).toBool());
@@ -984,7 +985,7 @@ private Q_SLOTS:
     void skippedFilesAreTold()
     {
         Harness h(fakeTools(0.1));
-        SkippedFilesBanner &banner = *h.window->skippedFilesBanner();
+        SkippedFilesBanner &banner = *child<SkippedFilesBanner>(h.window, "skippedFilesBanner");
         QVERIFY(banner.isHidden());
         const QString folder = m_root.filePath(QStringLiteral("mixed%1").arg(++m_counter));
         QDir().mkpath(folder);
@@ -1029,7 +1030,7 @@ private Q_SLOTS:
         QVERIFY(blockFolder());
         const QString settingsPath = folder + str("/Pelorin/Pelorin.json");
         Harness h(fakeTools(0.1), {}, settingsPath);
-        SettingsErrorBanner &banner = *h.window->settingsErrorBanner();
+        SettingsErrorBanner &banner = *child<SettingsErrorBanner>(h.window, "settingsErrorBanner");
         QVERIFY(banner.isHidden());
 
         QSignalSpy failed(&h.preferences(), &Preferences::writeFailed);

@@ -15,6 +15,7 @@
 #include "TestHelpers.h"
 #include "UpdatePublication.h"
 #include "UpdateServer.h"
+#include "WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -210,11 +211,12 @@ private Q_SLOTS:
                  strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
                           "Skip files already converted", "Copy covers, lyrics and cue sheets",
                           "Play a sound when finished", "Install updates automatically"}));
-        QCOMPARE(view.concurrencyStepper()->minimum(), 1);
-        QCOMPARE(view.concurrencyStepper()->maximum(), 16);
-        QCOMPARE(view.versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
-        QCOMPARE(view.chooseButton()->text(), str("Choose…"));
-        QCOMPARE(view.searchAgainButton()->text(), str("Search Again"));
+        QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
+        QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
+        QCOMPARE(child<QLabel>(view, "versionLabel")->text(),
+                 str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
+        QCOMPARE(child<QPushButton>(view, "chooseButton")->text(), str("Choose…"));
+        QCOMPARE(child<QPushButton>(view, "searchAgainButton")->text(), str("Search Again"));
         QTRY_COMPARE(cutOffText(view), QString());
     }
 
@@ -301,7 +303,7 @@ private Q_SLOTS:
         Updater *updater = h.updater();
         QCOMPARE(bool(updater), updates != Updates::none);
         if (updater)
-            QCOMPARE(view.versionLabel()->text(), str("Version 10.0 (build 10)"));
+            QCOMPARE(child<QLabel>(view, "versionLabel")->text(), str("Version 10.0 (build 10)"));
         const auto checkEnded = [updater] {
             QSignalSpy ended(updater, &Updater::lastCheckChanged);
             return ended.wait(30000);
@@ -342,20 +344,22 @@ private Q_SLOTS:
             break;
         }
 
-        QCOMPARE(view.updateStatusLabel()->text(), status);
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), status);
         QStringList shown;
-        for (const QPushButton *updateButton : {view.checkNowButton(), view.restartNowButton()}) {
+        for (const QPushButton *updateButton :
+             {child<QPushButton>(view, "checkNowButton"), child<QPushButton>(view, "restartNowButton")}) {
             if (isShown(updateButton))
                 shown << updateButton->text();
         }
         QCOMPARE(shown, QStringList{button});
-        const QPushButton *shownButton =
-            isShown(view.checkNowButton()) ? view.checkNowButton() : view.restartNowButton();
+        const QPushButton *shownButton = isShown(child<QPushButton>(view, "checkNowButton"))
+            ? child<QPushButton>(view, "checkNowButton")
+            : child<QPushButton>(view, "restartNowButton");
         QCOMPARE(shownButton->isEnabled(), enabled);
         QTRY_COMPARE(cutOffText(view), QString());
         if (step == Step::downloadStalled) {
             const QStringList requested = h.site->server->requestedPaths();
-            QTest::mouseClick(view.checkNowButton(), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(view, "checkNowButton"), Qt::LeftButton);
             QCOMPARE(updater->phase().kind(), Kind::downloading);
             QCOMPARE(h.site->server->requestedPaths(), requested);
         }
@@ -364,8 +368,8 @@ private Q_SLOTS:
         if (step == Step::checkStalled || step == Step::downloadStalled) {
             QVERIFY(checkEnded());
             QCOMPARE(updater->phase().kind(), Kind::failed);
-            QCOMPARE(view.updateStatusLabel()->text(), updater->phase().message());
-            QVERIFY(view.checkNowButton()->isEnabled());
+            QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), updater->phase().message());
+            QVERIFY(child<QPushButton>(view, "checkNowButton")->isEnabled());
             QTRY_COMPARE(cutOffText(view), QString());
         }
     }
@@ -376,13 +380,13 @@ private Q_SLOTS:
         QVERIFY(h.updater());
         SettingsView &view = *h.view;
         QSignalSpy ended(h.updater(), &Updater::lastCheckChanged);
-        QTest::mouseClick(view.checkNowButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(view, "checkNowButton"), Qt::LeftButton);
         QCOMPARE(h.updater()->phase(), UpdatePhase::checking());
-        QVERIFY(!view.checkNowButton()->isEnabled());
+        QVERIFY(!child<QPushButton>(view, "checkNowButton")->isEnabled());
         QVERIFY(ended.wait(30000));
         QCOMPARE(h.site->server->requestedPaths(), strings({"/latest.json"}));
-        QCOMPARE(view.updateStatusLabel()->text(), str("You have the latest version"));
-        QVERIFY(view.checkNowButton()->isEnabled());
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), str("You have the latest version"));
+        QVERIFY(child<QPushButton>(view, "checkNowButton")->isEnabled());
     }
 
     // "Restart Now" puts the staged build in place, asks the app to quit, and the new build
@@ -396,14 +400,14 @@ private Q_SLOTS:
         qputenv("PELORIN_TEST_MARKER", QFile::encodeName(site.marker()));
         QVERIFY(site.publish());
         QVERIFY(site.checked());
-        QVERIFY(isShown(view.restartNowButton()));
+        QVERIFY(isShown(child<QPushButton>(view, "restartNowButton")));
 
-        QTest::mouseClick(view.restartNowButton(), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(view, "restartNowButton"), Qt::LeftButton);
         QCOMPARE(h.updater()->phase().kind(), Kind::installing);
         QCOMPARE(site.quitRequests, 1);
         QCOMPARE(site.runningBuild(), str("11"));
-        QCOMPARE(view.updateStatusLabel()->text(), str("Installing version 11.0…"));
-        QVERIFY(!isShown(view.restartNowButton()));
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), str("Installing version 11.0…"));
+        QVERIFY(!isShown(child<QPushButton>(view, "restartNowButton")));
         QVERIFY(!QFileInfo::exists(site.marker()));
 
         site.waited.closeWriteChannel();
@@ -426,16 +430,17 @@ private Q_SLOTS:
         SettingsView &view = *h.view;
         QVERIFY(h.site->publish());
         QVERIFY(h.site->checked());
-        QVERIFY(isShown(view.restartNowButton()) && view.restartNowButton()->isEnabled());
+        QVERIFY(isShown(child<QPushButton>(view, "restartNowButton"))
+                && child<QPushButton>(view, "restartNowButton")->isEnabled());
 
         h.model().add({QUrl::fromLocalFile(tone)});
         QTRY_VERIFY_WITH_TIMEOUT(!h.model().items().isEmpty() && h.model().isAnalysisIdle(), 30000);
         h.model().start();
         QVERIFY(h.model().isConverting());
-        QVERIFY(isShown(view.restartNowButton()));
-        QVERIFY(!view.restartNowButton()->isEnabled());
+        QVERIFY(isShown(child<QPushButton>(view, "restartNowButton")));
+        QVERIFY(!child<QPushButton>(view, "restartNowButton")->isEnabled());
         h.model().stop();
-        QTRY_VERIFY_WITH_TIMEOUT(view.restartNowButton()->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(view, "restartNowButton")->isEnabled(), 10000);
         QCOMPARE(h.site->quitRequests, 0);
     }
 
@@ -459,7 +464,7 @@ private Q_SLOTS:
         QCOMPARE(SettingsView::hardwareCaption(set), caption);
         if (encoders.isEmpty()) {
             Harness h; // finds no render node, so no encoder
-            QCOMPARE(h.view->hardwareCaptionLabel()->text(), caption);
+            QCOMPARE(child<QLabel>(h.view, "hardwareCaptionLabel")->text(), caption);
         }
     }
 
@@ -469,23 +474,23 @@ private Q_SLOTS:
         SettingsView &view = *h.view;
         Preferences &preferences = h.preferences();
 
-        view.concurrencyStepper()->setValue(7);
+        child<QSpinBox>(view, "concurrencyStepper")->setValue(7);
         QCOMPARE(preferences.maxConcurrentJobs(), 7);
-        view.concurrencyStepper()->setValue(0);
+        child<QSpinBox>(view, "concurrencyStepper")->setValue(0);
         QCOMPARE(preferences.maxConcurrentJobs(), 1);
-        view.concurrencyStepper()->setValue(40);
+        child<QSpinBox>(view, "concurrencyStepper")->setValue(40);
         QCOMPARE(preferences.maxConcurrentJobs(), 16);
         preferences.setMaxConcurrentJobs(3);
-        QCOMPARE(view.concurrencyStepper()->value(), 3);
+        QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->value(), 3);
 
         const QList<std::pair<QCheckBox *, bool (Preferences::*)() const>> toggles{
-            {view.hardwareToggle(), &Preferences::hardwareAcceleration},
-            {view.keepDatesToggle(), &Preferences::keepSourceDates},
-            {view.skipExistingToggle(), &Preferences::skipAlreadyConverted},
-            {view.companionsToggle(), &Preferences::copyCompanionFiles},
-            {view.keepSubfoldersToggle(), &Preferences::preserveFolderStructure},
-            {view.soundToggle(), &Preferences::playSoundWhenDone},
-            {view.installAutomaticallyToggle(), &Preferences::installUpdatesAutomatically},
+            {child<QCheckBox>(view, "hardwareToggle"), &Preferences::hardwareAcceleration},
+            {child<QCheckBox>(view, "keepDatesToggle"), &Preferences::keepSourceDates},
+            {child<QCheckBox>(view, "skipExistingToggle"), &Preferences::skipAlreadyConverted},
+            {child<QCheckBox>(view, "companionsToggle"), &Preferences::copyCompanionFiles},
+            {child<QCheckBox>(view, "keepSubfoldersToggle"), &Preferences::preserveFolderStructure},
+            {child<QCheckBox>(view, "soundToggle"), &Preferences::playSoundWhenDone},
+            {child<QCheckBox>(view, "installAutomaticallyToggle"), &Preferences::installUpdatesAutomatically},
         };
         for (const auto &[toggle, read] : toggles) {
             const bool before = (preferences.*read)();
@@ -494,23 +499,24 @@ private Q_SLOTS:
             QVERIFY2((preferences.*read)() == !before, qPrintable(toggle->text()));
         }
         preferences.setPlaySoundWhenDone(true);
-        QVERIFY(view.soundToggle()->isChecked());
+        QVERIFY(child<QCheckBox>(view, "soundToggle")->isChecked());
         // Companion files go only into mirrored folders: without kept subfolders the row is off.
         QVERIFY(!preferences.preserveFolderStructure());
-        QVERIFY(!view.companionsToggle()->isEnabled());
+        QVERIFY(!child<QCheckBox>(view, "companionsToggle")->isEnabled());
         preferences.setPreserveFolderStructure(true);
-        QVERIFY(view.companionsToggle()->isEnabled());
+        QVERIFY(child<QCheckBox>(view, "companionsToggle")->isEnabled());
     }
 
     void toolsNotFound()
     {
         Harness h;
         SettingsView &view = *h.view;
-        QCOMPARE(view.locationLabel()->text(), str("Not found"));
-        QCOMPARE(view.locationLabel()->palette().color(QPalette::WindowText), SettingsView::missingColor());
-        QVERIFY(view.locationLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
-        QCOMPARE(view.ffmpegVersionLabel()->text(), str("—"));
-        QVERIFY(!isShown(view.automaticDetectionButton()));
+        QCOMPARE(child<QLabel>(view, "locationLabel")->text(), str("Not found"));
+        QCOMPARE(child<QLabel>(view, "locationLabel")->palette().color(QPalette::WindowText),
+                 SettingsView::missingColor());
+        QVERIFY(child<QLabel>(view, "locationLabel")->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QCOMPARE(child<QLabel>(view, "ffmpegVersionLabel")->text(), str("—"));
+        QVERIFY(!isShown(child<QPushButton>(view, "automaticDetectionButton")));
     }
 
     void chosenFolderThenAutomaticDetection()
@@ -519,17 +525,19 @@ private Q_SLOTS:
         const QString tools = makeFakeTools(home.filePath(str("my tools")), 0.1);
         Harness h(tools);
         SettingsView &view = *h.view;
-        QCOMPARE(view.locationLabel()->text(), Formatting::abbreviatedPath(QUrl::fromLocalFile(tools)));
-        QVERIFY(view.locationLabel()->palette().color(QPalette::WindowText) != SettingsView::missingColor());
-        QVERIFY(isShown(view.automaticDetectionButton()));
-        QVERIFY(QTest::qWaitFor([&] { return view.ffmpegVersionLabel()->text() != str("—"); }, 20000));
-        QCOMPARE(view.ffmpegVersionLabel()->text(), *h.fixture->model->ffmpegVersion());
+        QCOMPARE(child<QLabel>(view, "locationLabel")->text(), Formatting::abbreviatedPath(QUrl::fromLocalFile(tools)));
+        QVERIFY(child<QLabel>(view, "locationLabel")->palette().color(QPalette::WindowText)
+                != SettingsView::missingColor());
+        QVERIFY(isShown(child<QPushButton>(view, "automaticDetectionButton")));
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(view, "ffmpegVersionLabel")->text() != str("—"); }, 20000));
+        QCOMPARE(child<QLabel>(view, "ffmpegVersionLabel")->text(), *h.fixture->model->ffmpegVersion());
 
-        view.automaticDetectionButton()->click();
+        child<QPushButton>(view, "automaticDetectionButton")->click();
         QCOMPARE(h.preferences().customFFmpegPath(), QString());
-        QVERIFY(!isShown(view.automaticDetectionButton()));
-        QVERIFY(QTest::qWaitFor([&] { return view.locationLabel()->text() == str("Not found"); }, 20000));
-        QVERIFY(QTest::qWaitFor([&] { return view.ffmpegVersionLabel()->text() == str("—"); }, 20000));
+        QVERIFY(!isShown(child<QPushButton>(view, "automaticDetectionButton")));
+        QVERIFY(
+            QTest::qWaitFor([&] { return child<QLabel>(view, "locationLabel")->text() == str("Not found"); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return child<QLabel>(view, "ffmpegVersionLabel")->text() == str("—"); }, 20000));
     }
 };
 

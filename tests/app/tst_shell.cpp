@@ -14,6 +14,7 @@
 #include "ModelFixture.h"
 #include "TestHelpers.h"
 #include "UpdateServer.h"
+#include "WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -194,9 +195,9 @@ private Q_SLOTS:
         for (QAction *action : window.menuBar()->actions())
             menus << action->text();
         QCOMPARE(menus, strings({"&File", "&Edit", "&Help"}));
-        const QMenu *owner = menu == str("&File") ? h.shell->fileMenu()
-            : menu == str("&Edit")                ? h.shell->editMenu()
-                                                  : h.shell->helpMenu();
+        const QMenu *owner = menu == str("&File") ? child<QMenu>(h.shell->window(), "fileMenu")
+            : menu == str("&Edit")                ? child<QMenu>(h.shell->window(), "editMenu")
+                                                  : child<QMenu>(h.shell->window(), "helpMenu");
         const QAction *action = actionTitled(owner, title);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), shortcut);
@@ -214,10 +215,10 @@ private Q_SLOTS:
     {
         Harness h;
         QVERIFY(!h.shell->settingsView());
-        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Preferences…"))->trigger();
         QPointer<SettingsView> first = h.shell->settingsView();
         QVERIFY(first && first->isVisible() && !first->isModal());
-        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Preferences…"))->trigger();
         QCOMPARE(h.shell->settingsView(), first.data());
     }
 
@@ -229,25 +230,25 @@ private Q_SLOTS:
         QVERIFY(copy.server.isRunning());
         QVERIFY(copy.folders);
         Harness h(copy.environment());
-        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Preferences…"))->trigger();
         const SettingsView *view = h.shell->settingsView();
         QVERIFY(view);
-        QCOMPARE(view->versionLabel()->text(), str("Version 3.1 (build 31)"));
-        QCOMPARE(view->updateStatusLabel()->text(), str("Not checked yet"));
+        QCOMPARE(child<QLabel>(view, "versionLabel")->text(), str("Version 3.1 (build 31)"));
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), str("Not checked yet"));
 
-        QAction *check = actionTitled(h.shell->helpMenu(), str("Check for Updates…"));
+        QAction *check = actionTitled(child<QMenu>(h.shell->window(), "helpMenu"), str("Check for Updates…"));
         QVERIFY(check->isEnabled());
         QSignalSpy ended(h.shell->updater(), &Updater::lastCheckChanged);
         check->trigger();
-        QCOMPARE(view->updateStatusLabel()->text(), str("Checking…"));
-        QVERIFY(!view->checkNowButton()->isEnabled());
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), str("Checking…"));
+        QVERIFY(!child<QPushButton>(view, "checkNowButton")->isEnabled());
         QVERIFY(ended.wait(30000));
-        QCOMPARE(view->updateStatusLabel()->text(), str("You have the latest version"));
-        QVERIFY(view->checkNowButton()->isEnabled());
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), str("You have the latest version"));
+        QVERIFY(child<QPushButton>(view, "checkNowButton")->isEnabled());
 
         // The app's folder gone, the menu stops offering a check the next time it opens.
         QVERIFY(QDir(copy.site.filePath(str("apps"))).removeRecursively());
-        Q_EMIT h.shell->helpMenu()->aboutToShow();
+        Q_EMIT child<QMenu>(h.shell->window(), "helpMenu")->aboutToShow();
         QVERIFY(!check->isEnabled());
         QVERIFY(check->toolTip().startsWith(str("Cannot write to")));
     }
@@ -263,20 +264,22 @@ private Q_SLOTS:
         QVERIFY(!h.shell->updater());
         QVERIFY(!h.shell->checkForUpdatesAction());
         QStringList help;
-        for (const QAction *action : h.shell->helpMenu()->actions())
+        for (const QAction *action : child<QMenu>(h.shell->window(), "helpMenu")->actions())
             help << action->text();
         QCOMPARE(help, strings({"About Pelorin"}));
 
-        actionTitled(h.shell->editMenu(), str("Preferences…"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Preferences…"))->trigger();
         SettingsView *view = h.shell->settingsView();
         QVERIFY(view);
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        QCOMPARE(view->updateStatusLabel()->text(), str("Updates come from your system's package manager."));
-        QVERIFY(view->updateStatusLabel()->isVisible());
-        QCOMPARE(view->versionLabel()->text(), str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
-        QVERIFY(!view->installAutomaticallyToggle());
-        QVERIFY(!view->checkNowButton()->isVisible());
-        QVERIFY(!view->restartNowButton()->isVisible());
+        QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(),
+                 str("Updates come from your system's package manager."));
+        QVERIFY(child<QLabel>(view, "updateStatusLabel")->isVisible());
+        QCOMPARE(child<QLabel>(view, "versionLabel")->text(),
+                 str("Version %1 (build 1)").arg(QString::fromLatin1(PELORIN_VERSION)));
+        QVERIFY(!view->findChild<QCheckBox *>(str("installAutomaticallyToggle")));
+        QVERIFY(!child<QPushButton>(view, "checkNowButton")->isVisible());
+        QVERIFY(!child<QPushButton>(view, "restartNowButton")->isVisible());
         QCOMPARE(view->findChildren<QCheckBox *>().size(), 6); // the Conversion section's toggles
         QTest::qWait(200);
         QCOMPARE(copy.server.requestedPaths(), QStringList());
@@ -286,9 +289,9 @@ private Q_SLOTS:
     {
         Harness h;
         QVERIFY(h.addAndAnalyse(h.media.toneWav()));
-        QAction *remove = actionTitled(h.shell->editMenu(), str("Remove from List"));
+        QAction *remove = actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Remove from List"));
         QVERIFY(!remove->isEnabled());
-        actionTitled(h.shell->editMenu(), str("Select All"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "editMenu"), str("Select All"))->trigger();
         QVERIFY(QTest::qWaitFor([&] { return remove->isEnabled(); }, 5000));
         remove->trigger();
         QVERIFY(h.model().items().isEmpty());
@@ -380,7 +383,7 @@ private Q_SLOTS:
         if (closeWindow)
             h.shell->window().close();
         else
-            actionTitled(h.shell->fileMenu(), str("Quit"))->trigger();
+            actionTitled(child<QMenu>(h.shell->window(), "fileMenu"), str("Quit"))->trigger();
 
         QCOMPARE(h.alert.shown, converting ? 1 : 0);
         if (converting) {
@@ -418,7 +421,7 @@ private Q_SLOTS:
             visibleWhileAsked = h.model().isConverting();
             h.model().stop();
         };
-        actionTitled(h.shell->fileMenu(), str("Quit"))->trigger();
+        actionTitled(child<QMenu>(h.shell->window(), "fileMenu"), str("Quit"))->trigger();
         QCOMPARE(h.alert.shown, 1);
         QVERIFY(visibleWhileAsked);
         QVERIFY(h.shell->isQuitting());

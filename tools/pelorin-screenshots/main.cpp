@@ -21,6 +21,7 @@
 #include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -174,7 +175,8 @@ int main(int argc, char *argv[])
     AppModel &model = *session.model;
     model.add(media);
     ok &= settle([&] { return model.items().size() == media.size() && model.isAnalysisIdle(); }, 60);
-    session.window->listView()->setCurrentIndex(session.window->listView()->model()->index(1, 0));
+    if (auto *list = session.window->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+        list->setCurrentIndex(list->model()->index(1, 0));
     ok &= save(*session.window, output, QStringLiteral("analysed.png"));
 
     session.preferences->setMaxConcurrentJobs(3);
@@ -228,7 +230,8 @@ int main(int argc, char *argv[])
         settle([&] { return failing.model->canStart(); }, 20);
         failing.model->start();
         settle([&] { return !failing.model->isConverting(); }, 30);
-        failing.window->listView()->setCurrentIndex(failing.window->listView()->model()->index(0, 0));
+        if (auto *list = failing.window->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            list->setCurrentIndex(list->model()->index(0, 0));
         ok &= save(*failing.window, output, QStringLiteral("failed.png"));
         if (QDialog *details = failing.window->showFailureDetails(failing.model->items().first()->id())) {
             ok &= save(*details, output, QStringLiteral("failed-details.png"));

@@ -4,6 +4,7 @@
 #include "AppPanels.h"
 #include "BatchProgressBar.h"
 #include "ElidedLinkButton.h"
+#include "ObjectNames.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
@@ -94,6 +95,23 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
     buildSecondRow();
     layout->addWidget(m_firstRow);
     layout->addWidget(m_statusStack->parentWidget());
+    nameObjects({{m_firstRow, "firstRow"},
+                 {m_mainPickers, "mainPickers"},
+                 {m_optionPickers, "optionPickers"},
+                 {m_format, "formatPicker"},
+                 {m_preset, "presetPicker"},
+                 {m_sampleRate, "sampleRatePicker"},
+                 {m_channels, "channelsPicker"},
+                 {m_resolution, "resolutionPicker"},
+                 {m_destination, "destinationPicker"},
+                 {m_folderButton, "folderButton"},
+                 {m_changeFolder, "changeFolderButton"},
+                 {m_destinationGroup, "destinationGroup"},
+                 {m_progressGroup, "progressGroup"},
+                 {m_progressLabel, "progressLabel"},
+                 {m_progressBar, "progressBar"},
+                 {m_mainButton, "mainButton"},
+                 {m_pauseButton, "pauseButton"}});
 
     connect(&m_preferences, &Preferences::formatChanged, this, &ConversionBar::refreshFormat);
     connect(&m_preferences, &Preferences::presetByFormatChanged, this, &ConversionBar::refreshFormat);

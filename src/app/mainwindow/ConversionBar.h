@@ -36,26 +36,6 @@ public:
     ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer, Actions actions,
                   QWidget *parent = nullptr);
 
-    QWidget *firstRow() const { return m_firstRow; }
-    // Format and quality; the options beside them, or under them when the bar is narrow.
-    QWidget *mainPickers() const { return m_mainPickers; }
-    QWidget *optionPickers() const { return m_optionPickers; }
-    QComboBox *formatPicker() const { return m_format; }
-    QComboBox *presetPicker() const { return m_preset; }
-    QComboBox *sampleRatePicker() const { return m_sampleRate; }
-    QComboBox *channelsPicker() const { return m_channels; }
-    QComboBox *resolutionPicker() const { return m_resolution; }
-    QComboBox *destinationPicker() const { return m_destination; }
-    ElidedLinkButton *folderButton() const { return m_folderButton; }
-    QPushButton *changeFolderButton() const { return m_changeFolder; }
-    QWidget *destinationGroup() const { return m_destinationGroup; }
-    QWidget *progressGroup() const { return m_progressGroup; }
-    QLabel *progressLabel() const { return m_progressLabel; }
-    QProgressBar *progressBar() const { return m_progressBar; }
-    QPushButton *mainButton() const { return m_mainButton; }
-    // Pause or Resume, shown during a batch.
-    QPushButton *pauseButton() const { return m_pauseButton; }
-
     // Brings the batch figures up to date now instead of at the end of the frame.
     void refreshBatchNow();
 

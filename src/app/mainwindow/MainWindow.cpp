@@ -8,6 +8,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FileRowDelegate.h"
+#include "ObjectNames.h"
 #include "SettingsErrorBanner.h"
 #include "SkippedFilesBanner.h"
 #include "UpdateBanner.h"
@@ -110,6 +111,13 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     setCentralWidget(central);
 
     buildToolBar();
+    nameObjects({{listView(), "listView"},
+                 {m_listArea, "listArea"},
+                 {m_bar, "conversionBar"},
+                 {m_missingTools, "missingToolsBanner"},
+                 {m_settingsError, "settingsErrorBanner"},
+                 {m_skipped, "skippedFilesBanner"},
+                 {m_updateBanner, "updateBanner"}});
 
     FileListView *view = m_listArea->view();
     connect(view, &FileListView::rowMenuRequested, this, &MainWindow::showContextMenu);

@@ -54,14 +54,6 @@ public:
 
     FileListModel &listModel() const { return *m_listModel; }
     AppPanels &panels() const { return *m_panels; }
-    FileListArea *listArea() const { return m_listArea; }
-    FileListView *listView() const;
-    ConversionBar *conversionBar() const { return m_bar; }
-    FFmpegMissingBanner *missingToolsBanner() const { return m_missingTools; }
-    SettingsErrorBanner *settingsErrorBanner() const { return m_settingsError; }
-    SkippedFilesBanner *skippedFilesBanner() const { return m_skipped; }
-    UpdateBanner *updateBanner() const { return m_updateBanner; }
-    QToolBar *toolBar() const { return m_toolBar; }
     // The window's commands, shared by the menus, the toolbar, the conversion bar's buttons and
     // the keyboard; whether each can run is decided in one place (`refreshActions`).
     QAction *addFilesAction() const { return m_add; }
@@ -109,6 +101,7 @@ Q_SIGNALS:
     void preferencesRequested();
 
 private:
+    FileListView *listView() const;
     void buildActions();
     void buildToolBar();
     void refreshWindowState();

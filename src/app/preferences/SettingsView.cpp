@@ -2,6 +2,7 @@
 
 #include "AppColors.h"
 #include "AppPanels.h"
+#include "ObjectNames.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
 #include "update/Updater.h"
@@ -70,6 +71,24 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     layout->addWidget(conversionSection());
     layout->addWidget(updatesSection());
     layout->addWidget(ffmpegSection());
+    nameObjects({{m_concurrency, "concurrencyStepper"},
+                 {m_hardware, "hardwareToggle"},
+                 {m_hardwareCaption, "hardwareCaptionLabel"},
+                 {m_keepSubfolders, "keepSubfoldersToggle"},
+                 {m_sound, "soundToggle"},
+                 {m_keepDates, "keepDatesToggle"},
+                 {m_skipExisting, "skipExistingToggle"},
+                 {m_companions, "companionsToggle"},
+                 {m_installAutomatically, "installAutomaticallyToggle"},
+                 {m_version, "versionLabel"},
+                 {m_updateStatus, "updateStatusLabel"},
+                 {m_checkNow, "checkNowButton"},
+                 {m_restartNow, "restartNowButton"},
+                 {m_location, "locationLabel"},
+                 {m_ffmpegVersion, "ffmpegVersionLabel"},
+                 {m_automaticDetection, "automaticDetectionButton"},
+                 {m_searchAgain, "searchAgainButton"},
+                 {m_choose, "chooseButton"}});
 
     Preferences &preferences = m_model.preferences();
     for (const auto notify : {&Preferences::maxConcurrentJobsChanged, &Preferences::hardwareAccelerationChanged,

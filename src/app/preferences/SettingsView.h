@@ -40,27 +40,6 @@ public:
     // where the updater stands.
     static QString updateStatus(const std::optional<QString> &cannotUpdate, const UpdatePhase &phase);
 
-    QSpinBox *concurrencyStepper() const { return m_concurrency; }
-    QCheckBox *hardwareToggle() const { return m_hardware; }
-    QLabel *hardwareCaptionLabel() const { return m_hardwareCaption; }
-    QCheckBox *keepSubfoldersToggle() const { return m_keepSubfolders; }
-    QCheckBox *soundToggle() const { return m_sound; }
-    QCheckBox *keepDatesToggle() const { return m_keepDates; }
-    QCheckBox *skipExistingToggle() const { return m_skipExisting; }
-    QCheckBox *companionsToggle() const { return m_companions; }
-    // Null where the package manager updates this copy.
-    QCheckBox *installAutomaticallyToggle() const { return m_installAutomatically; }
-    QLabel *versionLabel() const { return m_version; }
-    QLabel *updateStatusLabel() const { return m_updateStatus; }
-    // One of the two shows: "Restart Now" while an update is ready, "Check Now" otherwise; neither
-    // where the package manager updates this copy.
-    QPushButton *checkNowButton() const { return m_checkNow; }
-    QPushButton *restartNowButton() const { return m_restartNow; }
-    QLabel *locationLabel() const { return m_location; }
-    QLabel *ffmpegVersionLabel() const { return m_ffmpegVersion; }
-    QPushButton *chooseButton() const { return m_choose; }
-    QPushButton *automaticDetectionButton() const { return m_automaticDetection; }
-    QPushButton *searchAgainButton() const { return m_searchAgain; }
     // "Not found" shows in this colour.
     static QColor missingColor();
 

@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "AppPanels.h"
+#include "ObjectNames.h"
 #include "mainwindow/FileListView.h"
 #include "platform/FileManagerRevealer.h"
 #include "platform/FreedesktopNotifier.h"
@@ -55,6 +56,7 @@ Shell::Shell(Options options, QObject *parent)
         m_window->restoreGeometry(geometry);
     m_window->installEventFilter(this);
     buildMenus();
+    nameObjects({{m_fileMenu, "fileMenu"}, {m_editMenu, "editMenu"}, {m_helpMenu, "helpMenu"}});
     connectUpdater();
 
     // Quitting is decided here: closing the main window asks first, the preferences window never quits.

@@ -54,9 +54,6 @@ public:
     SettingsView *settingsView() const;
     bool isQuitting() const { return m_quitting; }
 
-    QMenu *fileMenu() const { return m_fileMenu; }
-    QMenu *editMenu() const { return m_editMenu; }
-    QMenu *helpMenu() const { return m_helpMenu; }
     // Null when the package manager updates this copy.
     QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
 
