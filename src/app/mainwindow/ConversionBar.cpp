@@ -3,6 +3,7 @@
 #include "AppIcons.h"
 #include "AppPanels.h"
 #include "BatchProgressBar.h"
+#include "BatchStatusText.h"
 #include "ElidedLinkButton.h"
 #include "ObjectNames.h"
 #include "media/Formatting.h"
@@ -372,19 +373,6 @@ void ConversionBar::refreshBatchNow()
     refreshBatch();
 }
 
-QString ConversionBar::batchText() const
-{
-    if (m_model.isStopping())
-        return tr("Stopping\u2026");
-    const QString counts = m_model.isPaused()
-        ? tr("Paused: %1 of %2 converted").arg(m_model.batchFinishedCount()).arg(m_model.batch().size())
-        : tr("Converting %1 of %2").arg(m_model.batchFinishedCount()).arg(m_model.batch().size());
-    const std::optional<double> left = m_model.secondsLeft();
-    if (!left)
-        return counts;
-    return tr("%1, about %2 left").arg(counts, Formatting::duration(*left));
-}
-
 void ConversionBar::refreshBatch()
 {
     const bool converting = m_model.isConverting();
@@ -394,7 +382,7 @@ void ConversionBar::refreshBatch()
     m_firstRow->setEnabled(!converting && !stopping);
     m_statusStack->setCurrentWidget(converting || stopping ? m_progressGroup : m_destinationGroup);
     if (converting || stopping) {
-        m_progressLabel->setText(batchText());
+        m_progressLabel->setText(BatchStatusText::forBar(m_model));
         m_progressBar->setValue(int(std::lround(std::clamp(m_model.batchProgress(), 0.0, 1.0) * 1000)));
     }
     refreshButtons();

@@ -53,7 +53,6 @@ private:
     void chooseDestination(int index);
     void refreshButtons();
     void convertOrStop();
-    QString batchText() const;
 
     AppModel &m_model;
     AppPanels &m_panels;

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AppIcons.h"
+#include "BatchStatusText.h"
 #include "ConversionBar.h"
 #include "FFmpegMissingBanner.h"
 #include "FailureDetailsDialog.h"
@@ -307,12 +308,8 @@ void MainWindow::refreshActions()
 
 QString MainWindow::subtitle(const AppModel &model)
 {
-    if (model.isStopping())
-        return tr("Stopping\u2026");
-    if (model.isConverting() && model.isPaused())
-        return tr("Paused: %1 of %2").arg(model.batchFinishedCount()).arg(model.batch().size());
-    if (model.isConverting())
-        return tr("Converting: %1 of %2").arg(model.batchFinishedCount()).arg(model.batch().size());
+    if (model.isStopping() || model.isConverting())
+        return BatchStatusText::forTitle(model);
     const qsizetype count = model.items().size();
     if (count == 0)
         return {};

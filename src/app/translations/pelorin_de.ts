@@ -81,6 +81,33 @@
     </message>
 </context>
 <context>
+    <name>BatchStatusText</name>
+    <message>
+        <source>Stopping…</source>
+        <translation>Wird angehalten …</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>Pausiert: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Umwandlung: %1 von %2</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>Pausiert: %1 von %2 umgewandelt</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Umwandlung %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, noch etwa %2</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -288,28 +315,12 @@
         <translation>%1 in der Dateiverwaltung öffnen</translation>
     </message>
     <message>
-        <source>Converting %1 of %2</source>
-        <translation>Umwandlung %1 von %2</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Umwandlung anhalten (%1)</translation>
     </message>
     <message>
         <source>Convert the files (%1)</source>
         <translation>Dateien umwandeln (%1)</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Wird angehalten …</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2 converted</source>
-        <translation>Pausiert: %1 von %2 umgewandelt</translation>
-    </message>
-    <message>
-        <source>%1, about %2 left</source>
-        <translation>%1, noch etwa %2</translation>
     </message>
     <message>
         <source>Go on converting (%1)</source>
@@ -563,10 +574,6 @@
         <source>Remove from List</source>
         <translation>Aus der Liste entfernen</translation>
     </message>
-    <message>
-        <source>Converting: %1 of %2</source>
-        <translation>Umwandlung: %1 von %2</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
@@ -667,14 +674,6 @@
     <message>
         <source>Resume</source>
         <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Wird angehalten …</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2</source>
-        <translation>Pausiert: %1 von %2</translation>
     </message>
     <message>
         <source>Show Details…</source>

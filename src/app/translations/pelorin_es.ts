@@ -81,6 +81,33 @@
     </message>
 </context>
 <context>
+    <name>BatchStatusText</name>
+    <message>
+        <source>Stopping…</source>
+        <translation>Deteniendo…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>En pausa: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Convirtiendo: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>En pausa: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Convirtiendo %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, quedan unos %2</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -288,28 +315,12 @@
         <translation>Abrir %1 en el gestor de archivos</translation>
     </message>
     <message>
-        <source>Converting %1 of %2</source>
-        <translation>Convirtiendo %1 de %2</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Detener la conversión (%1)</translation>
     </message>
     <message>
         <source>Convert the files (%1)</source>
         <translation>Convertir los archivos (%1)</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Deteniendo…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2 converted</source>
-        <translation>En pausa: %1 de %2 convertidos</translation>
-    </message>
-    <message>
-        <source>%1, about %2 left</source>
-        <translation>%1, quedan unos %2</translation>
     </message>
     <message>
         <source>Go on converting (%1)</source>
@@ -563,10 +574,6 @@
         <source>Remove from List</source>
         <translation>Quitar de la lista</translation>
     </message>
-    <message>
-        <source>Converting: %1 of %2</source>
-        <translation>Convirtiendo: %1 de %2</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
@@ -667,14 +674,6 @@
     <message>
         <source>Resume</source>
         <translation>Reanudar</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Deteniendo…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2</source>
-        <translation>En pausa: %1 de %2</translation>
     </message>
     <message>
         <source>Show Details…</source>

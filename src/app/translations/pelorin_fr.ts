@@ -81,6 +81,33 @@
     </message>
 </context>
 <context>
+    <name>BatchStatusText</name>
+    <message>
+        <source>Stopping…</source>
+        <translation>Arrêt en cours…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>En pause : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Conversion : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>En pause : %1 sur %2 convertis</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Conversion de %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, environ %2 restantes</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -288,28 +315,12 @@
         <translation>Ouvrir %1 dans le gestionnaire de fichiers</translation>
     </message>
     <message>
-        <source>Converting %1 of %2</source>
-        <translation>Conversion de %1 sur %2</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Arrêter la conversion (%1)</translation>
     </message>
     <message>
         <source>Convert the files (%1)</source>
         <translation>Convertir les fichiers (%1)</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Arrêt en cours…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2 converted</source>
-        <translation>En pause : %1 sur %2 convertis</translation>
-    </message>
-    <message>
-        <source>%1, about %2 left</source>
-        <translation>%1, environ %2 restantes</translation>
     </message>
     <message>
         <source>Go on converting (%1)</source>
@@ -563,10 +574,6 @@
         <source>Remove from List</source>
         <translation>Retirer de la liste</translation>
     </message>
-    <message>
-        <source>Converting: %1 of %2</source>
-        <translation>Conversion : %1 sur %2</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
@@ -667,14 +674,6 @@
     <message>
         <source>Resume</source>
         <translation>Reprendre</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Arrêt en cours…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2</source>
-        <translation>En pause : %1 sur %2</translation>
     </message>
     <message>
         <source>Show Details…</source>

@@ -81,6 +81,33 @@
     </message>
 </context>
 <context>
+    <name>BatchStatusText</name>
+    <message>
+        <source>Stopping…</source>
+        <translation>Parando…</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2</source>
+        <translation>Pausado: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Converting: %1 of %2</source>
+        <translation>Convertendo: %1 de %2</translation>
+    </message>
+    <message>
+        <source>Paused: %1 of %2 converted</source>
+        <translation>Pausado: %1 de %2 convertidos</translation>
+    </message>
+    <message>
+        <source>Converting %1 of %2</source>
+        <translation>Convertendo %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1, about %2 left</source>
+        <translation>%1, faltam cerca de %2</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -288,28 +315,12 @@
         <translation>Abrir %1 no gerenciador de arquivos</translation>
     </message>
     <message>
-        <source>Converting %1 of %2</source>
-        <translation>Convertendo %1 de %2</translation>
-    </message>
-    <message>
         <source>Stop converting (%1)</source>
         <translation>Parar a conversão (%1)</translation>
     </message>
     <message>
         <source>Convert the files (%1)</source>
         <translation>Converter os arquivos (%1)</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Parando…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2 converted</source>
-        <translation>Pausado: %1 de %2 convertidos</translation>
-    </message>
-    <message>
-        <source>%1, about %2 left</source>
-        <translation>%1, faltam cerca de %2</translation>
     </message>
     <message>
         <source>Go on converting (%1)</source>
@@ -563,10 +574,6 @@
         <source>Remove from List</source>
         <translation>Remover da lista</translation>
     </message>
-    <message>
-        <source>Converting: %1 of %2</source>
-        <translation>Convertendo: %1 de %2</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
@@ -667,14 +674,6 @@
     <message>
         <source>Resume</source>
         <translation>Retomar</translation>
-    </message>
-    <message>
-        <source>Stopping…</source>
-        <translation>Parando…</translation>
-    </message>
-    <message>
-        <source>Paused: %1 of %2</source>
-        <translation>Pausado: %1 de %2</translation>
     </message>
     <message>
         <source>Show Details…</source>
