@@ -58,6 +58,22 @@ DesktopSingleInstance::~DesktopSingleInstance()
     m_bus.unregisterService(m_applicationId);
 }
 
+bool DesktopSingleInstance::isValidApplicationId(const QString &id)
+{
+    if (id.isEmpty() || id.size() > 255)
+        return false;
+    const QStringList elements = id.split(QLatin1Char('.'));
+    const auto validElement = [](const QString &element) {
+        const auto allowed = [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                || c == u'-';
+        };
+        return !element.isEmpty() && !element.front().isDigit()
+            && std::all_of(element.cbegin(), element.cend(), allowed);
+    };
+    return elements.size() >= 2 && std::all_of(elements.cbegin(), elements.cend(), validElement);
+}
+
 QString DesktopSingleInstance::objectPath(const QString &applicationId)
 {
     QString path = QLatin1Char('/') + applicationId;

@@ -26,6 +26,9 @@ public:
     bool claim() override;
     bool forward(const QList<QUrl> &files) override;
 
+    // Whether `id` can name a copy: a D-Bus well-known name (two or more dot-separated elements of
+    // ASCII letters, digits, '_' and '-', none starting with a digit; at most 255 characters).
+    static bool isValidApplicationId(const QString &id);
     // "/org/pelorin/Pelorin" for "org.pelorin.Pelorin", as org.freedesktop.Application wants.
     static QString objectPath(const QString &applicationId);
     // The local socket's name: the id and the user's number.

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -344,6 +345,33 @@ private Q_SLOTS:
         const DesktopCommandLine parsed = parseDesktopCommandLine(arguments);
         QCOMPARE(parsed.action, action);
         QCOMPARE(parsed.paths, paths);
+    }
+
+    // PELORIN_INSTANCE_ID names the copy only when D-Bus could carry it as a name.
+    void singleInstanceIdComesFromTheVariable_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("id");
+        const QString bundleId = str(PELORIN_BUNDLE_ID);
+        QTest::newRow("unset") << QString() << bundleId;
+        QTest::newRow("an id of its own") << str("org.pelorin.Test.run-1_a") << str("org.pelorin.Test.run-1_a");
+        QTest::newRow("one element") << str("pelorin") << bundleId;
+        QTest::newRow("element starting with a digit") << str("org.pelorin.1run") << bundleId;
+        QTest::newRow("empty element") << str("org..pelorin") << bundleId;
+        QTest::newRow("slash") << str("org.pelorin/x") << bundleId;
+        QTest::newRow("non-ASCII letter") << str("org.pelorin.été") << bundleId;
+        QTest::newRow("longer than D-Bus allows") << str("org.") + QString(252, u'a') << bundleId;
+        QTest::newRow("as long as D-Bus allows")
+            << str("org.") + QString(251, u'a') << str("org.") + QString(251, u'a');
+    }
+
+    void singleInstanceIdComesFromTheVariable()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, id);
+        if (!chosen.isEmpty() && id != chosen) // a value that is not taken is said
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(str("^PELORIN_INSTANCE_ID is not a valid")));
+        QCOMPARE(singleInstanceId(chosen), id);
     }
 
     void quitGuard_data()

@@ -2,6 +2,7 @@
 
 #include "PrivateBus.h"
 #include "TestHelpers.h"
+#include "TestProcesses.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -10,13 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-const QString applicationId = QStringLiteral(PELORIN_BUNDLE_ID);
-
-} // namespace
-
-// The first copy is served here; the second is the real application, launched with files.
+// The first copy is served here; the second is the real application, launched with files. Both
+// go by a name of this run's own (PELORIN_INSTANCE_ID), so a Pelorin left open is no rival.
 class TestSingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,6 +23,7 @@ private Q_SLOTS:
         QVERIFY2(m_bus.isRunning(), "dbus-daemon did not start");
         m_app = QDir(QString::fromLocal8Bit(qgetenv("PELORIN_BUILD_DIR"))).filePath(str("src/app/Pelorin"));
         QVERIFY2(QFileInfo(m_app).isExecutable(), qPrintable(m_app));
+        QVERIFY(DesktopSingleInstance::isValidApplicationId(m_instanceId));
     }
 
     void secondLaunchHandsItsFilesOver_data()
@@ -59,9 +56,9 @@ private Q_SLOTS:
             : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
         QCOMPARE(bus.isConnected(), sessionBus);
 
-        DesktopSingleInstance first(applicationId, bus);
+        DesktopSingleInstance first(m_instanceId, bus);
         QVERIFY(first.claim());
-        DesktopSingleInstance rival(applicationId, sessionBus ? m_bus.connect() : bus);
+        DesktopSingleInstance rival(m_instanceId, sessionBus ? m_bus.connect() : bus);
         QVERIFY(!rival.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
         QSignalSpy activated(&first, &SingleInstance::activationRequested);
@@ -83,6 +80,7 @@ private Q_SLOTS:
             environment.insert(tokenVariable, token);
         environment.insert(str("DBUS_SESSION_BUS_ADDRESS"),
                            sessionBus ? m_bus.address() : str("unix:path=/nonexistent/bus"));
+        environment.insert(str("PELORIN_INSTANCE_ID"), m_instanceId);
         second.setProcessEnvironment(environment);
         second.setWorkingDirectory(folder.path());
         second.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -112,11 +110,11 @@ private Q_SLOTS:
 
     void onlyLocalFilesAreTaken()
     {
-        DesktopSingleInstance first(applicationId, m_bus.connect());
+        DesktopSingleInstance first(m_instanceId, m_bus.connect());
         QVERIFY(first.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
         QDBusMessage call =
-            QDBusMessage::createMethodCall(applicationId, DesktopSingleInstance::objectPath(applicationId),
+            QDBusMessage::createMethodCall(m_instanceId, DesktopSingleInstance::objectPath(m_instanceId),
                                            str("org.freedesktop.Application"), str("Open"));
         call << strings({"https://example.org/a.mp3", "file:///music/a%20b.wav", "not a uri"}) << QVariantMap();
         QDBusConnection caller = m_bus.connect();
@@ -130,6 +128,7 @@ private Q_SLOTS:
     }
 
 private:
+    const QString m_instanceId = uniqueInstanceId();
     PrivateBus m_bus;
     QString m_app;
 };

@@ -1,6 +1,7 @@
 #include "MediaFixtures.h"
 #include "PrivateBus.h"
 #include "TestHelpers.h"
+#include "TestProcesses.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -219,6 +220,8 @@ private Q_SLOTS:
         environment.insert(str("XDG_DATA_HOME"), home.filePath(str("data")));
         environment.insert(str("XDG_CACHE_HOME"), home.filePath(str("cache")));
         environment.insert(str("DBUS_SESSION_BUS_ADDRESS"), bus ? bus->address() : str("unix:path=/nonexistent/bus"));
+        // The copies of this run find each other by a name of their own, never a Pelorin left open.
+        environment.insert(str("PELORIN_INSTANCE_ID"), uniqueInstanceId());
         const auto launch = [&](QProcess &process, const QStringList &arguments) {
             process.setProcessEnvironment(environment);
             process.setWorkingDirectory(home.filePath(str("music")));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A release the way the README makes one, from the real `bundle` target to an installed copy that
+# A release the way docs/updates.md makes one, from the real `bundle` target to an installed copy that
 # updates itself: build 100 is built, checked and installed; build 101 is built and released with
 # `pelorin-publish release`; a plain HTTP server on 127.0.0.1 serves it; the installed copy finds
 # it, stages it and installs it when it quits; started again, it is build 101.
@@ -11,8 +11,10 @@ set -euo pipefail
 source_dir=$1
 work=$2
 keygen=$3
-# Its own identifier keeps the test copy apart from any Pelorin running in this session.
+# Its own identifier keeps the test copy apart from any Pelorin running in this session, and a
+# single-instance name of this run's own from other runs of the test at the same time.
 bundle_id=org.pelorin.PelorinReleaseTest
+instance_id="org.pelorin.Test.release$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
 
 fail() {
   echo "end_to_end: $*" >&2
@@ -49,7 +51,7 @@ info_value() {
 }
 # Runs the app folder's desktop program the way a person's session would, without a display.
 desktop_env=(env -i "PATH=$PATH" "HOME=$work/home" "XDG_CONFIG_HOME=$work/config" "XDG_DATA_HOME=$work/data"
-  "XDG_RUNTIME_DIR=$work/runtime" "LANG=C.UTF-8")
+  "XDG_RUNTIME_DIR=$work/runtime" "LANG=C.UTF-8" "PELORIN_INSTANCE_ID=$instance_id")
 
 echo "end_to_end: building build 100" >&2
 configure 100

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QUuid>
 
 #include <signal.h>
 
@@ -25,4 +26,11 @@ inline bool writeExecutable(const QString &path, const QByteArray &content)
 inline bool isAlive(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+// A single-instance name of this test run's own, for PELORIN_INSTANCE_ID: the bus name and the
+// abstract socket of a Pelorin the same user keeps open, or of another run, are never its.
+inline QString uniqueInstanceId()
+{
+    return QStringLiteral("org.pelorin.Test.run") + QUuid::createUuid().toString(QUuid::Id128);
 }

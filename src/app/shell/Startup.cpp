@@ -108,6 +108,15 @@ QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &curr
     return files;
 }
 
+QString singleInstanceId(const QString &chosen)
+{
+    if (DesktopSingleInstance::isValidApplicationId(chosen))
+        return chosen;
+    if (!chosen.isEmpty())
+        qWarning("PELORIN_INSTANCE_ID is not a valid application id; using %s", PELORIN_BUNDLE_ID);
+    return QStringLiteral(PELORIN_BUNDLE_ID);
+}
+
 int runApplication(int argc, char *argv[], UpdateSource updateSource)
 {
     QStringList rawArguments;
@@ -124,7 +133,7 @@ int runApplication(int argc, char *argv[], UpdateSource updateSource)
 
     // A later launch hands its files to the running copy. When nobody answers, this copy runs
     // on its own rather than losing them.
-    DesktopSingleInstance instance(QStringLiteral(PELORIN_BUNDLE_ID));
+    DesktopSingleInstance instance(singleInstanceId(qEnvironmentVariable("PELORIN_INSTANCE_ID")));
     const bool serves = instance.claim();
     if (!serves && instance.forward(files))
         return 0;

@@ -27,6 +27,11 @@ DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments);
 // arguments that are not local files are left out.
 QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &currentFolder);
 
+// The name this copy claims as the one copy of the session: `chosen` (the PELORIN_INSTANCE_ID
+// variable) when it is a valid application id, else the bundle id. Tests give every run a name of
+// its own, so a Pelorin the same user keeps open is no rival of theirs.
+QString singleInstanceId(const QString &chosen);
+
 // The whole life of the desktop application: hands the files to a running copy and ends, or
 // opens the window with them and runs until quit, keeping itself up to date unless the package
 // manager does. Returns the process's exit code.
