@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -53,6 +54,16 @@ int exchange(const QString &a, const QString &b)
 QString leftoverPrefix(const QString &running)
 {
     return QLatin1Char('.') + QFileInfo(running).fileName() + QStringLiteral(".update-");
+}
+
+bool sameFileSystem(const QString &a, const QString &b)
+{
+    struct stat first
+    {};
+    struct stat second
+    {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev;
 }
 
 std::expected<void, QString> copyFile(const QByteArray &source, const QByteArray &target, mode_t permissions)
@@ -139,6 +150,11 @@ FileDescriptor lockedFolder(const QString &path)
 
 } // namespace
 
+QString lockName(const QString &running)
+{
+    return QLatin1Char('.') + QFileInfo(running).fileName() + QStringLiteral(".lock");
+}
+
 std::expected<void, UpdateError> replace(const QString &running, const QString &staged, const FinalCheck &finalCheck)
 {
     const auto notReplaced = [&running](const QString &reason) {
@@ -146,19 +162,51 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
             UpdateError{UpdateError::Kind::replaceFailed, Texts::tr("Could not replace %1: %2").arg(running, reason)});
     };
 
-    if (auto checked = finalCheck(staged); !checked)
-        return std::unexpected(checked.error());
-    const int direct = exchange(staged, running);
-    if (direct == 0) {
-        removeTree(staged);
-        return {};
+    // One install at a time per app folder: the final check, the exchange and the removal of the
+    // old tree happen under this lock, so no other copy's exchange can put a tree back that this
+    // one is removing. The lock file stays (removing it would let two holders in).
+    const QString parent = QFileInfo(running).absolutePath();
+    const QByteArray lockPath = QFile::encodeName(parent + QLatin1Char('/') + lockName(running));
+    const FileDescriptor lock(::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!lock.isValid())
+        return notReplaced(systemError(errno));
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::unexpected(UpdateError{UpdateError::Kind::installBusy,
+                                               Texts::tr("Another copy of Pelorin is installing an update")});
+        return notReplaced(systemError(errno));
     }
-    if (direct != EXDEV && direct != EINVAL)
-        return notReplaced(systemError(direct));
+
+    // What is checked is what is put in place: the staged app is first moved into a folder that
+    // this process has just made, checked there and exchanged from there, so that nothing put at
+    // the staged path after the check can be installed instead.
+    QString source = staged;
+    QString privateFolder;
+    const auto removePrivateFolder = qScopeGuard([&privateFolder] {
+        if (!privateFolder.isEmpty())
+            removeTree(privateFolder);
+    });
+    if (sameFileSystem(QFileInfo(staged).absolutePath(), parent)) {
+        QByteArray pattern = QFile::encodeName(QFileInfo(staged).absolutePath()) + "/.install-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            return notReplaced(systemError(errno));
+        privateFolder = QFile::decodeName(pattern);
+        source = privateFolder + QLatin1Char('/') + QFileInfo(staged).fileName();
+        if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(source).constData()) != 0)
+            return notReplaced(systemError(errno));
+        if (auto checked = finalCheck(source); !checked)
+            return std::unexpected(checked.error());
+        const int direct = exchange(source, running);
+        // `source` now names the old app folder, which goes with the private folder.
+        if (direct == 0)
+            return {};
+        if (direct != EXDEV && direct != EINVAL)
+            return notReplaced(systemError(direct));
+    }
 
     // Another file system, or one that cannot exchange: a copy beside the running folder can be.
-    const QString beside = QFileInfo(running).absolutePath() + QLatin1Char('/') + leftoverPrefix(running)
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString beside =
+        parent + QLatin1Char('/') + leftoverPrefix(running) + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray besidePath = QFile::encodeName(beside);
     if (::mkdir(besidePath.constData(), 0700) != 0)
         return notReplaced(systemError(errno));
@@ -168,7 +216,7 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
         removeTree(beside);
         return notReplaced(systemError(error));
     }
-    if (auto copied = copyTree(QFile::encodeName(staged), besidePath, true); !copied) {
+    if (auto copied = copyTree(QFile::encodeName(source), besidePath, true); !copied) {
         removeTree(beside);
         return notReplaced(copied.error());
     }
@@ -182,7 +230,7 @@ std::expected<void, UpdateError> replace(const QString &running, const QString &
     }
     // `beside` now names the old app folder.
     removeTree(beside);
-    removeTree(staged);
+    removeTree(source);
     return {};
 }
 

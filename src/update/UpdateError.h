@@ -18,6 +18,7 @@ struct UpdateError
         notPelorinBuild, // the app inside is not Pelorin of the expected build
         invalidSeal, // the app inside does not verify under the key
         replaceFailed, // the running app folder could not be replaced
+        installBusy, // another copy of Pelorin is replacing the same app folder right now
         fileSystem, // a file or folder of the staging area could not be made or read
     };
 

@@ -8,6 +8,7 @@
 #include "settings/Preferences.h"
 #include "update/BundleReplacement.h"
 #include "update/ReplyFailure.h"
+#include "update/StagingFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,7 +146,7 @@ void Updater::start()
     if (m_started)
         return;
     m_started = true;
-    QDir(m_environment.stagingRoot).removeRecursively();
+    StagingFolder::removeUnheld(m_environment.stagingRoot);
     if (const std::optional<QString> bundle = m_environment.bundle->path())
         BundleReplacement::removeLeftovers(*bundle);
     if (cannotUpdate())
@@ -223,8 +224,6 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
     if (!manifest)
         co_return std::unexpected(manifest.error());
     const qint64 highestVerified = m_preferences->highestVerifiedBuild();
-    if (manifest->build > highestVerified)
-        m_preferences->setHighestVerifiedBuild(manifest->build);
     // A replayed older manifest stays below the highest build ever verified: never a downgrade,
     // and never reported as being up to date either.
     if (manifest->build < m_build || manifest->build < highestVerified) {

@@ -16,10 +16,12 @@
 #include <qcoro/qcorotask.h>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
 class Preferences;
 class QNetworkAccessManager;
+class StagingFolder;
 
 // Keeps this copy of Pelorin up to date: decides whether it can update itself, checks the update
 // server shortly after launch, on a timer and after every wake, downloads a newer signed build,
@@ -113,6 +115,8 @@ private:
     Phase m_phase;
     QDateTime m_lastCheck;
     std::optional<QString> m_staged;
+    // The attempt folder that holds the staged app, locked while this copy keeps it.
+    std::shared_ptr<StagingFolder> m_stagingFolder;
     bool m_checkRunning = false;
     bool m_checkAgain = false;
     bool m_started = false;

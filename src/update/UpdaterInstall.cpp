@@ -1,4 +1,5 @@
 #include "update/BundleReplacement.h"
+#include "update/StagingFolder.h"
 #include "update/Updater.h"
 
 #include "core/UpdateBundle.h"
@@ -33,7 +34,13 @@ bool Updater::replaceApp()
             return std::unexpected(bundleFailure(checked.error(), build));
         return {};
     };
-    if (auto replaced = BundleReplacement::replace(running, *m_staged, checkAgain); !replaced) {
+    const auto replaced = BundleReplacement::replace(running, *m_staged, checkAgain);
+    // Installed or not, the attempt is over: its folder goes now rather than at the next launch.
+    if (m_stagingFolder) {
+        m_stagingFolder->remove();
+        m_stagingFolder.reset();
+    }
+    if (!replaced) {
         setPhase(Phase::failed(replaced.error().message));
         return false;
     }

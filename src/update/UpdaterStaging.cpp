@@ -1,11 +1,13 @@
 #include "update/DownloadPace.h"
 #include "update/ReplyFailure.h"
+#include "update/StagingFolder.h"
 #include "update/Updater.h"
 
 #include "core/FileDescriptor.h"
 #include "core/UpdateBundle.h"
 #include "core/UpdateSignature.h"
 #include "process/ThreadHandOver.h"
+#include "settings/Preferences.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -54,19 +56,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-// Creates `path` and its missing parents, each new one readable by this user only.
-std::expected<void, UpdateError> makePrivateFolder(const QString &path)
-{
-    const QString parent = QFileInfo(path).absolutePath();
-    if (parent != path && !QFileInfo::exists(parent)) {
-        if (auto made = makePrivateFolder(parent); !made)
-            return made;
-    }
-    if (::mkdir(encoded(path).constData(), 0700) != 0 && errno != EEXIST)
-        return fileSystemFailure(Updater::tr("Could not create %1: %2").arg(path, systemError()));
-    return {};
-}
-
 // The digest of everything readable from `fd`, from its start, as lower-case hexadecimal.
 std::expected<QString, UpdateError> sha256(int fd)
 {
@@ -94,14 +83,18 @@ using Prepared = std::expected<void, UpdateError>;
 QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateManifest manifest)
 {
     QPointer<Updater> self(this);
-    const QString buildFolder = m_environment.stagingRoot + QLatin1Char('/') + QString::number(manifest.build);
+    auto made = StagingFolder::create(m_environment.stagingRoot, manifest.build);
+    if (!made)
+        co_return std::unexpected(made.error());
+    // Shared, so that the folder outlives this coroutine when the updater goes first.
+    const std::shared_ptr<StagingFolder> folder = std::move(*made);
+    // Whatever ends the attempt short of a staged app takes its folder with it.
+    auto removeFolder = qScopeGuard([folder] { folder->remove(); });
+    const QString buildFolder = folder->path();
     const QString archivePath = buildFolder + QStringLiteral("/Pelorin.zip");
     const QString app = UpdateBundle::appIn(buildFolder);
     const QString mismatch = tr("The downloaded update does not match the signed one: discarding it");
 
-    QDir(buildFolder).removeRecursively();
-    if (auto made = makePrivateFolder(buildFolder); !made)
-        co_return std::unexpected(made.error());
     // The archive is written, measured, hashed and unpacked through this one descriptor.
     FileDescriptor archive(
         ::open(encoded(archivePath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -149,7 +142,13 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     const Prepared prepared = *outcome;
     if (!prepared)
         co_return std::unexpected(prepared.error());
+    removeFolder.dismiss();
+    m_stagingFolder = folder;
     m_staged = app;
+    // Only a build whose archive proved to be what its manifest says raises the floor: a signed
+    // manifest alone (with a junk archive, or for a system this copy does not have) never does.
+    if (manifest.build > m_preferences->highestVerifiedBuild())
+        m_preferences->setHighestVerifiedBuild(manifest.build);
     setPhase(Phase::ready(manifest));
     co_return {};
 }

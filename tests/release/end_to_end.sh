@@ -112,7 +112,8 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 grep -q lastSuccessfulUpdateCheck "$settings" 2>/dev/null || fail "no update was staged within 60 s"
-[[ -d "$work/data/Pelorin/Update/101/Pelorin.app" ]] || fail "build 101 was not staged"
+staged=("$work"/data/Pelorin/Update/101.*/Pelorin.app)
+[[ -d "${staged[0]}" ]] || fail "build 101 was not staged"
 grep -q '"GET /Pelorin-101.zip' "$work/server.log" || fail "the archive was not downloaded"
 
 # Quitting installs the staged build (installing automatically is on by default).
@@ -130,6 +131,9 @@ answer=$("${desktop_env[@]}" "$installed/Contents/MacOS/Pelorin" --version)
 [[ "$answer" == "Pelorin $version (build 101)" ]] || fail "the installed copy says \"$answer\""
 "$build/tools/pelorin-publish/pelorin-publish" verify-seal --public-key "$public_key" "$installed" >/dev/null ||
   fail "the installed app folder's seal does not verify"
-leftovers=$(ls -A "$work/apps")
-[[ "$leftovers" == Pelorin.app ]] || fail "left beside the app: $leftovers"
+# The empty lock file that keeps two installs apart stays; nothing else may.
+leftovers=$(ls -A "$work/apps" | tr '\n' ' ')
+[[ "$leftovers" == ".Pelorin.app.lock Pelorin.app " ]] || fail "left beside the app: $leftovers"
+[[ ! -s "$work/apps/.Pelorin.app.lock" ]] || fail "the lock file is not empty"
+[[ -z "$(ls -A "$work/data/Pelorin/Update" 2>/dev/null)" ]] || fail "the install left its staging folder"
 echo "end_to_end: build 100 updated itself to build 101" >&2

@@ -113,6 +113,7 @@ struct Publication
     QMap<QString, QString> info; // Info.plist; filled with the right values when empty
     QByteArray sealKey; // private key of the seal
     QByteArray manifestKey; // private key of the manifest
+    std::function<void(const QString &app)> beforeSeal;
     std::function<void(const QString &app)> afterSeal;
     QJsonArray extraEntries; // appended to the archive after the app folder
     std::function<void(UpdateManifest &)> beforeSigning;
@@ -130,8 +131,11 @@ inline bool publish(const Publication &publication, const QString &work, const Q
                 {QStringLiteral("CFBundleShortVersionString"), publication.version},
                 {QStringLiteral("CFBundleVersion"), QString::number(publication.build)}};
     }
-    if (!makeApp(app, info, "build-" + QByteArray::number(publication.build))
-        || !BundleSeal::seal(app, publication.sealKey))
+    if (!makeApp(app, info, "build-" + QByteArray::number(publication.build)))
+        return false;
+    if (publication.beforeSeal)
+        publication.beforeSeal(app);
+    if (!BundleSeal::seal(app, publication.sealKey))
         return false;
     if (publication.afterSeal)
         publication.afterSeal(app);

@@ -127,7 +127,8 @@ private:
     }
 
     // Every path under the test folder outside the staging root, the server's and publisher's own
-    // folders and the preferences, with its size: what an update must never touch.
+    // folders, the preferences and the empty lock file an install takes beside the app, with its
+    // size: what an update must never touch.
     QStringList outsideStaging() const
     {
         QStringList paths;
@@ -137,7 +138,8 @@ private:
             const QString path = it.next();
             if (path == stagingRoot() || path.startsWith(stagingRoot() + QLatin1Char('/'))
                 || path.startsWith(www() + QLatin1Char('/')) || path.startsWith(work() + QLatin1Char('/'))
-                || path == root() + QStringLiteral("/settings.json"))
+                || path == root() + QStringLiteral("/settings.json")
+                || path == root() + QStringLiteral("/apps/.Pelorin.app.lock"))
                 continue;
             paths.append(path + QLatin1Char(' ') + QString::number(it.fileInfo().size()));
         }
@@ -216,10 +218,16 @@ private slots:
         QCOMPARE(phase.message(), QString());
         QCOMPARE(phase.kind(), Kind::ready);
         QCOMPARE(phase.manifest()->build, newBuild);
-        const QString staged = stagingRoot() + QStringLiteral("/11/Pelorin.app");
-        QCOMPARE(updater->staged(), std::optional(staged));
+        // Staged in a folder of its own for this attempt, private to this user.
+        QVERIFY(updater->staged());
+        const QString staged = *updater->staged();
+        const QString attempt = QFileInfo(staged).absolutePath();
+        QCOMPARE(QFileInfo(staged).fileName(), QStringLiteral("Pelorin.app"));
+        QCOMPARE(QFileInfo(attempt).absolutePath(), stagingRoot());
+        QVERIFY2(QFileInfo(attempt).fileName().startsWith(QStringLiteral("11.")), qPrintable(attempt));
+        QCOMPARE(QFileInfo(attempt).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
         QVERIFY(BundleSeal::verify(staged, m_publicKey));
-        QVERIFY(!QFileInfo::exists(stagingRoot() + QStringLiteral("/11/Pelorin.zip")));
+        QVERIFY(!QFileInfo::exists(attempt + QStringLiteral("/Pelorin.zip")));
         QCOMPARE(QFileInfo(stagingRoot()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
         QCOMPARE(m_server->requestedPaths(), strings({"/latest.json", "/Pelorin-11.zip"}));
         QCOMPARE(m_preferences->highestVerifiedBuild(), newBuild);
@@ -236,6 +244,8 @@ private slots:
         QCOMPARE(runningInfo("CFBundleVersion"), QStringLiteral("11"));
         QVERIFY(BundleSeal::verify(running(), m_publicKey));
         QVERIFY(!QFileInfo::exists(staged));
+        // The attempt is over: nothing of it stays until the next launch.
+        QVERIFY(!QFileInfo::exists(attempt));
         QVERIFY(!QFileInfo::exists(marker()));
         // Installed already: the quit-time install does nothing more.
         QVERIFY(!updater->replaceApp());
@@ -284,7 +294,7 @@ private slots:
         QCOMPARE(m_quitRequests, 0);
         QCOMPARE(
             QDir(root() + QStringLiteral("/apps")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            strings({"Pelorin.app"}));
+            automatically ? strings({".Pelorin.app.lock", "Pelorin.app"}) : strings({"Pelorin.app"}));
         QVERIFY(!QFileInfo::exists(marker()));
     }
 
@@ -431,7 +441,7 @@ private slots:
         QCOMPARE(replaced.error().message,
                  str("Could not replace %1: %2").arg(running, QString::fromLocal8Bit(std::strerror(ENOSPC))));
         QCOMPARE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 strings({"Pelorin.app"}));
+                 strings({".Pelorin.app.lock", "Pelorin.app"}));
         QVERIFY(QFileInfo::exists(staged + QStringLiteral("/Contents/Resources/large")));
     }
 

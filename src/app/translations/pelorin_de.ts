@@ -117,6 +117,10 @@
         <source>Could not replace %1: %2</source>
         <translation>%1 konnte nicht ersetzt werden: %2</translation>
     </message>
+    <message>
+        <source>Another copy of Pelorin is installing an update</source>
+        <translation>Eine andere Pelorin-Kopie installiert gerade ein Update</translation>
+    </message>
 </context>
 <context>
     <name>BundleSeal</name>

@@ -117,6 +117,10 @@
         <source>Could not replace %1: %2</source>
         <translation>No se pudo reemplazar %1: %2</translation>
     </message>
+    <message>
+        <source>Another copy of Pelorin is installing an update</source>
+        <translation>Otra copia de Pelorin está instalando una actualización</translation>
+    </message>
 </context>
 <context>
     <name>BundleSeal</name>

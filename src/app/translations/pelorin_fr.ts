@@ -117,6 +117,10 @@
         <source>Could not replace %1: %2</source>
         <translation>Impossible de remplacer %1 : %2</translation>
     </message>
+    <message>
+        <source>Another copy of Pelorin is installing an update</source>
+        <translation>Une autre copie de Pelorin installe une mise à jour</translation>
+    </message>
 </context>
 <context>
     <name>BundleSeal</name>

@@ -117,6 +117,10 @@
         <source>Could not replace %1: %2</source>
         <translation>Não foi possível substituir %1: %2</translation>
     </message>
+    <message>
+        <source>Another copy of Pelorin is installing an update</source>
+        <translation>Outra cópia do Pelorin está instalando uma atualização</translation>
+    </message>
 </context>
 <context>
     <name>BundleSeal</name>

@@ -1,0 +1,344 @@
+#include "TestHelpers.h"
+#include "UpdatePublication.h"
+#include "UpdateServer.h"
+
+#include "core/BundleSeal.h"
+#include "core/Ed25519.h"
+#include "core/PropertyList.h"
+#include "core/StrictBase64.h"
+#include "core/UpdateBundle.h"
+#include "core/UpdatePublicKey.h"
+#include "platform/ExecutableRunningBundle.h"
+#include "platform/fakes/FakeWakeNotifier.h"
+#include "settings/Preferences.h"
+#include "settings/SettingsFile.h"
+#include "update/BundleReplacement.h"
+#include "update/SystemUpdateClock.h"
+#include "update/UpdatePhase.h"
+#include "update/Updater.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace UpdatePublication;
+using Kind = UpdatePhase::Kind;
+
+namespace {
+
+constexpr qint64 runningBuild = 10;
+constexpr qint64 newBuild = 11;
+
+} // namespace
+
+char *toString(const UpdatePhase &phase)
+{
+    const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8();
+    return qstrdup(text.constData());
+}
+
+// Staging and installing: what two copies of Pelorin do at once, and what is checked against what is put in
+// place, with real processes, a real server and sealed app folders.
+class tst_UpdateInstall : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_privateKey;
+    QByteArray m_publicKey;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<UpdateServer> m_server;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<Preferences> m_preferences;
+
+    QString root() const { return m_dir->path(); }
+    QString running() const { return root() + QStringLiteral("/apps/Pelorin.app"); }
+    QString www() const { return root() + QStringLiteral("/www"); }
+    QString work() const { return root() + QStringLiteral("/work"); }
+    QString stagingRoot() const { return root() + QStringLiteral("/data/Pelorin/Update"); }
+
+    Publication publication() const
+    {
+        Publication published;
+        published.build = newBuild;
+        published.version = QStringLiteral("11.0");
+        published.sealKey = m_privateKey;
+        published.manifestKey = m_privateKey;
+        return published;
+    }
+
+    // A sealed app folder of `build` at `path`; the running one carries the update key.
+    bool makeSealedApp(const QString &path, qint64 build) const
+    {
+        return makeApp(path,
+                       {{QStringLiteral("CFBundleIdentifier"), UpdateSignature::bundleID()},
+                        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("%1.0").arg(build)},
+                        {QStringLiteral("CFBundleVersion"), QString::number(build)},
+                        {QStringLiteral("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(m_publicKey))}},
+                       "build-" + QByteArray::number(build))
+            && BundleSeal::seal(path, m_privateKey);
+    }
+
+    // The build of the app folder at `path` when it is a complete sealed build, else a text that
+    // says what is wrong with it.
+    QString sealedBuild(const QString &path) const
+    {
+        const auto key = UpdatePublicKey::fromBytes(m_publicKey);
+        for (const qint64 build : {runningBuild, newBuild}) {
+            if (UpdateBundle::check(path, build, *key))
+                return QString::number(build);
+        }
+        const auto checked = UpdateBundle::check(path, runningBuild, *key);
+        return QStringLiteral("broken: ") + checked.error().detail;
+    }
+
+    std::unique_ptr<Updater> makeUpdater()
+    {
+        return std::make_unique<Updater>(m_preferences.get(),
+                                         UpdaterEnvironment{
+                                             .bundle = std::make_shared<ExecutableRunningBundle>(
+                                                 running() + QStringLiteral("/Contents/MacOS/Pelorin")),
+                                             .wake = std::make_shared<FakeWakeNotifier>(),
+                                             .clock = std::make_shared<SystemUpdateClock>(),
+                                             .stagingRoot = stagingRoot(),
+                                             .defaultServer = m_server->address(),
+                                             .processId = QCoreApplication::applicationPid(),
+                                             .manifestDeadline = 1500ms,
+                                             .downloadSpeedWindow = 1500ms,
+                                         });
+    }
+
+    static UpdatePhase checked(Updater &updater)
+    {
+        QSignalSpy ended(&updater, &Updater::lastCheckChanged);
+        updater.check();
+        if (!ended.wait(60000))
+            return UpdatePhase::failed(QStringLiteral("the check did not end"));
+        return updater.phase();
+    }
+
+    QStringList stagingEntries() const
+    {
+        return QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    static QString readLine(QProcess &process)
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(60000)) {}
+        return QString::fromUtf8(process.readLine().trimmed());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("PELORIN_SERVER");
+        m_privateKey = Ed25519::newPrivateKey().value();
+        m_publicKey = Ed25519::publicKey(m_privateKey).value();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const QString &folder : {www(), work(), root() + QStringLiteral("/data/Pelorin")})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(makeSealedApp(running(), runningBuild));
+        m_server = std::make_unique<UpdateServer>(www());
+        QVERIFY(m_server->isRunning());
+        qputenv("PELORIN_TEST_MARKER", QFile::encodeName(root() + QStringLiteral("/marker")));
+        m_settings = SettingsFile::open(root() + QStringLiteral("/settings.json"));
+        m_preferences = std::make_unique<Preferences>(m_settings.get());
+    }
+
+    void cleanup()
+    {
+        m_preferences.reset();
+        m_settings.reset();
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    // Two copies of the same user (two sessions, each with its own bus) staged the same build and
+    // are told to quit at the same moment: at most one installs, and the app folder is a complete
+    // sealed build after every round, never a mix or a half-removed tree.
+    void twoCopiesQuittingAtOnce()
+    {
+        // Large enough that the two final checks overlap: a check takes a while, as a real
+        // program's does.
+        Publication published = publication();
+        published.beforeSeal = [](const QString &app) {
+            QByteArray large(8 << 20, Qt::Uninitialized);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(large.data()), large.size() / 4);
+            writeFile(app + QStringLiteral("/Contents/Resources/large"), large);
+        };
+        QVERIFY(publish(published, work(), www()));
+        constexpr int rounds = 12;
+        int installed = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(QDir(running()).removeRecursively());
+            QVERIFY(makeSealedApp(running(), runningBuild));
+            std::array<QProcess, 2> copies;
+            for (qsizetype index = 0; index < qsizetype(copies.size()); ++index) {
+                QProcess &copy = copies.at(size_t(index));
+                copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                copy.start(QStringLiteral(UPDATE_RACE_CHILD),
+                           {running(), stagingRoot(), m_server->address().toString(),
+                            root() + QStringLiteral("/settings-%1.json").arg(index)});
+                QVERIFY(copy.waitForStarted());
+                // The second copy stages while the first one keeps its update staged.
+                const QString ready = readLine(copy);
+                QVERIFY2(ready.startsWith(QStringLiteral("ready ")), qPrintable(ready));
+            }
+            // Both told at once: a write waits in QProcess's buffer until it is flushed.
+            for (QProcess &copy : copies)
+                copy.write("go\n");
+            for (QProcess &copy : copies)
+                QVERIFY(copy.waitForBytesWritten(10000));
+            QStringList outcomes;
+            for (QProcess &copy : copies) {
+                QVERIFY(copy.waitForFinished(60000));
+                QCOMPARE(copy.exitCode(), 0);
+                outcomes.append(readLine(copy));
+                if (outcomes.last().startsWith(QString::number(int(UpdatePhase::Kind::installing))))
+                    ++installed;
+            }
+            const QString build = sealedBuild(running());
+            QVERIFY2(build == QString::number(runningBuild) || build == QString::number(newBuild),
+                     qPrintable(QStringLiteral("round %1: %2 (%3)").arg(round).arg(build, outcomes.join(u'|'))));
+        }
+        QVERIFY2(installed >= rounds, qPrintable(QString::number(installed)));
+    }
+
+    // A process of this user that puts another app at the staged path right after the final
+    // check gets nothing installed: the check and the exchange are of the folder this process
+    // moved the staged app into, not of whatever the staged path names by then.
+    void stagedPathSwappedAfterTheFinalCheck()
+    {
+        const QString attempt = stagingRoot() + QStringLiteral("/11.attempt");
+        const QString staged = attempt + QStringLiteral("/Pelorin.app");
+        QVERIFY(makeSealedApp(staged, newBuild));
+        const QString spoiled = root() + QStringLiteral("/spoiled/Pelorin.app");
+        QVERIFY(makeSealedApp(spoiled, newBuild));
+        QVERIFY(writeFile(spoiled + QStringLiteral("/Contents/MacOS/Pelorin"), "#!/bin/sh\necho spoiled\n"));
+        const auto key = UpdatePublicKey::fromBytes(m_publicKey);
+        const auto checkThenSwap = [&](const QString &candidate) -> std::expected<void, UpdateError> {
+            const auto checked = UpdateBundle::check(candidate, newBuild, *key);
+            if (QFileInfo::exists(staged))
+                QDir().rename(staged, attempt + QStringLiteral("/genuine.app"));
+            QDir().rename(spoiled, staged);
+            if (!checked)
+                return std::unexpected(UpdateError{UpdateError::Kind::invalidSeal, checked.error().detail});
+            return {};
+        };
+        const auto replaced = BundleReplacement::replace(running(), staged, checkThenSwap);
+        QVERIFY2(replaced, qPrintable(replaced ? QString() : replaced.error().message));
+        QCOMPARE(sealedBuild(running()), QString::number(newBuild));
+    }
+
+    void refusedNewerBuildRaisesNoFloor_data()
+    {
+        QTest::addColumn<qint64>("build");
+        QTest::addColumn<std::function<void(Publication &)>>("spoil");
+        QTest::newRow("far-future build with a junk archive")
+            << qint64(4000000000) << std::function<void(Publication &)>([](Publication &p) {
+                   p.servedArchive = [](QByteArray &archive) { archive.fill('x'); };
+               });
+        QTest::newRow("newer build for a C library this system lacks")
+            << qint64(12) << std::function<void(Publication &)>([](Publication &p) {
+                   p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = QStringLiteral("2.99"); };
+               });
+    }
+
+    // A signed manifest whose build never staged does not count as verified: the genuine build
+    // the server offers afterwards (also after a relaunch) is installed, not called older.
+    void refusedNewerBuildRaisesNoFloor()
+    {
+        QFETCH(qint64, build);
+        QFETCH(std::function<void(Publication &)>, spoil);
+        Publication refused = publication();
+        refused.build = build;
+        spoil(refused);
+        QVERIFY(publish(refused, work(), www()));
+        QCOMPARE(checked(*makeUpdater()).kind(), Kind::failed);
+        QCOMPARE(m_preferences->highestVerifiedBuild(), 0);
+
+        QVERIFY(QDir(work()).removeRecursively());
+        QVERIFY(publish(publication(), work(), www()));
+        const auto relaunched = makeUpdater();
+        relaunched->start();
+        QCOMPARE(checked(*relaunched).kind(), Kind::ready);
+        QVERIFY(relaunched->replaceApp());
+        QCOMPARE(sealedBuild(running()), QString::number(newBuild));
+        QCOMPARE(m_preferences->highestVerifiedBuild(), newBuild);
+    }
+
+    // What an earlier attempt left in the build's folder and cannot be removed (a tree deeper than
+    // a path can name, a folder without write permission) never stands in the way of staging the
+    // genuine build again, however often.
+    void stubbornLeftoversDoNotBlockTheBuild()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        const QString leftover = stagingRoot() + QStringLiteral("/11/Pelorin.app/Contents/Resources");
+        QVERIFY(QDir().mkpath(leftover + QStringLiteral("/stuck")));
+        QVERIFY(writeFile(leftover + QStringLiteral("/stuck/file"), "left over"));
+        QVERIFY(QFile::setPermissions(leftover + QStringLiteral("/stuck"), QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([leftover] {
+            QFile::setPermissions(leftover + QStringLiteral("/stuck"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        int fd = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_DIRECTORY);
+        const QByteArray name(200, 'd');
+        for (int depth = 0; depth < 25 && fd >= 0; ++depth) {
+            QVERIFY(::mkdirat(fd, name.constData(), 0700) == 0);
+            const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = next;
+        }
+        QVERIFY(fd >= 0);
+        ::close(fd);
+
+        for (int launch = 0; launch < 2; ++launch) {
+            const auto updater = makeUpdater();
+            updater->start();
+            QCOMPARE(checked(*updater).kind(), Kind::ready);
+            QVERIFY(BundleSeal::verify(*updater->staged(), m_publicKey));
+        }
+    }
+
+    // A refused archive leaves nothing of its attempt behind, and neither does an install.
+    void attemptsLeaveNothingBehind()
+    {
+        Publication junk = publication();
+        junk.afterSeal = [](const QString &app) {
+            writeFile(app + QStringLiteral("/Contents/Resources/notes.txt"), "changed");
+        };
+        QVERIFY(publish(junk, work(), www()));
+        const auto refused = makeUpdater();
+        QCOMPARE(checked(*refused).kind(), Kind::failed);
+        QCOMPARE(stagingEntries(), QStringList());
+
+        QVERIFY(QDir(work()).removeRecursively());
+        QVERIFY(publish(publication(), work(), www()));
+        const auto updater = makeUpdater();
+        QCOMPARE(checked(*updater).kind(), Kind::ready);
+        QVERIFY(updater->replaceApp());
+        QCOMPARE(sealedBuild(running()), QString::number(newBuild));
+        QCOMPARE(stagingEntries(), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UpdateInstall)
+#include "tst_UpdateInstall.moc"
