@@ -3,21 +3,24 @@
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegTools.h"
+#include "model/BatchEffects.h"
+#include "model/BatchProgress.h"
 #include "model/CompanionFiles.h"
 #include "model/ConversionItem.h"
+#include "model/ConversionRun.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
+#include "model/OutputFinisher.h"
 #include "model/PartFileJournal.h"
+#include "model/RunGrouping.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 #include <QUuid>
 
 #include <qcoro/qcorotask.h>
@@ -33,9 +36,10 @@ class ToolRunner;
 class ToolState;
 
 // The batch: which items convert, up to the preferences' number of slots at once in list order;
-// start, stop, retry and quit; each outcome with its output moved into place or its part file
-// deleted; the batch's progress; and what the end of a batch does (activity released, badge
-// cleared, sound, attention). Lives on the GUI thread.
+// start, stop, pause, retry and quit; each run and its outcomes; the batch's progress. Which
+// files share a run is `RunGrouping`'s, what becomes of a finished part file `OutputFinisher`'s,
+// and what the batch does beyond its files (badge, sound, attention, staying awake)
+// `BatchEffects`'. Lives on the GUI thread.
 class BatchScheduler : public QObject
 {
     Q_OBJECT
@@ -57,16 +61,11 @@ public:
         // A run that could take more files, were the ones right after it analysed already, waits
         // this long at most for their analyses before it starts with what it has.
         std::chrono::milliseconds groupWait = std::chrono::milliseconds(250);
+        // The clock of that wait; absent: the event loop's timers.
+        std::shared_ptr<RunGrouping::WaitClock> groupWaitClock;
     };
 
-    // Short files cost more to start ffmpeg for than to encode: several of them, each under
-    // `groupedSeconds` long, are converted by one run, at most `defaultGroupSize` files and
-    // `groupedTotalSeconds` of sound a run, so a run still ends within seconds (ffmpeg encodes
-    // MP3 at about fifty times real time here). Measured on 300 two-second files to MP3, 32 a
-    // run cost less CPU time than 8 or 16.
-    static constexpr int defaultGroupSize = 32;
-    static constexpr double groupedSeconds = 120;
-    static constexpr double groupedTotalSeconds = 600;
+    static constexpr int defaultGroupSize = RunGrouping::defaultGroupSize;
 
     // Part files left behind by a run that died are deleted first.
     BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools, ToolRunner &runner,
@@ -86,12 +85,15 @@ public:
     OutputDestination &outputs() { return m_outputs; }
     const OutputDestination &outputs() const { return m_outputs; }
 
-    bool canStart() const;
-    double batchProgress() const;
-    int batchFinishedCount() const;
+    bool canStart() const { return !startCandidates(nullptr, 1).isEmpty(); }
+    double batchProgress() const { return BatchProgress::progress(m_batch); }
+    int batchFinishedCount() const { return BatchProgress::finishedCount(m_batch); }
     // The batch's time left at its pace so far, paused time not counted; none while the pace is
     // not known yet (the first second, the first percent).
-    std::optional<double> secondsLeft() const;
+    std::optional<double> secondsLeft() const
+    {
+        return m_isConverting ? m_progress.secondsLeft(batchProgress()) : std::nullopt;
+    }
     // Companion files the last batch copied, and what it could not do beside its conversions.
     int companionsCopied() const { return m_companionsCopied; }
     const QStringList &batchNotes() const { return m_batchNotes; }
@@ -101,7 +103,7 @@ public:
     // converted ones among them again.
     void start(const QSet<QUuid> &only);
     // Some of these items could start a batch now.
-    bool canStart(const QSet<QUuid> &only) const;
+    bool canStart(const QSet<QUuid> &only) const { return !startCandidates(&only, 1).isEmpty(); }
     void stop();
     // Only during a batch; Stop and quitting continue what was paused before they end it.
     void pause();
@@ -132,6 +134,8 @@ Q_SIGNALS:
     void itemFinished(const std::shared_ptr<ConversionItem> &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
+    // Right after `batchEnded`, when the batch ended because nothing was left to do.
+    void batchFinished();
     // At the end of a batch: a companion file was copied beside the outputs.
     void companionCopied(const QString &source, const QString &destination);
     // Something beside the conversions could not be done; the conversions stand.
@@ -145,67 +149,54 @@ private:
         QStringList command;
     };
 
-    // One file of a run, with the output name it claimed and its own argument list.
-    struct Member
-    {
-        Item item;
-        QUrl outputURL;
-        QString outputPath;
-        QString partPath;
-        QStringList arguments;
-    };
+    using Member = ConversionRun::Member;
 
-    QList<Item> groupAt(qsizetype row, const ConversionSettings &settings, int slotLimit) const;
-    qsizetype groupTarget(int slotLimit) const;
-    bool waitsForAnalyses(const QList<Item> &group, qsizetype row, int slotLimit);
-    bool canJoinGroup(const ConversionItem &item, const ConversionSettings &settings) const;
+    // The items a start takes now, in list order: those of `only` (every item when null) that
+    // can start, else the converted ones among them again; at most `limit`. None while a batch
+    // runs or stops, or without tools.
+    QList<Item> startCandidates(const QSet<QUuid> *only, qsizetype limit) const;
+    void startWith(const QSet<QUuid> *only);
+    void begin(QList<Item> batch);
+    ConversionSettings snapshotSettings() const;
+    RunGrouping::Snapshot groupingSnapshot() const;
     std::optional<Member> prepare(const Item &item, const ConversionSettings &settings);
-    bool launch(QList<Item> items, const ConversionSettings &settings, const FFmpegTools &tools);
-    QCoro::Task<> runJob(Item item, std::shared_ptr<ConversionJob> job, QString partPath, QString outputPath,
-                         double duration, OutputFormat format, QUrl ffprobe);
-    QCoro::Task<> runGroup(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format,
-                           QUrl ffprobe);
-    void returnToWaiting(const Member &member);
-    void complete(const Item &item, const QString &partPath, const QString &outputPath,
-                  const std::optional<FFmpegError> &error, const ConversionJob &job);
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
-    void finishOutput(const Item &item, const QString &partPath);
+    bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
+    // One ffmpeg run of one or several files, and what becomes of each of them.
+    QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
+    void returnToWaiting(const Member &member);
+    void complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job);
+    void runEnded();
+    void note(const QString &message);
     void copyCompanions();
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
-    void updateDockBadge();
-    ConversionSettings snapshotSettings() const;
-    void begin(QList<Item> batch);
-    QList<Item> candidates(const QSet<QUuid> *only) const;
-    void startCandidates(const QSet<QUuid> *only);
     void setConverting(bool converting);
     void setStopping(bool stopping);
     void setPaused(bool paused);
-    void deletePartFiles();
+    void discardPartFiles();
+    bool keepsDates() const;
 
     const ItemList &m_list;
     const Preferences &m_preferences;
     const ToolState &m_tools;
     ToolRunner &m_runner;
-    PlatformServices m_platform;
     EncoderProfile m_encoderProfile;
-    std::chrono::milliseconds m_checkIdleLimit;
     std::chrono::milliseconds m_terminationWait;
     int m_maxGroupSize;
     PartFileJournal m_journal;
     OutputDestination m_outputs;
+    OutputFinisher m_finisher;
     CompanionFiles m_companions{m_journal};
+    BatchEffects m_effects;
     int m_companionsCopied = 0;
     QStringList m_batchNotes;
 
     bool m_isConverting = false;
     bool m_stopping = false;
     bool m_paused = false;
-    // The batch's running time: what earlier stretches between pauses added up to, and the
-    // clock of the current one (invalid while paused or idle).
-    qint64 m_runningMsBefore = 0;
-    QElapsedTimer m_runningClock;
+    BatchProgress m_progress;
     QList<Item> m_batch;
     QHash<QUuid, Running> m_jobs;
     // ffmpeg runs going, each holding a slot; a run may convert several items of `m_jobs`.
@@ -214,11 +205,8 @@ private:
     // own, so its outcome and message are its own.
     QSet<QUuid> m_singleRuns;
     std::optional<ConversionSettings> m_batchSettings;
-    std::optional<ActivityToken> m_activity;
     NextPass m_nextLaunch;
-    std::chrono::milliseconds m_groupWait;
-    // Runs while a run waits for the analyses of files that could join it; its end launches the
-    // run with the files it has.
-    QTimer m_groupWaitTimer;
-    bool m_groupWaitOver = false;
+    // A run cut short by files still being analysed waits a moment for them; the wait's end
+    // launches it with the files it has.
+    RunGrouping::AnalysisWait m_analysisWait;
 };

@@ -1,6 +1,7 @@
 // The batch scheduler over a runner that starts nothing: slots, order, outcomes, stop, retry,
 // progress, the end of a batch and quitting. Conversions are scripted by the test.
 #include "FakeToolRunner.h"
+#include "FakeWaitClock.h"
 #include "model/BatchScheduler.h"
 #include "model/ItemList.h"
 #include "model/ToolState.h"
@@ -53,7 +54,8 @@ class TestBatchScheduler : public QObject
         std::unique_ptr<BatchScheduler> scheduler;
 
         explicit Fixture(const std::function<void(Preferences &)> &prepare = {}, int maxGroupSize = 1,
-                         std::chrono::milliseconds groupWait = {})
+                         std::chrono::milliseconds groupWait = {},
+                         std::shared_ptr<RunGrouping::WaitClock> groupWaitClock = {})
         {
             preferences.setFormat(OutputFormat::mp3);
             preferences.setMaxConcurrentJobs(2);
@@ -66,6 +68,7 @@ class TestBatchScheduler : public QObject
             options.terminationWait = std::chrono::milliseconds(300);
             options.maxGroupSize = maxGroupSize;
             options.groupWait = groupWait;
+            options.groupWaitClock = std::move(groupWaitClock);
             scheduler = std::make_unique<BatchScheduler>(list, preferences, tools, runner, options);
             // As the model wires them: a batch waits for the tools' details.
             QObject::connect(&tools, &ToolState::detailsRead, scheduler.get(), &BatchScheduler::launchNext);
@@ -713,20 +716,22 @@ private Q_SLOTS:
     {
         QFETCH(int, analysisMs);
         QFETCH(QStringList, runs);
+        const auto clock = std::make_shared<FakeWaitClock>();
         Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize,
-                  std::chrono::milliseconds(400));
+                  std::chrono::milliseconds(400), clock);
         const QList<Item> items{f.add(str("a.wav")), f.add(str("b.wav")), f.add(str("c.wav")), f.add(str("d.wav"))};
         for (const Item &item : items.last(2))
             item->setStatus(ConversionStatus::probing);
         f.scheduler->start();
-        QTimer::singleShot(analysisMs, f.scheduler.get(), [&] {
-            for (const Item &item : items.last(2)) {
-                item->setStatus(ConversionStatus::ready);
-                f.scheduler->join(item);
-            }
-            f.scheduler->launchNext();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(!f.runner.runningConversions().isEmpty(), 5000);
+        // The run of a and b could take c and d: it waits for their analyses.
+        QVERIFY(f.runner.conversions().isEmpty());
+        clock->advance(std::chrono::milliseconds(analysisMs));
+        for (const Item &item : items.last(2)) {
+            item->setStatus(ConversionStatus::ready);
+            f.scheduler->join(item);
+        }
+        f.scheduler->launchNext();
+        QVERIFY(!f.runner.runningConversions().isEmpty());
         while (f.scheduler->isConverting()) {
             for (const auto &conversion : f.runner.runningConversions())
                 conversion->succeed();

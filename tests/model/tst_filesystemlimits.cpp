@@ -1,8 +1,11 @@
 // The model against the file system's limits: a full disk, a read-only destination, sources
 // that vanish before their turn, and thousands of files at once.
+#include "FakeToolRunner.h"
 #include "ModelFixture.h"
+#include "model/PartFileJournal.h"
 
 #include "MediaFixtures.h"
+#include "MediaInfoBuilders.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
 #include "TestProcesses.h"
@@ -275,6 +278,46 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(disk), QStringList());
         QVERIFY(model.reservedOutputs().isEmpty());
         QCOMPARE(f.fakes.activity->activeCount(), 0);
+    }
+
+    // A part file that cannot be deleted at quit (its folder was made read-only while ffmpeg
+    // wrote in it) stays in the journal, so the next start deletes it once it can.
+    void aPartFileThatCannotBeDeletedAtQuitStaysInTheJournal()
+    {
+        const QString disk = newFolder(QStringLiteral("quit"));
+        ScratchMount mount(disk, QStringLiteral("size=1m"));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+        const QString source = newFolder(QStringLiteral("quit-source")) + QStringLiteral("/a.wav");
+        QVERIFY(QFile::copy(m_shortWav, source));
+        auto runner = std::make_shared<FakeToolRunner>();
+        runner->probeAnswer = [](const QUrl &) {
+            return std::expected<MediaInfo, ProbeFailure>(audioFile("pcm_s16le", 44100, 16));
+        };
+        const QString tools = makeToolFolder(newFolder(QStringLiteral("tools")));
+        ModelFixture f([&](Preferences &p) { useDestination(p, disk, OutputFormat::mp3); },
+                       [&](AppModel::Options &options) {
+                           options.runner = runner;
+                           options.toolSearchFolders = QStringList{tools};
+                       });
+        AppModel &model = *f.model;
+        model.append(scanned({source}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 10000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !runner->runningConversions().isEmpty(); }, 10000));
+        const QString part = runner->runningConversions().first()->outputPath();
+        QFile written(part);
+        QVERIFY(written.open(QIODevice::WriteOnly) && written.write("half") == 4);
+        written.close();
+        QVERIFY(runMount({QStringLiteral("-o"), QStringLiteral("remount,ro"), disk}));
+
+        model.cancelAllForTermination();
+        QVERIFY(QFileInfo::exists(part));
+        f.model.reset();
+        QVERIFY(runMount({QStringLiteral("-o"), QStringLiteral("remount,rw"), disk}));
+        PartFileJournal next(f.journalDirectory());
+        QCOMPARE(next.recoverAbandoned(), QStringList{part});
+        QVERIFY(!QFileInfo::exists(part));
     }
 
     // Outputs on exFAT get their names although the file system can neither rename without

@@ -66,18 +66,17 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Datei nicht analysiert</translation>
-    </message>
+    <name>BatchEffects</name>
     <message>
         <source>Converting audio and video files</source>
         <translation>Audio- und Videodateien werden umgewandelt</translation>
     </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
     <message>
-        <source>The dates of %1 could not be kept: %2</source>
-        <translation>Die Datumsangaben von %1 konnten nicht übernommen werden: %2</translation>
+        <source>File not analyzed</source>
+        <translation>Datei nicht analysiert</translation>
     </message>
 </context>
 <context>
@@ -779,6 +778,13 @@
     <message>
         <source>The converted file could not be given its name</source>
         <translation>Die umgewandelte Datei konnte nicht umbenannt werden</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFinisher</name>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Die Datumsangaben von %1 konnten nicht übernommen werden: %2</translation>
     </message>
 </context>
 <context>

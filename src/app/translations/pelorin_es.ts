@@ -66,18 +66,17 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Archivo no analizado</translation>
-    </message>
+    <name>BatchEffects</name>
     <message>
         <source>Converting audio and video files</source>
         <translation>Convirtiendo archivos de audio y vídeo</translation>
     </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
     <message>
-        <source>The dates of %1 could not be kept: %2</source>
-        <translation>No se pudieron conservar las fechas de %1: %2</translation>
+        <source>File not analyzed</source>
+        <translation>Archivo no analizado</translation>
     </message>
 </context>
 <context>
@@ -779,6 +778,13 @@
     <message>
         <source>The converted file could not be given its name</source>
         <translation>No se pudo dar su nombre al archivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFinisher</name>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>No se pudieron conservar las fechas de %1: %2</translation>
     </message>
 </context>
 <context>

@@ -66,18 +66,17 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Fichier non analysé</translation>
-    </message>
+    <name>BatchEffects</name>
     <message>
         <source>Converting audio and video files</source>
         <translation>Conversion de fichiers audio et vidéo</translation>
     </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
     <message>
-        <source>The dates of %1 could not be kept: %2</source>
-        <translation>Les dates de %1 n’ont pas pu être conservées : %2</translation>
+        <source>File not analyzed</source>
+        <translation>Fichier non analysé</translation>
     </message>
 </context>
 <context>
@@ -779,6 +778,13 @@
     <message>
         <source>The converted file could not be given its name</source>
         <translation>Le fichier converti n&apos;a pas pu recevoir son nom</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFinisher</name>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Les dates de %1 n’ont pas pu être conservées : %2</translation>
     </message>
 </context>
 <context>

@@ -66,18 +66,17 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Arquivo não analisado</translation>
-    </message>
+    <name>BatchEffects</name>
     <message>
         <source>Converting audio and video files</source>
         <translation>Convertendo arquivos de áudio e vídeo</translation>
     </message>
+</context>
+<context>
+    <name>BatchScheduler</name>
     <message>
-        <source>The dates of %1 could not be kept: %2</source>
-        <translation>Não foi possível manter as datas de %1: %2</translation>
+        <source>File not analyzed</source>
+        <translation>Arquivo não analisado</translation>
     </message>
 </context>
 <context>
@@ -779,6 +778,13 @@
     <message>
         <source>The converted file could not be given its name</source>
         <translation>Não foi possível dar o nome ao arquivo convertido</translation>
+    </message>
+</context>
+<context>
+    <name>OutputFinisher</name>
+    <message>
+        <source>The dates of %1 could not be kept: %2</source>
+        <translation>Não foi possível manter as datas de %1: %2</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,124 @@
+#include "model/ConversionRun.h"
+
+#include "ffmpeg/FFmpegCommand.h"
+#include "model/OutputDestination.h"
+#include "model/OutputFinisher.h"
+#include "model/PartFileJournal.h"
+
+#include <algorithm>
+
+namespace ConversionRun {
+
+namespace {
+
+// Where a conversion stands, as `seconds` of output written against the item's `duration`.
+void showProgress(ConversionItem &target, double seconds, double duration, std::optional<double> speed)
+{
+    if (!target.status().is(ConversionStatus::converting))
+        return;
+    if (duration > 0) {
+        const double fraction = seconds / duration;
+        target.setProgress(fraction > 0 ? std::min(fraction, 1.0) : 0.0);
+    }
+    target.setSpeed(speed);
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+std::expected<Member, QString> prepare(const Item &item, const ConversionSettings &settings, OutputDestination &outputs,
+                                       const EncoderProfile &profile)
+{
+    const auto output = outputs.makeOutputURL(*item, settings.format);
+    if (!output)
+        return std::unexpected(output.error().errorDescription());
+    const QString outputPath = output->toLocalFile();
+    // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
+    const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
+    const auto arguments =
+        FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(), settings, profile);
+    if (!arguments)
+        return std::unexpected(errorDescription(arguments.error()));
+    // Claimed at once, so the next file of the same run cannot take the same name.
+    outputs.claim(outputPath);
+    return Member{item, *output, outputPath, partPath, *arguments};
+}
+
+std::optional<QStringList> arguments(const QList<Member> &members)
+{
+    if (members.size() == 1)
+        return members.first().arguments;
+    QList<QStringList> singles;
+    for (const Member &member : members)
+        singles.append(member.arguments);
+    return FFmpegCommand::grouped(singles);
+}
+
+// ffmpeg feeds the outputs of a run in step (always the one furthest behind), so the run's
+// position is where each of them stands: each member shows it against its own length, full
+// once its own output is complete. Each output is judged on its own figures.
+QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_ptr<ConversionJob> job,
+                                             OutputFinisher &finisher, OutputFormat format, QUrl ffprobe,
+                                             QPointer<QObject> owner)
+{
+    QList<std::pair<std::weak_ptr<ConversionItem>, double>> shown;
+    for (const Member &member : std::as_const(members))
+        shown.append({member.item, member.item->info()->duration.value_or(0)});
+    ConversionJob::ProgressHandler applyProgress = [owner, shown](double seconds, std::optional<double> speed) {
+        if (!owner)
+            return;
+        for (const auto &[weakItem, duration] : shown)
+            if (const Item target = weakItem.lock())
+                showProgress(*target, seconds, duration, speed);
+    };
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::expected<void, FFmpegError>> running = job->run(std::move(applyProgress));
+    const auto result = co_await running;
+    if (!owner)
+        co_return std::nullopt;
+
+    Verdicts verdicts{
+        result.has_value(),
+        QList<std::optional<FFmpegError>>(members.size(), result ? std::nullopt : std::optional(result.error()))};
+    if (!result)
+        co_return verdicts;
+    // ffmpeg can end well and still leave nothing worth keeping. A part file's name is printed
+    // among the statistics too (the sources' names were checked before they joined a run).
+    const bool figuresTrusted = std::none_of(members.cbegin(), members.cend(),
+                                             [](const Member &member) { return hasLineBreak(member.partPath); });
+    for (qsizetype index = 0; index < members.size(); ++index) {
+        const Member &member = members.at(index);
+        if (!member.item->info())
+            continue;
+        QCoro::Task<std::expected<void, QString>> checking =
+            finisher.verdict(figuresTrusted ? job->writtenStreams(int(index)) : std::nullopt, member.partPath, ffprobe,
+                             format, *member.item->info());
+        const std::expected<void, QString> verified = co_await checking;
+        if (!owner)
+            co_return std::nullopt;
+        if (!verified)
+            verdicts.errors[index] = FFmpegError::failure(verified.error());
+    }
+    co_return verdicts;
+}
+
+Outcome settle(const Ended &member, bool alone, bool stopped)
+{
+    if (alone) // one removed while its output was checked is cancelled
+        return {Outcome::finished, !member.error && member.removed ? FFmpegError::cancellation() : member.error};
+    if (member.removed)
+        return {Outcome::finished, FFmpegError::cancellation()};
+    if (!member.error)
+        return {Outcome::finished, std::nullopt};
+    if (member.sourceChange) // a run of its own would fail too
+        return {Outcome::finished, member.sourceChange};
+    if (stopped) // cancelled, as in a run of its own
+        return {Outcome::finished, FFmpegError::cancellation()};
+    return {Outcome::backToWaiting, std::nullopt};
+}
+
+} // namespace ConversionRun

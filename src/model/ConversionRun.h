@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ffmpeg/ConversionJob.h"
+#include "ffmpeg/EncoderProfile.h"
+#include "ffmpeg/FFmpegError.h"
+#include "model/ConversionItem.h"
+#include "settings/ConversionSettings.h"
+#include "settings/OutputFormat.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+#include <memory>
+#include <optional>
+
+class OutputDestination;
+class OutputFinisher;
+
+// One ffmpeg run of one or several files, from its start to the verdict on each output, and
+// what becomes of each file then. A file alone has its run's outcome; a file of a shared run
+// that does not end with a good output goes back to waiting for a run of its own, so no file
+// fails for a neighbour and every failure is told from the file's own run.
+namespace ConversionRun {
+
+using Item = std::shared_ptr<ConversionItem>;
+
+// One file of a run, with the output name it claimed and its own argument list.
+struct Member
+{
+    Item item;
+    QUrl outputURL;
+    QString outputPath;
+    QString partPath;
+    QStringList arguments;
+};
+
+// The output name claimed for the item and its argument list, or the message it fails with.
+std::expected<Member, QString> prepare(const Item &item, const ConversionSettings &settings, OutputDestination &outputs,
+                                       const EncoderProfile &profile);
+// The members' argument lists merged into one run's (or the one member's own); nothing when
+// they do not merge.
+std::optional<QStringList> arguments(const QList<Member> &members);
+
+struct Verdicts
+{
+    bool ranWell = false; // ffmpeg ended well
+    // By member: nothing when its output is good, else why not (the run's own failure when it
+    // did not end well).
+    QList<std::optional<FFmpegError>> errors;
+};
+
+// Runs the job, showing its progress on every member, and judges each output once it ended
+// well. Nothing when `owner` went away meanwhile.
+QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_ptr<ConversionJob> job,
+                                             OutputFinisher &finisher, OutputFormat format, QUrl ffprobe,
+                                             QPointer<QObject> owner);
+
+// How one member of an ended run stands.
+struct Ended
+{
+    std::optional<FFmpegError> error; // its verdict
+    bool removed = false; // it left the list meanwhile
+    std::optional<FFmpegError> sourceChange; // its own source changed while the run read it
+};
+
+struct Outcome
+{
+    enum Kind { finished, backToWaiting };
+    Kind kind = finished;
+    std::optional<FFmpegError> error; // of a finished one: nothing when it is done
+};
+
+// What becomes of a member: `alone` when it had the run to itself, `stopped` when the batch
+// was stopped meanwhile.
+Outcome settle(const Ended &member, bool alone, bool stopped);
+
+} // namespace ConversionRun
