@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -118,12 +119,14 @@ bool isPackageFolder(const char *name)
 }
 
 // One file kept by a walk: its path as text (with replacement characters where the bytes
-// are not UTF-8), for such a path the bytes themselves, and why it cannot be converted.
+// are not UTF-8), for such a path the bytes themselves, and why it cannot be converted. A folder
+// the walk could not or would not enter is kept the same way, to be named.
 struct Found
 {
     QString path;
     QByteArray unreadableBytes;
     std::optional<ScanProblem> problem;
+    int systemError = 0;
 };
 
 bool isSpecialFile(unsigned char type)
@@ -148,11 +151,62 @@ unsigned char typeOf(mode_t mode)
     return DT_LNK;
 }
 
-void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
+// Folders a walk never enters, by path and, for those that exist, by identity (another path to
+// the same folder through a link or a bind mount is still the same folder).
+class Exclusions
+{
+public:
+    explicit Exclusions(const QList<QUrl> &folders)
+    {
+        for (const QUrl &folder : folders) {
+            QByteArray path = RawPath::of(folder);
+            while (path.size() > 1 && path.endsWith('/'))
+                path.chop(1);
+            if (path.isEmpty())
+                continue;
+            m_paths.insert(path);
+            struct stat info;
+            if (::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+                m_identities.insert({quint64(info.st_dev), quint64(info.st_ino)});
+        }
+    }
+
+    bool contains(const std::string &folder) const
+    {
+        if (m_paths.isEmpty())
+            return false;
+        if (m_paths.contains(QByteArray(folder.data(), qsizetype(folder.size()))))
+            return true;
+        struct stat info;
+        return ::stat(folder.c_str(), &info) == 0
+            && m_identities.contains({quint64(info.st_dev), quint64(info.st_ino)});
+    }
+
+private:
+    QSet<QByteArray> m_paths;
+    QSet<std::pair<quint64, quint64>> m_identities;
+};
+
+void keep(const std::string &path, std::optional<ScanProblem> problem, QList<Found> &found, int systemError = 0)
+{
+    const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
+    // A name that is not valid UTF-8 cannot be reopened through its text: it is kept by its
+    // bytes, to be reported rather than lost.
+    QByteArray unreadable;
+    if (!RawPath::isReadable(bytes))
+        unreadable = QByteArray(path.data(), qsizetype(path.size()));
+    found.append({QFile::decodeName(bytes), std::move(unreadable), problem, systemError});
+}
+
+void walk(const std::string &folder, MediaTest &isMedia, const Exclusions &excluded, QList<Found> &found)
 {
     DIR *directory = opendir(folder.c_str());
-    if (!directory)
-        return; // unreadable or gone: passed over
+    if (!directory) {
+        // No permission, or a path longer than the system takes: named, not passed over in silence.
+        if (errno != ENOENT)
+            keep(folder, ScanProblem::unreadableFolder, found, errno);
+        return;
+    }
     while (const dirent *entry = readdir(directory)) {
         const char *name = entry->d_name;
         if (name[0] == '.')
@@ -169,31 +223,33 @@ void walk(const std::string &folder, MediaTest &isMedia, QList<Found> &found)
             type = typeOf(info.st_mode);
         }
         if (type == DT_DIR) {
-            if (!isPackageFolder(name))
-                walk(path, isMedia, found);
+            // The outputs of a destination inside the given folder are no sources: converting
+            // them again would nest a copy of the tree in itself on every run.
+            if (!isPackageFolder(name) && !excluded.contains(path))
+                walk(path, isMedia, excluded, found);
             continue;
         }
         if (type != DT_REG && !isSpecialFile(type))
             continue; // links are not followed
 
         const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
-        QString decoded = QFile::decodeName(bytes);
-        const NameKind kind = isMedia(decoded);
+        const NameKind kind = isMedia(QFile::decodeName(bytes));
         if (kind == NameKind::other)
             continue;
         // A pipe, socket or device named like media, and a playlist, are kept to be reported
-        // as passed over: whoever gave the folder learns why nothing came of them.
+        // as passed over: whoever gave the folder learns why nothing came of them. So is a file
+        // that cannot be read, which would otherwise look like a damaged one.
         std::optional<ScanProblem> problem;
+        int systemError = 0;
         if (kind == NameKind::playlist)
             problem = ScanProblem::playlist;
         else if (type != DT_REG)
             problem = ScanProblem::notRegularFile;
-        // A name that is not valid UTF-8 cannot be reopened through its text: it is kept by its
-        // bytes, to be reported rather than lost.
-        QByteArray unreadable;
-        if (!RawPath::isReadable(bytes))
-            unreadable = QByteArray(path.data(), qsizetype(path.size()));
-        found.append({std::move(decoded), std::move(unreadable), problem});
+        else if (::access(path.c_str(), R_OK) != 0 && errno != ENOENT) {
+            problem = ScanProblem::unreadableFile;
+            systemError = errno;
+        }
+        keep(path, problem, found, systemError);
     }
     closedir(directory);
 }
@@ -269,33 +325,44 @@ bool isMediaFile(const QString &fileName)
     return test(fileName) == NameKind::media;
 }
 
+bool isPlaylist(const QString &fileName)
+{
+    return playlistExtensions().contains(lowerExtension(fileName));
+}
+
 void sortNaturally(QStringList &paths)
 {
     paths = sortedNaturally(paths, [](const QString &path) -> const QString & { return path; });
 }
 
-QList<ScannedFile> filesInFolder(const QUrl &folder)
+QList<ScannedFile> filesInFolder(const QUrl &folder, const QList<QUrl> &excludedFolders)
 {
     QList<Found> found;
     MediaTest isMedia;
     QByteArray root = RawPath::of(folder);
     while (root.size() > 1 && root.endsWith('/'))
         root.chop(1);
-    walk(root.toStdString(), isMedia, found);
+    const Exclusions excluded(excludedFolders);
+    const std::string start = root.toStdString();
+    // Given as a folder to convert while it is where the outputs go: named, and left alone.
+    if (excluded.contains(start))
+        keep(start, ScanProblem::destinationFolder, found);
+    else
+        walk(start, isMedia, excluded, found);
 
     QList<ScannedFile> files;
     files.reserve(found.size());
     for (const Found &file : sortedNaturally(found, [](const Found &entry) -> const QString & { return entry.path; })) {
         if (file.unreadableBytes.isEmpty())
-            files.append({QUrl::fromLocalFile(file.path), folder, file.problem});
+            files.append({QUrl::fromLocalFile(file.path), folder, file.problem, file.systemError});
         else
             files.append({RawPath::toUrl(file.unreadableBytes), folder,
-                          file.problem ? file.problem : unreadablePathProblem(file.unreadableBytes)});
+                          file.problem ? file.problem : unreadablePathProblem(file.unreadableBytes), file.systemError});
     }
     return files;
 }
 
-QList<ScannedFile> collect(const QList<QUrl> &urls)
+QList<ScannedFile> collect(const QList<QUrl> &urls, const QList<QUrl> &excludedFolders)
 {
     QList<ScannedFile> result;
     MediaTest isMedia;
@@ -306,7 +373,7 @@ QList<ScannedFile> collect(const QList<QUrl> &urls)
         if (path.isEmpty() || stat(path.constData(), &info) != 0)
             continue;
         if (S_ISDIR(info.st_mode)) {
-            result.append(filesInFolder(url));
+            result.append(filesInFolder(url, excludedFolders));
             continue;
         }
         const NameKind kind = isMedia(QFile::decodeName(path));

@@ -13,9 +13,11 @@ namespace MediaScanner {
 
 // Given locations in order; folders expand in place to their media files, sorted
 // naturally by whole path. Nonexistent locations and non-media files are left out. A media
-// file whose path is not valid UTF-8, a pipe, socket or device named like media, and a
-// playlist are listed with their problem, so they can be reported instead of vanishing.
-QList<ScannedFile> collect(const QList<QUrl> &urls);
+// file whose path is not valid UTF-8, a pipe, socket or device named like media, a playlist,
+// a media file in a folder that cannot be read, and a folder that cannot be searched are listed
+// with their problem, so they can be reported instead of vanishing. Folders that are one of
+// `excludedFolders` (where outputs go) are never searched, and listed as such.
+QList<ScannedFile> collect(const QList<QUrl> &urls, const QList<QUrl> &excludedFolders = {});
 
 // Name patterns ("*.flac", …) of the audio and of the video extensions taken at once, sorted.
 QStringList audioNamePatterns();
@@ -23,11 +25,13 @@ QStringList videoNamePatterns();
 
 // True when the name's extension denotes audio or video content.
 bool isMediaFile(const QString &fileName);
+// True for playlists, which name media files without being any.
+bool isPlaylist(const QString &fileName);
 
 // Every media file below `folder`, sorted, each with `folder` as its base: hidden entries,
-// symbolic links and package contents are skipped; playlists and media-named pipes, sockets
-// and devices come with their problem.
-QList<ScannedFile> filesInFolder(const QUrl &folder);
+// symbolic links and package contents are skipped; playlists, media-named pipes, sockets and
+// devices, unreadable files and folders, and `excludedFolders` come with their problem.
+QList<ScannedFile> filesInFolder(const QUrl &folder, const QList<QUrl> &excludedFolders = {});
 
 // Natural, case-insensitive ascending order of whole paths (digit runs by value).
 void sortNaturally(QStringList &paths);

@@ -2,9 +2,16 @@
 
 #include <QCoreApplication>
 
-QString errorDescription(ScanProblem problem)
+#include <cstring>
+
+QString errorDescription(ScanProblem problem, int systemError)
 {
     switch (problem) {
+    case ScanProblem::unreadableFolder:
+    case ScanProblem::unreadableFile: return QString::fromLocal8Bit(std::strerror(systemError));
+    case ScanProblem::destinationFolder:
+        return QCoreApplication::translate("ScanProblem",
+                                           "This is the folder the converted files go to: it is not searched");
     case ScanProblem::unreadableName:
         return QCoreApplication::translate("ScanProblem", "The file name cannot be read: rename it and add it again");
     case ScanProblem::unreadableFolderName:
@@ -26,7 +33,15 @@ bool failsAsItem(ScanProblem problem, bool givenDirectly)
     case ScanProblem::unreadableName:
     case ScanProblem::unreadableFolderName: return true;
     case ScanProblem::notRegularFile: return givenDirectly;
-    case ScanProblem::playlist: return false;
+    case ScanProblem::playlist:
+    case ScanProblem::unreadableFolder:
+    case ScanProblem::destinationFolder: return false;
+    case ScanProblem::unreadableFile: return givenDirectly;
     }
     return true;
+}
+
+bool missesWhatWasAsked(ScanProblem problem)
+{
+    return problem != ScanProblem::playlist;
 }

@@ -15,6 +15,7 @@ struct ScannedFile
     // Present for a file that must be reported but can be neither analysed nor converted;
     // its `url` then still names it, byte for byte.
     std::optional<ScanProblem> problem;
+    int systemError = 0; // for an unreadable folder or file: why
 
     friend bool operator==(const ScannedFile &, const ScannedFile &) = default;
 };

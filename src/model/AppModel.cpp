@@ -6,6 +6,7 @@
 #include "process/Detached.h"
 #include "process/ThreadHandOver.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <qcoro/qcorofuture.h>
@@ -99,18 +100,41 @@ void AppModel::add(const QList<QUrl> &urls)
         return;
     ++m_pendingScans;
     updateAnalysisIdle();
-    startDetached(scan(urls));
+    startDetached(scan(urls, outputFolders()));
 }
 
-QCoro::Task<> AppModel::scan(QList<QUrl> urls)
+// Where outputs go to a folder of their own: the chosen destination, and the folders that
+// running conversions write into (the destination may have changed since they started). A
+// folder that holds a listed source is where outputs go beside their sources, and stays.
+QList<QUrl> AppModel::outputFolders() const
+{
+    QList<QUrl> folders;
+    if (m_preferences.outputLocation() == OutputLocation::customFolder)
+        if (const std::optional<QUrl> folder = m_preferences.outputFolderURL())
+            folders << *folder;
+    const QSet<QString> &claimed = m_scheduler.outputs().claimed();
+    if (claimed.isEmpty())
+        return folders;
+    QSet<QString> sourceFolders;
+    for (const Item &item : m_list.items())
+        sourceFolders.insert(QFileInfo(item->url().toLocalFile()).path());
+    for (const QString &output : claimed) {
+        const QString folder = QFileInfo(output).path();
+        if (!sourceFolders.contains(folder))
+            folders << QUrl::fromLocalFile(folder);
+    }
+    return folders;
+}
+
+QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
 {
     QPointer<AppModel> self(this);
     // The files come back in a place of our own rather than as the future's result, so that the
     // hand-back as well as the hand-over is marked for the thread sanitizer.
     auto found = std::make_shared<QList<ScannedFile>>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<void> scanning = ThreadHandOver::run([urls, found] {
-        *found = MediaScanner::collect(urls);
+    QFuture<void> scanning = ThreadHandOver::run([urls, excludedFolders, found] {
+        *found = MediaScanner::collect(urls, excludedFolders);
         ThreadHandOver::release(found.get());
     });
     co_await scanning;
@@ -121,16 +145,17 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls)
     --m_pendingScans;
     // Playlists, and pipes or devices found in folders, never join the list; whoever listens
     // is told they were passed over.
-    QList<std::pair<QUrl, ScanProblem>> passedOver;
+    QList<ScannedFile> passedOver;
     files.removeIf([&passedOver](const ScannedFile &file) {
         if (!file.problem || failsAsItem(*file.problem, !file.baseFolder))
             return false;
-        passedOver.append({file.url, *file.problem});
+        passedOver.append(file);
         return true;
     });
     append(files);
-    for (const auto &[url, problem] : std::as_const(passedOver))
-        Q_EMIT itemDropped(url, errorDescription(problem));
+    for (const ScannedFile &file : std::as_const(passedOver))
+        Q_EMIT itemDropped(file.url, errorDescription(*file.problem, file.systemError),
+                           missesWhatWasAsked(*file.problem));
 }
 
 void AppModel::append(const QList<ScannedFile> &found)
@@ -140,6 +165,14 @@ void AppModel::append(const QList<ScannedFile> &found)
         const OutputDestination &outputs = m_scheduler.outputs();
         files.removeIf(
             [&](const ScannedFile &file) { return !m_shard->contains(outputs.outputKey(file.url, file.baseFolder)); });
+    }
+    // What this batch writes is never a source of the same batch.
+    if (isConverting()) {
+        QSet<QString> written = m_scheduler.outputs().claimed();
+        for (const Item &item : m_scheduler.batch())
+            if (item->outputURL())
+                written.insert(item->outputURL()->toLocalFile());
+        files.removeIf([&written](const ScannedFile &file) { return written.contains(file.url.toLocalFile()); });
     }
     QHash<QUrl, ScanProblem> problems;
     for (const ScannedFile &file : files)
@@ -220,7 +253,7 @@ void AppModel::dropAnalysed(const Item &item, const QString &reason)
     if (!m_list.contains(item))
         return;
     m_list.remove({item->id()});
-    Q_EMIT itemDropped(item->url(), reason);
+    Q_EMIT itemDropped(item->url(), reason, false);
 }
 
 void AppModel::analysisEnded()

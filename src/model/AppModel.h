@@ -172,14 +172,17 @@ Q_SIGNALS:
     void batchEnded();
     // A file found in a folder failed analysis and left the list, or a playlist or a pipe found
     // in a folder was passed over: it is taken for no media file after all. `reason` says why.
-    void itemDropped(const QUrl &url, const QString &reason);
+    // `missed` is true when something meant for conversion was left out: a folder that cannot
+    // be searched, a file that cannot be read, a given folder that is the destination.
+    void itemDropped(const QUrl &url, const QString &reason, bool missed);
     // At the end of a batch: a cover, lyrics or cue sheet was copied beside the outputs.
     void companionCopied(const QString &source, const QString &destination);
     // Something beside the conversions could not be done; the conversions stand.
     void batchNote(const QString &message);
 
 private:
-    QCoro::Task<> scan(QList<QUrl> urls);
+    QCoro::Task<> scan(QList<QUrl> urls, QList<QUrl> excludedFolders);
+    QList<QUrl> outputFolders() const;
     void analysisEnded();
     void dropAnalysed(const Item &item, const QString &reason);
     void updateAnalysisIdle();

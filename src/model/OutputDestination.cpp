@@ -6,6 +6,7 @@
 #include "model/SourceDates.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,14 @@ std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const Conv
     const QString folder = outputDirectory(item).toLocalFile();
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    // A file where the folder or one of its parents should be (the destination replaced by a
+    // file mid-batch): "File exists" alone would not say which.
+    if (error || !QFileInfo(folder).isDir()) {
+        for (QString at = QDir::cleanPath(folder); at.size() > 1; at = QFileInfo(at).path())
+            if (const QFileInfo entry(at); entry.exists() && !entry.isDir())
+                return std::unexpected(OutputFileError::folderFailure(
+                    QCoreApplication::translate("OutputFileError", "%1 is not a folder").arg(at)));
+    }
     if (error)
         return std::unexpected(OutputFileError::folderFailure(QString::fromLocal8Bit(error.message())));
     if (!QFileInfo(folder).isDir())

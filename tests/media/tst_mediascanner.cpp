@@ -183,15 +183,39 @@ private Q_SLOTS:
                  strings({"Concert.mov/a.mp3 <- Concert.mov"}));
     }
 
-    void unreadableSubfolderIsPassedOver()
+    // An unreadable subfolder or file is listed with its problem, to be named rather than
+    // passed over in silence.
+    void unreadableSubfolderIsListed()
     {
         if (::geteuid() == 0)
             QSKIP("root reads every folder");
         touch(str("F/ok.wav"));
         touch(str("F/locked/secret.wav"));
+        touch(str("F/sealed.wav"));
         QFile::setPermissions(m_dir.filePath(str("F/locked")), QFile::Permissions());
-        QCOMPARE(describe(MediaScanner::collect({url(str("F"))})), strings({"F/ok.wav <- F"}));
+        QFile::setPermissions(m_dir.filePath(str("F/sealed.wav")), QFile::Permissions());
+        const QList<ScannedFile> files = MediaScanner::collect({url(str("F"))});
         QFile::setPermissions(m_dir.filePath(str("F/locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(describe(files),
+                 QStringList({str("F/locked <- F !") + QString::number(int(ScanProblem::unreadableFolder)),
+                              str("F/ok.wav <- F"),
+                              str("F/sealed.wav <- F !") + QString::number(int(ScanProblem::unreadableFile))}));
+        QCOMPARE(errorDescription(*files.first().problem, files.first().systemError), str("Permission denied"));
+    }
+
+    // Where the outputs go is never searched: a destination inside the given folder is passed
+    // over in silence, also when reached through another path; the destination given as the
+    // folder itself is listed with its problem.
+    void destinationIsNotSearched()
+    {
+        touch(str("F/a.wav"));
+        touch(str("F/out/a.wav"));
+        touch(str("F/out/F/a.wav"));
+        QVERIFY(QFile::link(m_dir.filePath(str("F/out")), m_dir.filePath(str("elsewhere"))));
+        QCOMPARE(describe(MediaScanner::collect({url(str("F"))}, {url(str("F/out"))})), strings({"F/a.wav <- F"}));
+        QCOMPARE(describe(MediaScanner::collect({url(str("F"))}, {url(str("elsewhere"))})), strings({"F/a.wav <- F"}));
+        QCOMPARE(describe(MediaScanner::collect({url(str("F/out"))}, {url(str("F/out/"))})),
+                 QStringList{str("F/out <- F/out !") + QString::number(int(ScanProblem::destinationFolder))});
     }
 
     void awkwardNamesArrivePathIntact()

@@ -1,9 +1,11 @@
 // pelorin-cli: the conversion pipeline of the application, headless.
 #include "CommandLine.h"
+#include "PathListReader.h"
 #include "StatusLine.h"
 
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/AnalysisHelpers.h"
+#include "media/MediaScanner.h"
 #include "media/MediaSummary.h"
 #include "media/ProbeCache.h"
 #include "media/RawPath.h"
@@ -85,37 +87,35 @@ QList<GivenPath> givenPaths(const ConvertRequest &request, const QList<QByteArra
     return paths;
 }
 
-// The paths a file or standard input lists, one a line or NUL-separated, by their bytes; empty
-// entries are passed over.
-std::expected<QList<GivenPath>, UsageError> listedPaths(const QString &source, bool nulSeparated)
-{
-    QFile file;
-    const bool standardInput = source == QLatin1String("-");
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly)
-                                      : (file.setFileName(source), file.open(QIODevice::ReadOnly));
-    if (!opened)
-        return std::unexpected(UsageError{QStringLiteral("--files-from %1: %2").arg(source, file.errorString())});
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::unexpected(UsageError{QStringLiteral("--files-from %1: %2").arg(source, file.errorString())});
-    QList<GivenPath> paths;
-    for (const QByteArray &entry : contents.split(nulSeparated ? '\0' : '\n'))
-        if (!entry.isEmpty())
-            paths.append(givenPath(entry));
-    return paths;
-}
-
-// Why a given path cannot be looked at, or nothing when it exists.
-std::optional<QString> missingReason(const GivenPath &path)
+// Why a given path cannot be converted before anything looks inside it: it cannot be looked
+// at, or it is a file whose name says it is no media (a playlist is named by the scan instead).
+std::optional<QString> unusableReason(const GivenPath &path)
 {
     struct stat info;
-    if (::stat(path.bytes.constData(), &info) == 0)
+    if (::stat(path.bytes.constData(), &info) != 0) {
+        const int error = errno;
+        // The usual case in the same words on every system, whatever its language.
+        if (error == ENOENT || error == ENOTDIR)
+            return QStringLiteral("No such file or directory");
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    if (S_ISDIR(info.st_mode) || MediaScanner::isMediaFile(path.display) || MediaScanner::isPlaylist(path.display))
         return std::nullopt;
-    const int error = errno;
-    // The usual case in the same words on every system, whatever its language.
-    if (error == ENOENT || error == ENOTDIR)
-        return QStringLiteral("No such file or directory");
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("not an audio or video file");
+}
+
+// The given paths worth scanning; each of the others gets its line through `fail` at once.
+QList<GivenPath> usablePaths(const QList<GivenPath> &paths,
+                             const std::function<void(const GivenPath &, const QString &)> &fail)
+{
+    QList<GivenPath> usable;
+    for (const GivenPath &path : paths) {
+        if (const auto reason = unusableReason(path))
+            fail(path, *reason);
+        else
+            usable << path;
+    }
+    return usable;
 }
 
 QList<QUrl> urlsOf(const QList<GivenPath> &paths)
@@ -140,6 +140,17 @@ std::optional<UsageError> customToolsProblem(const QString &customPath)
     const QString ffprobe = dir.filePath(QStringLiteral("ffprobe"));
     const QString message = QStringLiteral("--ffmpeg %1: no ffmpeg and ffprobe there (looked for %2 and %3)");
     return UsageError{message.arg(customPath, ffmpeg, ffprobe)};
+}
+
+// An -o that names a file could hold no outputs: said before anything is converted.
+std::optional<UsageError> outputFolderProblem(const std::optional<QString> &folder)
+{
+    if (!folder)
+        return std::nullopt;
+    const QFileInfo info(*folder);
+    if (!info.exists() || info.isDir())
+        return std::nullopt;
+    return UsageError{QStringLiteral("-o %1: %2 is not a folder").arg(*folder, info.absoluteFilePath())};
 }
 
 // Runs the event loop until `done` holds, looking again whenever the model reports a change
@@ -218,7 +229,7 @@ private:
     bool m_happened = false;
 };
 
-int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
+int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths, const Interruption &interruption)
 {
     PrivatePreferences settings;
     settings.preferences.setCustomFFmpegPath(request.ffmpegPath);
@@ -231,19 +242,14 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths)
     AppModel model(options);
     if (!ensureTools(model))
         return 1;
-    Interruption interruption;
 
     bool allGood = true;
-    QList<GivenPath> present;
-    for (const GivenPath &path : paths) {
-        if (const auto reason = missingReason(path)) {
-            allGood = false;
-            printLine(stdout, path.display + QStringLiteral("\terror: ") + *reason);
-        } else {
-            present << path;
-        }
-    }
-    QObject::connect(&model, &AppModel::itemDropped, &model, [](const QUrl &url, const QString &reason) {
+    const QList<GivenPath> present = usablePaths(paths, [&](const GivenPath &path, const QString &reason) {
+        allGood = false;
+        printLine(stdout, path.display + QStringLiteral("\terror: ") + reason);
+    });
+    QObject::connect(&model, &AppModel::itemDropped, &model, [&](const QUrl &url, const QString &reason, bool missed) {
+        allGood = allGood && !missed;
         printLine(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
     });
     model.add(urlsOf(present));
@@ -292,7 +298,8 @@ private:
     bool m_json;
 };
 
-int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std::optional<ShardSelection> shard)
+int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std::optional<ShardSelection> shard,
+               const Interruption &interruption)
 {
     PrivatePreferences settings;
     Preferences &preferences = settings.preferences;
@@ -326,7 +333,6 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     if (!ensureTools(model))
         return 1;
 
-    Interruption interruption;
     QObject::connect(&interruption.notifier(), &QSocketNotifier::activated, &model, [&model] { model.stop(); });
 
     StatusLine status(model, !request.quiet && ::isatty(STDERR_FILENO));
@@ -393,19 +399,17 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
                      });
     QObject::connect(&model, &AppModel::batchNote, &status,
                      [&](const QString &message) { report(stderr, QStringLiteral("note: ") + message); });
-    QObject::connect(&model, &AppModel::itemDropped, &status, [&](const QUrl &url, const QString &reason) {
+    // Left out by the scan: what could not be read counts against the run, a playlist does not.
+    bool anyMissed = false;
+    QObject::connect(&model, &AppModel::itemDropped, &status, [&](const QUrl &url, const QString &reason, bool missed) {
+        anyMissed = anyMissed || missed;
         report(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
     });
 
-    QList<GivenPath> present;
-    for (const GivenPath &path : paths) {
-        if (const auto reason = missingReason(path)) {
-            anyFailed = true;
-            printLine(stdout, outcome.line(QStringLiteral("failed"), path.display, *reason));
-        } else {
-            present << path;
-        }
-    }
+    const QList<GivenPath> present = usablePaths(paths, [&](const GivenPath &path, const QString &reason) {
+        anyFailed = true;
+        printLine(stdout, outcome.line(QStringLiteral("failed"), path.display, reason));
+    });
     model.add(urlsOf(present));
     // The batch starts with the first analysed file and the others join it as their analyses
     // end; the model launches them in list order, so equal output names are still numbered in
@@ -415,9 +419,9 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     });
     if (!interruption.happened() && model.isAnalysisIdle() && model.items().isEmpty()) {
         // A shard that got none of the files has nothing to do, and that is no failure.
-        if (shard && !anyFailed && !present.isEmpty())
+        if (shard && !anyFailed && !anyMissed && !present.isEmpty())
             return 0;
-        if (!anyFailed)
+        if (!anyFailed && !anyMissed)
             printLine(stderr, QStringLiteral("pelorin-cli: no audio or video files found"));
         return 1;
     }
@@ -441,7 +445,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     }
     if (interruption.happened())
         return kInterrupted;
-    return anyFailed ? 1 : 0;
+    return anyFailed || anyMissed ? 1 : 0;
 }
 
 int usageError(const UsageError &error)
@@ -493,7 +497,9 @@ int main(int argc, char **argv)
         printLine(stdout, QStringLiteral("pelorin-cli ") + QCoreApplication::applicationVersion());
         return 0;
     }
-    if (arguments.contains(QStringLiteral("--help"))) {
+    // After "--" every argument is a path, "--help" too.
+    const qsizetype pathsOnly = arguments.indexOf(QStringLiteral("--"));
+    if (arguments.first(pathsOnly < 0 ? arguments.size() : pathsOnly).contains(QStringLiteral("--help"))) {
         std::fputs(CommandLine::usage().toUtf8().constData(), stdout);
         return 0;
     }
@@ -508,6 +514,8 @@ int main(int argc, char **argv)
     if (request) {
         if (const auto problem = customToolsProblem(request->ffmpegPath))
             request = std::unexpected(*problem);
+        else if (const auto notFolder = outputFolderProblem(request->outputFolder))
+            request = std::unexpected(*notFolder);
     }
     if (!request)
         return usageError(request.error());
@@ -519,14 +527,30 @@ int main(int argc, char **argv)
         shard = *parsed;
     }
     QList<GivenPath> paths = givenPaths(*request, rawArguments);
+    const Interruption interruption;
     if (request->filesFrom) {
-        const auto listed = listedPaths(*request->filesFrom, request->nulSeparated);
-        if (!listed)
-            return usageError(listed.error());
-        paths += *listed;
+        // Read through the event loop: a slow producer, or a named pipe nobody writes to yet,
+        // must not keep a signal from ending the program.
+        PathListReader list(*request->filesFrom, request->nulSeparated);
+        const auto failure = [&](const QString &message) {
+            return usageError(UsageError{QStringLiteral("--files-from %1: %2").arg(*request->filesFrom, message)});
+        };
+        if (const auto problem = list.open())
+            return failure(*problem);
+        ::waitFor([&] { return list.isFinished() || interruption.happened(); },
+                  [&](QEventLoop &loop, const auto &check) {
+                      QObject::connect(&list, &PathListReader::finished, &loop, check);
+                      QObject::connect(&interruption.notifier(), &QSocketNotifier::activated, &loop, check);
+                  });
+        if (interruption.happened())
+            return kInterrupted;
+        if (list.error())
+            return failure(*list.error());
+        for (const QByteArray &entry : list.entries())
+            paths += givenPath(entry);
     }
-    const int status =
-        command == QLatin1String("probe") ? runProbe(*request, paths) : runConvert(*request, paths, shard);
+    const int status = command == QLatin1String("probe") ? runProbe(*request, paths, interruption)
+                                                         : runConvert(*request, paths, shard, interruption);
     // The model is gone, but helpers it started may still run (`probe` ends once the files are
     // analysed, while the encoders of the tools may still be tested): they are stopped, and the
     // coroutines awaiting them end before the program does.

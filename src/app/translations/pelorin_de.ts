@@ -779,6 +779,10 @@
         <source>The converted file could not be given its name</source>
         <translation>Die umgewandelte Datei konnte nicht umbenannt werden</translation>
     </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
 </context>
 <context>
     <name>OutputFinisher</name>
@@ -929,6 +933,10 @@
     <message>
         <source>This is a playlist, which only names other files: add those files instead</source>
         <translation>Dies ist eine Wiedergabeliste, die nur andere Dateien nennt: Fügen Sie stattdessen diese Dateien hinzu</translation>
+    </message>
+    <message>
+        <source>This is the folder the converted files go to: it is not searched</source>
+        <translation>Dies ist der Ordner, in den die konvertierten Dateien kommen: er wird nicht durchsucht</translation>
     </message>
 </context>
 <context>

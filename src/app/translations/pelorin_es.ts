@@ -779,6 +779,10 @@
         <source>The converted file could not be given its name</source>
         <translation>No se pudo dar su nombre al archivo convertido</translation>
     </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
 </context>
 <context>
     <name>OutputFinisher</name>
@@ -929,6 +933,10 @@
     <message>
         <source>This is a playlist, which only names other files: add those files instead</source>
         <translation>Es una lista de reproducción, que solo nombra otros archivos: añada esos archivos en su lugar</translation>
+    </message>
+    <message>
+        <source>This is the folder the converted files go to: it is not searched</source>
+        <translation>Esta es la carpeta a la que van los archivos convertidos: no se examina</translation>
     </message>
 </context>
 <context>

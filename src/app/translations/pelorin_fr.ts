@@ -779,6 +779,10 @@
         <source>The converted file could not be given its name</source>
         <translation>Le fichier converti n&apos;a pas pu recevoir son nom</translation>
     </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n&apos;est pas un dossier</translation>
+    </message>
 </context>
 <context>
     <name>OutputFinisher</name>
@@ -929,6 +933,10 @@
     <message>
         <source>This is a playlist, which only names other files: add those files instead</source>
         <translation>C&apos;est une liste de lecture, qui ne fait que nommer d&apos;autres fichiers : ajoutez plutôt ces fichiers</translation>
+    </message>
+    <message>
+        <source>This is the folder the converted files go to: it is not searched</source>
+        <translation>C&apos;est le dossier où vont les fichiers convertis : il n&apos;est pas parcouru</translation>
     </message>
 </context>
 <context>

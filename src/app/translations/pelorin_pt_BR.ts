@@ -779,6 +779,10 @@
         <source>The converted file could not be given its name</source>
         <translation>Não foi possível dar o nome ao arquivo convertido</translation>
     </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 não é uma pasta</translation>
+    </message>
 </context>
 <context>
     <name>OutputFinisher</name>
@@ -929,6 +933,10 @@
     <message>
         <source>This is a playlist, which only names other files: add those files instead</source>
         <translation>É uma lista de reprodução, que apenas cita outros arquivos: adicione esses arquivos em vez dela</translation>
+    </message>
+    <message>
+        <source>This is the folder the converted files go to: it is not searched</source>
+        <translation>Esta é a pasta para onde vão os arquivos convertidos: ela não é examinada</translation>
     </message>
 </context>
 <context>
