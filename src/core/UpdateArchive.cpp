@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -43,6 +44,30 @@ QString archiveError(archive *handle)
 {
     const char *text = archive_error_string(handle);
     return text ? QString::fromLocal8Bit(text) : Texts::tr("unknown archive error");
+}
+
+// The disk writer reports a failed data write as a mere warning, and a file then stays short; its
+// errno says what the disk refused.
+bool isDiskFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EFBIG:
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENAMETOOLONG: return true;
+    default: return false;
+    }
+}
+
+std::unexpected<Refusal> notWritten(const QByteArray &name, archive *writer)
+{
+    const int error = archive_errno(writer) > 0 ? archive_errno(writer) : EIO;
+    return std::unexpected(Refusal{Refusal::Kind::cannotWrite,
+                                   Texts::tr("%1: %2").arg(QFile::decodeName(name), archiveError(writer)), error});
 }
 
 QString shown(const QByteArray &path)
@@ -149,7 +174,10 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
         unpacked += claimed;
 
         archive_entry_copy_pathname(entry, (root + name).constData());
-        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
+        const int written = archive_write_header(writer.get(), entry);
+        if (written != ARCHIVE_OK && isDiskFailure(archive_errno(writer.get())))
+            return notWritten(name, writer.get());
+        if (written < ARCHIVE_WARN)
             return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
         if (type == AE_IFREG) {
             qint64 data = 0;
@@ -166,14 +194,20 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
                 unpacked = unpackedBefore + std::max(claimed, data);
                 if (unpacked > byteLimit)
                     return tooManyBytes();
-                if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
-                    return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
+                if (archive_write_data_block(writer.get(), block, size, offset) != ARCHIVE_OK)
+                    return notWritten(name, writer.get());
             }
         }
-        if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
+        const int finished = archive_write_finish_entry(writer.get());
+        if (finished != ARCHIVE_OK && isDiskFailure(archive_errno(writer.get())))
+            return notWritten(name, writer.get());
+        if (finished < ARCHIVE_WARN)
             return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
     }
-    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+    const int closed = archive_write_close(writer.get());
+    if (closed != ARCHIVE_OK && isDiskFailure(archive_errno(writer.get())))
+        return notWritten(QByteArray(), writer.get());
+    if (closed != ARCHIVE_OK)
         return refused(archiveError(writer.get()));
     return {};
 }

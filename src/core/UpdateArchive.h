@@ -19,9 +19,12 @@ struct Refusal
     enum class Kind {
         unreadable, // not a zip, damaged, or against the reader's rules
         outsideBundle, // an entry that is not Pelorin.app or inside it
+        cannotWrite, // the disk refused what was read (full, read-only, an I/O error): `error`
     };
     Kind kind = Kind::unreadable;
     QString reason;
+    // The errno of cannotWrite.
+    int error = 0;
 };
 
 // Extracts the archive read from `fd` (from its start) into the existing folder `folder`.
@@ -29,7 +32,8 @@ struct Refusal
 // anywhere in a path, writes through a link, hard links, anything but folders, regular files and
 // symbolic links, set-uid and set-gid bits, a name given twice (also as a folder and a file),
 // more than `entryLimit` entries and more than `byteLimit` bytes unpacked, and any warning of
-// the zip reader. What was written before a refusal stays in `folder`.
+// the zip reader. A write the disk refuses (libarchive only warns about a failed data write) ends
+// in cannotWrite with its errno. What was written before a refusal stays in `folder`.
 std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteLimit,
                                      qint64 entryLimit = maximumEntries);
 

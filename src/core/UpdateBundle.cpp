@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace UpdateBundle {
 namespace {
 
@@ -75,6 +77,12 @@ std::expected<void, UpdateBundleError> unpack(int fd, const QString &folder, qin
         return failure(UpdateBundleError::Kind::unreadableArchive, Texts::tr("The archive is not a regular file"));
     const qint64 byteLimit = UpdateArchive::maximumExpansion * qint64(archive.st_size);
     if (auto extracted = UpdateArchive::extract(fd, folder, byteLimit); !extracted) {
+        if (extracted.error().kind == UpdateArchive::Refusal::Kind::cannotWrite)
+            return std::unexpected(
+                UpdateBundleError{UpdateBundleError::Kind::cannotWrite,
+                                  Texts::tr("Could not unpack the update: %1")
+                                      .arg(QString::fromLocal8Bit(std::strerror(extracted.error().error))),
+                                  extracted.error().error});
         const bool outside = extracted.error().kind == UpdateArchive::Refusal::Kind::outsideBundle;
         return failure(outside ? UpdateBundleError::Kind::notPelorinBuild : UpdateBundleError::Kind::unreadableArchive,
                        Texts::tr("The archive is refused: %1").arg(extracted.error().reason));

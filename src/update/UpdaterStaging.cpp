@@ -106,7 +106,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     const QUrl archiveUrl = serverFile(QStringLiteral("Pelorin-%1.zip").arg(manifest.build));
     const qint64 size = manifest.size;
     const int fd = archive.get();
-    const auto downloaded = co_await download(archiveUrl, fd, size);
+    const auto downloaded = co_await download(archiveUrl, fd, size, archivePath);
     if (!self)
         co_return {};
     // Nothing but the open descriptor needs the archive's name from here on.
@@ -153,7 +153,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     co_return {};
 }
 
-QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd, qint64 size)
+QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd, qint64 size, QString path)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -211,7 +211,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         co_return failure(UpdateError::Kind::mismatch,
                           tr("The downloaded update does not match the signed one: discarding it"));
     if (transfer->writeError)
-        co_return fileSystemFailure(systemError(transfer->writeError));
+        co_return fileSystemFailure(tr("Could not write %1: %2").arg(path, systemError(transfer->writeError)));
     if (transfer->tooSlow)
         co_return failure(UpdateError::Kind::downloadFailed,
                           tr("Could not download the update: the update server is too slow (less than %1 bytes a "
@@ -246,6 +246,8 @@ UpdateError Updater::bundleFailure(const UpdateBundleError &error, qint64 build)
         return {UpdateError::Kind::notPelorinBuild, tr("The update does not contain Pelorin build %1").arg(build)};
     case UpdateBundleError::Kind::invalidSeal:
         return {UpdateError::Kind::invalidSeal, tr("The app in the update is damaged (invalid code signature)")};
+    case UpdateBundleError::Kind::cannotWrite:
+        return {UpdateError::Kind::fileSystem, tr("Could not unpack the update: %1").arg(systemError(error.error))};
     }
     return {UpdateError::Kind::unreadableArchive, tr("Could not extract the update")};
 }

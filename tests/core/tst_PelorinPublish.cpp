@@ -1,4 +1,5 @@
 #include "PrivateKey.h"
+#include "SmallFileSystem.h"
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
@@ -17,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -577,6 +580,43 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), 1);
         if (arguments.first() != u"--help")
             QVERIFY(process.readAllStandardError().contains("Could not write the output"));
+    }
+
+    void fullDisksAreNamed_data()
+    {
+        QTest::addColumn<bool>("fullTemporaryFolder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("temporary folder") << true << QStringLiteral("Could not unpack the update into %1/");
+        QTest::newRow("output folder") << false << QStringLiteral("Could not write %1/.Pelorin-7.zip.");
+    }
+
+    // A full disk while the release is zipped or checked reads as a full disk, naming the place,
+    // never as a fault of the archive or its seal; nothing stays in the output folder.
+    void fullDisksAreNamed()
+    {
+        QFETCH(bool, fullTemporaryFolder);
+        QFETCH(QString, expected);
+        static int count = 0;
+        const QString small = path(QStringLiteral("small-%1").arg(++count));
+        const SmallFileSystem full(small, 128 * 1024);
+        if (!full.isMounted())
+            QSKIP(qPrintable(full.skipReason()));
+        const QString app = makeSealedApp(path(QStringLiteral("full-app-%1").arg(count)), 7);
+        QVERIFY(!app.isEmpty());
+        const QString out = fullTemporaryFolder ? path(QStringLiteral("full-out-%1").arg(count)) : small;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (fullTemporaryFolder)
+            environment.insert(QStringLiteral("TMPDIR"), small);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PELORIN_PUBLISH_PROGRAM), releaseArguments(app, out));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(error.startsWith(QStringLiteral("pelorin-publish: ") + expected.arg(small))
+                     && error.endsWith(QStringLiteral(": %1\n").arg(QString::fromLocal8Bit(std::strerror(ENOSPC)))),
+                 qPrintable(error));
+        QCOMPARE(filesIn(out), QStringList());
     }
 
     // Arguments that are not UTF-8 cannot be given through QProcess, which encodes them; a shell can.

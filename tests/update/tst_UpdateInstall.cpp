@@ -1,3 +1,4 @@
+#include "SmallFileSystem.h"
 #include "TestHelpers.h"
 #include "UpdatePublication.h"
 #include "UpdateServer.h"
@@ -30,6 +31,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -105,7 +108,7 @@ private:
         return QStringLiteral("broken: ") + checked.error().detail;
     }
 
-    std::unique_ptr<Updater> makeUpdater()
+    std::unique_ptr<Updater> makeUpdater(const QString &staging = {})
     {
         return std::make_unique<Updater>(m_preferences.get(),
                                          UpdaterEnvironment{
@@ -113,7 +116,7 @@ private:
                                                  running() + QStringLiteral("/Contents/MacOS/Pelorin")),
                                              .wake = std::make_shared<FakeWakeNotifier>(),
                                              .clock = std::make_shared<SystemUpdateClock>(),
-                                             .stagingRoot = stagingRoot(),
+                                             .stagingRoot = staging.isEmpty() ? stagingRoot() : staging,
                                              .defaultServer = m_server->address(),
                                              .processId = QCoreApplication::applicationPid(),
                                              .manifestDeadline = 1500ms,
@@ -283,6 +286,47 @@ private slots:
         QVERIFY(relaunched->replaceApp());
         QCOMPARE(sealedBuild(running()), QString::number(newBuild));
         QCOMPARE(m_preferences->highestVerifiedBuild(), newBuild);
+    }
+
+    void fullStagingDiskIsNamed_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the archive does not fit") << qint64(256 * 1024) << QStringLiteral("Could not write STAGING/11.")
+                                                  << QStringLiteral("/Pelorin.zip: NOSPACE");
+        QTest::newRow("the unpacked app does not fit")
+            << qint64(1536 * 1024) << QStringLiteral("Could not unpack the update: NOSPACE") << QString();
+    }
+
+    // A disk that fills up while the update is staged is named as such, never as a damaged app,
+    // and what was written of the attempt goes at once.
+    void fullStagingDiskIsNamed()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const QString small = root() + QStringLiteral("/small");
+        const SmallFileSystem full(small, bytes);
+        if (!full.isMounted())
+            QSKIP(qPrintable(full.skipReason()));
+        Publication published = publication();
+        published.beforeSeal = [](const QString &app) {
+            QByteArray large(1 << 20, Qt::Uninitialized);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(large.data()), large.size() / 4);
+            writeFile(app + QStringLiteral("/Contents/Resources/large"), large);
+        };
+        QVERIFY(publish(published, work(), www()));
+        const QString staging = small + QStringLiteral("/Update");
+        const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        const UpdatePhase phase = checked(*makeUpdater(staging));
+        QCOMPARE(phase.kind(), Kind::failed);
+        const auto filled = [&](QString text) {
+            return text.replace(QStringLiteral("STAGING"), staging).replace(QStringLiteral("NOSPACE"), noSpace);
+        };
+        QVERIFY2(phase.message().startsWith(filled(start)) && phase.message().endsWith(filled(end)),
+                 qPrintable(phase.message()));
+        QCOMPARE(QDir(staging).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // What an earlier attempt left in the build's folder and cannot be removed (a tree deeper than

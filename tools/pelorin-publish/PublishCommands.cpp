@@ -308,8 +308,14 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
     const QTemporaryDir staging;
     if (!staging.isValid())
         return std::unexpected(CoreError{tr("Could not create a temporary folder: %1").arg(staging.errorString())});
-    if (const auto checked = UpdateBundle::unpack(fd.get(), staging.path(), build, key); !checked)
+    if (const auto checked = UpdateBundle::unpack(fd.get(), staging.path(), build, key); !checked) {
+        // A full or failing temporary folder is no fault of the archive: said as what it is.
+        if (checked.error().kind == UpdateBundleError::Kind::cannotWrite)
+            return std::unexpected(
+                CoreError{tr("Could not unpack the update into %1: %2")
+                              .arg(staging.path(), QString::fromLocal8Bit(std::strerror(checked.error().error)))});
         return std::unexpected(CoreError{tr("%1: %2").arg(path, checked.error().errorDescription())});
+    }
     manifest.size = status.st_size;
     manifest.sha256 = *digest;
     return {};
@@ -385,7 +391,7 @@ std::expected<QString, CoreError> writeReleaseArchive(const QString &app, const 
     file.setFileName(path);
     if (!file.open(QIODevice::NewOnly | QIODevice::ReadWrite))
         return std::unexpected(CoreError{tr("Could not create %1: %2").arg(path, file.errorString())});
-    if (const auto written = ReleaseArchive::write(app, file.handle()); !written)
+    if (const auto written = ReleaseArchive::write(app, file.handle(), path); !written)
         return std::unexpected(written.error());
     if (::fsync(file.handle()) != 0)
         return std::unexpected(

@@ -49,11 +49,20 @@ struct EntryFree
     void operator()(archive_entry *entry) const { archive_entry_free(entry); }
 };
 
+// What could not be written where: the system's words when the disk refused, else libarchive's.
+std::unexpected<CoreError> notWritten(archive *handle, const QString &archivePath)
+{
+    const int error = archive_errno(handle);
+    const QString reason = error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : archiveError(handle);
+    return failure(tr("Could not write %1: %2").arg(archivePath, reason));
+}
+
 class ZipWriter
 {
 public:
-    explicit ZipWriter(archive *handle)
+    ZipWriter(archive *handle, QString archivePath)
         : m_archive(handle)
+        , m_archivePath(std::move(archivePath))
     {}
 
     // Adds `path` on disk as `name` in the archive, and a folder's contents after it.
@@ -80,7 +89,7 @@ private:
     std::expected<void, CoreError> header(archive_entry *entry)
     {
         if (archive_write_header(m_archive, entry) != ARCHIVE_OK)
-            return failure(tr("Could not write the archive: %1").arg(archiveError(m_archive)));
+            return notWritten(m_archive, m_archivePath);
         return {};
     }
 
@@ -136,9 +145,10 @@ private:
             if (count == 0)
                 break;
             copied += count;
-            if (copied > size || archive_write_data(m_archive, chunk.constData(), size_t(count)) != count)
-                return failure(tr("Could not write %1 into the archive: it changed while it was read, or %2")
-                                   .arg(QFile::decodeName(path), archiveError(m_archive)));
+            if (copied > size)
+                return failure(tr("%1 changed while it was read").arg(QFile::decodeName(path)));
+            if (archive_write_data(m_archive, chunk.constData(), size_t(count)) != count)
+                return notWritten(m_archive, m_archivePath);
         }
         if (copied != size)
             return failure(tr("%1 changed while it was read").arg(QFile::decodeName(path)));
@@ -146,23 +156,24 @@ private:
     }
 
     archive *m_archive;
+    QString m_archivePath;
 };
 
 } // namespace
 
-std::expected<void, CoreError> write(const QString &app, int fd)
+std::expected<void, CoreError> write(const QString &app, int fd, const QString &archivePath)
 {
     const std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
     if (!writer)
         return failure(tr("Could not write the archive: out of memory"));
     if (archive_write_set_format_zip(writer.get()) != ARCHIVE_OK
         || archive_write_open_fd(writer.get(), fd) != ARCHIVE_OK)
-        return failure(tr("Could not write the archive: %1").arg(archiveError(writer.get())));
-    ZipWriter zip(writer.get());
+        return notWritten(writer.get(), archivePath);
+    ZipWriter zip(writer.get(), archivePath);
     if (auto added = zip.add(QFile::encodeName(QDir::cleanPath(app)), "Pelorin.app"); !added)
         return added;
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
-        return failure(tr("Could not write the archive: %1").arg(archiveError(writer.get())));
+        return notWritten(writer.get(), archivePath);
     return {};
 }
 

@@ -1382,6 +1382,10 @@ Optionen:
         <source>The archive is refused: %1</source>
         <translation>Das Archiv wird abgelehnt: %1</translation>
     </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Das Update konnte nicht entpackt werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateManifest</name>
@@ -1563,6 +1567,14 @@ Optionen:
     <message>
         <source>Could not extract the update</source>
         <translation>Die Aktualisierung konnte nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Das Update konnte nicht entpackt werden: %1</translation>
     </message>
 </context>
 <context>

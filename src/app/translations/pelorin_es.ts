@@ -1382,6 +1382,10 @@ Opciones:
         <source>The archive is refused: %1</source>
         <translation>Se rechaza el archivo comprimido: %1</translation>
     </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>No se pudo descomprimir la actualización: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateManifest</name>
@@ -1563,6 +1567,14 @@ Opciones:
     <message>
         <source>Could not extract the update</source>
         <translation>No se pudo extraer la actualización</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>No se pudo escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>No se pudo descomprimir la actualización: %1</translation>
     </message>
 </context>
 <context>

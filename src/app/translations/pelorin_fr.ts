@@ -1382,6 +1382,10 @@ Options :
         <source>The archive is refused: %1</source>
         <translation>L&apos;archive est refusée : %1</translation>
     </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Impossible de décompresser la mise à jour : %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateManifest</name>
@@ -1563,6 +1567,14 @@ Options :
     <message>
         <source>Could not extract the update</source>
         <translation>Impossible d&apos;extraire la mise à jour</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Impossible d&apos;écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Impossible de décompresser la mise à jour : %1</translation>
     </message>
 </context>
 <context>

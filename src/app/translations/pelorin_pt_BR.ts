@@ -1382,6 +1382,10 @@ Opções:
         <source>The archive is refused: %1</source>
         <translation>O arquivo compactado foi recusado: %1</translation>
     </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Não foi possível descompactar a atualização: %1</translation>
+    </message>
 </context>
 <context>
     <name>UpdateManifest</name>
@@ -1563,6 +1567,14 @@ Opções:
     <message>
         <source>Could not extract the update</source>
         <translation>Não foi possível extrair a atualização</translation>
+    </message>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation>Não foi possível gravar %1: %2</translation>
+    </message>
+    <message>
+        <source>Could not unpack the update: %1</source>
+        <translation>Não foi possível descompactar a atualização: %1</translation>
     </message>
 </context>
 <context>
