@@ -63,8 +63,14 @@ private Q_SLOTS:
         state.refresh(folder);
         QVERIFY(state.tools());
         QVERIFY(state.isReady());
+        // A state that wants the details, looking after it on the same runner: once those are
+        // read, whatever the first one would have asked for has been asked too.
+        ToolState wanting(runner, {QString(), QStringList()});
+        QSignalSpy detailsRead(&wanting, &ToolState::detailsRead);
+        wanting.refresh(folder);
         runner.releaseDetails();
-        QTest::qWait(20);
+        QTRY_COMPARE(detailsRead.size(), 1);
+        QCOMPARE(runner.detailsAsked(), 3); // the second state's version, software and hardware
         QVERIFY(!state.ffmpegVersion());
         QVERIFY(state.softwareEncoders().isEmpty());
     }
