@@ -40,6 +40,37 @@ void settle(const QDBusConnection &connection)
     QCoreApplication::processEvents();
 }
 
+// Counts the test's marker signals.
+class MarkerReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    int received = 0;
+
+public slots:
+    void mark() { ++received; }
+};
+
+// Returns once `receiver` has handled every message `sender` sent it so far, and what handling
+// them left for later (deleteLater) is done too: the bus passes on one connection's messages in
+// order, so a signal `sender` sends now reaches `receiver` after them.
+bool handledBy(const QDBusConnection &sender, QDBusConnection receiver)
+{
+    const QString path = QStringLiteral("/org/pelorin/test/marker");
+    const QString interface = QStringLiteral("org.pelorin.Test");
+    const QString name = QStringLiteral("Marker");
+    MarkerReceiver marker;
+    if (!receiver.connect(sender.baseService(), path, interface, name, &marker, SLOT(mark())))
+        return false;
+    settle(receiver); // the bus has the match rule before the signal goes out
+    sender.send(QDBusMessage::createSignal(path, interface, name));
+    const bool arrived = QTest::qWaitFor([&] { return marker.received > 0; }, 10000);
+    receiver.disconnect(sender.baseService(), path, interface, name, &marker, SLOT(mark()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return arrived;
+}
+
 } // namespace
 
 // One request handle of the portal stand-in; records its closing.
@@ -203,7 +234,8 @@ private slots:
 
     void holdsThroughThePortalUntilReleased()
     {
-        PortalStandIn portal(m_sessionBus.connect(), Answer::now);
+        QDBusConnection portalBus = m_sessionBus.connect();
+        PortalStandIn portal(portalBus, Answer::now);
         LogindStandIn logind(m_systemBus.connect(), Answer::now);
         QDBusConnection client = m_sessionBus.connect();
         InhibitProcessActivity activity(client, m_systemBus.connect());
@@ -216,7 +248,9 @@ private slots:
         QCOMPARE(call.window, QString());
         QCOMPARE(call.flags, 4u); // suspend
         QCOMPARE(call.options.value(QStringLiteral("reason")).toString(), reason);
-        QTest::qWait(100);
+        // The answer is taken, and a close it led to would have reached the portal.
+        QVERIFY(handledBy(portalBus, client));
+        QVERIFY(handledBy(client, portalBus));
         QVERIFY(portal.requests.first()->closedBy.isEmpty());
 
         token.release();
@@ -239,19 +273,22 @@ private slots:
         std::optional<PortalStandIn> portal;
         if (portalPresent)
             portal.emplace(m_sessionBus.connect(), Answer::refuse);
-        LogindStandIn logind(m_systemBus.connect(), Answer::now);
+        QDBusConnection logindBus = m_systemBus.connect();
+        LogindStandIn logind(logindBus, Answer::now);
+        QDBusConnection client = m_systemBus.connect();
 
         std::optional<ActivityToken> token;
         {
             // The token keeps working after the service object that made it is gone.
-            InhibitProcessActivity activity(m_sessionBus.connect(), m_systemBus.connect());
+            InhibitProcessActivity activity(m_sessionBus.connect(), client);
             token = activity.begin(reason);
         }
         QVERIFY(QTest::qWaitFor([&] { return !logind.calls.isEmpty(); }, 10000));
         const QList<QStringList> expected{
             {QStringLiteral("idle:sleep"), QStringLiteral("Pelorin"), reason, QStringLiteral("block")}};
         QCOMPARE(logind.calls, expected);
-        QTest::qWait(200);
+        // The answer and the reply message that carried the lock are handled and gone.
+        QVERIFY(handledBy(logindBus, client));
         QVERIFY(!logind.isReleased(0));
 
         token.reset();
@@ -292,13 +329,19 @@ private slots:
 
     void releasedWhileThePortalRefusesAsksNoFurther()
     {
-        PortalStandIn portal(m_sessionBus.connect(), Answer::refuse);
-        LogindStandIn logind(m_systemBus.connect(), Answer::now);
-        InhibitProcessActivity activity(m_sessionBus.connect(), m_systemBus.connect());
+        QDBusConnection portalBus = m_sessionBus.connect();
+        PortalStandIn portal(portalBus, Answer::refuse);
+        QDBusConnection logindBus = m_systemBus.connect();
+        LogindStandIn logind(logindBus, Answer::now);
+        QDBusConnection session = m_sessionBus.connect();
+        QDBusConnection system = m_systemBus.connect();
+        InhibitProcessActivity activity(session, system);
 
         activity.begin(reason).release();
         QVERIFY(QTest::qWaitFor([&] { return !portal.calls.isEmpty(); }, 10000));
-        QTest::qWait(200);
+        // The refusal is taken, and a call to logind it led to would have reached logind.
+        QVERIFY(handledBy(portalBus, session));
+        QVERIFY(handledBy(system, logindBus));
         QVERIFY(logind.calls.isEmpty());
     }
 

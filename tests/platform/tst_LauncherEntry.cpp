@@ -7,7 +7,10 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -117,25 +120,40 @@ private slots:
         DesktopAttentionRequester attention(
             std::make_shared<LauncherEntry>(m_bus.connect(), desktopFileId), [&] { ++windowAlerts; }, 100ms);
 
+        const auto urgency = [&] {
+            QList<bool> sent;
+            for (const UpdateListener::Update &update : std::as_const(listener.updates))
+                sent << update.properties.value(QStringLiteral("urgent")).toBool();
+            return sent;
+        };
+        // Updates from one sender arrive in order: once the moment's end is in, a second start
+        // sent before it would be in too.
+        const auto waitForTheEnd = [&](qsizetype ends) {
+            return QTest::qWaitFor([&] { return urgency().count(false) >= ends; }, 10000);
+        };
+
         attention.requestAttention();
         attention.requestAttention();
         QCOMPARE(windowAlerts, 2);
-        QVERIFY(listener.waitForUpdates(2));
-        QTest::qWait(300);
-
+        QVERIFY(waitForTheEnd(1));
         // Two requests in quick succession make one urgent moment, not two.
-        QCOMPARE(listener.updates.size(), 2);
+        QCOMPARE(urgency(), (QList<bool>{true, false}));
+
+        // A request after the moment is a moment of its own.
+        attention.requestAttention();
+        QVERIFY(waitForTheEnd(2));
+        QCOMPARE(urgency(), (QList<bool>{true, false, true, false}));
+        QCOMPARE(windowAlerts, 3);
         for (const UpdateListener::Update &update : std::as_const(listener.updates)) {
             QCOMPARE(update.appUri, QStringLiteral("application://org.pelorin.Pelorin.desktop"));
             QCOMPARE(update.properties.keys(), QStringList{QStringLiteral("urgent")});
             QCOMPARE(update.properties.value(QStringLiteral("urgent")).metaType(), QMetaType::fromType<bool>());
         }
-        QCOMPARE(listener.updates.at(0).properties.value(QStringLiteral("urgent")).toBool(), true);
-        QCOMPARE(listener.updates.at(1).properties.value(QStringLiteral("urgent")).toBool(), false);
     }
 
     void withoutSessionBusNothingFails()
     {
+        QTest::failOnWarning(QRegularExpression(str(".*")));
         auto entry = std::make_shared<LauncherEntry>(QDBusConnection(QStringLiteral("never connected")), desktopFileId);
         LauncherDockBadge badge(entry);
         badge.setCount(5);
@@ -144,8 +162,15 @@ private slots:
         DesktopAttentionRequester attention(
             entry, [&] { ++windowAlerts; }, 10ms);
         attention.requestAttention();
-        QTest::qWait(50);
         // The window alert does not depend on the bus.
+        QCOMPARE(windowAlerts, 1);
+        // A timer started after the moment's own and three times as long fires after it: by
+        // then the moment has ended, on no bus, without a word.
+        QTimer later;
+        later.setSingleShot(true);
+        QSignalSpy laterFired(&later, &QTimer::timeout);
+        later.start(30ms);
+        QVERIFY(laterFired.wait(10000));
         QCOMPARE(windowAlerts, 1);
     }
 

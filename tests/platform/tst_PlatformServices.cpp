@@ -7,9 +7,26 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
+
+namespace {
+
+// Whether the bus daemon answers a call sent now on `bus`. It answers a connection's calls in
+// order, and their answers are handled in order: by then every earlier call's answer has been.
+bool answersACallSentNow(const QDBusConnection &bus)
+{
+    QDBusPendingCallWatcher watcher(bus.asyncCall(QDBusMessage::createMethodCall(
+        str("org.freedesktop.DBus"), str("/org/freedesktop/DBus"), str("org.freedesktop.DBus.Peer"), str("Ping"))));
+    QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
+    return answered.wait(10000) && !watcher.isError();
+}
+
+} // namespace
 
 class tst_PlatformServices : public QObject
 {
@@ -47,10 +64,14 @@ private slots:
                  true);
 
         // This bus has neither portal nor logind, and no sound device is present: all silent.
+        QTest::failOnWarning(QRegularExpression(str(".*")));
         std::optional<ActivityToken> activity =
             services.activity->begin(QStringLiteral("Converting audio and video files"));
         services.sounds->play(QStringLiteral("Glass"));
-        QTest::qWait(100);
+        // The portal's refusal comes back before the session bus answers a later call, and the
+        // logind call it leads to is refused before the system bus answers a later one.
+        QVERIFY(answersACallSentNow(QDBusConnection::sessionBus()));
+        QVERIFY(answersACallSentNow(QDBusConnection::systemBus()));
         activity.reset();
     }
 
