@@ -10,6 +10,7 @@
 #include "update/SystemUpdateClock.h"
 
 #include "FakeTools.h"
+#include "ManualClock.h"
 #include "MediaFixtures.h"
 #include "ModelFixture.h"
 #include "TestHelpers.h"
@@ -261,7 +262,11 @@ private Q_SLOTS:
         qunsetenv("PELORIN_SERVER");
         InstalledCopy copy;
         QVERIFY(copy.folders && copy.server.isRunning());
-        Harness h(copy.environment(), UpdateSource::packageManager);
+        // The environment of a copy that could update itself, on a clock of the test's own.
+        UpdaterEnvironment environment = copy.environment();
+        const auto clock = std::make_shared<ManualClock>();
+        environment.clock = clock;
+        Harness h(std::move(environment), UpdateSource::packageManager);
         QVERIFY(!h.shell->updater());
         QVERIFY(!h.shell->checkForUpdatesAction());
         QStringList help;
@@ -282,7 +287,8 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(view, "checkNowButton")->isVisible());
         QVERIFY(!child<QPushButton>(view, "restartNowButton")->isVisible());
         QCOMPARE(view->findChildren<QCheckBox *>().size(), 6); // the Conversion section's toggles
-        QTest::qWait(200);
+        // Nothing waits on the clock to ask the server later, and nothing asked it yet.
+        QCOMPARE(clock->timerCount(), 0);
         QCOMPARE(copy.server.requestedPaths(), QStringList());
     }
 

@@ -3,6 +3,8 @@
 #include "platform/FreedesktopNotifier.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -95,12 +97,34 @@ private Q_SLOTS:
         serviceBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
+    // Without a service, or without a bus, a notification is refused without a word; one that
+    // could not be shown leaves nothing for the next to replace once a service is there.
     void withoutAServiceNothingFails()
     {
-        FreedesktopNotifier notifier(m_bus.connect(), QStringLiteral("org.example.App"), QStringLiteral("app"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QDBusConnection client = m_bus.connect();
+        FreedesktopNotifier notifier(client, QStringLiteral("org.example.App"), QStringLiteral("app"));
         notifier.notify(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"));
         FreedesktopNotifier offline(QDBusConnection(QStringLiteral("not connected")), QString(), QString());
         offline.notify(QStringLiteral("Conversion finished"), QStringLiteral("1 converted"));
+        // The bus answers a connection's calls in order: once it has answered a call sent now,
+        // its refusal of the notification has been handled.
+        QDBusPendingCallWatcher ping(client.asyncCall(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+        QSignalSpy answered(&ping, &QDBusPendingCallWatcher::finished);
+        QVERIFY(answered.wait(10000));
+
+        QDBusConnection serviceBus = m_bus.connect();
+        NotificationService service;
+        QVERIFY(serviceBus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceBus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        notifier.notify(QStringLiteral("Conversion finished"), QStringLiteral("2 converted"));
+        QTRY_COMPARE(service.calls.size(), 1);
+        QCOMPARE(service.calls.first().body, QStringLiteral("2 converted"));
+        QCOMPARE(service.calls.first().replaces, 0u);
+        serviceBus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
 };
 

@@ -102,6 +102,19 @@ private:
     }
 
     // Counts the checks an updater starts: each one passes through `checking`.
+    // A check asked for once the updater is idle is the only one to come: a check still owed
+    // from before would start behind it, or in its place, and show in the counts once it has ended.
+    static void expectOneCheckMore(Updater &updater, const int &checks, const StatusServer &server)
+    {
+        const int before = checks;
+        const qsizetype requests = server.requests().size();
+        updater.check();
+        QCOMPARE(checks, before + 1);
+        QTRY_VERIFY(updater.phase().kind() != Kind::checking);
+        QCOMPARE(checks, before + 1);
+        QCOMPARE(server.requests().size(), requests + 1);
+    }
+
     static std::shared_ptr<int> countChecks(Updater &updater)
     {
         auto count = std::make_shared<int>(0);
@@ -320,9 +333,9 @@ private slots:
         QCOMPARE(*checks, 1);
         QTRY_COMPARE(*checks, 2);
         QTRY_COMPARE(updater->phase(), UpdatePhase::upToDate());
-        QTest::qWait(200);
         QCOMPARE(*checks, 2);
         QCOMPARE(server.requests().size(), 2);
+        expectOneCheckMore(*updater, *checks, server);
     }
 
     // The tick of the schedule, unlike a person, does not queue a check behind a running one.
@@ -335,9 +348,9 @@ private slots:
         updater->check();
         updater->tick();
         QVERIFY(ended.wait());
-        QTest::qWait(200);
         QCOMPARE(*checks, 1);
         QCOMPARE(server.requests().size(), 1);
+        expectOneCheckMore(*updater, *checks, server);
     }
 
     void downloadPace_data()
