@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <csignal>
 
@@ -139,15 +140,18 @@ void FFmpegJob::cancel()
         m_launch->skipStart();
         return;
     }
-    if (m_process->state() != QProcess::NotRunning && !m_terminateSent) {
-        m_terminateSent = true;
-        m_process->terminate();
-    }
-    // A stopped ffmpeg would keep the termination pending until it is continued.
-    if (m_paused) {
-        m_paused = false;
-        signalRunning(SIGCONT);
-    }
+    m_paused = false;
+    if (m_process->state() == QProcess::NotRunning || m_terminateSent)
+        return;
+    m_terminateSent = true;
+    m_process->terminate();
+    // A stopped ffmpeg (our pause, or someone else's SIGSTOP) keeps the termination pending
+    // until it is continued; one stopped again, or deaf to it, is killed after the delay.
+    signalRunning(SIGCONT);
+    QTimer::singleShot(killDelay, this, [this] {
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->kill();
+    });
 }
 
 void FFmpegJob::setPaused(bool paused)

@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <expected>
 #include <optional>
 
@@ -41,11 +42,13 @@ public:
     // and the speed factor once per report block.
     QCoro::Task<std::expected<void, FFmpegError>> run(ProgressHandler progress) override;
 
-    // Marks the job cancelled and asks a running ffmpeg to stop (SIGTERM). Before launch, it
-    // keeps the process from ever starting; while the start waits on the launcher thread, the
-    // launcher skips it; once the start has begun, the request is sent as soon as the start
-    // returns. The awaiting `run` ends with `cancelled`.
+    // Marks the job cancelled and asks a running ffmpeg to stop (SIGTERM, then SIGCONT, as
+    // someone else may hold it stopped); one still running `killDelay` later is killed. Before
+    // launch, it keeps the process from ever starting; while the start waits on the launcher
+    // thread, the launcher skips it; once the start has begun, the request is sent as soon as
+    // the start returns. The awaiting `run` ends with `cancelled`.
     void cancel() override;
+    static constexpr std::chrono::milliseconds killDelay{2000};
     // Sends a cancel that waited for the launcher to hand the process back, then blocks until
     // ffmpeg has stopped or `deadline` has passed, sleeping on the kernel's descriptor for the
     // child rather than polling. A process that ignores the request is left running.

@@ -2,12 +2,14 @@
 #include "ffmpeg/FFmpegJob.h"
 #include "ffmpeg/FFmpegProgressParser.h"
 #include "process/ChildProcess.h"
+#include "process/Detached.h"
 
 #include "TestHelpers.h"
 #include "TestProcesses.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +37,13 @@ struct Recorder
         return [this](double seconds, std::optional<double> speed) { reports.append({seconds, speed}); };
     }
 };
+
+// Awaits `task` and notes its end, so a test can wait for it with a deadline.
+QCoro::Task<> noteEnd(QCoro::Task<std::expected<void, FFmpegError>> task,
+                      std::optional<std::expected<void, FFmpegError>> *result)
+{
+    *result = co_await task;
+}
 
 } // namespace
 
@@ -513,6 +522,45 @@ private Q_SLOTS:
         QVERIFY(!job.isPaused());
         const auto result = QCoro::waitFor(std::move(task));
         QCOMPARE(result.error(), FFmpegError::cancellation());
+    }
+
+    // Someone else stopped ffmpeg (SIGSTOP): a cancel continues it so that its termination is
+    // delivered, and kills one that still runs the kill delay later.
+    void cancelEndsAProgramSomeoneElseStopped_data()
+    {
+        QTest::addColumn<bool>("ignoresTermination");
+        QTest::newRow("ffmpeg") << false;
+        QTest::newRow("deaf to SIGTERM") << true;
+    }
+    void cancelEndsAProgramSomeoneElseStopped()
+    {
+        QFETCH(bool, ignoresTermination);
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty())
+            QSKIP("ffmpeg is not installed");
+        // A minute of tone at its real pace, written nowhere; a stand-in that ignores SIGTERM
+        // (an ignored signal stays ignored across exec).
+        const QString program = ignoresTermination
+            ? script(QStringLiteral("deaf.sh"), "trap '' TERM\nprintf 'progress=continue\\n'\nexec sleep 60\n")
+            : ffmpeg;
+        const QStringList arguments = ignoresTermination
+            ? QStringList()
+            : QStringList{QStringLiteral("-nostdin"),  QStringLiteral("-re"),    QStringLiteral("-f"),
+                          QStringLiteral("lavfi"),     QStringLiteral("-i"),     QStringLiteral("sine=d=60"),
+                          QStringLiteral("-progress"), QStringLiteral("pipe:1"), QStringLiteral("-f"),
+                          QStringLiteral("null"),      QStringLiteral("-")};
+        FFmpegJob job(program, arguments);
+        Recorder recorder;
+        std::optional<std::expected<void, FFmpegError>> result;
+        startDetached(noteEnd(job.run(recorder.handler()), &result));
+        QVERIFY(QTest::qWaitFor([&] { return !recorder.reports.isEmpty(); }, 30000));
+        QCOMPARE(::kill(pid_t(job.processId()), SIGSTOP), 0);
+        QElapsedTimer timer;
+        timer.start();
+        job.cancel();
+        QVERIFY2(QTest::qWaitFor([&] { return result.has_value(); }, 15000), "the stopped program never ended");
+        QCOMPARE(result->error(), FFmpegError::cancellation());
+        QVERIFY2(timer.elapsed() < FFmpegJob::killDelay.count() + 3000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void cancelThenWaitReturnsWhenTheProcessStops()
