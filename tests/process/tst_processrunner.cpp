@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -13,6 +14,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -275,26 +278,41 @@ private slots:
     }
 
     // The start of a child blocks the starting thread until the child's program begins; here
-    // that takes 400 ms, and the awaiting thread's event loop must keep running meanwhile.
+    // the child begins it only once the awaiting thread's timer has fired five times, which its
+    // event loop can do only if it keeps running meanwhile (ten seconds without: the child gives up).
     void slowStartLeavesTheCallerFree()
     {
+        int gate[2];
+        QVERIFY(::pipe2(gate, O_CLOEXEC) == 0);
+        const int gateIn = gate[0];
         QProcess process;
         ChildProcess::configure(process);
-        process.setChildProcessModifier([] {
-            const timespec pause{0, 400'000'000};
-            ::nanosleep(&pause, nullptr);
+        process.setChildProcessModifier([gateIn] {
+            pollfd opened{gateIn, POLLIN, 0};
+            if (::poll(&opened, 1, 10000) != 1)
+                ::_exit(99);
         });
         process.setProgram(QStringLiteral("/bin/echo"));
         process.setArguments({QStringLiteral("out")});
+        QSignalSpy finished(&process, &QProcess::finished);
+        constexpr int opensAt = 5;
         int ticks = 0;
         QTimer ticker;
-        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        connect(&ticker, &QTimer::timeout, this, [&ticks, gate] {
+            if (++ticks == opensAt)
+                (void)!::write(gate[1], "x", 1);
+        });
         ticker.start(20);
         QCoro::waitFor(launch(process));
         ticker.stop();
-        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        ::close(gate[0]);
+        ::close(gate[1]);
+        QVERIFY2(ticks >= opensAt, qPrintable(QString::number(ticks)));
         QCOMPARE(process.thread(), QThread::currentThread());
-        QVERIFY(process.waitForFinished(5000));
+        // The child may have ended, and the caller's loop taken its end, before the launch returned.
+        QVERIFY(!finished.isEmpty() || finished.wait(5000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
         QCOMPARE(process.readAllStandardOutput(), QByteArray("out\n"));
     }
 
