@@ -1,7 +1,10 @@
 #include "core/BundleSeal.h"
 
+#include "base/FileDescriptor.h"
+#include "base/FileIo.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 #include "core/Ed25519.h"
-#include "core/FileDescriptor.h"
 #include "core/StrictBase64.h"
 
 #include <QByteArrayList>
@@ -17,12 +20,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace BundleSeal {
 namespace {
+
+using Posix::systemError;
 
 constexpr QByteArrayView header = "pelorin-bundle-seal/1\n";
 constexpr QByteArrayView contentsName = "Contents";
@@ -50,11 +54,6 @@ std::unexpected<CoreError> failure(const QString &description)
 QString shown(QByteArrayView relativePath)
 {
     return QFile::decodeName(relativePath.toByteArray());
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 const char *cName(const QByteArray &name)
@@ -105,11 +104,11 @@ std::expected<FileDescriptor, CoreError> openBundle(const QString &appPath)
     FileDescriptor root(
         ::open(QFile::encodeName(appPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!root.isValid())
-        return failure(Texts::tr("%1 is not a folder that can be read: %2").arg(appPath, systemError()));
+        return failure(Texts::tr("%1 is not a folder that can be read: %2").arg(appPath, systemError(errno)));
     struct stat status
     {};
     if (::fstat(root.get(), &status) != 0)
-        return failure(Texts::tr("Could not examine %1: %2").arg(appPath, systemError()));
+        return failure(Texts::tr("Could not examine %1: %2").arg(appPath, systemError(errno)));
     if (const auto safe = checkSafe(status, {}); !safe)
         return std::unexpected(safe.error());
     return root;
@@ -121,7 +120,7 @@ std::expected<QByteArrayList, CoreError> folderNames(int folderFd, QByteArrayVie
     const int duplicate = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     DIR *folder = duplicate >= 0 ? ::fdopendir(duplicate) : nullptr;
     if (!folder) {
-        const QString reason = systemError();
+        const QString reason = systemError(errno);
         if (duplicate >= 0)
             ::close(duplicate);
         return failure(Texts::tr("Could not list %1: %2").arg(shown(relativePath), reason));
@@ -141,7 +140,7 @@ std::expected<QByteArrayList, CoreError> folderNames(int folderFd, QByteArrayVie
     ::closedir(folder);
     if (readError != 0) {
         errno = readError;
-        return failure(Texts::tr("Could not list %1: %2").arg(shown(relativePath), systemError()));
+        return failure(Texts::tr("Could not list %1: %2").arg(shown(relativePath), systemError(errno)));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -152,11 +151,9 @@ std::expected<QByteArray, CoreError> sha256(int fd, QByteArrayView relativePath)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(readChunkSize, Qt::Uninitialized);
     for (;;) {
-        const ssize_t count = ::read(fd, chunk.data(), size_t(chunk.size()));
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count = Posix::retryOnInterrupt([&] { return ::read(fd, chunk.data(), size_t(chunk.size())); });
         if (count < 0)
-            return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
+            return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError(errno)));
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
@@ -164,22 +161,14 @@ std::expected<QByteArray, CoreError> sha256(int fd, QByteArrayView relativePath)
     return hash.result().toHex();
 }
 
-std::expected<QByteArray, CoreError> readAll(int fd, qint64 limit, QByteArrayView relativePath)
+std::expected<QByteArray, CoreError> readContent(int fd, qint64 limit, QByteArrayView relativePath)
 {
-    QByteArray content;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError()));
-        if (count == 0)
-            return content;
-        if (content.size() + count > limit)
-            return failure(Texts::tr("%1 is too large").arg(shown(relativePath)));
-        content.append(buffer, count);
-    }
+    auto content = Posix::readAll(fd, limit);
+    if (content)
+        return std::move(*content);
+    if (content.error() == EFBIG)
+        return failure(Texts::tr("%1 is too large").arg(shown(relativePath)));
+    return failure(Texts::tr("Could not read %1: %2").arg(shown(relativePath), systemError(content.error())));
 }
 
 // A name may hold any byte but '/' and NUL; escaping keeps every entry on one line.
@@ -285,7 +274,7 @@ private:
         struct stat status
         {};
         if (::fstatat(folderFd, cName(name), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return failure(Texts::tr("Could not examine %1: %2").arg(shown(path), systemError()));
+            return failure(Texts::tr("Could not examine %1: %2").arg(shown(path), systemError(errno)));
         const auto changed = [&] { return failure(Texts::tr("%1 changed while it was being read").arg(shown(path))); };
         if (const auto safe = checkSafe(status, path); !safe)
             return safe;
@@ -293,7 +282,7 @@ private:
         if (S_ISDIR(status.st_mode)) {
             const FileDescriptor folder = openFolder(folderFd, name);
             if (!folder.isValid())
-                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError(errno)));
             if (!sameObject(folder.get(), status))
                 return changed();
             m_entries.push_back({path, Kind::directory, {}});
@@ -302,7 +291,7 @@ private:
         if (S_ISREG(status.st_mode)) {
             const FileDescriptor file = openRegularFile(folderFd, name);
             if (!file.isValid())
-                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not open %1: %2").arg(shown(path), systemError(errno)));
             if (!sameObject(file.get(), status))
                 return changed();
             const auto digest = sha256(file.get(), path);
@@ -316,7 +305,7 @@ private:
             QByteArray target(qsizetype(std::max<off_t>(status.st_size, 0)) + 1, Qt::Uninitialized);
             const ssize_t length = ::readlinkat(folderFd, cName(name), target.data(), size_t(target.size()));
             if (length < 0)
-                return failure(Texts::tr("Could not read the link %1: %2").arg(shown(path), systemError()));
+                return failure(Texts::tr("Could not read the link %1: %2").arg(shown(path), systemError(errno)));
             if (length >= target.size())
                 return changed();
             target.truncate(length);
@@ -405,7 +394,7 @@ std::expected<QByteArray, CoreError> readSealFile(int sealFd, QByteArrayView nam
     {};
     if (!file.isValid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return failure(Texts::tr("Could not open %1").arg(shown(path)));
-    return readAll(file.get(), limit, path);
+    return readContent(file.get(), limit, path);
 }
 
 std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QByteArrayView content)
@@ -413,18 +402,11 @@ std::expected<void, CoreError> writeSealFile(int sealFd, QByteArrayView name, QB
     const FileDescriptor file(
         ::openat(sealFd, cName(name.toByteArray()), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file.isValid())
-        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
-    qsizetype written = 0;
-    while (written < content.size()) {
-        const ssize_t count = ::write(file.get(), content.data() + written, size_t(content.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
-        written += count;
-    }
+        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError(errno)));
+    if (auto written = Posix::writeAll(file.get(), content); !written)
+        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError(written.error())));
     if (::fsync(file.get()) != 0)
-        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError()));
+        return failure(Texts::tr("Could not write %1: %2").arg(shown(name), systemError(errno)));
     return {};
 }
 
@@ -499,7 +481,7 @@ std::expected<void, CoreError> seal(const QString &appPath, QByteArrayView priva
     if (::mkdirat(contents->get(), sealFolderName.data(), 0755) == 0)
         createdSealFolder = true;
     else if (errno != EEXIST)
-        return failure(Texts::tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError()));
+        return failure(Texts::tr("Could not create %1: %2").arg(shown(sealFolderPath), systemError(errno)));
     const FileDescriptor sealFolder = openFolder(contents->get(), sealFolderName.toByteArray());
     if (!sealFolder.isValid())
         return failure(Texts::tr("%1 is not a folder").arg(shown(sealFolderPath)));

@@ -1,6 +1,8 @@
 #include "core/PropertyList.h"
 
-#include "core/FileDescriptor.h"
+#include "base/FileIo.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -40,7 +43,7 @@ std::expected<QByteArray, QString> readSmallFile(const QString &path)
     // O_NONBLOCK: a fifo put in the file's place must not hang the reader.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::unexpected(QString::fromLocal8Bit(std::strerror(errno)));
+        return std::unexpected(Posix::systemError(errno));
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat status
     {};
@@ -48,20 +51,12 @@ std::expected<QByteArray, QString> readSmallFile(const QString &path)
         return std::unexpected(Texts::tr("not a regular file"));
     if (status.st_size > maximumSize)
         return std::unexpected(Texts::tr("larger than 1 MiB"));
-    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return std::unexpected(QString::fromLocal8Bit(std::strerror(errno)));
-        if (count == 0)
-            break;
-        filled += count;
-    }
-    bytes.truncate(filled);
-    return bytes;
+    auto bytes = Posix::readAll(fd, maximumSize);
+    if (!bytes && bytes.error() == EFBIG)
+        return std::unexpected(Texts::tr("larger than 1 MiB"));
+    if (!bytes)
+        return std::unexpected(Posix::systemError(bytes.error()));
+    return std::move(*bytes);
 }
 
 // The text values of the dictionary at the top of `bytes`, each key and value as a 32-bit length
@@ -114,29 +109,21 @@ std::optional<QByteArray> parseIsolated(const QByteArray &bytes)
             ::signal(signal, SIG_DFL);
         ::close(channel[0]);
         const std::optional<QByteArray> packed = parseTextValues(bytes);
-        ::_exit(packed && FileDescriptor::writeAll(channel[1], *packed) ? 0 : 1);
+        ::_exit(packed && Posix::writeAll(channel[1], *packed) ? 0 : 1);
     }
     ::close(channel[1]);
-    QByteArray packed;
-    if (child > 0) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t count = ::read(channel[0], buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                break;
-            packed.append(buffer, count);
-        }
-    }
+    // Whatever the child wrote; a read that fails leaves a short result its exit status refuses.
+    std::expected<QByteArray, int> packed;
+    if (child > 0)
+        packed = Posix::readAll(channel[0], std::numeric_limits<qint64>::max());
     ::close(channel[0]);
     if (child < 0)
         return std::nullopt;
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Posix::retryOnInterrupt([&] { return ::waitpid(child, &status, 0); });
+    if (!packed || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    return packed;
+    return std::move(*packed);
 }
 
 QHash<QString, QString> unpack(const QByteArray &packed)

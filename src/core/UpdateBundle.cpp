@@ -1,5 +1,6 @@
 #include "core/UpdateBundle.h"
 
+#include "base/SystemError.h"
 #include "core/BundleSeal.h"
 #include "core/PropertyList.h"
 #include "core/UpdateArchive.h"
@@ -9,8 +10,6 @@
 #include <QFile>
 
 #include <sys/stat.h>
-
-#include <cstring>
 
 namespace UpdateBundle {
 namespace {
@@ -78,11 +77,10 @@ std::expected<void, UpdateBundleError> unpack(int fd, const QString &folder, qin
     const qint64 byteLimit = UpdateArchive::maximumExpansion * qint64(archive.st_size);
     if (auto extracted = UpdateArchive::extract(fd, folder, byteLimit); !extracted) {
         if (extracted.error().kind == UpdateArchive::Refusal::Kind::cannotWrite)
-            return std::unexpected(
-                UpdateBundleError{UpdateBundleError::Kind::cannotWrite,
-                                  Texts::tr("Could not unpack the update: %1")
-                                      .arg(QString::fromLocal8Bit(std::strerror(extracted.error().error))),
-                                  extracted.error().error});
+            return std::unexpected(UpdateBundleError{
+                UpdateBundleError::Kind::cannotWrite,
+                Texts::tr("Could not unpack the update: %1").arg(Posix::systemError(extracted.error().error)),
+                extracted.error().error});
         const bool outside = extracted.error().kind == UpdateArchive::Refusal::Kind::outsideBundle;
         return failure(outside ? UpdateBundleError::Kind::notPelorinBuild : UpdateBundleError::Kind::unreadableArchive,
                        Texts::tr("The archive is refused: %1").arg(extracted.error().reason));

@@ -2,6 +2,8 @@
 
 #include "FFmpegLogLine.h"
 
+#include "base/RetryOnInterrupt.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -196,9 +198,8 @@ void FFmpegJob::readLog()
         return;
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     for (;;) {
-        const ssize_t count = ::pread(m_log, chunk.data(), size_t(chunk.size()), off_t(m_logRead));
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count = Posix::retryOnInterrupt(
+            [&] { return ::pread(m_log, chunk.data(), size_t(chunk.size()), off_t(m_logRead)); });
         if (count <= 0)
             break;
         m_logRead += count;

@@ -1,5 +1,6 @@
 #include "OutputVerification.h"
 
+#include "base/SystemError.h"
 #include "media/MediaProbe.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -23,7 +23,7 @@ QString gone(const QString &path)
 {
     // Someone deleted the file or its folder while ffmpeg wrote it: not the source's fault.
     return QCoreApplication::translate("OutputVerification", "The converted file is gone: %1: %2")
-        .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        .arg(path, Posix::systemError(ENOENT));
 }
 
 std::expected<void, QString> verdict(bool audioMissing, bool videoMissing, bool holdsAnything)

@@ -1,14 +1,14 @@
 #include "media/ScanProblem.h"
 
-#include <QCoreApplication>
+#include "base/SystemError.h"
 
-#include <cstring>
+#include <QCoreApplication>
 
 QString errorDescription(ScanProblem problem, int systemError)
 {
     switch (problem) {
     case ScanProblem::unreadableFolder:
-    case ScanProblem::unreadableFile: return QString::fromLocal8Bit(std::strerror(systemError));
+    case ScanProblem::unreadableFile: return Posix::systemError(systemError);
     case ScanProblem::destinationFolder:
         return QCoreApplication::translate("ScanProblem",
                                            "This is the folder the converted files go to: it is not searched");

@@ -1,10 +1,11 @@
 #include "OutputFile.h"
 
+#include "base/SystemError.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -45,7 +46,7 @@ OutputFileError failure(int error)
 {
     if (error == EEXIST)
         return OutputFileError::nameTakenByAnother();
-    return OutputFileError::moveFailure(QString::fromLocal8Bit(std::strerror(error)));
+    return OutputFileError::moveFailure(Posix::systemError(error));
 }
 
 bool isSameFile(const struct stat &a, const struct stat &b)
@@ -67,7 +68,7 @@ std::expected<void, OutputFileError> moveOverPlaceholder(const char *from, const
     ::close(fd);
     if (!described) {
         ::unlink(to);
-        return std::unexpected(OutputFileError::moveFailure(QString::fromLocal8Bit(std::strerror(describeError))));
+        return std::unexpected(OutputFileError::moveFailure(Posix::systemError(describeError)));
     }
     const auto stillOurs = [&] {
         struct stat current
@@ -81,7 +82,7 @@ std::expected<void, OutputFileError> moveOverPlaceholder(const char *from, const
     const int error = errno;
     if (stillOurs())
         ::unlink(to);
-    return std::unexpected(OutputFileError::moveFailure(QString::fromLocal8Bit(std::strerror(error))));
+    return std::unexpected(OutputFileError::moveFailure(Posix::systemError(error)));
 }
 
 } // namespace

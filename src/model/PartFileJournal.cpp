@@ -1,5 +1,7 @@
 #include "PartFileJournal.h"
 
+#include "base/FileIo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,20 +40,6 @@ bool refersTo(const QString &path, int fd)
     {};
     return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
         && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
 }
 
 // A new journal under a random name, locked before anyone can take it for abandoned.
@@ -204,7 +192,7 @@ void PartFileJournal::close()
 void PartFileJournal::append(const QByteArray &lines)
 {
     if (m_fd >= 0)
-        writeAll(m_fd, lines);
+        Posix::writeAll(m_fd, lines);
 }
 
 QStringList PartFileJournal::recoverAbandoned()
@@ -249,7 +237,7 @@ QStringList PartFileJournal::recoverAbandoned()
             QByteArray lines;
             for (const QString &path : std::as_const(kept))
                 lines += eventLine("+", path);
-            const bool written = keptFd >= 0 && writeAll(keptFd, lines);
+            const bool written = keptFd >= 0 && Posix::writeAll(keptFd, lines).has_value();
             if (keptFd >= 0 && !written)
                 ::unlink(QFile::encodeName(keptPath).constData());
             if (keptFd >= 0)

@@ -1,30 +1,22 @@
 #include "model/SourceDates.h"
 
+#include "base/SystemError.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 
 namespace SourceDates {
 
-namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 std::expected<void, QString> copy(const QByteArray &source, const QByteArray &target)
 {
     struct stat info;
     if (::stat(source.constData(), &info) != 0)
-        return std::unexpected(systemError(errno));
+        return std::unexpected(Posix::systemError(errno));
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::utimensat(AT_FDCWD, target.constData(), times, 0) != 0)
-        return std::unexpected(systemError(errno));
+        return std::unexpected(Posix::systemError(errno));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "process/ChildProcess.h"
 
+#include "base/RetryOnInterrupt.h"
+
 #include <QThread>
 
 #include <algorithm>
@@ -101,12 +103,10 @@ bool waitForExit(const QProcess &process, QDeadlineTimer deadline)
     }
     // The descriptor becomes readable when the child ends; reading it reaps nothing.
     pollfd watched{pidfd, POLLIN, 0};
-    for (;;) {
+    Posix::retryOnInterrupt([&] {
         const qint64 remaining = deadline.remainingTime(); // -1: forever
-        const int ready = ::poll(&watched, 1, int(std::clamp<qint64>(remaining, -1, 1 << 30)));
-        if (ready >= 0 || errno != EINTR)
-            break;
-    }
+        return ::poll(&watched, 1, int(std::clamp<qint64>(remaining, -1, 1 << 30)));
+    });
     ::close(pidfd);
     return hasExited(pid);
 }

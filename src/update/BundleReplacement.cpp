@@ -1,6 +1,10 @@
 #include "update/BundleReplacement.h"
 
-#include "core/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/FileIo.h"
+#include "base/RemoveTree.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,7 +21,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #ifndef RENAME_EXCHANGE
 #define RENAME_EXCHANGE (1 << 1)
@@ -34,10 +37,7 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(BundleReplacement)
 };
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using Posix::systemError;
 
 std::unexpected<QString> lastSystemError()
 {
@@ -76,14 +76,13 @@ std::expected<void, QString> copyFile(const QByteArray &source, const QByteArray
         return lastSystemError();
     QByteArray chunk(copyChunkSize, Qt::Uninitialized);
     for (;;) {
-        const ssize_t count = ::read(in.get(), chunk.data(), size_t(chunk.size()));
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count =
+            Posix::retryOnInterrupt([&] { return ::read(in.get(), chunk.data(), size_t(chunk.size())); });
         if (count < 0)
             return lastSystemError();
         if (count == 0)
             break;
-        if (!FileDescriptor::writeAll(out.get(), QByteArrayView(chunk.constData(), count)))
+        if (!Posix::writeAll(out.get(), QByteArrayView(chunk.constData(), count)))
             return lastSystemError();
     }
     // The copy must be on the disk before it is exchanged with the running app.
@@ -133,9 +132,10 @@ std::expected<void, QString> copyTree(const QByteArray &source, const QByteArray
     return copyFile(source, target, permissions);
 }
 
+// Never follows a link: a swapped-in link to a user's folder loses nothing but itself.
 void removeTree(const QString &path)
 {
-    QDir(path).removeRecursively();
+    Posix::removeTree(path);
 }
 
 // A folder held with an exclusive lock while an install fills it, so that a launch running at

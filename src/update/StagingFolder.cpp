@@ -1,5 +1,8 @@
 #include "update/StagingFolder.h"
 
+#include "base/RemoveTree.h"
+#include "base/SystemError.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -22,15 +24,10 @@ struct Texts
     Q_DECLARE_TR_FUNCTIONS(Updater)
 };
 
-QString systemError(int error = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 std::unexpected<UpdateError> notCreated(const QString &path, int error = errno)
 {
-    return std::unexpected(
-        UpdateError{UpdateError::Kind::fileSystem, Texts::tr("Could not create %1: %2").arg(path, systemError(error))});
+    return std::unexpected(UpdateError{UpdateError::Kind::fileSystem,
+                                       Texts::tr("Could not create %1: %2").arg(path, Posix::systemError(error))});
 }
 
 // Creates `path` and its missing parents, each new one readable by this user only.
@@ -44,11 +41,6 @@ std::expected<void, UpdateError> makePrivateFolder(const QString &path)
     if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
         return notCreated(path);
     return {};
-}
-
-void removeTree(const QString &path)
-{
-    QDir(path).removeRecursively();
 }
 
 // The folder open and locked, or an invalid descriptor when it is no folder or held elsewhere.
@@ -116,7 +108,7 @@ void StagingFolder::removeUnheld(const QString &root)
         // Held: another copy of Pelorin stages into it or has its update staged there.
         const FileDescriptor held = lockedFolder(path);
         if (held.isValid())
-            removeTree(QFile::decodeName(path));
+            Posix::removeTree(QFile::decodeName(path));
     }
     // Gone with its content when no other copy holds anything in it.
     ::rmdir(rootPath.constData());
@@ -124,6 +116,6 @@ void StagingFolder::removeUnheld(const QString &root)
 
 void StagingFolder::remove()
 {
-    removeTree(m_path);
+    Posix::removeTree(m_path);
     m_held = FileDescriptor();
 }

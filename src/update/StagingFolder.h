@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 #include "update/UpdateError.h"
 
 #include <QString>

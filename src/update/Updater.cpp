@@ -10,7 +10,6 @@
 #include "update/ReplyFailure.h"
 #include "update/StagingFolder.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

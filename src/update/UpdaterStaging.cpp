@@ -3,14 +3,16 @@
 #include "update/StagingFolder.h"
 #include "update/Updater.h"
 
-#include "core/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/FileIo.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 #include "core/UpdateBundle.h"
 #include "core/UpdateSignature.h"
 #include "process/ThreadHandOver.h"
 #include "settings/Preferences.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -29,7 +31,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -46,10 +47,7 @@ std::unexpected<UpdateError> fileSystemFailure(const QString &message)
     return failure(UpdateError::Kind::fileSystem, message);
 }
 
-QString systemError(int error = errno)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using Posix::systemError;
 
 QByteArray encoded(const QString &path)
 {
@@ -60,15 +58,13 @@ QByteArray encoded(const QString &path)
 std::expected<QString, UpdateError> sha256(int fd)
 {
     if (::lseek(fd, 0, SEEK_SET) != 0)
-        return fileSystemFailure(systemError());
+        return fileSystemFailure(systemError(errno));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray chunk(digestChunkSize, Qt::Uninitialized);
     for (;;) {
-        const ssize_t count = ::read(fd, chunk.data(), size_t(chunk.size()));
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count = Posix::retryOnInterrupt([&] { return ::read(fd, chunk.data(), size_t(chunk.size())); });
         if (count < 0)
-            return fileSystemFailure(systemError());
+            return fileSystemFailure(systemError(errno));
         if (count == 0)
             break;
         hash.addData(QByteArrayView(chunk.constData(), count));
@@ -99,7 +95,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     FileDescriptor archive(
         ::open(encoded(archivePath).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!archive.isValid())
-        co_return fileSystemFailure(tr("Could not create %1: %2").arg(archivePath, systemError()));
+        co_return fileSystemFailure(tr("Could not create %1: %2").arg(archivePath, systemError(errno)));
 
     // Arguments and awaiters of co_await are named locals: g++ 12 may destroy temporaries of a
     // co_await expression twice.
@@ -184,8 +180,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
             reply->abort();
             return;
         }
-        if (!FileDescriptor::writeAll(fd, chunk)) {
-            transfer->writeError = errno;
+        if (auto written = Posix::writeAll(fd, chunk); !written) {
+            transfer->writeError = written.error();
             reply->abort();
         }
     };

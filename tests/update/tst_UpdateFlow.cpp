@@ -416,6 +416,44 @@ private slots:
         QVERIFY(QFileInfo::exists(outside() + QStringLiteral("/keep")));
     }
 
+    // A link where the staging root or a build's folder belongs is removed as a link: the
+    // user's folder it points at keeps every file, and the update stages into a real folder.
+    void stagingLinksAreRemovedNotFollowed_data()
+    {
+        QTest::addColumn<QString>("linked");
+        QTest::addColumn<bool>("launched");
+        QTest::newRow("staging root linked, at launch") << QString() << true;
+        QTest::newRow("build folder linked, at launch") << QStringLiteral("/11") << true;
+        QTest::newRow("build folder linked, at a check") << QStringLiteral("/11") << false;
+    }
+    void stagingLinksAreRemovedNotFollowed()
+    {
+        QFETCH(QString, linked);
+        QFETCH(bool, launched);
+        QVERIFY(publish(publication(), work(), www()));
+        const QString user = outside() + QStringLiteral("/Documents");
+        QVERIFY(writeFile(user + QStringLiteral("/thesis/chapter1.txt"), "chapter one"));
+        QVERIFY(writeFile(user + QStringLiteral("/notes.txt"), "notes"));
+        QVERIFY(QDir().mkpath(QFileInfo(stagingRoot() + linked).absolutePath()));
+        QVERIFY(QFile::link(user, stagingRoot() + linked));
+        const QStringList before = outsideStaging();
+
+        const auto updater = makeUpdater();
+        if (launched)
+            updater->start();
+        const UpdatePhase phase = checked(*updater);
+        QCOMPARE(phase.message(), QString());
+        QCOMPARE(phase.kind(), Kind::ready);
+        QCOMPARE(outsideStaging(), before);
+        QCOMPARE(QDir(user).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), strings({"notes.txt", "thesis"}));
+        QVERIFY(!QFileInfo(stagingRoot()).isSymLink());
+        const std::optional<QString> staged = updater->staged();
+        QVERIFY(staged);
+        QVERIFY2(QFileInfo(*staged).canonicalFilePath().startsWith(QFileInfo(stagingRoot()).canonicalFilePath() + u'/'),
+                 qPrintable(*staged));
+        QVERIFY(BundleSeal::verify(*staged, m_publicKey));
+    }
+
     // A copy that does not fit says so in the system's words, and leaves nothing behind.
     void fullDiskIsNamed()
     {

@@ -1,20 +1,13 @@
 #include "PathListReader.h"
 
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-QString systemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 PathListReader::PathListReader(QString source, bool nulSeparated, QObject *parent)
     : QObject(parent)
@@ -40,7 +33,7 @@ std::optional<QString> PathListReader::open()
         // Our own descriptor may stay non-blocking: reads happen only when something is there.
         m_descriptor = ::open(QFile::encodeName(m_source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_descriptor < 0)
-            return systemMessage(errno);
+            return Posix::systemError(errno);
         m_ownsDescriptor = true;
     }
     m_notifier = std::make_unique<QSocketNotifier>(m_descriptor, QSocketNotifier::Read);
@@ -51,12 +44,12 @@ std::optional<QString> PathListReader::open()
 void PathListReader::readAvailable()
 {
     char buffer[65536];
-    const ssize_t count = ::read(m_descriptor, buffer, sizeof buffer);
+    const ssize_t count = Posix::retryOnInterrupt([&] { return ::read(m_descriptor, buffer, sizeof buffer); });
     if (count < 0) {
-        // Interrupted by a signal, or nothing there after all: the notifier calls again.
-        if (errno == EINTR || errno == EAGAIN)
+        // Nothing there after all: the notifier calls again.
+        if (errno == EAGAIN)
             return;
-        finish(systemMessage(errno));
+        finish(Posix::systemError(errno));
         return;
     }
     if (count == 0) {

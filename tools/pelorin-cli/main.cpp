@@ -3,6 +3,8 @@
 #include "PathListReader.h"
 #include "StatusLine.h"
 
+#include "base/SystemError.h"
+
 #include "ffmpeg/FFmpegLocator.h"
 #include "media/AnalysisHelpers.h"
 #include "media/MediaScanner.h"
@@ -97,7 +99,7 @@ std::optional<QString> unusableReason(const GivenPath &path)
         // The usual case in the same words on every system, whatever its language.
         if (error == ENOENT || error == ENOTDIR)
             return QStringLiteral("No such file or directory");
-        return QString::fromLocal8Bit(std::strerror(error));
+        return Posix::systemError(error);
     }
     if (S_ISDIR(info.st_mode) || MediaScanner::isMediaFile(path.display) || MediaScanner::isPlaylist(path.display))
         return std::nullopt;
@@ -463,7 +465,12 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Pelorin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELORIN_VERSION));
 
-    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe);
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) {
+        printLine(
+            stderr,
+            QStringLiteral("pelorin-cli: could not prepare for interruptions: %1").arg(Posix::systemError(errno)));
+        return 1;
+    }
     struct sigaction action = {};
     action.sa_handler = onSignal;
     // Closing the terminal is a stop like any other: part files go, nothing is left behind.

@@ -1,6 +1,8 @@
 #include "PrivateKeyFile.h"
 
-#include "core/FileDescriptor.h"
+#include "base/FileIo.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 #include "core/StrictBase64.h"
 
 #include <QCoreApplication>
@@ -31,10 +33,7 @@ std::unexpected<CoreError> failure(const QString &description)
     return std::unexpected(CoreError{description});
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+using Posix::systemError;
 
 template<size_t N>
 class WipedBuffer
@@ -74,9 +73,8 @@ std::expected<PrivateKey, CoreError> read(const QString &path)
     WipedBuffer<maximumFileSize + 1> text;
     size_t length = 0;
     while (length < text.bytes.size()) {
-        const ssize_t count = ::read(fd, text.bytes.data() + length, text.bytes.size() - length);
-        if (count < 0 && errno == EINTR)
-            continue;
+        const ssize_t count =
+            Posix::retryOnInterrupt([&] { return ::read(fd, text.bytes.data() + length, text.bytes.size() - length); });
         if (count < 0) {
             const int error = errno;
             ::close(fd);
@@ -135,7 +133,7 @@ std::expected<void, CoreError> create(const QString &path, const PrivateKey &key
 
     // The umask may have narrowed the mode further; the owner still needs to read the file.
     const bool written = ::fchmod(fd, 0600) == 0
-        && FileDescriptor::writeAll(fd, QByteArrayView(text.bytes.data(), qsizetype(length + 1))) && ::fsync(fd) == 0;
+        && Posix::writeAll(fd, QByteArrayView(text.bytes.data(), qsizetype(length + 1))) && ::fsync(fd) == 0;
     const int error = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(nativePath.constData());

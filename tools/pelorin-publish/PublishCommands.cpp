@@ -2,8 +2,9 @@
 
 #include "PrivateKeyFile.h"
 #include "ReleaseArchive.h"
+#include "base/FileDescriptor.h"
+#include "base/SystemError.h"
 #include "core/BundleSeal.h"
-#include "core/FileDescriptor.h"
 #include "core/PropertyList.h"
 #include "core/StrictBase64.h"
 #include "core/UpdateBundle.h"
@@ -29,7 +30,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -60,7 +60,7 @@ int printResult(const QString &text)
     if (write(stdout, text))
         return success;
     const int error = errno;
-    printError(tr("Could not write the output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
+    printError(tr("Could not write the output: %1").arg(Posix::systemError(error)));
     return failed;
 }
 
@@ -281,8 +281,7 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
                                                UpdateManifest &manifest)
 {
     const auto systemError = [&] {
-        return std::unexpected(
-            CoreError{tr("Could not read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+        return std::unexpected(CoreError{tr("Could not read %1: %2").arg(path, Posix::systemError(errno))});
     };
     const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd.isValid())
@@ -311,9 +310,8 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
     if (const auto checked = UpdateBundle::unpack(fd.get(), staging.path(), build, key); !checked) {
         // A full or failing temporary folder is no fault of the archive: said as what it is.
         if (checked.error().kind == UpdateBundleError::Kind::cannotWrite)
-            return std::unexpected(
-                CoreError{tr("Could not unpack the update into %1: %2")
-                              .arg(staging.path(), QString::fromLocal8Bit(std::strerror(checked.error().error)))});
+            return std::unexpected(CoreError{tr("Could not unpack the update into %1: %2")
+                                                 .arg(staging.path(), Posix::systemError(checked.error().error))});
         return std::unexpected(CoreError{tr("%1: %2").arg(path, checked.error().errorDescription())});
     }
     manifest.size = status.st_size;
@@ -394,8 +392,7 @@ std::expected<QString, CoreError> writeReleaseArchive(const QString &app, const 
     if (const auto written = ReleaseArchive::write(app, file.handle(), path); !written)
         return std::unexpected(written.error());
     if (::fsync(file.handle()) != 0)
-        return std::unexpected(
-            CoreError{tr("Could not write %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)))});
+        return std::unexpected(CoreError{tr("Could not write %1: %2").arg(path, Posix::systemError(errno))});
     file.close();
     return path;
 }
@@ -443,7 +440,7 @@ int release(const Invocation &invocation)
     }
     // The archive first and without overwriting, so latest.json never names a missing archive.
     if (::link(QFile::encodeName(*written).constData(), QFile::encodeName(archive).constData()) != 0) {
-        printError(tr("Could not create %1: %2").arg(archive, QString::fromLocal8Bit(std::strerror(errno))));
+        printError(tr("Could not create %1: %2").arg(archive, Posix::systemError(errno)));
         return failed;
     }
     QSaveFile latest(out + QStringLiteral("/latest.json"));

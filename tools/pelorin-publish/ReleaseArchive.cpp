@@ -1,6 +1,8 @@
 #include "ReleaseArchive.h"
 
-#include "core/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/RetryOnInterrupt.h"
+#include "base/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +17,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <memory>
 
 namespace ReleaseArchive {
@@ -35,7 +36,7 @@ std::unexpected<CoreError> failure(const QString &description)
 
 std::unexpected<CoreError> systemFailure(const QByteArray &path)
 {
-    return failure(tr("%1: %2").arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(errno))));
+    return failure(tr("%1: %2").arg(QFile::decodeName(path), Posix::systemError(errno)));
 }
 
 QString archiveError(archive *handle)
@@ -53,7 +54,7 @@ struct EntryFree
 std::unexpected<CoreError> notWritten(archive *handle, const QString &archivePath)
 {
     const int error = archive_errno(handle);
-    const QString reason = error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : archiveError(handle);
+    const QString reason = error > 0 ? Posix::systemError(error) : archiveError(handle);
     return failure(tr("Could not write %1: %2").arg(archivePath, reason));
 }
 
@@ -137,9 +138,8 @@ private:
         QByteArray chunk(chunkSize, Qt::Uninitialized);
         qint64 copied = 0;
         for (;;) {
-            const ssize_t count = ::read(file.get(), chunk.data(), size_t(chunk.size()));
-            if (count < 0 && errno == EINTR)
-                continue;
+            const ssize_t count =
+                Posix::retryOnInterrupt([&] { return ::read(file.get(), chunk.data(), size_t(chunk.size())); });
             if (count < 0)
                 return systemFailure(path);
             if (count == 0)

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QByteArrayView>
-
 #include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 
 // An open file descriptor, closed when it goes.
@@ -32,24 +29,6 @@ public:
 
     int get() const { return m_fd; }
     bool isValid() const { return m_fd >= 0; }
-    // Writes all of `bytes` to `fd`, carrying on after short writes, so that a full disk ends in
-    // the errno of the write that could not go on. False, with errno set, when a write fails.
-    static bool writeAll(int fd, QByteArrayView bytes)
-    {
-        const char *data = bytes.data();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t count = ::write(fd, data, size_t(left));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            data += count;
-            left -= count;
-        }
-        return true;
-    }
-
     // Gives up ownership, for a caller that closes the descriptor itself and wants close()'s result.
     int release() { return std::exchange(m_fd, -1); }
 
