@@ -68,16 +68,29 @@ bool OutputDestination::mirrorsFolders(const ConversionItem &item) const
         && m_preferences.preserveFolderStructure() && item.baseFolder();
 }
 
-std::optional<QString> OutputDestination::alreadyConverted(const ConversionItem &item, OutputFormat format) const
+bool OutputDestination::heldByAnother(const QString &path, const QUrl &source) const
 {
-    const QString path = QDir(outputDirectory(item).toLocalFile())
-                             .filePath(OutputNaming::baseName(item.url()) + QLatin1Char('.') + format.fileExtension());
+    if (m_naming.claimed().contains(path))
+        return true;
+    const auto owner = m_sources.constFind(path);
+    return owner != m_sources.cend() && *owner != source;
+}
+
+std::optional<QString> OutputDestination::alreadyConverted(const ConversionItem &item, OutputFormat format)
+{
+    const QDir folder(outputDirectory(item).toLocalFile());
+    const QString name = OutputNaming::baseName(item.url());
+    const QString extension = QLatin1Char('.') + format.fileExtension();
+    QString path = folder.filePath(name + extension);
+    for (qint64 n = 1; heldByAnother(path, item.url()); ++n)
+        path = folder.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
     if (!QFileInfo(path).isFile())
         return std::nullopt;
     const std::optional<qint64> output = SourceDates::modifiedSeconds(QFile::encodeName(path));
     const std::optional<qint64> source = SourceDates::modifiedSeconds(RawPath::of(item.url()));
     if (!output || !source || *output < *source)
         return std::nullopt;
+    m_sources.insert(path, item.url());
     return path;
 }
 
@@ -110,8 +123,10 @@ std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &so
     const QString baseName = OutputNaming::baseName(source);
     for (;;) {
         const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
-        if (moved)
+        if (moved) {
+            m_sources.insert(outputPath, source);
             return outputPath;
+        }
         if (!moved.error().is(OutputFileError::nameTaken))
             return std::unexpected(moved.error());
         // Someone created a file at the reserved name meanwhile: take the next free one.

@@ -4,6 +4,7 @@
 #include "model/OutputNaming.h"
 #include "settings/OutputFormat.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -31,9 +32,11 @@ public:
     QString outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const;
     // True when outputs go into a custom folder that recreates the given folders.
     bool mirrorsFolders(const ConversionItem &item) const;
-    // The name the item's output would have without a " (n)" suffix, when a file is there
-    // that is at least as new as the source (to the second).
-    std::optional<QString> alreadyConverted(const ConversionItem &item, OutputFormat format) const;
+    // The name the item's output would have, when a file is there that is at least as new as
+    // the source (to the second): the plain name, or, when another source already holds that
+    // one (made or found in this model), the first " (n)" name none holds. That name is then
+    // the item's.
+    std::optional<QString> alreadyConverted(const ConversionItem &item, OutputFormat format);
     // A free output path for the item, its folder created. Not claimed yet.
     std::expected<QUrl, OutputFileError> makeOutputURL(const ConversionItem &item, OutputFormat format);
 
@@ -47,6 +50,13 @@ public:
     std::expected<QString, OutputFileError> commit(const QUrl &source, const QString &partPath, QString outputPath);
 
 private:
+    // True when `path` is claimed, or is an output of a source other than `source`.
+    bool heldByAnother(const QString &path, const QUrl &source) const;
+
     const Preferences &m_preferences;
     OutputNaming m_naming;
+    // Each output this model made or counted as already converted, with its source: files that
+    // compete for one name get the plain one and " (n)" ones in turn, so a run over a half-done
+    // destination tells which existing file is whose.
+    QHash<QString, QUrl> m_sources;
 };

@@ -399,6 +399,51 @@ private Q_SLOTS:
         QCOMPARE(plain.lines(), QStringList{str("done\t%1/fresh.wav\t%2/fresh (1).mp3").arg(folder, out)});
     }
 
+    // Files that compete for one name, rerun over what a stopped run left: each keeps the name
+    // one run gives it, and only the missing output is made.
+    void skipExistingAmongCompetingNames_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("secondNewer"); // else an output of the first passes for its own
+        QTest::newRow("plain name left, second source newer") << str("t1.mp3") << true;
+        QTest::newRow("plain name left, second source older") << str("t1.mp3") << false;
+        QTest::newRow("numbered name left, second source newer") << str("t1 (1).mp3") << true;
+        QTest::newRow("numbered name left, second source older") << str("t1 (1).mp3") << false;
+    }
+    void skipExistingAmongCompetingNames()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, secondNewer);
+        const QString folder = caseFolder();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(QDir().mkpath(folder + str("/lib")));
+        QVERIFY(QFile::copy(m_flac, folder + str("/lib/t1.flac")));
+        QVERIFY(QFile::copy(m_wav, folder + str("/lib/t1.wav")));
+        QVERIFY(setModified(folder + str("/lib/t1.flac"), now - 2000));
+        QVERIFY(setModified(folder + str("/lib/t1.wav"), secondNewer ? now - 1000 : now - 3000));
+        const QString out = folder + str("/out");
+        const QStringList arguments{
+            str("convert"),         str("-f"), str("mp3"), str("-q"),           str("-j"), str("1"),
+            str("--skip-existing"), str("-o"), out,        folder + str("/lib")};
+        const Outcome first = run(arguments);
+        QCOMPARE(first.exitCode, 0);
+        const QStringList whole = filesUnder(out);
+        QCOMPARE(whole, strings({"lib/t1 (1).mp3", "lib/t1.mp3"}));
+        QString lost;
+        for (const QStringList &fields : first.withStatus(str("done")))
+            if (QFileInfo(fields.at(2)).fileName() != left)
+                lost = fields.at(2);
+        QVERIFY(QFile::remove(lost));
+
+        const Outcome again = run(arguments);
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(filesUnder(out), whole);
+        QCOMPARE(again.withStatus(str("done")).size(), 1);
+        QCOMPARE(again.withStatus(str("done")).first().at(2), lost);
+        QCOMPARE(again.withStatus(str("skipped")).size(), 1);
+        QCOMPARE(QFileInfo(again.withStatus(str("skipped")).first().at(2)).fileName(), left);
+    }
+
     void jsonLines()
     {
         const QString folder = caseFolder();
