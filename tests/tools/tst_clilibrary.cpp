@@ -501,6 +501,7 @@ private Q_SLOTS:
         write(base + str("/home/.parallel/will-cite"), "");
         env.insert(str("XDG_DATA_HOME"), base + str("/home/data"));
         shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(base); // where parallel writes its job log
         shell.setProgram(str("/bin/bash"));
         shell.setArguments({str("-euo"), str("pipefail"), str("-c"), script});
         shell.setStandardInputFile(QProcess::nullDevice());
