@@ -41,7 +41,40 @@ qint64 readComponent(QStringView digits)
     return value;
 }
 
+// Calls `visit` with each user-perceived character of `text`.
+template<typename Visit>
+void forEachCharacter(QStringView text, Visit visit)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype start = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > start; end = graphemes.toNextBoundary()) {
+        visit(text.sliced(start, end - start));
+        start = end;
+    }
+}
+
 } // namespace
+
+std::optional<qint64> decimal(QStringView text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const qint64 value = readComponent(text);
+    // readComponent gives 0 for anything unreadable; only "0" itself (or "00") may mean 0.
+    if (value == 0 && !std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0'; }))
+        return std::nullopt;
+    return value;
+}
+
+bool hasOnlyAsciiDigits(QStringView text)
+{
+    bool ascii = true;
+    forEachCharacter(text, [&ascii](QStringView character) {
+        if (isNumeric(character) && (character.size() != 1 || character[0] < u'0' || character[0] > u'9'))
+            ascii = false;
+    });
+    return ascii;
+}
 
 QList<qint64> components(QStringView text)
 {
@@ -56,19 +89,15 @@ QList<qint64> components(QStringView text)
         piece.clear();
         pieceStarted = false;
     };
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype start = 0;
-    for (qsizetype end = graphemes.toNextBoundary(); end > start; end = graphemes.toNextBoundary()) {
-        const QStringView character = text.sliced(start, end - start);
-        start = end;
+    forEachCharacter(text, [&](QStringView character) {
         if (character == u".") {
             endPiece();
-            continue;
+            return;
         }
         pieceStarted = true;
         if (isNumeric(character))
             piece += character;
-    }
+    });
     endPiece();
     return result;
 }
@@ -89,6 +118,8 @@ Order compare(QStringView a, QStringView b)
 
 bool systemSatisfies(QStringView minimum, const SystemVersion &system)
 {
+    if (!hasOnlyAsciiDigits(minimum))
+        return false;
     return compare(system.toString(), minimum) != Order::ascending;
 }
 

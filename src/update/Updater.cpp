@@ -15,7 +15,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -51,14 +50,17 @@ int pluralForm(std::chrono::milliseconds duration)
     return duration.count() % 1000 == 0 ? int(duration.count() / 1000) : 0;
 }
 
+// An optional sign, then the digits both sides read alike.
 qint64 parsedBuild(const std::optional<QString> &text)
 {
-    static const QRegularExpression signedDecimal(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!text || !signedDecimal.match(*text).hasMatch())
+    if (!text || text->isEmpty())
         return 0;
-    bool ok = false;
-    const qint64 value = text->toLongLong(&ok);
-    return ok ? value : 0;
+    const bool negative = text->startsWith(u'-');
+    const QStringView digits = QStringView(*text).mid(text->startsWith(u'-') || text->startsWith(u'+') ? 1 : 0);
+    const std::optional<qint64> value = VersionNumber::decimal(digits);
+    if (!value)
+        return 0;
+    return negative ? -*value : *value;
 }
 
 // A key that is not strict base64 of a usable point counts as no key at all.

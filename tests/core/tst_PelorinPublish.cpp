@@ -722,6 +722,7 @@ private Q_SLOTS:
             << with(QStringLiteral("--minimum-system"), QStringLiteral("2..36"));
         QTest::newRow("minimum system in other digits")
             << with(QStringLiteral("--minimum-system"), QStringLiteral("٢.٣٦"));
+        QTest::newRow("build in other digits") << with(QStringLiteral("--build"), QStringLiteral("\u0661\u0660\u0661"));
         QTest::newRow("build zero") << with(QStringLiteral("--build"), QStringLiteral("0"));
         QTest::newRow("build negative") << with(QStringLiteral("--build"), QStringLiteral("-5"));
         QTest::newRow("line feed in version") << with(QStringLiteral("--version"), QStringLiteral("1.4\n99"));

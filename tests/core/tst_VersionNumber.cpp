@@ -6,6 +6,7 @@
 #include <gnu/libc-version.h>
 
 using Components = QList<qint64>;
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class tst_VersionNumber : public QObject
 {
@@ -47,6 +48,32 @@ private Q_SLOTS:
         QCOMPARE(VersionNumber::components(text), expected);
     }
 
+    // The one reader of whole numbers for both sides: builds and version pieces.
+    void decimal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("expected");
+        QTest::newRow("plain") << QStringLiteral("101") << std::optional<qint64>(101);
+        QTest::newRow("zero") << QStringLiteral("0") << std::optional<qint64>(0);
+        QTest::newRow("leading zeros") << QStringLiteral("007") << std::optional<qint64>(7);
+        QTest::newRow("64-bit limit") << QStringLiteral("9223372036854775807")
+                                      << std::optional<qint64>(9223372036854775807);
+        QTest::newRow("beyond 64 bits") << QStringLiteral("9223372036854775808") << std::optional<qint64>();
+        QTest::newRow("empty") << QString() << std::optional<qint64>();
+        QTest::newRow("sign") << QStringLiteral("+1") << std::optional<qint64>();
+        QTest::newRow("space") << QStringLiteral(" 1") << std::optional<qint64>();
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0660\u0661") << std::optional<qint64>();
+        QTest::newRow("Devanagari zero") << QStringLiteral("\u0966") << std::optional<qint64>();
+        QTest::newRow("fullwidth digits") << QStringLiteral("\uFF11\uFF14") << std::optional<qint64>();
+    }
+
+    void decimal()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, expected);
+        QCOMPARE(VersionNumber::decimal(text), expected);
+    }
+
     void compare_data()
     {
         QTest::addColumn<QString>("a");
@@ -85,6 +112,12 @@ private Q_SLOTS:
         QTest::newRow("2.40 not by glibc 2.36") << QStringLiteral("2.40") << SystemVersion{2, 36, 0} << false;
         QTest::newRow("equal") << QStringLiteral("2.36.0") << SystemVersion{2, 36, 0} << true;
         QTest::newRow("fourth component counts") << QStringLiteral("2.36.0.1") << SystemVersion{2, 36, 0} << false;
+        // Read as 0.0 these would let any system pass; they are no minimum to go by.
+        QTest::newRow("Arabic-Indic digits")
+            << QStringLiteral("\u0662.\u0669\u0669") << SystemVersion{2, 36, 0} << false;
+        QTest::newRow("fullwidth digit") << QStringLiteral("\uFF12.1") << SystemVersion{2, 36, 0} << false;
+        QTest::newRow("superscript") << QStringLiteral("2.3\u00B2") << SystemVersion{2, 36, 0} << false;
+        QTest::newRow("letters still dropped") << QStringLiteral("2.0b1") << SystemVersion{2, 36, 0} << true;
     }
 
     void systemSatisfies()

@@ -650,6 +650,10 @@ private slots:
         QTest::newRow("needs a newer C library") << PublicationChange([](Publication &p) {
             p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("999"); };
         }) << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc 999"));
+        // Hand-signed: the publisher itself takes ASCII digits only. Read as 0.0 it would pass.
+        QTest::newRow("minimum system in Arabic-Indic digits") << PublicationChange([](Publication &p) {
+            p.beforeSigning = [](UpdateManifest &m) { m.minimumSystem = str("\u0662.\u0669\u0669"); };
+        }) << QJsonObject() << nothing << UpdatePhase::failed(str("Version 11.0 requires glibc \u0662.\u0669\u0669"));
 
         // The download.
         QTest::newRow("archive missing") << none << QJsonObject() << FolderChange([zip](const QString &folder) {
@@ -726,8 +730,8 @@ private slots:
             << UpdatePhase::failed(damaged);
     }
 
-    // Each ends in its message, leaves the running app as it was, stages nothing and writes
-    // nothing outside the staging root.
+    // Each ends in its message, leaves the running app as it was, stages nothing, leaves nothing
+    // of its attempt in the staging root and writes nothing outside it.
     void adversarial()
     {
         QFETCH(PublicationChange, change);
@@ -751,6 +755,7 @@ private slots:
         else
             QCOMPARE(phase.message(), expected.message());
         QCOMPARE(updater->staged(), std::nullopt);
+        QCOMPARE(QDir(stagingRoot()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(!updater->replaceApp());
         m_preferences->setInstallUpdatesAutomatically(true);
         updater->installAtQuit();

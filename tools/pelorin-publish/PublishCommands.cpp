@@ -11,13 +11,13 @@
 #include "core/UpdateManifest.h"
 #include "core/UpdatePublicKey.h"
 #include "core/UpdateSignature.h"
+#include "core/VersionNumber.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -221,15 +221,10 @@ int keygen(const Invocation &invocation)
     return printPublicKey(*key);
 }
 
-// Whole numbers as the publisher types them: decimal digits only, no sign, within 64 bits.
+// Whole numbers as the publisher types them, read by the parser the application uses.
 std::optional<qint64> decimal(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    return ok ? std::optional(value) : std::nullopt;
+    return VersionNumber::decimal(text);
 }
 
 bool hasControlCharacter(const QString &text)
