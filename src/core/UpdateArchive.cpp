@@ -1,5 +1,7 @@
 #include "core/UpdateArchive.h"
 
+#include "core/ZipDirectory.h"
+
 #include <QByteArrayList>
 #include <QCoreApplication>
 #include <QFile>
@@ -110,6 +112,11 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
     const QByteArray root = QByteArray(resolved) + '/';
     std::free(resolved);
 
+    // Every name is checked against the central directory as the reader meets it, in the order of
+    // the local headers, which is the order the reader hands the entries over.
+    const auto directory = ZipDirectory::names(fd, entryLimit);
+    if (!directory)
+        return refused(directory.error());
     if (::lseek(fd, 0, SEEK_SET) != 0)
         return refused(Texts::tr("the archive cannot be read from its start"));
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), archive_read_free);
@@ -147,6 +154,8 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
 
         const char *rawName = archive_entry_pathname(entry);
         const QByteArray name = rawName ? QByteArray(rawName) : QByteArray();
+        if (entries > directory->size() || directory->at(entries - 1) != name)
+            return refused(Texts::tr("the entry %1 is not the one the zip directory names there").arg(shown(name)));
         const QByteArray plain = plainRelativePath(name);
         if (plain.isEmpty())
             return refused(Texts::tr("the entry %1 is not a plain relative path").arg(shown(name)));
@@ -204,6 +213,8 @@ std::expected<void, Refusal> extract(int fd, const QString &folder, qint64 byteL
         if (finished < ARCHIVE_WARN)
             return refused(Texts::tr("%1: %2").arg(shown(name), archiveError(writer.get())));
     }
+    if (entries != directory->size())
+        return refused(Texts::tr("the zip directory names entries the archive does not hold"));
     const int closed = archive_write_close(writer.get());
     if (closed != ARCHIVE_OK && isDiskFailure(archive_errno(writer.get())))
         return notWritten(QByteArray(), writer.get());

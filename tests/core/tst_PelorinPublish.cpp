@@ -550,6 +550,26 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/pelorin-x")));
     }
 
+    // Readers that take names from the central directory would unpack another file than the
+    // one the application unpacks from the local header.
+    void manifestRefusesNamesTheDirectoryGivesOtherwise()
+    {
+        const QString archive = makeArchive();
+        QVERIFY(!archive.isEmpty());
+        QByteArray zip = readFile(archive);
+        const QByteArray from = "Pelorin.app/Contents/Info.plist";
+        const qsizetype central = zip.indexOf(from, zip.indexOf("PK\x01\x02"));
+        QVERIFY(central > 0);
+        zip[central + from.size() - 1] = 'x';
+        QVERIFY(writeFile(archive, zip));
+        const Run result = run(manifestArguments(archive));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains("the zip directory names Pelorin.app/Contents/Info.plisx where the entry itself "
+                                     "names Pelorin.app/Contents/Info.plist"),
+                 result.err.constData());
+    }
+
     void manifestRefusesWhatIsNotAZip()
     {
         const QString archive = path(QStringLiteral("not-a.zip"));

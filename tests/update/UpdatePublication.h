@@ -103,6 +103,20 @@ inline bool writeZip(const QString &path, const QJsonArray &entries)
     return zip.waitForFinished(120000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
 }
 
+// Renames `from` to `to` (of the same length) in the zip's central directory only, leaving its
+// local header as it was. False when no record names `from`.
+inline bool renameInDirectoryOnly(QByteArray &zip, const QByteArray &from, const QByteArray &to)
+{
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        const qsizetype length = quint8(zip.at(at + 28)) | (quint8(zip.at(at + 29)) << 8);
+        if (zip.mid(at + 46, length) == from && from.size() == to.size()) {
+            zip.replace(at + 46, length, to);
+            return true;
+        }
+    }
+    return false;
+}
+
 // One published build: what the app folder holds, how it is sealed and zipped, and the manifest
 // that describes it. Every hook runs at its step so that a test can spoil exactly one thing.
 struct Publication
@@ -116,6 +130,7 @@ struct Publication
     std::function<void(const QString &app)> beforeSeal;
     std::function<void(const QString &app)> afterSeal;
     QJsonArray extraEntries; // appended to the archive after the app folder
+    std::function<void(QByteArray &)> zipped; // the archive's bytes, changed before they are signed
     std::function<void(UpdateManifest &)> beforeSigning;
     std::function<void(QJsonObject &)> afterSigning;
     std::function<void(QByteArray &)> servedArchive; // the bytes served, changed after signing
@@ -150,6 +165,8 @@ inline bool publish(const Publication &publication, const QString &work, const Q
     if (!zip.open(QIODevice::ReadOnly))
         return false;
     QByteArray archive = zip.readAll();
+    if (publication.zipped)
+        publication.zipped(archive);
 
     UpdateManifest manifest;
     manifest.version = publication.version;

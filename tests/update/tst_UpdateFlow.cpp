@@ -696,6 +696,12 @@ private slots:
             << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
         QTest::newRow("a file beside the app folder") << extra({entry(str("README.txt"), "file", 0644, "x")})
                                                       << QJsonObject() << nothing << UpdatePhase::failed(notPelorin);
+        // Another reader would unpack Info.plisx where this one unpacks Info.plist.
+        QTest::newRow("directory and entry name a file differently") << PublicationChange([](Publication &p) {
+            p.zipped = [](QByteArray &archive) {
+                renameInDirectoryOnly(archive, "Pelorin.app/Contents/Info.plist", "Pelorin.app/Contents/Info.plisx");
+            };
+        }) << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);
         QTest::newRow("unpacks to over 20 times its size")
             << extra({entry(str("Pelorin.app/Contents/Resources/zeros"), "file", 0644, QByteArray(8 << 20, '\0'))})
             << QJsonObject() << nothing << UpdatePhase::failed(cannotExtract);

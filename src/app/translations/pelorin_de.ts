@@ -1332,6 +1332,22 @@ Optionen:
             <numerusform>mehr als %1 Bytes entpackt</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the entry %1 is not the one the zip directory names there</source>
+        <translation>der Eintrag %1 ist nicht der, den das Zip-Verzeichnis dort nennt</translation>
+    </message>
+    <message>
+        <source>the zip directory names entries the archive does not hold</source>
+        <translation>das Zip-Verzeichnis nennt Einträge, die das Archiv nicht enthält</translation>
+    </message>
+    <message>
+        <source>the zip directory cannot be read</source>
+        <translation>das Zip-Verzeichnis kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the zip directory names %1 where the entry itself names %2</source>
+        <translation>das Zip-Verzeichnis nennt %1, wo der Eintrag selbst %2 nennt</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

@@ -1332,6 +1332,22 @@ Opciones:
             <numerusform>más de %1 bytes descomprimidos</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the entry %1 is not the one the zip directory names there</source>
+        <translation>la entrada %1 no es la que el directorio zip nombra ahí</translation>
+    </message>
+    <message>
+        <source>the zip directory names entries the archive does not hold</source>
+        <translation>el directorio zip nombra entradas que el archivo no contiene</translation>
+    </message>
+    <message>
+        <source>the zip directory cannot be read</source>
+        <translation>no se puede leer el directorio zip</translation>
+    </message>
+    <message>
+        <source>the zip directory names %1 where the entry itself names %2</source>
+        <translation>el directorio zip nombra %1 donde la propia entrada nombra %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

@@ -1332,6 +1332,22 @@ Options :
             <numerusform>plus de %1 octets décompressés</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the entry %1 is not the one the zip directory names there</source>
+        <translation>l&apos;entrée %1 n&apos;est pas celle que le répertoire zip nomme à cet endroit</translation>
+    </message>
+    <message>
+        <source>the zip directory names entries the archive does not hold</source>
+        <translation>le répertoire zip nomme des entrées que l&apos;archive ne contient pas</translation>
+    </message>
+    <message>
+        <source>the zip directory cannot be read</source>
+        <translation>le répertoire zip est illisible</translation>
+    </message>
+    <message>
+        <source>the zip directory names %1 where the entry itself names %2</source>
+        <translation>le répertoire zip nomme %1 là où l&apos;entrée elle-même nomme %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>

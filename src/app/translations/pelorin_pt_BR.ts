@@ -1332,6 +1332,22 @@ Opções:
             <numerusform>mais de %1 bytes descompactados</numerusform>
         </translation>
     </message>
+    <message>
+        <source>the entry %1 is not the one the zip directory names there</source>
+        <translation>a entrada %1 não é a que o diretório zip indica ali</translation>
+    </message>
+    <message>
+        <source>the zip directory names entries the archive does not hold</source>
+        <translation>o diretório zip indica entradas que o arquivo não contém</translation>
+    </message>
+    <message>
+        <source>the zip directory cannot be read</source>
+        <translation>não é possível ler o diretório zip</translation>
+    </message>
+    <message>
+        <source>the zip directory names %1 where the entry itself names %2</source>
+        <translation>o diretório zip indica %1 onde a própria entrada indica %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdateBanner</name>
