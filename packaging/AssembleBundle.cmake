@@ -19,9 +19,21 @@ set(work "${BUNDLE_DIR}.assembling")
 file(REMOVE_RECURSE "${work}")
 file(MAKE_DIRECTORY "${work}/Contents/MacOS" "${work}/Contents/Resources")
 
+# The programs travel without their debug information, which is most of their size; it is kept
+# beside the folder (BUNDLE_DIR.debug/NAME.debug), for gdb's `symbol-file`, and never shipped.
+set(debug_dir "${BUNDLE_DIR}.debug")
+file(REMOVE_RECURSE "${debug_dir}")
+file(MAKE_DIRECTORY "${debug_dir}")
 foreach(executable IN LISTS EXECUTABLES)
   file(COPY "${executable}" DESTINATION "${work}/Contents/MacOS"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  if(NOT "${OBJCOPY}" STREQUAL "")
+    get_filename_component(name "${executable}" NAME)
+    set(shipped "${work}/Contents/MacOS/${name}")
+    execute_process(COMMAND "${OBJCOPY}" --only-keep-debug "${shipped}" "${debug_dir}/${name}.debug"
+      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND "${OBJCOPY}" --strip-debug --strip-unneeded "${shipped}" COMMAND_ERROR_IS_FATAL ANY)
+  endif()
 endforeach()
 
 set(entries "")

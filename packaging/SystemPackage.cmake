@@ -5,6 +5,7 @@
 # Man pages: written once in roff (docs/man/*.1.in), given the version and date, compressed as
 # Debian wants them (gzip -9n: no name or time inside, so the package is reproducible).
 find_program(GZIP gzip REQUIRED)
+# pelorin-publish's page is made for the build folder only, as its program is not installed.
 set(man_pages pelorin-cli pelorin-publish)
 if(TARGET Pelorin)
   list(APPEND man_pages pelorin)
@@ -18,7 +19,9 @@ foreach(page IN LISTS man_pages)
     DEPENDS ${roff}
     VERBATIM)
   list(APPEND man_outputs ${roff}.gz)
-  install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(NOT page STREQUAL "pelorin-publish")
+    install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_outputs})
 
@@ -27,14 +30,22 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/pelorin-cli
 
 set(package_doc ${PROJECT_BINARY_DIR}/packaging/doc)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in ${package_doc}/copyright @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${package_doc}/changelog.Debian @ONLY)
+# The changelog: an entry per release of NEWS, dated as NEWS dates it.
 add_custom_command(OUTPUT ${package_doc}/changelog.Debian.gz
+  COMMAND pelorin-desktop-files changelog ${PROJECT_SOURCE_DIR}/NEWS ${PELORIN_VERSION} ${PELORIN_BUILD}
+          ${PELORIN_PACKAGE_MAINTAINER} ${package_doc}/changelog.Debian
   COMMAND ${GZIP} -9nf --keep ${package_doc}/changelog.Debian
-  DEPENDS ${package_doc}/changelog.Debian
+  DEPENDS pelorin-desktop-files ${PROJECT_SOURCE_DIR}/NEWS
   VERBATIM)
 add_custom_target(package_doc ALL DEPENDS ${package_doc}/changelog.Debian.gz)
 install(FILES ${package_doc}/copyright ${package_doc}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelorin)
+# The upstream changelog, as Debian names it.
+add_custom_command(OUTPUT ${package_doc}/changelog.gz
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/NEWS > ${package_doc}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/NEWS)
+add_custom_target(package_news ALL DEPENDS ${package_doc}/changelog.gz)
+install(FILES ${package_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelorin)
 
 # The Debian package. Its version is PELORIN_VERSION, and the build number is the Debian revision,
 # so a rebuild with a higher PELORIN_BUILD upgrades an installed one.
@@ -56,8 +67,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "conversions run at once with live progress; nothing is ever overwritten"
   "and unfinished outputs are deleted."
   ""
-  "pelorin-cli runs the same conversions from the command line;"
-  "pelorin-publish signs releases of the self-updating app folder.")
+  "pelorin-cli runs the same conversions from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PELORIN_HOMEPAGE})

@@ -4,6 +4,7 @@
 #   Contents/MacOS/pelorin-cli the command-line converter
 #   Contents/MacOS/pelorin-analyse the analysis helper both start
 #   Contents/Resources/
+# The programs are stripped; their debug information stays beside it, in BUILD/Pelorin.app.debug/.
 # With PELORIN_SIGNING_KEY_FILE the folder is sealed with `pelorin-publish seal`, the form the
 # updater checks before it installs anything.
 set(bundle_dir "${PROJECT_BINARY_DIR}/Pelorin.app")
@@ -41,9 +42,10 @@ add_custom_target(bundle
     "-DVERSION=${PELORIN_VERSION}"
     "-DBUILD=${PELORIN_BUILD}"
     "-DUPDATE_KEY=${PELORIN_UPDATE_KEY}"
+    "-DOBJCOPY=${CMAKE_OBJCOPY}"
     ${bundle_seal_arguments}
     -P "${CMAKE_CURRENT_LIST_DIR}/AssembleBundle.cmake"
   DEPENDS ${bundle_depends}
-  BYPRODUCTS "${bundle_dir}"
+  BYPRODUCTS "${bundle_dir}" "${bundle_dir}.debug"
   COMMENT "Assembling ${bundle_dir}"
   VERBATIM)

@@ -368,6 +368,12 @@ QList<ScannedFile> collect(const QList<QUrl> &urls, const QList<QUrl> &excludedF
     MediaTest isMedia;
     for (const QUrl &given : urls) {
         const QUrl url = RawPath::onThisMachine(given);
+        if (url.isEmpty()) {
+            // Nothing here to read (sftp://, another machine's file), but whoever gave it hears why.
+            if (given.isValid() && !given.isEmpty())
+                result.append({given, std::nullopt, ScanProblem::notLocalFile});
+            continue;
+        }
         const QByteArray path = RawPath::of(url);
         struct stat info;
         if (path.isEmpty() || stat(path.constData(), &info) != 0)

@@ -15,7 +15,8 @@ namespace MediaScanner {
 // naturally by whole path. Nonexistent locations and non-media files are left out. A media
 // file whose path is not valid UTF-8, a pipe, socket or device named like media, a playlist,
 // a media file in a folder that cannot be read, and a folder that cannot be searched are listed
-// with their problem, so they can be reported instead of vanishing. Folders that are one of
+// with their problem, so they can be reported instead of vanishing; so is an address that is not
+// a file on this machine. Folders that are one of
 // `excludedFolders` (where outputs go) are never searched, and listed as such.
 QList<ScannedFile> collect(const QList<QUrl> &urls, const QList<QUrl> &excludedFolders = {});
 

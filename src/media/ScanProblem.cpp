@@ -23,6 +23,10 @@ QString errorDescription(ScanProblem problem, int systemError)
     case ScanProblem::playlist:
         return QCoreApplication::translate("ScanProblem",
                                            "This is a playlist, which only names other files: add those files instead");
+    case ScanProblem::notLocalFile:
+        return QCoreApplication::translate("ScanProblem",
+                                           "This is not a file on this computer: open its share in "
+                                           "the file manager, so it is mounted, or copy the file here");
     }
     return {};
 }
@@ -35,7 +39,8 @@ bool failsAsItem(ScanProblem problem, bool givenDirectly)
     case ScanProblem::notRegularFile: return givenDirectly;
     case ScanProblem::playlist:
     case ScanProblem::unreadableFolder:
-    case ScanProblem::destinationFolder: return false;
+    case ScanProblem::destinationFolder:
+    case ScanProblem::notLocalFile: return false;
     case ScanProblem::unreadableFile: return givenDirectly;
     }
     return true;

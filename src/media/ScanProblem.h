@@ -11,6 +11,7 @@ enum class ScanProblem {
     unreadableFolder, // a folder that cannot be searched (no permission, a path too long)
     unreadableFile, // a media file in a folder that cannot be read
     destinationFolder, // where the outputs go: its files are not taken as sources
+    notLocalFile, // an address of another machine or another kind: nothing here to read
 };
 
 // Whether the problem makes a file a failed item in the list, rather than one that is passed

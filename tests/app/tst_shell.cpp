@@ -320,11 +320,14 @@ private Q_SLOTS:
 
     void commandLineArguments()
     {
-        const QStringList arguments{str("song one.wav"), str("/abs/#3 été.flac"), str("file:///x/y%20z.mp4")};
+        const QStringList arguments{str("song one.wav"), str("/abs/#3 été.flac"), str("file:///x/y%20z.mp4"),
+                                    str("sftp://nas/music/a.flac")};
         const QList<QUrl> files = filesFromArguments(arguments, str("/home/ann/Music"));
+        // The remote address is kept, for the scanner to report rather than to be lost here.
         QCOMPARE(files,
                  (QList<QUrl>{QUrl::fromLocalFile(str("/home/ann/Music/song one.wav")),
-                              QUrl::fromLocalFile(str("/abs/#3 été.flac")), QUrl::fromLocalFile(str("/x/y z.mp4"))}));
+                              QUrl::fromLocalFile(str("/abs/#3 été.flac")), QUrl::fromLocalFile(str("/x/y z.mp4")),
+                              QUrl(str("sftp://nas/music/a.flac"))}));
     }
 
     void desktopCommandLine_data()

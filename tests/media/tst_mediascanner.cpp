@@ -148,24 +148,34 @@ private Q_SLOTS:
         QCOMPARE(describe(MediaScanner::collect({url(str("F/.take1.wav"))})), strings({"F/.take1.wav"}));
     }
 
-    // Only a file on this machine is ever read, and always by the path the user meant.
+    // Only a file on this machine is ever read, and always by the path the user meant; an address
+    // of another machine or of another kind is listed with its problem, to be reported by name.
     void fileUrlsNameThisMachineOnly_data()
     {
         QTest::addColumn<QString>("prefix");
-        QTest::addColumn<bool>("listed");
+        QTest::addColumn<bool>("local");
         QTest::newRow("no host") << QStringLiteral("file://") << true;
         QTest::newRow("localhost") << QStringLiteral("file://localhost") << true;
         QTest::newRow("another machine") << QStringLiteral("file://server") << false;
+        QTest::newRow("a share's address") << QStringLiteral("sftp://server") << false;
+        QTest::newRow("a web address") << QStringLiteral("https://example.org") << false;
     }
     void fileUrlsNameThisMachineOnly()
     {
         QFETCH(QString, prefix);
-        QFETCH(bool, listed);
+        QFETCH(bool, local);
         const QString path = touch(str("a.wav"));
-        const QList<ScannedFile> files = MediaScanner::collect({QUrl(prefix + path)});
-        QCOMPARE(files.size(), listed ? 1 : 0);
-        if (listed)
+        const QUrl given(prefix + path);
+        const QList<ScannedFile> files = MediaScanner::collect({given});
+        QCOMPARE(files.size(), 1);
+        if (local) {
             QCOMPARE(files.first().url.toLocalFile(), path);
+            QCOMPARE(files.first().problem, std::nullopt);
+        } else {
+            QCOMPARE(files.first().url, given);
+            QCOMPARE(files.first().problem, ScanProblem::notLocalFile);
+            QVERIFY(!failsAsItem(ScanProblem::notLocalFile, true));
+        }
     }
 
     void leadingDoubleSlashIsNoHost()

@@ -104,6 +104,8 @@ QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &curr
         const QUrl url = QUrl::fromUserInput(argument, currentFolder, QUrl::AssumeLocalFile);
         if (url.isLocalFile())
             files.append(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absoluteFilePath()));
+        else if (url.isValid())
+            files.append(url); // not read, but reported as skipped by its address
     }
     return files;
 }

@@ -354,6 +354,58 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Media Converter</source>
+        <translation>Medienkonverter</translation>
+    </message>
+    <message>
+        <source>Convert audio and video files in batches</source>
+        <translation>Audio- und Videodateien stapelweise umwandeln</translation>
+    </message>
+    <message>
+        <source>convert;transcode;audio;video;mp3;mp4;flac;ffmpeg;</source>
+        <extracomment>Search words of the menu entry, each ended by a semicolon; keep the format names.</extracomment>
+        <translation>umwandeln;konvertieren;transkodieren;Audio;Video;mp3;mp4;flac;ffmpeg;</translation>
+    </message>
+    <message>
+        <source>Pelorin converts batches of audio and video files into other formats. Drop files or whole folders on it, pick one of eighteen formats with a quality preset, choose where the results go, and press Convert.</source>
+        <translation>Pelorin wandelt Audio- und Videodateien stapelweise in andere Formate um. Ziehen Sie Dateien oder ganze Ordner darauf, wählen Sie eines von achtzehn Formaten mit einer Qualitätsvorgabe, bestimmen Sie, wohin die Ergebnisse kommen, und klicken Sie auf Umwandeln.</translation>
+    </message>
+    <message>
+        <source>Every file is analysed as soon as it is added, by a helper built on the libraries of ffmpeg, and the analysis is kept, so the same files added again are ready at once. Several ffmpeg processes run at once, with live progress for each file and for the whole batch.</source>
+        <translation>Jede Datei wird gleich beim Hinzufügen von einem Hilfsprogramm auf Grundlage der Bibliotheken von ffmpeg analysiert, und die Analyse wird aufbewahrt, sodass dieselben Dateien beim nächsten Mal sofort bereit sind. Mehrere ffmpeg-Prozesse laufen gleichzeitig, mit laufendem Fortschritt für jede Datei und für den ganzen Stapel.</translation>
+    </message>
+    <message>
+        <source>MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA and AC3 audio</source>
+        <translation>Audio in MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA und AC3</translation>
+    </message>
+    <message>
+        <source>MP4 (H.264 or HEVC), MOV (ProRes), MKV, WebM, AVI, WMV video and animated GIF</source>
+        <translation>Video in MP4 (H.264 oder HEVC), MOV (ProRes), MKV, WebM, AVI, WMV und animiertes GIF</translation>
+    </message>
+    <message>
+        <source>Resolution, sample rate and channels, and video encoded on the graphics chip through VA-API</source>
+        <translation>Auflösung, Abtastrate und Kanäle, und Videokodierung auf dem Grafikchip über VA-API</translation>
+    </message>
+    <message>
+        <source>Results beside each source or in one folder, keeping the structure of the added folders</source>
+        <translation>Ergebnisse neben jeder Quelle oder in einem Ordner, mit der Struktur der hinzugefügten Ordner</translation>
+    </message>
+    <message>
+        <source>Nothing is ever overwritten, and unfinished outputs are deleted</source>
+        <translation>Nichts wird je überschrieben, und unfertige Ausgaben werden gelöscht</translation>
+    </message>
+    <message>
+        <source>The same conversions from the command line with pelorin-cli</source>
+        <translation>Dieselben Umwandlungen auf der Befehlszeile mit pelorin-cli</translation>
+    </message>
+    <message>
+        <source>The main window converting a batch</source>
+        <translation>Das Hauptfenster beim Umwandeln eines Stapels</translation>
+    </message>
+</context>
+<context>
     <name>DropPlaceholder</name>
     <message>
         <source>Drop audio and video files or folders here</source>
@@ -937,6 +989,10 @@
     <message>
         <source>This is the folder the converted files go to: it is not searched</source>
         <translation>Dies ist der Ordner, in den die konvertierten Dateien kommen: er wird nicht durchsucht</translation>
+    </message>
+    <message>
+        <source>This is not a file on this computer: open its share in the file manager, so it is mounted, or copy the file here</source>
+        <translation>Dies ist keine Datei auf diesem Computer: Öffnen Sie ihre Freigabe im Dateimanager, damit sie eingehängt wird, oder kopieren Sie die Datei hierher</translation>
     </message>
 </context>
 <context>

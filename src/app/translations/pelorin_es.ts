@@ -354,6 +354,58 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Media Converter</source>
+        <translation>Conversor multimedia</translation>
+    </message>
+    <message>
+        <source>Convert audio and video files in batches</source>
+        <translation>Convertir archivos de audio y vídeo por lotes</translation>
+    </message>
+    <message>
+        <source>convert;transcode;audio;video;mp3;mp4;flac;ffmpeg;</source>
+        <extracomment>Search words of the menu entry, each ended by a semicolon; keep the format names.</extracomment>
+        <translation>convertir;transcodificar;audio;vídeo;mp3;mp4;flac;ffmpeg;</translation>
+    </message>
+    <message>
+        <source>Pelorin converts batches of audio and video files into other formats. Drop files or whole folders on it, pick one of eighteen formats with a quality preset, choose where the results go, and press Convert.</source>
+        <translation>Pelorin convierte lotes de archivos de audio y vídeo a otros formatos. Suelte en él archivos o carpetas enteras, elija uno de los dieciocho formatos con un ajuste de calidad, indique adónde van los resultados y pulse Convertir.</translation>
+    </message>
+    <message>
+        <source>Every file is analysed as soon as it is added, by a helper built on the libraries of ffmpeg, and the analysis is kept, so the same files added again are ready at once. Several ffmpeg processes run at once, with live progress for each file and for the whole batch.</source>
+        <translation>Cada archivo se analiza en cuanto se añade, con un programa auxiliar basado en las bibliotecas de ffmpeg, y el análisis se guarda, así que los mismos archivos añadidos de nuevo están listos al instante. Varios procesos de ffmpeg se ejecutan a la vez, con el progreso en directo de cada archivo y de todo el lote.</translation>
+    </message>
+    <message>
+        <source>MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA and AC3 audio</source>
+        <translation>Audio en MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA y AC3</translation>
+    </message>
+    <message>
+        <source>MP4 (H.264 or HEVC), MOV (ProRes), MKV, WebM, AVI, WMV video and animated GIF</source>
+        <translation>Vídeo en MP4 (H.264 o HEVC), MOV (ProRes), MKV, WebM, AVI, WMV y GIF animado</translation>
+    </message>
+    <message>
+        <source>Resolution, sample rate and channels, and video encoded on the graphics chip through VA-API</source>
+        <translation>Resolución, frecuencia de muestreo y canales, y vídeo codificado en el chip gráfico mediante VA-API</translation>
+    </message>
+    <message>
+        <source>Results beside each source or in one folder, keeping the structure of the added folders</source>
+        <translation>Resultados junto a cada original o en una carpeta, conservando la estructura de las carpetas añadidas</translation>
+    </message>
+    <message>
+        <source>Nothing is ever overwritten, and unfinished outputs are deleted</source>
+        <translation>Nunca se sobrescribe nada, y las salidas sin terminar se eliminan</translation>
+    </message>
+    <message>
+        <source>The same conversions from the command line with pelorin-cli</source>
+        <translation>Las mismas conversiones desde la línea de órdenes con pelorin-cli</translation>
+    </message>
+    <message>
+        <source>The main window converting a batch</source>
+        <translation>La ventana principal convirtiendo un lote</translation>
+    </message>
+</context>
+<context>
     <name>DropPlaceholder</name>
     <message>
         <source>Drop audio and video files or folders here</source>
@@ -937,6 +989,10 @@
     <message>
         <source>This is the folder the converted files go to: it is not searched</source>
         <translation>Esta es la carpeta a la que van los archivos convertidos: no se examina</translation>
+    </message>
+    <message>
+        <source>This is not a file on this computer: open its share in the file manager, so it is mounted, or copy the file here</source>
+        <translation>No es un archivo de este equipo: abra su recurso compartido en el gestor de archivos para que se monte, o copie el archivo aquí</translation>
     </message>
 </context>
 <context>

@@ -354,6 +354,58 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Media Converter</source>
+        <translation>Convertisseur multimédia</translation>
+    </message>
+    <message>
+        <source>Convert audio and video files in batches</source>
+        <translation>Convertir des fichiers audio et vidéo par lots</translation>
+    </message>
+    <message>
+        <source>convert;transcode;audio;video;mp3;mp4;flac;ffmpeg;</source>
+        <extracomment>Search words of the menu entry, each ended by a semicolon; keep the format names.</extracomment>
+        <translation>convertir;transcoder;audio;vidéo;mp3;mp4;flac;ffmpeg;</translation>
+    </message>
+    <message>
+        <source>Pelorin converts batches of audio and video files into other formats. Drop files or whole folders on it, pick one of eighteen formats with a quality preset, choose where the results go, and press Convert.</source>
+        <translation>Pelorin convertit des lots de fichiers audio et vidéo dans d’autres formats. Déposez-y des fichiers ou des dossiers entiers, choisissez l’un des dix-huit formats avec un préréglage de qualité, indiquez où vont les résultats, puis cliquez sur Convertir.</translation>
+    </message>
+    <message>
+        <source>Every file is analysed as soon as it is added, by a helper built on the libraries of ffmpeg, and the analysis is kept, so the same files added again are ready at once. Several ffmpeg processes run at once, with live progress for each file and for the whole batch.</source>
+        <translation>Chaque fichier est analysé dès son ajout par un programme auxiliaire construit sur les bibliothèques de ffmpeg, et l’analyse est conservée : les mêmes fichiers ajoutés à nouveau sont prêts aussitôt. Plusieurs processus ffmpeg tournent à la fois, avec la progression en direct de chaque fichier et du lot entier.</translation>
+    </message>
+    <message>
+        <source>MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA and AC3 audio</source>
+        <translation>Audio en MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA et AC3</translation>
+    </message>
+    <message>
+        <source>MP4 (H.264 or HEVC), MOV (ProRes), MKV, WebM, AVI, WMV video and animated GIF</source>
+        <translation>Vidéo en MP4 (H.264 ou HEVC), MOV (ProRes), MKV, WebM, AVI, WMV et GIF animé</translation>
+    </message>
+    <message>
+        <source>Resolution, sample rate and channels, and video encoded on the graphics chip through VA-API</source>
+        <translation>Résolution, fréquence d’échantillonnage et canaux, et encodage vidéo sur la puce graphique via VA-API</translation>
+    </message>
+    <message>
+        <source>Results beside each source or in one folder, keeping the structure of the added folders</source>
+        <translation>Résultats à côté de chaque source ou dans un seul dossier, en gardant la structure des dossiers ajoutés</translation>
+    </message>
+    <message>
+        <source>Nothing is ever overwritten, and unfinished outputs are deleted</source>
+        <translation>Rien n’est jamais écrasé, et les sorties inachevées sont supprimées</translation>
+    </message>
+    <message>
+        <source>The same conversions from the command line with pelorin-cli</source>
+        <translation>Les mêmes conversions en ligne de commande avec pelorin-cli</translation>
+    </message>
+    <message>
+        <source>The main window converting a batch</source>
+        <translation>La fenêtre principale pendant la conversion d’un lot</translation>
+    </message>
+</context>
+<context>
     <name>DropPlaceholder</name>
     <message>
         <source>Drop audio and video files or folders here</source>
@@ -937,6 +989,10 @@
     <message>
         <source>This is the folder the converted files go to: it is not searched</source>
         <translation>C&apos;est le dossier où vont les fichiers convertis : il n&apos;est pas parcouru</translation>
+    </message>
+    <message>
+        <source>This is not a file on this computer: open its share in the file manager, so it is mounted, or copy the file here</source>
+        <translation>Ce n’est pas un fichier de cet ordinateur : ouvrez son partage dans le gestionnaire de fichiers pour qu’il soit monté, ou copiez le fichier ici</translation>
     </message>
 </context>
 <context>

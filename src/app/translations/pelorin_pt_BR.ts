@@ -354,6 +354,58 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Media Converter</source>
+        <translation>Conversor de mídia</translation>
+    </message>
+    <message>
+        <source>Convert audio and video files in batches</source>
+        <translation>Converter arquivos de áudio e vídeo em lotes</translation>
+    </message>
+    <message>
+        <source>convert;transcode;audio;video;mp3;mp4;flac;ffmpeg;</source>
+        <extracomment>Search words of the menu entry, each ended by a semicolon; keep the format names.</extracomment>
+        <translation>converter;transcodificar;áudio;vídeo;mp3;mp4;flac;ffmpeg;</translation>
+    </message>
+    <message>
+        <source>Pelorin converts batches of audio and video files into other formats. Drop files or whole folders on it, pick one of eighteen formats with a quality preset, choose where the results go, and press Convert.</source>
+        <translation>O Pelorin converte lotes de arquivos de áudio e vídeo para outros formatos. Solte nele arquivos ou pastas inteiras, escolha um dos dezoito formatos com uma predefinição de qualidade, diga para onde vão os resultados e clique em Converter.</translation>
+    </message>
+    <message>
+        <source>Every file is analysed as soon as it is added, by a helper built on the libraries of ffmpeg, and the analysis is kept, so the same files added again are ready at once. Several ffmpeg processes run at once, with live progress for each file and for the whole batch.</source>
+        <translation>Cada arquivo é analisado assim que é adicionado, por um programa auxiliar baseado nas bibliotecas do ffmpeg, e a análise é guardada, então os mesmos arquivos adicionados de novo ficam prontos na hora. Vários processos do ffmpeg rodam ao mesmo tempo, com o progresso ao vivo de cada arquivo e do lote inteiro.</translation>
+    </message>
+    <message>
+        <source>MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA and AC3 audio</source>
+        <translation>Áudio em MP3, AAC, Apple Lossless, FLAC, WAV, AIFF, Ogg Vorbis, Opus, WMA e AC3</translation>
+    </message>
+    <message>
+        <source>MP4 (H.264 or HEVC), MOV (ProRes), MKV, WebM, AVI, WMV video and animated GIF</source>
+        <translation>Vídeo em MP4 (H.264 ou HEVC), MOV (ProRes), MKV, WebM, AVI, WMV e GIF animado</translation>
+    </message>
+    <message>
+        <source>Resolution, sample rate and channels, and video encoded on the graphics chip through VA-API</source>
+        <translation>Resolução, taxa de amostragem e canais, e vídeo codificado no chip gráfico via VA-API</translation>
+    </message>
+    <message>
+        <source>Results beside each source or in one folder, keeping the structure of the added folders</source>
+        <translation>Resultados ao lado de cada original ou em uma pasta, mantendo a estrutura das pastas adicionadas</translation>
+    </message>
+    <message>
+        <source>Nothing is ever overwritten, and unfinished outputs are deleted</source>
+        <translation>Nada é sobrescrito, e saídas incompletas são apagadas</translation>
+    </message>
+    <message>
+        <source>The same conversions from the command line with pelorin-cli</source>
+        <translation>As mesmas conversões na linha de comando com o pelorin-cli</translation>
+    </message>
+    <message>
+        <source>The main window converting a batch</source>
+        <translation>A janela principal convertendo um lote</translation>
+    </message>
+</context>
+<context>
     <name>DropPlaceholder</name>
     <message>
         <source>Drop audio and video files or folders here</source>
@@ -937,6 +989,10 @@
     <message>
         <source>This is the folder the converted files go to: it is not searched</source>
         <translation>Esta é a pasta para onde vão os arquivos convertidos: ela não é examinada</translation>
+    </message>
+    <message>
+        <source>This is not a file on this computer: open its share in the file manager, so it is mounted, or copy the file here</source>
+        <translation>Este não é um arquivo deste computador: abra o compartilhamento no gerenciador de arquivos para que ele seja montado, ou copie o arquivo para cá</translation>
     </message>
 </context>
 <context>
