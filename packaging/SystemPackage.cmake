@@ -40,6 +40,9 @@ add_custom_command(OUTPUT ${package_doc}/changelog.Debian.gz
 add_custom_target(package_doc ALL DEPENDS ${package_doc}/changelog.Debian.gz)
 install(FILES ${package_doc}/copyright ${package_doc}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelorin)
+# Findings of lintian that are known not to apply, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pelorin)
 # The upstream changelog, as Debian names it.
 add_custom_command(OUTPUT ${package_doc}/changelog.gz
   COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/NEWS > ${package_doc}/changelog.gz
