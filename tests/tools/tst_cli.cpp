@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -634,6 +635,27 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return processIsGone(ffmpeg); }, 5000));
         // A clean stop leaves no journal for the next run to recover.
         QCOMPARE(filesUnder(home + str("/data/Pelorin/journal")), QStringList());
+    }
+
+    // Without descriptors for the channel its signal handler writes to, a run would not hear
+    // Ctrl-C and would leave its part files behind: it refuses to start, and says why.
+    void noRoomForTheSignalChannelIsAnError()
+    {
+        const QString folder = caseFolder({str("tone.wav")});
+        const QString out = m_root.filePath(str("no-signal-channel"));
+        QProcess process;
+        prepare(process, {str("convert"), str("-f"), str("mp3"), str("-o"), out, folder}, m_root.filePath(str("home")));
+        // One descriptor free beyond the standard three: enough for the loader, never a pair.
+        process.setChildProcessModifier([] {
+            const rlimit limit{4, 4};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        const Run result = finish(process);
+        QVERIFY(result.finished);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith("pelorin-cli: could not prepare for interruptions: "), result.err.constData());
+        QVERIFY(result.out.isEmpty());
+        QVERIFY(!QFileInfo::exists(out));
     }
 
     // On a terminal, standard error carries one live status line that is cleared before every
