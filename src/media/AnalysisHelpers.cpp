@@ -31,7 +31,9 @@ constexpr int requestsPerHelper = 500;
 constexpr int helpersAtOnce = 2;
 
 // Resumes once: when the process has more output, has ended, failed to start or is gone, or
-// when `limit` (if above zero) has passed. Reports whether the limit ran out.
+// when `limit` (if above zero) has passed. Reports whether the limit ran out. QCoro 0.8's
+// qCoro(process).waitForReadyRead(timeout) hears only readyRead and its own timeout: a helper that
+// dies while it owes an answer would be noticed only once the limit ran out, or never without one.
 class MoreOutput
 {
 public:

@@ -220,6 +220,23 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
         QCOMPARE(starts.readAll().count('\n'), 2);
     }
 
+    // A helper that dies while it owes an answer is noticed when it ends, not after the idle
+    // limit: the request is declined (ffprobe then answers) and never taken for a stall. A wait
+    // that heard only new output (the library's own readyRead wait) would sit out the limit.
+    void helperDyingMidRequestIsNoticedAtOnce()
+    {
+        const QString tone = m_media.toneWav();
+        const QString helper = fakeHelper("head -c 1 >/dev/null\nsleep 0.2\nkill -SEGV $$\n");
+        QVERIFY(!helper.isEmpty());
+        auto helpers = std::make_shared<AnalysisHelpers>(helper);
+        QElapsedTimer timer;
+        timer.start();
+        const auto answer = QCoro::waitFor(helpers->report(tone, ffprobe(), 30s));
+        QVERIFY(!answer);
+        QCOMPARE(answer.error(), AnalysisHelpers::Declined::cannotAnswer);
+        QVERIFY2(timer.elapsed() < 20000, "the helper's end was heard only when the idle limit ran out");
+    }
+
     // A helper silent for the idle limit is stopped and the file fails as stalled, without a
     // second wait on ffprobe.
     void silentHelperIsStopped()
