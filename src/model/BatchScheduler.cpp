@@ -288,7 +288,7 @@ void BatchScheduler::abandonUnlaunchableBatch()
     }
 }
 
-// An output at least as new as the source under the plain name counts as this file's
+// An output at least as new as the source under the name this file's output has counts as its
 // conversion: the item is done with that file, and nothing is launched.
 bool BatchScheduler::skipAlreadyConverted(const Item &item, const ConversionSettings &settings)
 {
@@ -301,6 +301,10 @@ bool BatchScheduler::skipAlreadyConverted(const Item &item, const ConversionSett
     item->setOutputSize(QFileInfo(*existing).size());
     item->setProgress(1);
     item->setStatus(ConversionStatus::alreadyConverted());
+    // Its companions follow as a converted file's do (never over a file already there): the run
+    // that made the output may have ended before it copied them, as a shard whose node died.
+    if (settings.copyCompanionFiles && m_outputs.mirrorsFolders(*item))
+        m_companions.noteConverted(item->url().toLocalFile(), *existing);
     Q_EMIT itemFinished(item);
     return true;
 }

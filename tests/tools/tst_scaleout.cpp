@@ -112,4 +112,30 @@ void TestScaleOut::deadShardRecoveredUnderParallel()
     QCOMPARE(filesUnder(shared), m_oneRun);
 }
 
+void TestScaleOut::rerunCopiesCompanionsOfSkippedFiles()
+{
+    const QString base = caseFolder(str("companions"));
+    const QString album = base + str("/lib/Album");
+    QVERIFY(QDir().mkpath(album));
+    QVERIFY(QFile::copy(m_library + str("/top 1.wav"), album + str("/01 Intro.wav")));
+    QVERIFY(writeFile(album + str("/cover.jpg"), "cover"));
+    QVERIFY(writeFile(album + str("/Album.cue"), "FILE \"01 Intro.wav\" WAVE\n  TRACK 01 AUDIO\n"));
+    const QString out = base + str("/out");
+    const QStringList command{cliProgram(),           str("convert"), str("-f"), str("mp3"),        str("-q"),
+                              str("--skip-existing"), str("-o"),      out,       base + str("/lib")};
+    const QProcessEnvironment env = cliEnvironment(base + str("/data"));
+    QCOMPARE(run(command, env, base).exitCode, 0);
+    const QStringList whole = filesUnder(out);
+    QCOMPARE(whole, strings({"lib/Album/01 Intro.mp3", "lib/Album/Album.cue", "lib/Album/cover.jpg"}));
+    // What a run killed after its conversions, before the end of its batch, leaves.
+    QVERIFY(QFile::remove(out + str("/lib/Album/cover.jpg")));
+    QVERIFY(QFile::remove(out + str("/lib/Album/Album.cue")));
+
+    const Outcome rerun = run(command, env, base);
+    QCOMPARE(rerun.exitCode, 0);
+    QCOMPARE(filesUnder(out), whole);
+    QCOMPARE(contents(out + str("/lib/Album/Album.cue")), QByteArray("FILE \"01 Intro.mp3\" MP3\n  TRACK 01 AUDIO\n"));
+    QVERIFY2(rerun.out.startsWith("skipped\t"), rerun.out.constData());
+}
+
 QTEST_GUILESS_MAIN(TestScaleOut)

@@ -59,6 +59,9 @@ private Q_SLOTS:
     // One shard dies mid-run under GNU parallel on this machine; the documented rerun of the
     // failed shards completes the tree: nothing converted twice, no part file left.
     void deadShardRecoveredUnderParallel();
+    // A shard that died before the end of its batch copied no cover: its rerun, which finds
+    // the music converted, copies what is missing.
+    void rerunCopiesCompanionsOfSkippedFiles();
     // The Slurm array on a one-node cluster of the test's own; one task killed mid-run, then
     // the documented `sbatch --array=K` of it.
     void slurmArrayJob();
