@@ -646,7 +646,10 @@ private Q_SLOTS:
         QProcess process;
         prepare(process, {str("convert"), str("-f"), str("mp3"), str("-o"), out, folder}, m_root.filePath(str("home")));
         // One descriptor free beyond the standard three: enough for the loader, never a pair.
+        // Descriptors the test itself inherited (from ctest, say) do not reach the program.
         process.setChildProcessModifier([] {
+            for (int fd = 3; fd < 1024; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
             const rlimit limit{4, 4};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
