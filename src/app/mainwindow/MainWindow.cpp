@@ -12,6 +12,7 @@
 #include "ObjectNames.h"
 #include "SettingsErrorBanner.h"
 #include "SkippedFilesBanner.h"
+#include "StopQuestion.h"
 #include "UpdateBanner.h"
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
@@ -253,6 +254,8 @@ void MainWindow::buildActions()
     connect(m_stop, &QAction::triggered, &m_model, &AppModel::stop);
     connect(m_clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
     connect(m_clearList, &QAction::triggered, this, [this] {
+        if (!StopQuestion::confirmClearList(this, m_model))
+            return;
         m_model.removeAll();
         listView()->clearSelection();
     });
@@ -378,6 +381,8 @@ QSet<QUuid> MainWindow::selection() const
 void MainWindow::removeSelection()
 {
     const QSet<QUuid> ids = selection();
+    if (!StopQuestion::confirmRemove(this, m_model, ids))
+        return;
     listView()->clearSelection();
     m_model.remove(ids);
 }
@@ -392,6 +397,8 @@ QSet<QUuid> MainWindow::rowsFor(const QUuid &id) const
 void MainWindow::removeFromContextMenu(const QUuid &id)
 {
     const QSet<QUuid> rows = rowsFor(id);
+    if (!StopQuestion::confirmRemove(this, m_model, rows))
+        return;
     if (selection().contains(id))
         listView()->clearSelection();
     m_model.remove(rows);

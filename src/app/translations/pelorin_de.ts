@@ -1325,6 +1325,35 @@ Optionen:
     </message>
 </context>
 <context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Ihre unvollständigen Dateien werden gelöscht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Liste leeren und %n Umwandlung abbrechen?</numerusform>
+            <numerusform>Liste leeren und %n Umwandlungen abbrechen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Dateien entfernen und %n Umwandlung abbrechen?</numerusform>
+            <numerusform>Dateien entfernen und %n Umwandlungen abbrechen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
     <name>UpdateArchive</name>
     <message>
         <source>unknown archive error</source>

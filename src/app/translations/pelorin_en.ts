@@ -90,6 +90,23 @@
     </message>
 </context>
 <context>
+    <name>StopQuestion</name>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Clear the list and stop %n conversion?</numerusform>
+            <numerusform>Clear the list and stop %n conversions?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Remove the files and stop %n conversion?</numerusform>
+            <numerusform>Remove the files and stop %n conversions?</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>UpdateArchive</name>
     <message numerus="yes">
         <source>more than %1 entries</source>

@@ -1325,6 +1325,35 @@ Opciones:
     </message>
 </context>
 <context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Sus archivos incompletos se eliminarán.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>¿Vaciar la lista y detener %n conversión?</numerusform>
+            <numerusform>¿Vaciar la lista y detener %n conversiones?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>¿Quitar los archivos y detener %n conversión?</numerusform>
+            <numerusform>¿Quitar los archivos y detener %n conversiones?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+</context>
+<context>
     <name>UpdateArchive</name>
     <message>
         <source>unknown archive error</source>

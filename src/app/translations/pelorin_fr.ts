@@ -1325,6 +1325,35 @@ Options :
     </message>
 </context>
 <context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Leurs fichiers incomplets seront supprimés.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Vider la liste et arrêter %n conversion ?</numerusform>
+            <numerusform>Vider la liste et arrêter %n conversions ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Retirer les fichiers et arrêter %n conversion ?</numerusform>
+            <numerusform>Retirer les fichiers et arrêter %n conversions ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+</context>
+<context>
     <name>UpdateArchive</name>
     <message>
         <source>unknown archive error</source>

@@ -1325,6 +1325,35 @@ Opções:
     </message>
 </context>
 <context>
+    <name>StopQuestion</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Os arquivos incompletos serão excluídos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Limpar a lista e interromper %n conversão?</numerusform>
+            <numerusform>Limpar a lista e interromper %n conversões?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Remover os arquivos e interromper %n conversão?</numerusform>
+            <numerusform>Remover os arquivos e interromper %n conversões?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+</context>
+<context>
     <name>UpdateArchive</name>
     <message>
         <source>unknown archive error</source>
