@@ -143,6 +143,30 @@ private Q_SLOTS:
         QCOMPARE(changes.at(0).at(0).value<QModelIndex>().data().toString(), str("c.wav"));
     }
 
+    // A name holding a line break is shown and spoken on one line, the break as a symbol.
+    void namesShowOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << str("song.wav") << str("song.wav");
+        QTest::newRow("line break") << str("first\nsecond.wav") << QString::fromUtf8("first\u23CEsecond.wav");
+        QTest::newRow("carriage return and break") << str("a\r\nb.wav") << QString::fromUtf8("a\u23CE\u23CEb.wav");
+        QTest::newRow("tab") << str("a\tb.wav") << QString::fromUtf8("a\u2409b.wav");
+        QTest::newRow("line separator") << QString::fromUtf8("a\u2028b.wav") << QString::fromUtf8("a\u23CEb.wav");
+    }
+    void namesShowOnOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        auto fixture = modelWithoutTools();
+        FileListModel list(*fixture->model);
+        fixture->model->append(files({name}));
+        const QModelIndex row = list.index(0);
+        QCOMPARE(row.data().toString(), shown);
+        const QString spoken = row.data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(spoken.startsWith(shown), qPrintable(spoken));
+    }
+
     void detailAndTooltip_data()
     {
         QTest::addColumn<int>("kind"); // a ConversionStatus::Kind, or alreadyConverted

@@ -933,6 +933,14 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QVERIFY(banner.listText().contains(folder + str("/broken.mp3: ")));
         QVERIFY(banner.listText().contains(folder + str("/list.m3u: ")));
+        // Show List shows the list itself, without a second click.
+        QTest::mouseClick(banner.showListButton(), Qt::LeftButton);
+        QDialog *list = nullptr;
+        QTRY_VERIFY((list = qobject_cast<QDialog *>(QApplication::activeModalWidget())));
+        auto *shown = list->findChild<QPlainTextEdit *>();
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->toPlainText(), banner.listText());
+        list->close();
 
         // Dismissed, it stays away until another add skips something.
         QTest::mouseClick(banner.dismissButton(), Qt::LeftButton);

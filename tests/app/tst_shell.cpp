@@ -50,6 +50,7 @@ struct Harness
     FakePlatformServices fakes;
     QuitAlert alert;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    int addPanels = 0;
     // Called while the quit question is up, before it is answered.
     std::function<void(QMessageBox &)> whileAsking;
     std::unique_ptr<Shell> shell;
@@ -64,7 +65,10 @@ struct Harness
         options.model.preferences = preferences.get();
         options.model.platform = fakes.services();
         options.model.journalDirectory = home.filePath(str("journal"));
-        options.window.dialogs.chooseFiles = [] { return QList<QUrl>(); };
+        options.window.dialogs.chooseFiles = [this] {
+            ++addPanels;
+            return QList<QUrl>();
+        };
         options.window.revealer = std::make_shared<FakeFileRevealer>();
         options.askToQuit = [this](QMessageBox &box) {
             ++alert.shown;
@@ -211,6 +215,31 @@ private Q_SLOTS:
                     QVERIFY2(!other->shortcuts().contains(shortcut), qPrintable(other->text()));
             }
         }
+    }
+
+    // Quit and Add answer their keys while the preferences window has the focus too.
+    void theApplicationsKeysWorkFromThePreferences_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Ctrl+Q quits") << QKeySequence(Qt::CTRL | Qt::Key_Q) << str("quit");
+        QTest::newRow("Ctrl+O adds") << QKeySequence(Qt::CTRL | Qt::Key_O) << str("add");
+    }
+    void theApplicationsKeysWorkFromThePreferences()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, command);
+        Harness h;
+        h.shell->window().show();
+        h.shell->showSettings();
+        SettingsView *view = h.shell->settingsView();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QCOMPARE(QApplication::activeWindow(), view);
+        QTest::keySequence(view, keys);
+        if (command == str("quit"))
+            QTRY_VERIFY(h.shell->isQuitting());
+        else
+            QTRY_COMPARE(h.addPanels, 1);
     }
 
     void preferencesOpenOnceAndStayNonModal()

@@ -70,9 +70,9 @@ QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
     switch (item.status().kind()) {
     case ConversionStatus::done:
         if (item.status().isAlreadyConverted())
-            return item.outputURL() ? tr("Already converted → %1").arg(item.outputURL()->fileName())
+            return item.outputURL() ? tr("Already converted → %1").arg(oneLineName(item.outputURL()->fileName()))
                                     : tr("Already converted");
-        return item.outputURL() ? tr("→ %1").arg(item.outputURL()->fileName()) : QString();
+        return item.outputURL() ? tr("→ %1").arg(oneLineName(item.outputURL()->fileName())) : QString();
     case ConversionStatus::failed: return item.status().message();
     default:
         if (item.info())
@@ -83,7 +83,7 @@ QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
 
 QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
 {
-    const QString name = item.url().fileName();
+    const QString name = oneLineName(item.url().fileName());
     switch (item.status().kind()) {
     case ConversionStatus::probing:
         return toolsMissing ? tr("%1, waiting for ffmpeg").arg(name) : tr("%1, analyzing").arg(name);
@@ -92,12 +92,27 @@ QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
     case ConversionStatus::converting:
         return tr("%1, converting, %2 percent").arg(name).arg(int(std::floor(item.progress() * 100)));
     case ConversionStatus::done:
-        return item.outputURL() ? tr("%1, converted to %2").arg(name, item.outputURL()->fileName())
+        return item.outputURL() ? tr("%1, converted to %2").arg(name, oneLineName(item.outputURL()->fileName()))
                                 : tr("%1, converted").arg(name);
     case ConversionStatus::failed: return tr("%1, failed: %2").arg(name, item.status().message());
     case ConversionStatus::cancelled: return tr("%1, stopped").arg(name);
     }
     return name;
+}
+
+QString FileListModel::oneLineName(const QString &name)
+{
+    QString line = name;
+    for (QChar &character : line) {
+        const char16_t code = character.unicode();
+        if (code == u'\n' || code == u'\r' || code == 0x2028 || code == 0x2029)
+            character = QChar(0x23CE);
+        else if (code < 0x20)
+            character = QChar(0x2400 + code);
+        else if (code == 0x7F)
+            character = QChar(0x2421);
+    }
+    return line;
 }
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const
@@ -106,7 +121,7 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     if (!item)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return item->url().fileName();
+    case Qt::DisplayRole: return oneLineName(item->url().fileName());
     case Qt::ToolTipRole:
         if (item->status().is(ConversionStatus::failed))
             return item->status().message();

@@ -40,6 +40,9 @@ public:
     // The detail line under the file name, chosen by the status. An item that waits for its
     // analysis while no tools are found says so instead of seeming busy.
     static QString detail(const ConversionItem &item, bool toolsMissing = false);
+    // A file name as one line: a line break (a name may hold one) shows as ⏎, other control
+    // characters as their visible pictures, so nothing is drawn over the line below.
+    static QString oneLineName(const QString &name);
     // What a screen reader says for the row: the file, its status, progress and result.
     static QString spokenName(const ConversionItem &item, bool toolsMissing = false);
     // No ffmpeg was found: nothing can be analysed until the banner's advice is followed.

@@ -138,7 +138,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setPen(text);
     painter->drawText(QRect(left, y, textWidth, nameMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                      nameMetrics.elidedText(item->url().fileName(), Qt::ElideMiddle, textWidth));
+                      nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, textWidth));
     y += nameMetrics.height() + lineSpacing;
 
     const QString detail = index.data(FileListModel::DetailRole).toString();

@@ -89,13 +89,6 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(m_settingsError);
     m_skipped = new SkippedFilesBanner(model, central);
     layout->addWidget(m_skipped);
-    connect(m_skipped, &SkippedFilesBanner::listRequested, this, [this] {
-        auto *list = new QMessageBox(QMessageBox::Information, tr("Skipped Files"), m_skipped->messageLabel()->text(),
-                                     QMessageBox::Close, this);
-        list->setDetailedText(m_skipped->listText());
-        list->setAttribute(Qt::WA_DeleteOnClose);
-        list->open();
-    });
 
     m_listArea = new FileListArea(model, *m_panels, *m_listModel, central);
     layout->addWidget(m_listArea, 1);
@@ -228,6 +221,9 @@ void MainWindow::buildActions()
         make(tr("Show Failed"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, tr("Select the files that failed"));
     m_preferences = make(tr("Preferences\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
     m_preferences->setMenuRole(QAction::PreferencesRole);
+    // The application's own commands work from each of its windows (the preferences too).
+    for (QAction *everywhere : {m_add, m_preferences})
+        everywhere->setShortcutContext(Qt::ApplicationShortcut);
     m_checkForUpdates = make(tr("Check for Updates\u2026"), {});
     m_checkForUpdates->setMenuRole(QAction::ApplicationSpecificRole);
     m_restartNow = make(tr("Restart Now"), {}, tr("Install the downloaded update and restart Pelorin"));

@@ -3,11 +3,15 @@
 #include "WarningSymbol.h"
 #include "model/AppModel.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 SkippedFilesBanner::SkippedFilesBanner(AppModel &model, QWidget *parent)
     : QWidget(parent)
@@ -28,7 +32,7 @@ SkippedFilesBanner::SkippedFilesBanner(AppModel &model, QWidget *parent)
     layout->addWidget(m_dismiss);
     setAccessibleName(tr("Skipped files"));
 
-    connect(m_showList, &QPushButton::clicked, this, &SkippedFilesBanner::listRequested);
+    connect(m_showList, &QPushButton::clicked, this, &SkippedFilesBanner::showList);
     connect(m_dismiss, &QPushButton::clicked, this, &QWidget::hide);
     connect(&m_model, &AppModel::itemDropped, this, [this](const QUrl &url, const QString &reason) {
         m_gathering.append({url, reason});
@@ -59,6 +63,29 @@ QString SkippedFilesBanner::listText() const
         lines << tr("%1: %2").arg(QDir::toNativeSeparators(url.isLocalFile() ? url.toLocalFile() : url.toString()),
                                   reason);
     return lines.join(QLatin1Char('\n'));
+}
+
+QDialog *SkippedFilesBanner::showList()
+{
+    auto *dialog = new QDialog(window());
+    dialog->setWindowTitle(tr("Skipped Files"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *message = new QLabel(m_message->text(), dialog);
+    message->setWordWrap(true);
+    layout->addWidget(message);
+    auto *list = new QPlainTextEdit(listText(), dialog);
+    list->setObjectName(QStringLiteral("skippedList"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->setAccessibleName(tr("Skipped files and reasons"));
+    layout->addWidget(list, 1);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->resize(640, 320);
+    dialog->open();
+    return dialog;
 }
 
 void SkippedFilesBanner::paintEvent(QPaintEvent *)

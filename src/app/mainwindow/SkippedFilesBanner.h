@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AppModel;
+class QDialog;
 class QLabel;
 class QPushButton;
 
@@ -26,9 +27,9 @@ public:
     // The files of the last notice with the reason of each, one "path: reason" a line.
     QString listText() const;
 
-Q_SIGNALS:
-    // "Show List": the window shows `listText()` where it can be read and copied.
-    void listRequested();
+    // "Show List…": a window over the main one with the files and reasons in full view, to read
+    // and copy at once (no second click to unfold them).
+    QDialog *showList();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -92,6 +92,7 @@ void Shell::buildMenus()
     m_fileMenu->addSeparator();
     QAction *quit = m_fileMenu->addAction(tr("Quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &Shell::requestQuit);
 

@@ -663,10 +663,6 @@
         </translation>
     </message>
     <message>
-        <source>Skipped Files</source>
-        <translation>Fichiers ignorés</translation>
-    </message>
-    <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
     </message>
@@ -1243,6 +1239,14 @@
     <message>
         <source>%1: %2</source>
         <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>Skipped Files</source>
+        <translation>Fichiers ignorés</translation>
+    </message>
+    <message>
+        <source>Skipped files and reasons</source>
+        <translation>Fichiers ignorés et raisons</translation>
     </message>
 </context>
 <context>
