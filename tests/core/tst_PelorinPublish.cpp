@@ -550,6 +550,34 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/pelorin-x")));
     }
 
+    // What the check unpacks into the temporary folder goes with it, even a tree deeper than
+    // PATH_MAX, which no removal by path can reach.
+    void checkLeavesNothingInTheTemporaryFolder()
+    {
+        const QString archive = makeArchive();
+        QVERIFY(!archive.isEmpty());
+        const QString deep = QStringLiteral("Pelorin.app/Contents/Resources/")
+            + QStringLiteral("d").repeated(200).append(u'/').repeated(30) + QStringLiteral("x");
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, zipfile\n"
+                                     "zipfile.ZipFile(sys.argv[1], 'a').writestr(sys.argv[2], b'x')\n"),
+                      archive, deep});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        const QString temporary = path(QStringLiteral("deep-tmp"));
+        QVERIFY(QDir().mkpath(temporary));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PELORIN_PUBLISH_PROGRAM), manifestArguments(archive));
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // Readers that take names from the central directory would unpack another file than the
     // one the application unpacks from the local header.
     void manifestRefusesNamesTheDirectoryGivesOtherwise()

@@ -3,6 +3,7 @@
 #include "PrivateKeyFile.h"
 #include "ReleaseArchive.h"
 #include "base/FileDescriptor.h"
+#include "base/RemoveTree.h"
 #include "base/SystemError.h"
 #include "core/BundleSeal.h"
 #include "core/PropertyList.h"
@@ -299,9 +300,13 @@ std::expected<void, CoreError> describeArchive(const QString &path, qint64 build
     file.close();
 
     // Unpacked and checked exactly as every client will, with the same reader, rules and limits.
-    const QTemporaryDir staging;
+    QTemporaryDir staging;
     if (!staging.isValid())
         return std::unexpected(CoreError{tr("Could not create a temporary folder: %1").arg(staging.errorString())});
+    // Removed without following a link and however deep the archive's tree: a removal by path
+    // leaves a tree deeper than PATH_MAX behind.
+    staging.setAutoRemove(false);
+    const auto removeStaging = qScopeGuard([&staging] { Posix::removeTree(staging.path()); });
     if (const auto checked = UpdateBundle::unpack(fd.get(), staging.path(), build, key); !checked) {
         // A full or failing temporary folder is no fault of the archive: said as what it is.
         if (checked.error().kind == UpdateBundleError::Kind::cannotWrite)
