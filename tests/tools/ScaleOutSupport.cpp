@@ -73,12 +73,10 @@ QString missingProgram(const QStringList &programs)
     return {};
 }
 
-QStringList partFiles(const QString &folder)
+QStringList finishedFiles(const QString &folder)
 {
-    QStringList found;
-    for (const QString &file : filesUnder(folder))
-        if (file.contains(QLatin1String(".pelorin-part-")))
-            found << file;
+    QStringList found = filesUnder(folder);
+    found.removeIf([](const QString &file) { return file.contains(QLatin1String(".pelorin-part-")); });
     return found;
 }
 

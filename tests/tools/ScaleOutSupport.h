@@ -33,8 +33,8 @@ QString documentedBlock(const QString &marker);
 QString executable(const QString &name);
 // The first of `programs` that is not installed, or empty.
 QString missingProgram(const QStringList &programs);
-// Hidden part files under `folder`, relative to it.
-QStringList partFiles(const QString &folder);
+// The files under `folder` but hidden part files, relative to it.
+QStringList finishedFiles(const QString &folder);
 // Kills, with SIGKILL as a dying node would, the first pelorin-cli writing into `destination`
 // that is caught with a part file of its own on disk (an ffmpeg child writing it). Returns the
 // shard it ran, 0 when none was caught in `milliseconds`.

@@ -96,9 +96,7 @@ void TestScaleOut::deadShardRecoveredUnderParallel()
     QCOMPARE(failed.exitCode, 1); // one shard failed
     // What the killed shard was writing is missing. (The shards after it, with the same data
     // folder, already deleted its part file.)
-    QStringList finished = filesUnder(shared);
-    finished.removeIf([](const QString &file) { return file.contains(QLatin1String(".pelorin-part-")); });
-    QVERIFY(finished.size() < m_oneRun.size());
+    QVERIFY(finishedFiles(shared).size() < m_oneRun.size());
 
     // The recovery block, after the example's settings.
     QString recovery;

@@ -137,7 +137,9 @@ void TestScaleOut::slurmArrayJob()
     const int killed = killShardMidConversion(shared, 60000);
     QVERIFY(ended(job));
     QVERIFY2(killed > 0, "no task was caught converting");
-    QVERIFY2(!partFiles(shared).isEmpty(), "the killed task left no part file");
+    // What the killed task was writing is missing. (Its part file may be gone already: a task
+    // that started after the kill, with the same data folder, deletes it.)
+    QVERIFY(finishedFiles(shared).size() < m_oneRun.size());
     for (int task = 1; task <= 8; ++task)
         if (task != killed)
             QVERIFY2(!contents(base + str("/pelorin-%1.log").arg(task)).contains("\"failed\""),
