@@ -41,6 +41,7 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_effects(*this, list, preferences, std::move(options.platform))
     , m_nextLaunch(this, [this] { launchNext(); })
     , m_analysisWait(options.groupWait, std::move(options.groupWaitClock), [this] { launchNext(); })
+    , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
 {
     m_journal.recoverAbandoned();
 }
@@ -94,6 +95,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_companionsCopied = 0;
     m_batchNotes.clear();
     m_singleRuns.clear();
+    m_existing.clear();
     Q_EMIT batchChanged();
 }
 
@@ -261,10 +263,21 @@ void BatchScheduler::launchNext()
             m_nextLaunch.request();
             break;
         }
+        // Whether a file was converted before is known before it takes a name: the analyses of
+        // earlier outputs run a few at once, ahead of the launches, and each verdict launches.
+        const bool skipping = m_batchSettings->skipAlreadyConverted;
+        if (skipping && !m_existing.isKnown(*next)) {
+            m_existing.check(waitingItems(), m_batchSettings->format, tools->ffprobe);
+            if (!m_existing.isKnown(*next))
+                break;
+        }
         const RunGrouping::Snapshot snapshot = groupingSnapshot();
-        const QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
+        QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
         if (m_analysisWait.holds(RunGrouping::cutByAnalyses(snapshot, group, row, *m_batchSettings, limits)))
             break;
+        // A file of the group still being checked joins a later run.
+        if (skipping)
+            group.removeIf([this](const Item &item) { return !m_existing.isKnown(*item); });
         started = launch(group, *m_batchSettings, *tools);
     }
     m_effects.updateBadge();
@@ -288,15 +301,31 @@ void BatchScheduler::abandonUnlaunchableBatch()
     }
 }
 
-// An output at least as new as the source under the name this file's output has counts as its
-// conversion: the item is done with that file, and nothing is launched.
+QList<BatchScheduler::Item> BatchScheduler::waitingItems() const
+{
+    QList<Item> waiting;
+    for (const Item &item : m_list.items())
+        if (item->status().is(ConversionStatus::waiting))
+            waiting.append(item);
+    return waiting;
+}
+
+// An earlier output that is this file's conversion, complete and as new as the source: the
+// item is done with that file, and nothing is launched.
 bool BatchScheduler::skipAlreadyConverted(const Item &item, const ConversionSettings &settings)
 {
     if (!settings.skipAlreadyConverted)
         return false;
-    const std::optional<QString> existing = m_outputs.alreadyConverted(*item, settings.format);
+    // The first that no file launched before this one took.
+    std::optional<QString> existing;
+    for (const QString &path : m_existing.converted(*item))
+        if (!m_outputs.heldByAnother(path, item->url())) {
+            existing = path;
+            break;
+        }
     if (!existing)
         return false;
+    m_outputs.holdFor(*existing, item->url());
     item->setOutputURL(QUrl::fromLocalFile(*existing));
     item->setOutputSize(QFileInfo(*existing).size());
     item->setProgress(1);

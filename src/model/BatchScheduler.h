@@ -8,6 +8,7 @@
 #include "model/CompanionFiles.h"
 #include "model/ConversionItem.h"
 #include "model/ConversionRun.h"
+#include "model/ExistingOutputs.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
@@ -161,6 +162,7 @@ private:
     RunGrouping::Snapshot groupingSnapshot() const;
     std::optional<Member> prepare(const Item &item, const ConversionSettings &settings);
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
+    QList<Item> waitingItems() const;
     bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
     // One ffmpeg run of one or several files, and what becomes of each of them.
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
@@ -209,4 +211,6 @@ private:
     // A run cut short by files still being analysed waits a moment for them; the wait's end
     // launches it with the files it has.
     RunGrouping::AnalysisWait m_analysisWait;
+    // When the batch skips files converted before: which are.
+    ExistingOutputs m_existing;
 };

@@ -76,24 +76,6 @@ bool OutputDestination::heldByAnother(const QString &path, const QUrl &source) c
     return owner != m_sources.cend() && *owner != source;
 }
 
-std::optional<QString> OutputDestination::alreadyConverted(const ConversionItem &item, OutputFormat format)
-{
-    const QDir folder(outputDirectory(item).toLocalFile());
-    const QString name = OutputNaming::baseName(item.url());
-    const QString extension = QLatin1Char('.') + format.fileExtension();
-    QString path = folder.filePath(name + extension);
-    for (qint64 n = 1; heldByAnother(path, item.url()); ++n)
-        path = folder.filePath(name + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')') + extension);
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    const std::optional<qint64> output = SourceDates::modifiedSeconds(QFile::encodeName(path));
-    const std::optional<qint64> source = SourceDates::modifiedSeconds(RawPath::of(item.url()));
-    if (!output || !source || *output < *source)
-        return std::nullopt;
-    m_sources.insert(path, item.url());
-    return path;
-}
-
 std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const ConversionItem &item, OutputFormat format)
 {
     const QString folder = outputDirectory(item).toLocalFile();

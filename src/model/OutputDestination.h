@@ -32,11 +32,13 @@ public:
     QString outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const;
     // True when outputs go into a custom folder that recreates the given folders.
     bool mirrorsFolders(const ConversionItem &item) const;
-    // The name the item's output would have, when a file is there that is at least as new as
-    // the source (to the second): the plain name, or, when another source already holds that
-    // one (made or found in this model), the first " (n)" name none holds. That name is then
-    // the item's.
-    std::optional<QString> alreadyConverted(const ConversionItem &item, OutputFormat format);
+    // True when `path` is claimed, or is an output of a source other than `source` (made or
+    // counted as already converted in this model).
+    bool heldByAnother(const QString &path, const QUrl &source) const;
+    // Counts an existing output as `source`'s conversion: files that compete for one name take
+    // the plain one and " (n)" ones in turn, so a run over a half-done destination tells which
+    // existing file is whose.
+    void holdFor(const QString &path, const QUrl &source) { m_sources.insert(path, source); }
     // A free output path for the item, its folder created. Not claimed yet.
     std::expected<QUrl, OutputFileError> makeOutputURL(const ConversionItem &item, OutputFormat format);
 
@@ -50,13 +52,8 @@ public:
     std::expected<QString, OutputFileError> commit(const QUrl &source, const QString &partPath, QString outputPath);
 
 private:
-    // True when `path` is claimed, or is an output of a source other than `source`.
-    bool heldByAnother(const QString &path, const QUrl &source) const;
-
     const Preferences &m_preferences;
     OutputNaming m_naming;
-    // Each output this model made or counted as already converted, with its source: files that
-    // compete for one name get the plain one and " (n)" ones in turn, so a run over a half-done
-    // destination tells which existing file is whose.
+    // Each output this model made or counted as already converted, with its source.
     QHash<QString, QUrl> m_sources;
 };

@@ -135,32 +135,86 @@ class TestBatchScheduler : public QObject
     };
 
 private Q_SLOTS:
-    // With skipping on, a file whose plain output name holds a file at least as new is done at
-    // once with that file's size, and only the others are converted.
+    // With skipping on, a file counts as converted only when its plain output name or one of
+    // its numbered names holds a complete output of the format (analysed: the format's kind of
+    // file, as long as the source) at least as new as the source; it is then done at once with
+    // that file. Otherwise it converts under the next free name.
+    void alreadyConvertedIsDoneWithoutAConversion_data()
+    {
+        QTest::addColumn<QStringList>("outputs"); // "name:what": good, short, wav, unreadable; "old" first: older
+        QTest::addColumn<QString>("skippedWith"); // empty: converted
+        QTest::addColumn<QString>("convertedTo");
+        QTest::addColumn<int>("analyses");
+        QTest::newRow("complete output at the plain name") << strings({"a.mp3:good"}) << str("a.mp3") << QString() << 1;
+        QTest::newRow("a file that is no media at the plain name")
+            << strings({"a.mp3:unreadable"}) << QString() << str("a (1).mp3") << 1;
+        QTest::newRow("an output shorter than the source (another file's)")
+            << strings({"a.mp3:short"}) << QString() << str("a (1).mp3") << 1;
+        QTest::newRow("another kind of file under the name")
+            << strings({"a.mp3:wav"}) << QString() << str("a (1).mp3") << 1;
+        QTest::newRow("older than the source: not even analysed")
+            << strings({"a.mp3:oldgood"}) << QString() << str("a (1).mp3") << 0;
+        QTest::newRow("the edited source's output at a numbered name")
+            << strings({"a.mp3:oldgood", "a (1).mp3:good"}) << str("a (1).mp3") << QString() << 1;
+        QTest::newRow("numbered names end at the first free number")
+            << strings({"a.mp3:unreadable", "a (2).mp3:good"}) << QString() << str("a (1).mp3") << 1;
+    }
     void alreadyConvertedIsDoneWithoutAConversion()
     {
+        QFETCH(QStringList, outputs);
+        QFETCH(QString, skippedWith);
+        QFETCH(QString, convertedTo);
+        QFETCH(int, analyses);
         Fixture f([](Preferences &preferences) { preferences.setSkipAlreadyConverted(true); });
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-600);
         for (const char *name : {"a.wav", "b.wav"}) {
             QFile source(f.home.filePath(str(name)));
             QVERIFY(source.open(QIODevice::WriteOnly));
-            QVERIFY(source.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+            QVERIFY(source.setFileTime(then, QFileDevice::FileModificationTime));
         }
-        QFile existing(f.home.filePath(str("a.mp3")));
-        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("seven b") == 7);
-        existing.close();
+        QHash<QString, QString> kinds;
+        for (const QString &output : std::as_const(outputs)) {
+            const QString name = output.section(QLatin1Char(':'), 0, 0);
+            QString kind = output.section(QLatin1Char(':'), 1);
+            QFile file(f.home.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("seven b") == 7 && file.flush());
+            if (kind.startsWith(QLatin1String("old"))) {
+                QVERIFY(file.setFileTime(then.addSecs(-60), QFileDevice::FileModificationTime));
+                kind.remove(0, 3);
+            }
+            kinds.insert(f.home.filePath(name), kind);
+        }
+        f.runner.probeAnswer = [&kinds](const QUrl &file) -> std::expected<MediaInfo, ProbeFailure> {
+            const QString kind = kinds.value(file.toLocalFile());
+            if (kind == QLatin1String("unreadable"))
+                return std::unexpected(ProbeFailure{ProbeError::unreadable(str("Invalid data"))});
+            MediaInfo info = audioFile(kind == QLatin1String("wav") ? "pcm_s16le" : "mp3", 44100, 16);
+            info.container = kind == QLatin1String("wav") ? str("wav") : str("mp3");
+            info.duration = kind == QLatin1String("short") ? 0.5 : 1.02;
+            return info;
+        };
         const Item a = f.add(str("a.wav"));
         const Item b = f.add(str("b.wav"));
         QSignalSpy finished(f.scheduler.get(), &BatchScheduler::itemFinished);
         f.scheduler->start();
-        QCOMPARE(finished.size(), 1);
-        QVERIFY(a->status().isAlreadyConverted());
-        QCOMPARE(a->outputURL(), QUrl::fromLocalFile(f.home.filePath(str("a.mp3"))));
-        QCOMPARE(a->outputSize(), std::optional<qint64>(7));
-        QCOMPARE(f.runner.conversions().size(), 1);
+        QTRY_VERIFY(f.conversionOf(b));
+        if (!skippedWith.isEmpty()) {
+            QTRY_COMPARE(finished.size(), 1);
+            QVERIFY(a->status().isAlreadyConverted());
+            QCOMPARE(a->outputURL(), QUrl::fromLocalFile(f.home.filePath(skippedWith)));
+            QCOMPARE(a->outputSize(), std::optional<qint64>(7));
+            QCOMPARE(f.runner.conversions().size(), 1);
+        } else {
+            QTRY_VERIFY(f.runOf(a));
+            QCOMPARE(a->outputURL(), QUrl::fromLocalFile(f.home.filePath(convertedTo)));
+            f.runOf(a)->succeed();
+        }
+        QCOMPARE(f.runner.probesStarted(), analyses);
         QVERIFY(b->status().is(ConversionStatus::converting));
         f.conversionOf(b)->succeed();
         QTRY_VERIFY(!f.scheduler->isConverting());
         QVERIFY(b->status().is(ConversionStatus::done) && !b->status().isAlreadyConverted());
+        QCOMPARE(a->status().isAlreadyConverted(), !skippedWith.isEmpty());
     }
 
     // Five candidates and two slots: two run; each outcome launches the next in list order,

@@ -1,6 +1,8 @@
 // pelorin-cli over a library: shards that together give one run's tree, paths read from a
 // list, kept dates, companion files beside the music, already converted files left alone, and
 // the GNU parallel example of docs/scale-out.md run as written.
+#include "settings/OutputFormat.h"
+
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -82,6 +84,7 @@ class TestCliLibrary : public QObject
     QString m_wav;
     QString m_flac;
     QString m_clip;
+    QString m_longWav;
     int m_cases = 0;
 
     QProcess *prepare(QProcess &process, const QStringList &arguments) const
@@ -167,7 +170,8 @@ private Q_SLOTS:
         m_flac = fixtures.make(QStringLiteral("tone.flac"),
                                strings({"-f", "lavfi", "-i", "sine=frequency=330:duration=0.3", "-c:a", "flac"}));
         m_clip = fixtures.testsrcMp4(QStringLiteral("clip.mp4"), 64, 48, 0.4, true);
-        QVERIFY(!m_wav.isEmpty() && !m_flac.isEmpty() && !m_clip.isEmpty());
+        m_longWav = fixtures.toneWav(QStringLiteral("long.wav"), 0.8);
+        QVERIFY(!m_wav.isEmpty() && !m_flac.isEmpty() && !m_clip.isEmpty() && !m_longWav.isEmpty());
     }
 
     // Three shards started together into one folder name every output as one run does, and
@@ -366,37 +370,88 @@ private Q_SLOTS:
         QVERIFY(flat.withStatus(str("copied")).isEmpty());
     }
 
-    // Only an output under the plain name, at least as new as its source, counts as done.
+    // A file counts as converted only when an output at its plain name or one of its numbered
+    // names is a complete file of the format, as long as its source and at least as new; any
+    // other file converts under the next free name, once.
     void skipExisting()
     {
         const QString folder = caseFolder();
         const QString out = folder + str("/out");
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        for (const char *name : {"fresh.wav", "stale.wav", "new.wav"}) {
+        for (const char *name : {"fresh.wav", "edited.wav", "empty.wav", "text.wav"}) {
             QVERIFY(QFile::copy(m_wav, folder + QLatin1Char('/') + str(name)));
             QVERIFY(setModified(folder + QLatin1Char('/') + str(name), now - 1000));
         }
-        QVERIFY(write(out + str("/fresh.mp3"), "converted before"));
-        QVERIFY(setModified(out + str("/fresh.mp3"), now - 1000)); // as new: dates kept
-        QVERIFY(write(out + str("/stale.mp3"), "older than its source"));
-        QVERIFY(setModified(out + str("/stale.mp3"), now - 5000));
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), out, str("--flat")};
+        const QStringList sources{folder + str("/fresh.wav"), folder + str("/edited.wav"), folder + str("/empty.wav"),
+                                  folder + str("/text.wav")};
+        // Converted before (dates kept: as new as their sources), then one source edited, and
+        // files at the other names that are no conversion at all.
+        QCOMPARE(run(arguments + sources.first(2)).exitCode, 0);
+        QVERIFY(setModified(folder + str("/edited.wav"), now));
+        QVERIFY(write(out + str("/empty.mp3"), QByteArray()));
+        QVERIFY(write(out + str("/text.mp3"), "not a conversion"));
+        // Another file of the same name, older, of another length, from another folder.
+        const QString other = folder + str("/b/fresh.wav");
+        QDir().mkpath(folder + str("/b"));
+        QVERIFY(QFile::copy(m_longWav, other));
+        QVERIFY(setModified(other, now - 2000));
 
-        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), out};
-        const Outcome skipping = run(arguments
-                                     + QStringList{str("--skip-existing"), folder + str("/fresh.wav"),
-                                                   folder + str("/stale.wav"), folder + str("/new.wav")});
+        const auto lines = [](const Outcome &outcome) {
+            QStringList sorted = outcome.lines();
+            sorted.sort();
+            return sorted;
+        };
+        const Outcome skipping = run(arguments + QStringList{str("--skip-existing")} + sources);
         QCOMPARE(skipping.exitCode, 0);
-        QStringList lines = skipping.lines();
-        lines.sort();
-        QCOMPARE(lines,
-                 (QStringList{str("done\t%1/new.wav\t%2/new.mp3").arg(folder, out),
-                              str("done\t%1/stale.wav\t%2/stale (1).mp3").arg(folder, out),
+        QCOMPARE(lines(skipping),
+                 (QStringList{str("done\t%1/edited.wav\t%2/edited (1).mp3").arg(folder, out),
+                              str("done\t%1/empty.wav\t%2/empty (1).mp3").arg(folder, out),
+                              str("done\t%1/text.wav\t%2/text (1).mp3").arg(folder, out),
                               str("skipped\t%1/fresh.wav\t%2/fresh.mp3").arg(folder, out)}));
-        QCOMPARE(contents(out + str("/fresh.mp3")), QByteArray("converted before"));
+        QCOMPARE(contents(out + str("/text.mp3")), QByteArray("not a conversion"));
+
+        // Once: the next run finds those outputs.
+        const Outcome again = run(arguments + QStringList{str("--skip-existing")} + sources);
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(lines(again),
+                 (QStringList{str("skipped\t%1/edited.wav\t%2/edited (1).mp3").arg(folder, out),
+                              str("skipped\t%1/empty.wav\t%2/empty (1).mp3").arg(folder, out),
+                              str("skipped\t%1/fresh.wav\t%2/fresh.mp3").arg(folder, out),
+                              str("skipped\t%1/text.wav\t%2/text (1).mp3").arg(folder, out)}));
+
+        const Outcome otherFile = run(arguments + QStringList{str("--skip-existing"), other});
+        QCOMPARE(otherFile.lines(), QStringList{str("done\t%1\t%2/fresh (1).mp3").arg(other, out)});
 
         // Off, nothing is skipped: a free name as always.
         const Outcome plain = run(arguments + QStringList{folder + str("/fresh.wav")});
-        QCOMPARE(plain.lines(), QStringList{str("done\t%1/fresh.wav\t%2/fresh (1).mp3").arg(folder, out)});
+        QCOMPARE(plain.lines(), QStringList{str("done\t%1/fresh.wav\t%2/fresh (2).mp3").arg(folder, out)});
+    }
+
+    // What each format writes is known again for a conversion of its source.
+    void skipExistingKnowsEachFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (OutputFormat format : OutputFormat::audioFormats())
+            QTest::newRow(qPrintable(format.rawValue())) << format.rawValue();
+        QTest::newRow("mp4") << str("mp4");
+        QTest::newRow("mkv") << str("mkv");
+        QTest::newRow("webm") << str("webm");
+    }
+    void skipExistingKnowsEachFormat()
+    {
+        QFETCH(QString, format);
+        const QString folder = caseFolder();
+        const bool video = OutputFormat::fromRawValue(format)->isVideo();
+        const QString source = folder + (video ? str("/clip.mp4") : str("/tone.wav"));
+        QVERIFY(QFile::copy(video ? m_clip : m_wav, source));
+        const QStringList arguments{str("convert"), str("-f"), format, str("-q"), str("-o"), folder + str("/out")};
+        const Outcome first = run(arguments + QStringList{source});
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.withStatus(str("done")).size(), 1);
+        const Outcome second = run(arguments + QStringList{str("--skip-existing"), source});
+        QCOMPARE(second.exitCode, 0);
+        QVERIFY2(second.withStatus(str("skipped")).size() == 1, second.out.constData());
     }
 
     // Files that compete for one name, rerun over what a stopped run left: each keeps the name
