@@ -121,8 +121,11 @@ private:
     PELORIN_PREFERENCE(bool, copyCompanionFiles, setCopyCompanionFiles, "copyCompanionFiles", true, nullptr)
     PELORIN_PREFERENCE(bool, installUpdatesAutomatically, setInstallUpdatesAutomatically, "installUpdatesAutomatically",
                        true, nullptr)
-    // The highest build number of a correctly signed manifest ever seen; 0 when none was.
+    // The highest build whose signed manifest and archive both verified and staged; 0 when none did.
     PELORIN_PREFERENCE(qint64, highestVerifiedBuild, setHighestVerifiedBuild, "highestVerifiedBuild", 0, &isNotNegative)
+    // The last install at quit that failed, as the updater wrote it (JSON); empty when the last
+    // install attempt succeeded or none failed.
+    PELORIN_PREFERENCE(QString, failedInstall, setFailedInstall, "failedInstall", QString(), nullptr)
     // When an update check last ended without an error, in UTC; invalid when none has.
     PELORIN_PREFERENCE(QDateTime, lastSuccessfulUpdateCheck, setLastSuccessfulUpdateCheck, "lastSuccessfulUpdateCheck",
                        QDateTime(), nullptr)

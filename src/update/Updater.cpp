@@ -7,6 +7,7 @@
 #include "process/Detached.h"
 #include "settings/Preferences.h"
 #include "update/BundleReplacement.h"
+#include "update/FailedInstall.h"
 #include "update/ReplyFailure.h"
 #include "update/StagingFolder.h"
 
@@ -113,6 +114,9 @@ std::optional<QString> Updater::cannotUpdate() const
     const QString folder = QFileInfo(*bundle).absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
         return tr("Cannot write to %1: update by hand").arg(folder);
+    // Moving the folder itself out of its parent writes its ".." entry.
+    if (::access(QFile::encodeName(*bundle).constData(), W_OK) != 0)
+        return tr("Cannot write to %1: update by hand").arg(*bundle);
     return std::nullopt;
 }
 
@@ -150,10 +154,13 @@ void Updater::start()
     StagingFolder::removeUnheld(m_environment.stagingRoot);
     if (const std::optional<QString> bundle = m_environment.bundle->path())
         BundleReplacement::removeLeftovers(*bundle);
+    // The last install failed: the status says so from the start.
+    if (const auto failure = FailedInstall::fromText(m_preferences->failedInstall()))
+        setPhase(Phase::failed(installFailureText(*failure)));
     if (cannotUpdate())
         return;
     UpdateClock &clock = *m_environment.clock;
-    clock.callOnce(firstCheckDelay, this, [this] { check(); });
+    clock.callOnce(firstCheckDelay, this, [this] { beginCheck(WhenBusy::ignore, AskedBy::schedule); });
     clock.callEvery(tickInterval, this, [this] { tick(); });
     if (m_environment.wake)
         connect(m_environment.wake.get(), &WakeNotifier::woke, this, &Updater::tick);
@@ -165,15 +172,15 @@ void Updater::tick()
     const qint64 elapsed =
         m_lastCheck.isValid() ? m_lastCheck.secsTo(m_environment.clock->now()) : std::numeric_limits<qint64>::max();
     if (elapsed >= interval)
-        beginCheck(WhenBusy::ignore);
+        beginCheck(WhenBusy::ignore, AskedBy::schedule);
 }
 
 void Updater::check()
 {
-    beginCheck(WhenBusy::runAfterwards);
+    beginCheck(WhenBusy::runAfterwards, AskedBy::person);
 }
 
-void Updater::beginCheck(WhenBusy whenBusy)
+void Updater::beginCheck(WhenBusy whenBusy, AskedBy askedBy)
 {
     if (cannotUpdate())
         return;
@@ -188,6 +195,7 @@ void Updater::beginCheck(WhenBusy whenBusy)
     }
     setPhase(Phase::checking());
     m_checkRunning = true;
+    m_askedBy = askedBy;
     startDetached(runCheck());
 }
 
@@ -240,6 +248,11 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::checkAndDownload()
     if (!VersionNumber::systemSatisfies(manifest->minimumSystem, SystemVersion::running()))
         co_return failure(UpdateError::Kind::systemTooOld,
                           tr("Version %1 requires glibc %2").arg(manifest->version, manifest->minimumSystem));
+    // Downloaded again it would only fail again at the quit: the schedule waits for a change.
+    if (m_askedBy == AskedBy::schedule && wouldFailAgain(*manifest)) {
+        setPhase(Phase::failed(installFailureText(*FailedInstall::fromText(m_preferences->failedInstall()))));
+        co_return {};
+    }
     setPhase(Phase::downloading(*manifest));
     const UpdateManifest published = *manifest;
     const auto staged = co_await downloadAndStage(published);

@@ -22,6 +22,7 @@
 class Preferences;
 class QNetworkAccessManager;
 class StagingFolder;
+struct FailedInstall;
 
 // Keeps this copy of Pelorin up to date: decides whether it can update itself, checks the update
 // server shortly after launch, on a timer and after every wake, downloads a newer signed build,
@@ -68,12 +69,20 @@ public:
     // or installed. Asked while a check waits for the manifest, it runs once that one has ended.
     void check();
 
-    // Puts the staged app folder in place of the running one. True when it did.
+    // Puts the staged app folder in place of the running one. True when it did. A failure is
+    // remembered across launches (see installFailure()).
     bool replaceApp();
     // replaceApp(), then a relaunch once this process has ended, then a quit.
     void installAndRestart();
     // For the application's quit path: installs a staged update when the person allows it.
     void installAtQuit();
+
+    // "Version X could not be installed: reason" once for the last failed install, for the
+    // window's banner at the next launch; none afterwards, and none when nothing failed. The
+    // status says it as well (start() makes it the failed phase), and the schedule does not
+    // download that build again while the app folder stays as it was; a check the person asks
+    // for does.
+    std::optional<QString> takeInstallFailure();
 
     // Extracts the verified archive open at `archiveFd` into `folder`, then checks that
     // `folder`/Pelorin.app is Pelorin build `build` sealed under `publicKey`, as the publisher
@@ -89,7 +98,12 @@ Q_SIGNALS:
 
 private:
     enum class WhenBusy { ignore, runAfterwards };
-    void beginCheck(WhenBusy whenBusy);
+    enum class AskedBy { schedule, person };
+    void beginCheck(WhenBusy whenBusy, AskedBy askedBy);
+    // The sentence for a failed install, and whether the same install would fail again now.
+    static QString installFailureText(const FailedInstall &failure);
+    bool wouldFailAgain(const UpdateManifest &manifest) const;
+    void rememberInstall(const std::expected<void, UpdateError> &outcome, const UpdateManifest &manifest);
     QCoro::Task<> runCheck();
     QCoro::Task<std::expected<void, UpdateError>> checkAndDownload();
     // The body of "latest.json"; published is false when the server publishes no update.
@@ -120,6 +134,7 @@ private:
     std::shared_ptr<StagingFolder> m_stagingFolder;
     bool m_checkRunning = false;
     bool m_checkAgain = false;
+    AskedBy m_askedBy = AskedBy::schedule;
     bool m_started = false;
 
     std::optional<QString> m_version;

@@ -1,4 +1,5 @@
 #include "update/BundleReplacement.h"
+#include "update/FailedInstall.h"
 #include "update/StagingFolder.h"
 #include "update/Updater.h"
 
@@ -21,6 +22,7 @@ bool Updater::replaceApp()
     if (m_phase.kind() != Phase::Kind::ready || !m_staged)
         return false;
     if (const std::optional<QString> reason = cannotUpdate()) {
+        rememberInstall(std::unexpected(UpdateError{UpdateError::Kind::replaceFailed, *reason}), *m_phase.manifest());
         setPhase(Phase::failed(*reason));
         return false;
     }
@@ -40,12 +42,52 @@ bool Updater::replaceApp()
         m_stagingFolder->remove();
         m_stagingFolder.reset();
     }
+    rememberInstall(replaced, *m_phase.manifest());
     if (!replaced) {
         setPhase(Phase::failed(replaced.error().message));
         return false;
     }
     setPhase(Phase::installing(*m_phase.manifest()));
     return true;
+}
+
+void Updater::rememberInstall(const std::expected<void, UpdateError> &outcome, const UpdateManifest &manifest)
+{
+    if (outcome) {
+        m_preferences->setFailedInstall(QString());
+        return;
+    }
+    // Another copy installing at the same moment is no failure of this install.
+    if (outcome.error().kind == UpdateError::Kind::installBusy)
+        return;
+    const FailedInstall failure{manifest.build, manifest.version, outcome.error().message,
+                                FailedInstall::situationOf(*m_environment.bundle->path(), m_build)};
+    m_preferences->setFailedInstall(failure.toText());
+    // Said at the next launch, which may come only after a crash of the quit path.
+    m_preferences->flush();
+}
+
+QString Updater::installFailureText(const FailedInstall &failure)
+{
+    return tr("Version %1 could not be installed: %2").arg(failure.version, failure.reason);
+}
+
+bool Updater::wouldFailAgain(const UpdateManifest &manifest) const
+{
+    const auto failure = FailedInstall::fromText(m_preferences->failedInstall());
+    const std::optional<QString> bundle = m_environment.bundle->path();
+    return failure && bundle && failure->build == manifest.build
+        && failure->situation == FailedInstall::situationOf(*bundle, m_build);
+}
+
+std::optional<QString> Updater::takeInstallFailure()
+{
+    auto failure = FailedInstall::fromText(m_preferences->failedInstall());
+    if (!failure || failure->reported)
+        return std::nullopt;
+    failure->reported = true;
+    m_preferences->setFailedInstall(failure->toText());
+    return installFailureText(*failure);
 }
 
 void Updater::installAndRestart()

@@ -858,6 +858,32 @@ private Q_SLOTS:
         QVERIFY(!restartNow->isVisible() && !restartNow->isEnabled());
     }
 
+    // After a launch that follows a failed install the banner says why, without a button, until
+    // an update is ready; the phase changes of the checks in between leave it.
+    void updateProblemBanner()
+    {
+        Harness h(fakeTools(60));
+        UpdateBanner &banner = *child<UpdateBanner>(h.window, "updateBanner");
+        const QString problem = str("Version 2.1 could not be installed: Could not replace /opt/Pelorin.app: No space "
+                                    "left on device");
+        h.window->showUpdateProblem(problem);
+        QVERIFY(banner.isVisible());
+        QCOMPARE(banner.messageLabel()->accessibleName(), problem);
+        QVERIFY(banner.restartButton()->isHidden());
+        QVERIFY(!h.window->restartNowAction()->isVisible());
+        h.window->showReadyUpdate(std::nullopt);
+        QVERIFY(banner.isVisible());
+        QCOMPARE(banner.messageLabel()->accessibleName(), problem);
+
+        UpdateManifest manifest;
+        manifest.version = str("2.2");
+        h.window->showReadyUpdate(manifest);
+        QVERIFY(banner.restartButton()->isVisible());
+        QCOMPARE(banner.messageLabel()->accessibleName(), str("Pelorin 2.2 is ready and will install when you quit."));
+        h.window->showReadyUpdate(std::nullopt);
+        QVERIFY(banner.isHidden());
+    }
+
     void checkForUpdatesCommand()
     {
         Harness h(fakeTools(60));

@@ -329,6 +329,72 @@ private slots:
         QCOMPARE(QDir(staging).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
+    // An install that fails at quit is said at the next launch, in the status and once for the
+    // banner; the schedule does not download that build again while the app folder stays as it
+    // was, but does once it changed, and a check the person asks for always does.
+    void failedInstallIsSaidAtTheNextLaunch()
+    {
+        QVERIFY(publish(publication(), work(), www()));
+        m_preferences->setInstallUpdatesAutomatically(true);
+        auto quitting = makeUpdater();
+        QCOMPARE(checked(*quitting).kind(), Kind::ready);
+        QVERIFY(QDir(*quitting->staged()).removeRecursively());
+        quitting->installAtQuit();
+        const QString reason = quitting->phase().message();
+        QVERIFY2(reason.startsWith(QStringLiteral("Could not replace %1: ").arg(running())), qPrintable(reason));
+        quitting.reset();
+
+        const QString said = QStringLiteral("Version 11.0 could not be installed: ") + reason;
+        const auto launched = makeUpdater();
+        launched->start();
+        QCOMPARE(launched->phase(), UpdatePhase::failed(said));
+        QCOMPARE(launched->takeInstallFailure(), std::optional(said));
+        QCOMPARE(launched->takeInstallFailure(), std::nullopt);
+        const qsizetype before = m_server->requestedPaths().size();
+        QSignalSpy ended(launched.get(), &Updater::lastCheckChanged);
+        launched->tick();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(launched->phase(), UpdatePhase::failed(said));
+        QCOMPARE(m_server->requestedPaths().mid(before), QStringList{QStringLiteral("/latest.json")});
+        QCOMPARE(checked(*launched).kind(), Kind::ready);
+        QCOMPARE(m_server->requestedPaths().mid(before).size(), 3);
+
+        // The next launch says nothing new, and with the app folder changed it tries again.
+        QVERIFY(QFile::setPermissions(running(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const auto changed = makeUpdater();
+        changed->start();
+        QCOMPARE(changed->takeInstallFailure(), std::nullopt);
+        QSignalSpy changedEnded(changed.get(), &Updater::lastCheckChanged);
+        changed->tick();
+        QVERIFY(changedEnded.wait(60000));
+        QCOMPARE(changed->phase().kind(), Kind::ready);
+        QVERIFY(changed->replaceApp());
+        QCOMPARE(m_preferences->failedInstall(), QString());
+        QCOMPARE(makeUpdater()->takeInstallFailure(), std::nullopt);
+    }
+
+    // An app folder that cannot be moved out of its place cannot be updated, however writable
+    // its parent is.
+    void appFolderItselfMustBeReplaceable()
+    {
+        const bool root = ::geteuid() == 0;
+        // Root writes through permission bits, not through the immutable flag.
+        const auto run = [](const QString &program, const QStringList &arguments) {
+            return QProcess::execute(program, arguments) == 0;
+        };
+        if (root)
+            QVERIFY(run(QStringLiteral("chattr"), {QStringLiteral("+i"), running()}));
+        else
+            QVERIFY(QFile::setPermissions(running(), QFile::ReadOwner | QFile::ExeOwner));
+        const auto restore = qScopeGuard([&] {
+            if (root)
+                run(QStringLiteral("chattr"), {QStringLiteral("-i"), running()});
+            QFile::setPermissions(running(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        QCOMPARE(makeUpdater()->cannotUpdate(),
+                 std::optional(QStringLiteral("Cannot write to %1: update by hand").arg(running())));
+    }
+
     // What an earlier attempt left in the build's folder and cannot be removed (a tree deeper than
     // a path can name, a folder without write permission) never stands in the way of staging the
     // genuine build again, however often.

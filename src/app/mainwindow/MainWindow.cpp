@@ -350,12 +350,23 @@ void MainWindow::refreshNow()
 
 void MainWindow::showReadyUpdate(const std::optional<UpdateManifest> &manifest)
 {
-    if (manifest)
+    if (manifest) {
+        m_updateProblem.clear();
+        m_updateBanner->setProblem(QString());
         m_updateBanner->setManifest(*manifest);
-    m_updateBanner->setVisible(manifest.has_value());
-    m_updateBannerDivider->setVisible(manifest.has_value());
+    }
+    const bool shown = manifest.has_value() || !m_updateProblem.isEmpty();
+    m_updateBanner->setVisible(shown);
+    m_updateBannerDivider->setVisible(shown);
     m_updateReady = manifest.has_value();
     refreshActions();
+}
+
+void MainWindow::showUpdateProblem(const QString &problem)
+{
+    m_updateProblem = problem;
+    m_updateBanner->setProblem(problem);
+    showReadyUpdate(std::nullopt);
 }
 
 void MainWindow::showUpdateChecking(const std::optional<QString> &cannotCheck, bool checking)

@@ -88,6 +88,8 @@ public:
     // The update banner shows while a downloaded update is ready to install (the updater's
     // `ready` phase, with its manifest) and hides for every other phase.
     void showReadyUpdate(const std::optional<UpdateManifest> &manifest);
+    // The banner says why the last update could not be installed, until an update is ready.
+    void showUpdateProblem(const QString &problem);
     // Whether "Check for Updates…" can run: not while a check runs, nor while `cannotCheck`
     // gives the reason this copy cannot update itself (shown as the command's tooltip).
     void showUpdateChecking(const std::optional<QString> &cannotCheck, bool checking);
@@ -138,6 +140,7 @@ private:
     std::optional<QString> m_cannotCheck;
     bool m_checkingForUpdates = false;
     bool m_updateReady = false;
+    QString m_updateProblem;
     FFmpegMissingBanner *m_missingTools = nullptr;
     QWidget *m_missingToolsDivider = nullptr;
     SettingsErrorBanner *m_settingsError = nullptr;

@@ -48,8 +48,20 @@ void UpdateBanner::setManifest(const UpdateManifest &manifest)
     refresh();
 }
 
+void UpdateBanner::setProblem(const QString &problem)
+{
+    m_problem = problem;
+    refresh();
+}
+
 void UpdateBanner::refresh()
 {
+    m_restart->setVisible(m_problem.isEmpty());
+    if (!m_problem.isEmpty()) {
+        m_message->setFullText(m_problem);
+        m_message->setToolTip(m_problem);
+        return;
+    }
     m_message->setFullText(message(m_manifest, m_model.preferences().installUpdatesAutomatically()));
     m_message->setToolTip(m_manifest.notes.value_or(QString()));
 }

@@ -10,7 +10,8 @@ class QAction;
 class QPushButton;
 
 // The strip above the conversion bar while a downloaded update is ready: which version, whether
-// it installs at quit, and a button for the window's "Restart Now" command.
+// it installs at quit, and a button for the window's "Restart Now" command; or, once after a
+// launch, why the last update could not be installed.
 class UpdateBanner : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,9 @@ public:
     static QString message(const UpdateManifest &manifest, bool installAutomatically);
 
     void setManifest(const UpdateManifest &manifest);
+    // Says `problem` (an update that could not be installed) instead, without a button; empty
+    // goes back to the ready update.
+    void setProblem(const QString &problem);
     ElidedLabel *messageLabel() const { return m_message; }
     QPushButton *restartButton() const { return m_restart; }
 
@@ -32,6 +36,7 @@ private:
 
     AppModel &m_model;
     UpdateManifest m_manifest;
+    QString m_problem;
     ElidedLabel *m_message;
     QPushButton *m_restart;
 };

@@ -132,6 +132,9 @@ void Shell::connectUpdater()
     };
     connect(m_updater.get(), &Updater::phaseChanged, this, showPhase);
     showPhase();
+    // Said once, at the launch after an install that failed.
+    if (const std::optional<QString> failure = m_updater->takeInstallFailure())
+        m_window->showUpdateProblem(*failure);
     connect(m_helpMenu, &QMenu::aboutToShow, this, showPhase);
     connect(m_window.get(), &MainWindow::installUpdateRequested, m_updater.get(), &Updater::installAndRestart);
     connect(m_window.get(), &MainWindow::checkForUpdatesRequested, m_updater.get(), &Updater::check);

@@ -1681,6 +1681,10 @@ Optionen:
         <source>Could not unpack the update: %1</source>
         <translation>Das Update konnte nicht entpackt werden: %1</translation>
     </message>
+    <message>
+        <source>Version %1 could not be installed: %2</source>
+        <translation>Version %1 konnte nicht installiert werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>VideoResolution</name>

@@ -1681,6 +1681,10 @@ Opciones:
         <source>Could not unpack the update: %1</source>
         <translation>No se pudo descomprimir la actualización: %1</translation>
     </message>
+    <message>
+        <source>Version %1 could not be installed: %2</source>
+        <translation>No se pudo instalar la versión %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>VideoResolution</name>

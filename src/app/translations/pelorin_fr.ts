@@ -1681,6 +1681,10 @@ Options :
         <source>Could not unpack the update: %1</source>
         <translation>Impossible de décompresser la mise à jour : %1</translation>
     </message>
+    <message>
+        <source>Version %1 could not be installed: %2</source>
+        <translation>La version %1 n&apos;a pas pu être installée : %2</translation>
+    </message>
 </context>
 <context>
     <name>VideoResolution</name>

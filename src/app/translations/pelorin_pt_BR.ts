@@ -1681,6 +1681,10 @@ Opções:
         <source>Could not unpack the update: %1</source>
         <translation>Não foi possível descompactar a atualização: %1</translation>
     </message>
+    <message>
+        <source>Version %1 could not be installed: %2</source>
+        <translation>Não foi possível instalar a versão %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>VideoResolution</name>
