@@ -1,26 +1,32 @@
 #!/bin/bash
 # pelorin-cli against what a Linux user would run instead, on the same generated WAV files, two
-# jobs at a time on every side, in interleaved rounds:
-#   - pelorin-cli convert -j 2 (analysis, conversion and the check of every output), each file
+# jobs at a time on every side (--jobs), in interleaved rounds:
+#   - pelorin-cli convert -j N (analysis, conversion and the check of every output), each file
 #     analysed anew;
 #   - pelorin-cli with new files (pelorin-new): fresh copies of the same files, so each is
 #     analysed anew, while what pelorin-cli learnt about the tools themselves on an earlier run
 #     stays, as it does for everyone after their first run;
 #   - the same once more with the analyses kept from pelorin-cli's last run (pelorin-again):
 #     the same files added again;
-#   - a plain loop, xargs -P2 over ffmpeg with pelorin-cli's own argument list for each file
+#   - a plain loop, xargs -PN over ffmpeg with pelorin-cli's own argument list for each file
 #     (recorded from a run of pelorin-cli; no analysis, no checks);
 #   - SoundConverter's batch mode (GStreamer, in one process), installed from Debian when missing
-#     and when we may (root); left out otherwise.
+#     and when we may (root); left out otherwise;
+#   - the floor: the same sources concatenated beforehand into one long file (not timed) and
+#     encoded by one ffmpeg with pelorin-cli's own argument list: the work itself, with no
+#     per-file cost at all. Its CPU seconds are the least any side can spend; its CPU seconds
+#     over the jobs are the ideal wall time (summarise.py prints pelorin-cli's ratio to both).
 # Prints one row per workload and program: the wall seconds and user + system CPU seconds of each
 # round, and for pelorin-cli its own process's CPU apart from its children's; then, per workload,
 # the median of each program's rounds and of pelorin-cli's per-round ratios to its peers
 # (summarise.py), since one round on a shared machine can be off by a tenth either way.
 #
-#   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--timeline DIR] [WORKLOAD...]
+#   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--jobs N] [--timeline DIR]
+#                      [WORKLOAD...]
 #
 # A workload is COUNTxSECONDS:FORMAT, e.g. 300x2:mp3 (MP3 at pelorin-cli's 320 kbps preset),
 # 40x20:flac, 40x60:opus. Without workloads: 300x2:mp3 40x20:mp3 40x20:flac.
+# --jobs N runs every side with N jobs at a time (2 unless told).
 # --before CLI adds another pelorin-cli (an earlier build, say) to the same rounds.
 # --timeline DIR keeps, for pelorin-cli's last round of each workload, a sample every 20 ms of how
 # busy each core was and how many ffmpeg ran (measure.py), and prints how often a slot was empty.
@@ -30,6 +36,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=build
 rounds=3
+jobs=2
 timeline=
 before=
 workloads=()
@@ -37,6 +44,7 @@ while [ $# -gt 0 ]; do
     case $1 in
         --build) build=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
+        --jobs) jobs=$2; shift 2 ;;
         --before) before=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --timeline) timeline=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
         *) workloads+=("$1"); shift ;;
@@ -129,6 +137,9 @@ for workload in "${workloads[@]}"; do
     script=$(loop_script "$format" "$files/tone 0001.wav")
     extension=$format
     [ "$format" = aac ] && extension=m4a
+    # The floor's source: every file of the workload, one after the other, in one WAV file.
+    (cd "$files" && find . -name '*.wav' | sort | sed "s|^\./\(.*\)$|file '$files/\1'|") > "$work/sources.txt"
+    "$ffmpeg" "${quiet[@]}" -f concat -safe 0 -i "$work/sources.txt" -c copy "$work/floor.wav"
     case $format in
         mp3) peer_options=(-f mp3 -m cbr -q 320) ;;
         *) peer_options=(-f "$format") ;;
@@ -142,7 +153,7 @@ for workload in "${workloads[@]}"; do
         rm -rf "$work/new"
         cp -r "$files" "$work/new"
         sleep 2
-        order=(pelorin loop peer again new)
+        order=(pelorin loop peer again new floor)
         [ -n "$before" ] && order+=(before)
         for ((shift = 0; shift < (round - 1) % ${#order[@]}; shift++)); do
             order=("${order[@]:1}" "${order[0]}")
@@ -154,7 +165,7 @@ for workload in "${workloads[@]}"; do
             case $who in
                 before)
                     rm -rf "$XDG_CACHE_HOME"
-                    line=$($measure "$before" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                    line=$($measure "$before" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
                         2>> "$work/before.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
@@ -165,32 +176,37 @@ for workload in "${workloads[@]}"; do
                     if [ -n "$timeline" ] && [ "$round" -eq "$rounds" ]; then
                         options=(--timeline "$timeline/$workload.txt")
                     fi
-                    line=$($measure "${options[@]}" "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                    line=$($measure --slots "$jobs" "${options[@]}" "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 new)
-                    line=$(XDG_CACHE_HOME=$known_tools $measure "$cli" convert -q -f "$format" -j 2 -o "$out" \
+                    line=$(XDG_CACHE_HOME=$known_tools $measure "$cli" convert -q -f "$format" -j "$jobs" -o "$out" \
                         "$work/new"/*.wav 2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 again)
                     # The same files added again: their analyses are kept from the last cold run.
-                    line=$($measure "$cli" convert -q -f "$format" -j 2 -o "$out" "$files"/*.wav \
+                    line=$($measure "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 loop)
                     line=$(cd "$files" && find . -name '*.wav' -print0 | sort -z \
                         | sed -z "s|^\./\(.*\)\.wav$|$files/\1.wav\n$out/\1.$extension|" | tr '\n' '\0' \
-                        | $measure xargs -0 -n 2 -P 2 sh -c "$script" sh 2>> "$work/loop.log")
+                        | $measure xargs -0 -n 2 -P "$jobs" sh -c "$script" sh 2>> "$work/loop.log")
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 peer)
                     [ -n "$peer" ] || continue
-                    line=$(cd "$work" && $measure "$peer" -b -r -j 2 "${peer_options[@]}" -o "$out" "$files" \
+                    line=$(cd "$work" && $measure "$peer" -b -r -j "$jobs" "${peer_options[@]}" -o "$out" "$files" \
                         2>> "$work/peer.log" | grep '^wall=' || true)
                     made=$(find "$out" -type f | wc -l)
+                    ;;
+                floor)
+                    line=$($measure sh -c "$script" sh "$work/floor.wav" "$out/floor.$extension" 2>> "$work/floor.log")
+                    # One output holds them all.
+                    made=$(($(find "$out" -name "*.$extension" | wc -l) * count))
                     ;;
             esac
             if [ "$made" -ne "$count" ]; then
@@ -206,12 +222,13 @@ for workload in "${workloads[@]}"; do
         [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
         row "$workload" xargs+ffmpeg ${results[loop]}
         [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}
+        row "$workload" floor ${results[floor]}
     } > "$work/rows"
     cat "$work/rows"
-    $summarise < "$work/rows"
+    $summarise --jobs "$jobs" < "$work/rows"
     if [ -n "$timeline" ] && [ -f "$timeline/$workload.txt" ]; then
         echo "  timeline of pelorin-cli's last round: $timeline/$workload.txt"
     fi
-    rm -rf "$files" "$work/new"
+    rm -rf "$files" "$work/new" "$work/floor.wav"
     unset results
 done
