@@ -345,6 +345,15 @@ private Q_SLOTS:
         }
 
         QCOMPARE(child<QLabel>(view, "updateStatusLabel")->text(), status);
+        // A copy that cannot update itself offers no automatic installation; the status says why,
+        // once, and the switch's own caption is not there to contradict it.
+        const bool canUpdate = updates == Updates::installedCopy;
+        QCOMPARE(child<QCheckBox>(view, "installAutomaticallyToggle")->isEnabled(), canUpdate);
+        QCOMPARE(isShown(child<QLabel>(view, "installAutomaticallyCaption")), canUpdate);
+        const QList<QLabel *> labels = view.findChildren<QLabel *>();
+        QCOMPARE(std::count_if(labels.cbegin(), labels.cend(),
+                               [&](const QLabel *label) { return isShown(label) && label->text() == status; }),
+                 1);
         QStringList shown;
         for (const QPushButton *updateButton :
              {child<QPushButton>(view, "checkNowButton"), child<QPushButton>(view, "restartNowButton")}) {
@@ -470,7 +479,8 @@ private Q_SLOTS:
 
     void controlsWriteThePreferencesAndFollowThem()
     {
-        Harness h;
+        // A copy that can update itself, so that every switch is there to use.
+        Harness h({}, Updates::installedCopy);
         SettingsView &view = *h.view;
         Preferences &preferences = h.preferences();
 

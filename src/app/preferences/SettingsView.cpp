@@ -80,6 +80,7 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
                  {m_skipExisting, "skipExistingToggle"},
                  {m_companions, "companionsToggle"},
                  {m_installAutomatically, "installAutomaticallyToggle"},
+                 {m_installAutomaticallyCaption, "installAutomaticallyCaption"},
                  {m_version, "versionLabel"},
                  {m_updateStatus, "updateStatusLabel"},
                  {m_checkNow, "checkNowButton"},
@@ -218,9 +219,9 @@ QWidget *SettingsView::updatesSection()
         m_installAutomatically = new QCheckBox(tr("Install updates automatically"));
         connect(m_installAutomatically, &QCheckBox::toggled, &m_model.preferences(),
                 &Preferences::setInstallUpdatesAutomatically);
-        form->addRow(toggleWithCaption(m_installAutomatically,
-                                       caption(tr("Updates download in the background and install when you quit "
-                                                  "the app."))));
+        m_installAutomaticallyCaption =
+            caption(tr("Updates download in the background and install when you quit the app."));
+        form->addRow(toggleWithCaption(m_installAutomatically, m_installAutomaticallyCaption));
     }
 
     // A copy run outside an app folder has no Info.plist for the updater to read; the version
@@ -330,6 +331,12 @@ void SettingsView::refreshUpdate()
     m_restartNow->setEnabled(!m_model.isConverting());
     m_checkNow->setVisible(!ready);
     m_checkNow->setEnabled(!cannotUpdate && phase.kind() != UpdatePhase::Kind::checking);
+    // Automatic installation means nothing where this copy cannot update: the switch is off
+    // limits and its caption gives way to the status, which says why.
+    if (m_installAutomatically) {
+        m_installAutomatically->setEnabled(!cannotUpdate);
+        m_installAutomaticallyCaption->setVisible(!cannotUpdate);
+    }
     fitHeight();
 }
 

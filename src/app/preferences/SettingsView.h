@@ -71,6 +71,7 @@ private:
     QCheckBox *m_skipExisting = nullptr;
     QCheckBox *m_companions = nullptr;
     QCheckBox *m_installAutomatically = nullptr;
+    QLabel *m_installAutomaticallyCaption = nullptr;
     QLabel *m_version = nullptr;
     QLabel *m_updateStatus = nullptr;
     QPushButton *m_checkNow = nullptr;
