@@ -163,8 +163,11 @@ void ConversionBar::buildFirstRow()
 
     QHBoxLayout *formatLayout = nullptr;
     QWidget *formatGroup = group(m_mainPickers, 6, &formatLayout);
-    formatLayout->addWidget(caption(tr("Format"), formatGroup, rowCaptionWidth(*this)));
+    QLabel *formatCaption = caption(tr("Format"), formatGroup, rowCaptionWidth(*this));
+    formatLayout->addWidget(formatCaption);
     m_format = picker(tr("Format"), formatGroup);
+    // A screen reader names a picker by the label it belongs to (on Linux, not by its own name).
+    formatCaption->setBuddy(m_format);
     auto *formats = new QStandardItemModel(m_format);
     const auto addSection = [&](const QString &title, const QList<OutputFormat> &entries) {
         auto *header = new QStandardItem(title);
@@ -187,8 +190,10 @@ void ConversionBar::buildFirstRow()
 
     QHBoxLayout *presetLayout = nullptr;
     QWidget *presetGroup = group(m_mainPickers, 6, &presetLayout);
-    presetLayout->addWidget(caption(tr("Quality"), presetGroup, 0));
+    QLabel *presetCaption = caption(tr("Quality"), presetGroup, 0);
+    presetLayout->addWidget(presetCaption);
     m_preset = picker(tr("Quality"), presetGroup);
+    presetCaption->setBuddy(m_preset);
     m_preset->setMinimumWidth(165);
     presetLayout->addWidget(m_preset);
     mainLayout->addWidget(presetGroup);
@@ -241,8 +246,10 @@ void ConversionBar::buildSecondRow()
 
     QHBoxLayout *destinationLayout = nullptr;
     m_destinationGroup = group(m_statusStack, 6, &destinationLayout);
-    destinationLayout->addWidget(caption(tr("Save to"), m_destinationGroup, rowCaptionWidth(*this)));
+    QLabel *destinationCaption = caption(tr("Save to"), m_destinationGroup, rowCaptionWidth(*this));
+    destinationLayout->addWidget(destinationCaption);
     m_destination = picker(tr("Save to"), m_destinationGroup);
+    destinationCaption->setBuddy(m_destination);
     m_destination->addItem(tr("Same folder as source"), rawValue(OutputLocation::sourceFolder));
     m_destination->addItem(tr("Custom folder"), rawValue(OutputLocation::customFolder));
     destinationLayout->addWidget(m_destination);

@@ -88,7 +88,7 @@ QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
     case ConversionStatus::probing:
         return toolsMissing ? tr("%1, waiting for ffmpeg").arg(name) : tr("%1, analyzing").arg(name);
     case ConversionStatus::ready: return tr("%1, ready").arg(name);
-    case ConversionStatus::waiting: return tr("%1, waiting").arg(name);
+    case ConversionStatus::waiting: return tr("%1, queued").arg(name);
     case ConversionStatus::converting:
         return tr("%1, converting, %2 percent").arg(name).arg(int(std::floor(item.progress() * 100)));
     case ConversionStatus::done:

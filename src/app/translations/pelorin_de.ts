@@ -546,10 +546,6 @@
         <translation>%1, bereit</translation>
     </message>
     <message>
-        <source>%1, waiting</source>
-        <translation>%1, wartet</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, wird umgewandelt, %2 Prozent</translation>
     </message>
@@ -568,6 +564,10 @@
     <message>
         <source>%1, stopped</source>
         <translation>%1, gestoppt</translation>
+    </message>
+    <message>
+        <source>%1, queued</source>
+        <translation>%1, wartend</translation>
     </message>
 </context>
 <context>

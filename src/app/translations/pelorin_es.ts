@@ -546,10 +546,6 @@
         <translation>%1, listo</translation>
     </message>
     <message>
-        <source>%1, waiting</source>
-        <translation>%1, en espera</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, convirtiendo, %2 por ciento</translation>
     </message>
@@ -568,6 +564,10 @@
     <message>
         <source>%1, stopped</source>
         <translation>%1, detenido</translation>
+    </message>
+    <message>
+        <source>%1, queued</source>
+        <translation>%1, en cola</translation>
     </message>
 </context>
 <context>

@@ -546,10 +546,6 @@
         <translation>%1, prêt</translation>
     </message>
     <message>
-        <source>%1, waiting</source>
-        <translation>%1, en attente</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, conversion, %2 pour cent</translation>
     </message>
@@ -568,6 +564,10 @@
     <message>
         <source>%1, stopped</source>
         <translation>%1, arrêté</translation>
+    </message>
+    <message>
+        <source>%1, queued</source>
+        <translation>%1, en file d&apos;attente</translation>
     </message>
 </context>
 <context>

@@ -546,10 +546,6 @@
         <translation>%1, pronto</translation>
     </message>
     <message>
-        <source>%1, waiting</source>
-        <translation>%1, aguardando</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, convertendo, %2 por cento</translation>
     </message>
@@ -568,6 +564,10 @@
     <message>
         <source>%1, stopped</source>
         <translation>%1, parado</translation>
+    </message>
+    <message>
+        <source>%1, queued</source>
+        <translation>%1, na fila</translation>
     </message>
 </context>
 <context>
