@@ -191,7 +191,8 @@ private Q_SLOTS:
             << str("/out/song.mp3");
         QTest::newRow("done without output") << int(ConversionStatus::done) << true << false << QString() << source;
         QTest::newRow("failed") << int(ConversionStatus::failed) << true << false << str("Encoder exploded")
-                                << str("Encoder exploded");
+                                << str("Encoder exploded\nClick the warning sign, double-click or press Enter for "
+                                       "the details.");
     }
 
     void detailAndTooltip()

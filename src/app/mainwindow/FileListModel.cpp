@@ -124,7 +124,8 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: return oneLineName(item->url().fileName());
     case Qt::ToolTipRole:
         if (item->status().is(ConversionStatus::failed))
-            return item->status().message();
+            return tr("%1\nClick the warning sign, double-click or press Enter for the details.")
+                .arg(item->status().message());
         if (item->status().is(ConversionStatus::done) && item->outputURL())
             return item->outputURL()->toLocalFile();
         return item->url().toLocalFile();

@@ -54,8 +54,31 @@ void FileListView::contextMenuEvent(QContextMenuEvent *event)
         Q_EMIT rowMenuRequested(index, viewport()->mapToGlobal(at));
 }
 
+bool FileListView::askForFailureDetails(const QModelIndex &index)
+{
+    const ConversionItem *item = FileListModel::item(index);
+    if (!item || !item->status().is(ConversionStatus::failed))
+        return false;
+    Q_EMIT failureDetailsRequested(index);
+    return true;
+}
+
+void FileListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && askForFailureDetails(indexAt(event->position().toPoint()))) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
+}
+
 void FileListView::keyPressEvent(QKeyEvent *event)
 {
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (opens && event->modifiers() == Qt::NoModifier && askForFailureDetails(currentIndex())) {
+        event->accept();
+        return;
+    }
     // Tabbing in makes the first row current without selecting it; the first arrow press then
     // selects that row instead of skipping it.
     const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;

@@ -19,6 +19,9 @@ public:
 Q_SIGNALS:
     // The row menu is wanted for `index`, at `globalPosition`.
     void rowMenuRequested(const QModelIndex &index, const QPoint &globalPosition);
+    // The details of the failed row at `index` are wanted: a click on its warning sign, a
+    // double-click, Enter or Space.
+    void failureDetailsRequested(const QModelIndex &index);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -28,9 +31,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool askForFailureDetails(const QModelIndex &index);
     void turnSpinners();
     void wakeSpinners();
 

@@ -170,6 +170,11 @@ bool FileRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
             Q_EMIT revealRequested(index);
             return true;
         }
+        if (item && mouse->button() == Qt::LeftButton && item->status().is(ConversionStatus::failed)
+            && badgeRect(option.rect, *item, option.font).contains(mouse->position().toPoint())) {
+            Q_EMIT failureBadgeClicked(index);
+            return true;
+        }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

@@ -44,6 +44,8 @@ public:
 
 Q_SIGNALS:
     void revealRequested(const QModelIndex &index);
+    // A click on a failed row's warning sign.
+    void failureBadgeClicked(const QModelIndex &index);
 
 private:
     // The three fonts of a row and their metrics, made once per base font: building fonts and

@@ -122,6 +122,12 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
             m_services.revealer->reveal(*item->outputURL());
     });
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, &m_frame, &FrameCoalescer::request);
+    const auto showDetails = [this](const QModelIndex &index) {
+        if (const ConversionItem *item = FileListModel::item(index))
+            showFailureDetails(item->id());
+    };
+    connect(view, &FileListView::failureDetailsRequested, this, showDetails);
+    connect(&view->rowDelegate(), &FileRowDelegate::failureBadgeClicked, this, showDetails);
 
     const auto showTools = [this] {
         const bool missing = !m_model.tools().has_value();

@@ -569,6 +569,12 @@
         <source>%1, queued</source>
         <translation>%1, wartend</translation>
     </message>
+    <message>
+        <source>%1
+Click the warning sign, double-click or press Enter for the details.</source>
+        <translation>%1
+Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingabetaste drücken.</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

@@ -569,6 +569,12 @@
         <source>%1, queued</source>
         <translation>%1, en cola</translation>
     </message>
+    <message>
+        <source>%1
+Click the warning sign, double-click or press Enter for the details.</source>
+        <translation>%1
+Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los detalles.</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

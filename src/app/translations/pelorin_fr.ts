@@ -569,6 +569,12 @@
         <source>%1, queued</source>
         <translation>%1, en file d&apos;attente</translation>
     </message>
+    <message>
+        <source>%1
+Click the warning sign, double-click or press Enter for the details.</source>
+        <translation>%1
+Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée pour les détails.</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

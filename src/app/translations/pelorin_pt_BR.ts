@@ -569,6 +569,12 @@
         <source>%1, queued</source>
         <translation>%1, na fila</translation>
     </message>
+    <message>
+        <source>%1
+Click the warning sign, double-click or press Enter for the details.</source>
+        <translation>%1
+Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detalhes.</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
