@@ -3,6 +3,7 @@
 #include "media/MediaScanner.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -338,6 +339,24 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QCOMPARE(complete(words, folder.path()), expected);
+    }
+
+    // moc's output for the programs includes each header through an include folder: a way up
+    // from the build folder ("../../../src/x.h") would reach the debug information, and a build
+    // in another folder would give other programs.
+    void mocIncludesHeadersByIncludePath()
+    {
+        int files = 0;
+        for (const char *folder : {"src", "tools"}) {
+            QDirIterator mocs(buildPath(QString::fromLatin1(folder)), {str("moc_*.cpp")}, QDir::Files,
+                              QDirIterator::Subdirectories);
+            while (mocs.hasNext()) {
+                const QString path = mocs.next();
+                ++files;
+                QVERIFY2(!readText(path).contains(str("#include \"../")), qPrintable(path));
+            }
+        }
+        QVERIFY(files > 20);
     }
 
     // What software centres and menus read passes the validators they are checked with.
