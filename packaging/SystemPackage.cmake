@@ -40,6 +40,18 @@ add_custom_command(OUTPUT ${package_doc}/changelog.Debian.gz
 add_custom_target(package_doc ALL DEPENDS ${package_doc}/changelog.Debian.gz)
 install(FILES ${package_doc}/copyright ${package_doc}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelorin)
+# A stripped program keeps the compiler's .comment notes, which Debian's own strip removes; this
+# runs after every program's install rule (they come first in the tree).
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program ${CMAKE_INSTALL_BINDIR}/pelorin ${CMAKE_INSTALL_BINDIR}/pelorin-cli
+                    ${CMAKE_INSTALL_LIBEXECDIR}/pelorin/pelorin-analyse)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
 # Findings of lintian that are known not to apply, each with its reason.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pelorin)
