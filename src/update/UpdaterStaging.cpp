@@ -36,6 +36,7 @@
 namespace {
 
 constexpr qsizetype digestChunkSize = 1024 * 1024;
+constexpr qint64 downloadBufferSize = 1024 * 1024;
 
 std::unexpected<UpdateError> failure(UpdateError::Kind kind, const QString &message)
 {
@@ -168,6 +169,10 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
     auto transfer = std::make_shared<Transfer>();
     transfer->pace = DownloadPace(m_environment.downloadSpeedWindow, m_environment.minimumDownloadSpeed);
     QNetworkReply *reply = m_network->get(request);
+    // Without a limit the network thread reads as fast as the server sends and queues it all for
+    // this thread; with one it reads no further ahead than this, so memory stays flat for any
+    // archive size.
+    reply->setReadBufferSize(downloadBufferSize);
     const auto deleteReply = qScopeGuard([reply] { reply->deleteLater(); });
     // Stops as soon as more arrives than the signed size: an endless answer fills no disk.
     const auto store = [reply, fd, size, transfer] {
