@@ -148,6 +148,23 @@ private Q_SLOTS:
         QVERIFY(!dropped.first().at(1).toString().isEmpty());
     }
 
+    // An address that is not a file here (a share a file manager did not mount) never joins the
+    // list, and whoever listens is told which one went and why, beside the files that came.
+    void addressesElsewhereAreAnnounced()
+    {
+        const QString good = copyTo(m_wav, str("Remote/good.wav"));
+        ModelFixture f;
+        AppModel &model = *f.model;
+        QSignalSpy dropped(&model, &AppModel::itemDropped);
+        const QUrl remote(str("sftp://nas/music/a.flac"));
+        model.add({remote, url(good)});
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.items().size() == 1; }, 30000));
+        QCOMPARE(model.items().first()->url(), url(good));
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().at(0).toUrl(), remote);
+        QCOMPARE(dropped.first().at(1).toString(), errorDescription(ScanProblem::notLocalFile));
+    }
+
     // Files that could never be opened by name fail at once, unanalysed, instead of vanishing
     // or stalling the analysis.
     void unusableFilesBecomeFailedItems_data()
