@@ -1,6 +1,7 @@
 #include "OutputVerification.h"
 
 #include "base/SystemError.h"
+#include "media/Formatting.h"
 #include "media/MediaProbe.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,20 @@ bool holdsAnything(const ProbeOutput &output)
                        [&](const Stream &stream) { return isPicture(stream) || hasSomething(output, stream); });
 }
 
+// The file's length as a player reads it: the container's, else its longest stream's.
+std::optional<double> lengthOf(const ProbeOutput &output)
+{
+    if (output.format && output.format->duration)
+        if (const std::optional<double> seconds = MediaProbe::parseDouble(*output.format->duration))
+            return seconds;
+    std::optional<double> longest;
+    for (const Stream &stream : output.streams.value_or(QList<Stream>{}))
+        if (stream.duration)
+            if (const std::optional<double> seconds = MediaProbe::parseDouble(*stream.duration))
+                longest = std::max(longest.value_or(0), *seconds);
+    return longest;
+}
+
 } // namespace
 
 namespace OutputVerification {
@@ -126,13 +141,23 @@ Needs needs(OutputFormat format, const MediaInfo &source)
     return {.audio = source.audio.has_value(), .video = true};
 }
 
-std::expected<void, QString> judge(const ProbeOutput &output, Needs needs)
+std::expected<void, QString> judge(const ProbeOutput &output, Needs needs, std::optional<double> writtenSeconds)
 {
     const bool audioMissing = needs.audio && !holds(output, QLatin1StringView("audio"));
     const bool videoMissing = needs.video && !holds(output, QLatin1StringView("video"));
-    if (!audioMissing && !videoMissing)
+    if (audioMissing || videoMissing)
+        return verdict(audioMissing, videoMissing, holdsAnything(output));
+    const std::optional<double> length = lengthOf(output);
+    if (!writtenSeconds || !length)
         return {};
-    return verdict(audioMissing, videoMissing, holdsAnything(output));
+    const double slack = std::max(0.25, *writtenSeconds / 100);
+    if (*length >= *writtenSeconds - slack)
+        return {};
+    return std::unexpected(
+        QCoreApplication::translate("OutputVerification",
+                                    "The converted file reads as %1 long, but %2 were written: its header cannot "
+                                    "hold that length")
+            .arg(Formatting::duration(*length), Formatting::duration(*writtenSeconds)));
 }
 
 std::expected<void, QString> judgeWritten(const QString &path, const QList<WrittenStream> &streams, Needs needs)
@@ -154,7 +179,8 @@ std::expected<void, QString> judgeWritten(const QString &path, const QList<Writt
 }
 
 QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
-                                                 std::chrono::milliseconds idleLimit)
+                                                 std::chrono::milliseconds idleLimit,
+                                                 std::optional<double> writtenSeconds)
 {
     const Needs wanted = needs(format, source);
     QCoro::Task<std::expected<ProbeOutput, ProbeFailure>> probing = MediaProbe::report(output, ffprobe, idleLimit);
@@ -163,7 +189,7 @@ QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, Outp
         co_return std::unexpected(gone(output.toLocalFile()));
     if (!report)
         co_return std::unexpected(nothingConverted());
-    co_return judge(*report, wanted);
+    co_return judge(*report, wanted, writtenSeconds);
 }
 
 } // namespace OutputVerification

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <expected>
+#include <optional>
 
 // ffmpeg can end with status 0 and still leave a file with nothing in it: a source shorter than
 // one encoder frame, a damaged one whose header claims more than it holds, a single picture
@@ -33,8 +34,16 @@ Needs needs(OutputFormat format, const MediaInfo &source);
 
 // The verdict on an output's report: nothing, or the message the item shows. Each needed
 // stream must be there with something in it (a duration above zero, or a frame); a length
-// shorter than the source's is fine, since a damaged source may claim more than it holds.
-std::expected<void, QString> judge(const ProbeOutput &output, Needs needs);
+// shorter than the source's is fine, since a damaged source may claim more than it holds. With
+// `writtenSeconds`, the length the program that wrote the output reached: a file that reads as
+// shorter than that (by more than a quarter second, or a hundredth) has a header that could not hold
+// its length, as 32-bit sizes that wrapped.
+std::expected<void, QString> judge(const ProbeOutput &output, Needs needs,
+                                   std::optional<double> writtenSeconds = std::nullopt);
+
+// From this size on a 32-bit size in a header may have wrapped, whatever the format: such an
+// output is analysed even when what was written into it is known.
+constexpr qint64 headerWrapSize = (qint64(1) << 32) - 1024 * 1024;
 
 // The same verdict, with the same messages, from what the program that wrote the output at
 // `path` counted in each of its streams (the first video stream of a video format is never a
@@ -44,6 +53,7 @@ std::expected<void, QString> judgeWritten(const QString &path, const QList<Writt
 // Analyses `output` with ffprobe (suspends while it runs) and judges it; an output ffprobe
 // cannot read at all, or about which it stays silent for `idleLimit`, has nothing in it.
 QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
-                                                 std::chrono::milliseconds idleLimit = {});
+                                                 std::chrono::milliseconds idleLimit = {},
+                                                 std::optional<double> writtenSeconds = std::nullopt);
 
 } // namespace OutputVerification

@@ -2,6 +2,8 @@
 
 #include "base/SystemError.h"
 
+#include "base/SystemError.h"
+
 #include <QCoreApplication>
 
 QString errorDescription(ScanProblem problem, int systemError)

@@ -384,6 +384,8 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
         m_journal.add(member.partPath);
         sources.append(member.item->url().toLocalFile());
     }
+    if (const std::optional<QString> problem = m_journal.takeProblem())
+        note(*problem);
     const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, sources);
     const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + *arguments;
     for (const Member &member : std::as_const(members)) {

@@ -62,6 +62,12 @@ QByteArray CompanionFiles::rewriteCue(const QByteArray &cue, const QHash<QString
     QByteArray result;
     result.reserve(cue.size() + 64);
     qsizetype start = 0;
+    // A byte-order mark (Windows editors write one) stays, and the line after it is read.
+    static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    if (cue.startsWith(byteOrderMark)) {
+        result += byteOrderMark;
+        start = byteOrderMark.size();
+    }
     while (start < cue.size()) {
         qsizetype end = cue.indexOf('\n', start);
         end = end < 0 ? cue.size() : end + 1;

@@ -5,7 +5,13 @@
 #include "model/OutputFinisher.h"
 #include "model/PartFileJournal.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace ConversionRun {
 
@@ -23,6 +29,24 @@ void showProgress(ConversionItem &target, double seconds, double duration, std::
     target.setSpeed(speed);
 }
 
+// A source name near the file system's limit may not fit with the output's extension: said
+// before the conversion, not when its output cannot be given its name.
+std::optional<QString> nameTooLong(const QString &outputPath)
+{
+    const QFileInfo output(outputPath);
+    const qsizetype length = QFile::encodeName(output.fileName()).size();
+    const long allowed = ::pathconf(QFile::encodeName(output.path()).constData(), _PC_NAME_MAX);
+    const qsizetype limit = allowed > 0 ? qsizetype(allowed) : 255;
+    if (length <= limit)
+        return std::nullopt;
+    return QCoreApplication::translate("ConversionRun",
+                                       "The converted file's name would be too long for its folder (%1 bytes, at "
+                                       "most %2): %3")
+        .arg(length)
+        .arg(limit)
+        .arg(outputPath);
+}
+
 bool hasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -37,6 +61,8 @@ std::expected<Member, QString> prepare(const Item &item, const ConversionSetting
     if (!output)
         return std::unexpected(output.error().errorDescription());
     const QString outputPath = output->toLocalFile();
+    if (const std::optional<QString> tooLong = nameTooLong(outputPath))
+        return std::unexpected(*tooLong);
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
     const auto arguments =
@@ -68,7 +94,12 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
     QList<std::pair<std::weak_ptr<ConversionItem>, double>> shown;
     for (const Member &member : std::as_const(members))
         shown.append({member.item, member.item->info()->duration.value_or(0)});
-    ConversionJob::ProgressHandler applyProgress = [owner, shown](double seconds, std::optional<double> speed) {
+    // The length the run reached; in a shared run one position stands for all outputs, so only a
+    // run of one knows its output's.
+    const auto reached = std::make_shared<std::optional<double>>();
+    ConversionJob::ProgressHandler applyProgress = [owner, shown, reached](double seconds,
+                                                                           std::optional<double> speed) {
+        *reached = seconds;
         if (!owner)
             return;
         for (const auto &[weakItem, duration] : shown)
@@ -96,7 +127,7 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
             continue;
         QCoro::Task<std::expected<void, QString>> checking =
             finisher.verdict(figuresTrusted ? job->writtenStreams(int(index)) : std::nullopt, member.partPath, ffprobe,
-                             format, *member.item->info());
+                             format, *member.item->info(), members.size() == 1 ? *reached : std::nullopt);
         const std::expected<void, QString> verified = co_await checking;
         if (!owner)
             co_return std::nullopt;

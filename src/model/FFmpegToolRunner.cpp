@@ -42,7 +42,9 @@ std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QString
 
 QCoro::Task<std::expected<void, QString>> FFmpegToolRunner::verify(QUrl output, QUrl ffprobe, OutputFormat format,
                                                                    MediaInfo source,
-                                                                   std::chrono::milliseconds idleLimit)
+                                                                   std::chrono::milliseconds idleLimit,
+                                                                   std::optional<double> writtenSeconds)
 {
-    return OutputVerification::verify(std::move(output), std::move(ffprobe), format, std::move(source), idleLimit);
+    return OutputVerification::verify(std::move(output), std::move(ffprobe), format, std::move(source), idleLimit,
+                                      writtenSeconds);
 }

@@ -18,7 +18,8 @@ public:
                                                               std::chrono::milliseconds idleLimit) override;
     std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) override;
     QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
-                                                     std::chrono::milliseconds idleLimit) override;
+                                                     std::chrono::milliseconds idleLimit,
+                                                     std::optional<double> writtenSeconds) override;
 
 private:
     std::optional<ProbeCache> m_analysisCache;

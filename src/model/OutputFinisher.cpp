@@ -20,13 +20,21 @@ OutputFinisher::OutputFinisher(ToolRunner &runner, PartFileJournal &journal, Out
 
 QCoro::Task<std::expected<void, QString>> OutputFinisher::verdict(std::optional<QList<WrittenStream>> written,
                                                                   QString partPath, QUrl ffprobe, OutputFormat format,
-                                                                  MediaInfo source)
+                                                                  MediaInfo source,
+                                                                  std::optional<double> writtenSeconds)
 {
-    if (written) // ffmpeg counted what it wrote into each stream: no second program needs to look.
-        co_return OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, source));
+    if (written) {
+        // ffmpeg counted what it wrote into each stream: no second program needs to look, unless
+        // the file is past what a header's 32-bit sizes hold (AIFF's wrap; WAV's would without
+        // RF64), when only reading it tells whether its length survived.
+        const auto judged =
+            OutputVerification::judgeWritten(partPath, *written, OutputVerification::needs(format, source));
+        if (!judged || QFileInfo(partPath).size() < OutputVerification::headerWrapSize)
+            co_return judged;
+    }
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::expected<void, QString>> checking =
-        m_runner.verify(QUrl::fromLocalFile(partPath), std::move(ffprobe), format, std::move(source), m_checkIdleLimit);
+    QCoro::Task<std::expected<void, QString>> checking = m_runner.verify(
+        QUrl::fromLocalFile(partPath), std::move(ffprobe), format, std::move(source), m_checkIdleLimit, writtenSeconds);
     co_return co_await checking;
 }
 

@@ -34,10 +34,13 @@ public:
                    std::chrono::milliseconds checkIdleLimit);
 
     // Whether a finished part file holds what its item needs: judged from what ffmpeg counted
-    // it wrote when it said (`written`), otherwise by analysing the file. The message the item
+    // it wrote when it said (`written`), otherwise by analysing the file; a file large enough
+    // for a header's 32-bit sizes to wrap is analysed as well. An analysed file must read as
+    // long as `writtenSeconds`, the length ffmpeg reached, when known. The message the item
     // shows when not.
     QCoro::Task<std::expected<void, QString>> verdict(std::optional<QList<WrittenStream>> written, QString partPath,
-                                                      QUrl ffprobe, OutputFormat format, MediaInfo source);
+                                                      QUrl ffprobe, OutputFormat format, MediaInfo source,
+                                                      std::optional<double> writtenSeconds = std::nullopt);
 
     struct Committed
     {

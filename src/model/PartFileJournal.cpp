@@ -1,7 +1,9 @@
 #include "PartFileJournal.h"
 
 #include "base/FileIo.h"
+#include "base/SystemError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -152,8 +154,14 @@ void PartFileJournal::add(const QString &partPath)
     }
     // Without a journal the part files are still deleted by this run; only crash recovery is
     // lost. The next launch tries again, with every entry in flight.
-    if (!create())
+    if (!create()) {
+        if (!m_problemTold && !m_problem)
+            m_problem = QCoreApplication::translate("PartFileJournal",
+                                                    "The journal folder %1 cannot be written (%2): files left "
+                                                    "unfinished by a crash will not be cleaned up at the next start")
+                            .arg(m_directory, Posix::systemError(errno));
         return;
+    }
     QByteArray lines;
     for (const QString &entry : std::as_const(m_entries))
         lines += eventLine("+", entry);
@@ -170,6 +178,14 @@ void PartFileJournal::remove(const QString &partPath)
         return;
     }
     append(eventLine("-", partPath));
+}
+
+std::optional<QString> PartFileJournal::takeProblem()
+{
+    if (!m_problem)
+        return std::nullopt;
+    m_problemTold = true;
+    return std::exchange(m_problem, std::nullopt);
 }
 
 bool PartFileJournal::create()

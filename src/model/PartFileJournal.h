@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Hidden part files a running conversion writes before its output gets its final name.
 // Each process records the part files it has in flight in a journal of its own, so that after
 // a crash the next start deletes what was left. A journal has a random name and its process
@@ -32,6 +34,9 @@ public:
 
     // The journal file while part files are in flight, else empty.
     const QString &path() const { return m_path; }
+    // Once, after the journal could not be written: the message that says so (part files are
+    // still deleted by this run; only a crash's would stay).
+    std::optional<QString> takeProblem();
     void add(const QString &partPath);
     void remove(const QString &partPath);
 
@@ -51,4 +56,7 @@ private:
     QString m_path;
     QSet<QString> m_entries;
     int m_fd = -1;
+    // Why the journal could not be written, until taken; then `m_problemTold`.
+    std::optional<QString> m_problem;
+    bool m_problemTold = false;
 };

@@ -41,7 +41,9 @@ public:
     // `sources` changes while it runs (ffmpeg takes a source cut short for one that ended).
     virtual std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) = 0;
 
-    // Checks a finished output: nothing, or the message the item shows.
+    // Checks a finished output: nothing, or the message the item shows. `writtenSeconds` is the
+    // length ffmpeg reached writing it, when known: the file must read as that long.
     virtual QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format,
-                                                             MediaInfo source, std::chrono::milliseconds idleLimit) = 0;
+                                                             MediaInfo source, std::chrono::milliseconds idleLimit,
+                                                             std::optional<double> writtenSeconds) = 0;
 };

@@ -100,6 +100,15 @@ class TestConversions : public QObject
         return verified ? QString() : verified.error();
     }
 
+    // The check with the length ffmpeg reached writing the output.
+    static QString verdictFor(const QString &target, OutputFormat format, const MediaInfo &source, double written)
+    {
+        const auto verified = QCoro::waitFor(
+            OutputVerification::verify(QUrl::fromLocalFile(target), QUrl::fromLocalFile(MediaFixtures::ffprobePath()),
+                                       format, source, {}, written));
+        return verified ? QString() : verified.error();
+    }
+
     // The same check from what ffmpeg counted while writing output `index` of `job`: an empty
     // text when the output is good; absent when ffmpeg said nothing of that output.
     static std::optional<QString> countedVerdict(const FFmpegJob &job, int index, const QString &target,
@@ -397,6 +406,43 @@ private Q_SLOTS:
                                 .arg(result->video->width)
                                 .arg(result->video->height)
                                 .arg(result->video->rotation)));
+    }
+
+    // A real output whose header lost its length (as 32-bit sizes past 4 GiB wrap) fails the
+    // check once the length ffmpeg wrote is known.
+    void aHeaderThatLostTheLengthFails_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("chunk"); // the chunk whose first size-like field is cut
+        QTest::addColumn<int>("offset"); // of that field after the chunk's id and size
+        QTest::newRow("AIFF frames") << int(OutputFormat::aiff) << QByteArray("COMM") << 2;
+        QTest::newRow("WAV data size") << int(OutputFormat::wav) << QByteArray("data") << -4;
+    }
+    void aHeaderThatLostTheLengthFails()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, offset);
+        const OutputFormat outputFormat(static_cast<OutputFormat::Case>(format));
+        const QString target = output(QStringLiteral("lost-length.") + outputFormat.fileExtension());
+        const MediaInfo source = audioFile("pcm_s16le", 44100, 16);
+        QCOMPARE(convert(m_tone, source, settingsFor(outputFormat), target), QString());
+        QCOMPARE(verdictFor(target, outputFormat, source, 1.0), QString());
+
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf(chunk) + 8 + offset;
+        QVERIFY(at > 8);
+        // 441 frames, or 1764 bytes of 16-bit stereo: a hundredth of a second.
+        const QByteArray small =
+            format == int(OutputFormat::aiff) ? QByteArray("\x00\x00\x01\xb9", 4) : QByteArray("\xe4\x06\x00\x00", 4);
+        bytes.replace(at, 4, small);
+        QVERIFY(file.seek(0) && file.write(bytes) == bytes.size());
+        file.close();
+        const QString message = verdictFor(target, outputFormat, source, 1.0);
+        QVERIFY2(message.startsWith(QLatin1String("The converted file reads as 0:00 long, but 0:01 were written")),
+                 qPrintable(message));
     }
 
     void awkwardPathsAreFiles_data()

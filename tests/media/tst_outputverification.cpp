@@ -113,6 +113,39 @@ private Q_SLOTS:
         QCOMPARE(verdict ? QString() : verdict.error(), message);
     }
 
+    // A file must read as long as ffmpeg's run reached: a header whose 32-bit sizes wrapped
+    // claims a fraction of what it holds.
+    void judgeHoldsTheWrittenLength_data()
+    {
+        QTest::addColumn<QByteArray>("fileLength");
+        QTest::addColumn<double>("written");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("as long as written") << QByteArray("24360.000000") << 24360.0 << QString();
+        QTest::newRow("an encoder frame short") << QByteArray("0.970000") << 1.0 << QString();
+        QTest::newRow("most of a short file missing")
+            << QByteArray("0.010000") << 1.0
+            << QStringLiteral("The converted file reads as 0:00 long, but 0:01 were written: its header cannot hold "
+                              "that length");
+        QTest::newRow("a hundredth short of a long file") << QByteArray("24200.0") << 24360.0 << QString();
+        QTest::newRow("AIFF sizes that wrapped: 20 s of 6 h 46 min")
+            << QByteArray("20.400000") << 24360.0
+            << QStringLiteral("The converted file reads as 0:20 long, but 6:46:00 were written: its header cannot "
+                              "hold that length");
+        QTest::newRow("no length to compare") << QByteArray("N/A") << 24360.0 << QString();
+    }
+    void judgeHoldsTheWrittenLength()
+    {
+        QFETCH(QByteArray, fileLength);
+        QFETCH(double, written);
+        QFETCH(QString, message);
+        const QByteArray stream = R"({"index": 0, "codec_type": "audio", "nb_frames": "20"})";
+        const auto output = ProbeOutput::decode(document(stream, fileLength));
+        QVERIFY(output);
+        const auto verdict = OutputVerification::judge(*output, audioOnly, written);
+        QCOMPARE(verdict ? QString() : verdict.error(), message);
+        QVERIFY(OutputVerification::judge(*output, audioOnly)); // nothing written to compare with
+    }
+
     // The same verdicts from what ffmpeg counted while it wrote the file.
     void judgeWritten_data()
     {

@@ -217,6 +217,39 @@ private Q_SLOTS:
         QCOMPARE(a->status().isAlreadyConverted(), !skippedWith.isEmpty());
     }
 
+    // ffmpeg's counts judge an output, except one past what a header's 32-bit sizes hold: that
+    // one is read, and must read as long as the run reached.
+    void anOutputPastFourGigabytesIsRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("small: the counts suffice") << qint64(9) << false;
+        QTest::newRow("past a 32-bit size") << (qint64(1) << 32) << true;
+    }
+    void anOutputPastFourGigabytesIsRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        Fixture f;
+        const Item a = f.add(str("a.wav"), 24360);
+        f.scheduler->start();
+        QTRY_VERIFY(f.conversionOf(a));
+        const auto conversion = f.conversionOf(a);
+        conversion->written.insert(0, {WrittenStream{str("audio"), size}});
+        conversion->report(24360, 30.0);
+        conversion->succeed();
+        // Sparse: no disk holds it.
+        QVERIFY(QFile::resize(conversion->outputPath(), size));
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(a->status().is(ConversionStatus::done));
+        if (read) {
+            QCOMPARE(f.runner.verifications.size(), 1);
+            QCOMPARE(f.runner.verifications.first().second, std::optional<double>(24360));
+        } else {
+            QVERIFY(f.runner.verifications.isEmpty());
+        }
+    }
+
     // Five candidates and two slots: two run; each outcome launches the next in list order,
     // and the batch ends after the fifth with its sound, attention and everything released.
     void slotsFillInListOrder()

@@ -49,6 +49,11 @@ private Q_SLOTS:
             << QByteArray("PERFORMER \"Bj\xf6rk\"\nTITLE x\n") << QByteArray("PERFORMER \"Bj\xf6rk\"\nTITLE x\n");
         QTest::newRow("collision output name")
             << QByteArray("FILE \"a.wav\" WAVE\n") << QByteArray("FILE \"a (1).mp3\" MP3\n");
+        // Editors on Windows start UTF-8 files with a byte-order mark: it stays, the line is read.
+        QTest::newRow("byte-order mark before the first FILE line") << QByteArray("\xEF\xBB\xBF"
+                                                                                  "FILE \"Album.flac\" WAVE\n")
+                                                                    << QByteArray("\xEF\xBB\xBF"
+                                                                                  "FILE \"album.mp3\" MP3\n");
     }
     void cueRewrite()
     {

@@ -364,6 +364,53 @@ private Q_SLOTS:
         QVERIFY(into.lines().isEmpty());
     }
 
+    // A name that fits the folder as the source's but not with the output's extension fails
+    // before anything is converted, and says why.
+    void nameTooLongForTheFolderFailsFirst()
+    {
+        const QString name = QString(251, QLatin1Char('x')) + str(".wav"); // 255 bytes
+        const QString folder = caseFolder({name});
+        const QString out = QDir(folder).filePath(str("out"));
+        const Outcome outcome =
+            run(strings({"convert", "-f", "flac", "-o"}) + QStringList{out, QDir(folder).filePath(name)});
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.exitCode, 1);
+        const QString output = QDir(out).filePath(QString(251, QLatin1Char('x')) + str(".flac"));
+        QCOMPARE(outcome.lines(),
+                 QStringList{str("failed\t") + QDir(folder).filePath(name)
+                             + str("\tThe converted file's name would be too long for its folder (256 bytes, at most "
+                                   "255): ")
+                             + output});
+        QCOMPARE(filesUnder(out), QStringList());
+    }
+
+    // Without a journal crash clean-up is off, said once; the files still convert.
+    void unwritableJournalIsNotedOnce()
+    {
+        const QString folder = caseFolder({str("a.wav"), str("b.wav")});
+        const QString notAFolder = QDir(folder).filePath(str("file"));
+        QVERIFY(QFile(notAFolder).open(QIODevice::WriteOnly));
+        QProcess process;
+        prepare(process,
+                strings({"convert", "-f", "mp3", "-j", "1", "-o"})
+                    + QStringList{QDir(folder).filePath(str("out")), QDir(folder).filePath(str("a.wav")),
+                                  QDir(folder).filePath(str("b.wav"))});
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(str("XDG_DATA_HOME"), notAFolder);
+        process.setProcessEnvironment(env);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        const Outcome outcome = collect(process);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.lines().size(), 2);
+        const QStringList notes = outcome.errorLines().filter(str("note: The journal folder "));
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes.first().contains(str("cannot be written (Not a directory): files left unfinished by a crash "
+                                            "will not be cleaned up at the next start")),
+                 qPrintable(notes.first()));
+    }
+
     // A destination that is a file is named as such before anything is converted.
     void destinationThatIsAFileIsNamed()
     {

@@ -1,5 +1,7 @@
 #include "PathListReader.h"
 
+#include "base/SystemError.h"
+
 #include "base/RetryOnInterrupt.h"
 #include "base/SystemError.h"
 

@@ -354,6 +354,13 @@
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
+        <translation>Der Name der konvertierten Datei wäre für ihren Ordner zu lang (%1 Bytes, höchstens %2): %3</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>
@@ -889,6 +896,17 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>The converted file is gone: %1: %2</source>
         <translation>Die umgewandelte Datei ist verschwunden: %1: %2</translation>
+    </message>
+    <message>
+        <source>The converted file reads as %1 long, but %2 were written: its header cannot hold that length</source>
+        <translation>Die konvertierte Datei liest sich als %1 lang, geschrieben wurden aber %2: ihr Kopf kann diese Länge nicht fassen</translation>
+    </message>
+</context>
+<context>
+    <name>PartFileJournal</name>
+    <message>
+        <source>The journal folder %1 cannot be written (%2): files left unfinished by a crash will not be cleaned up at the next start</source>
+        <translation>In den Journal-Ordner %1 kann nicht geschrieben werden (%2): Dateien, die ein Absturz unfertig hinterlässt, werden beim nächsten Start nicht aufgeräumt</translation>
     </message>
 </context>
 <context>

@@ -354,6 +354,13 @@
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
+        <translation>El nombre del archivo convertido sería demasiado largo para su carpeta (%1 bytes, como máximo %2): %3</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>
@@ -889,6 +896,17 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>The converted file is gone: %1: %2</source>
         <translation>El archivo convertido ha desaparecido: %1: %2</translation>
+    </message>
+    <message>
+        <source>The converted file reads as %1 long, but %2 were written: its header cannot hold that length</source>
+        <translation>El archivo convertido se lee con una duración de %1, pero se escribieron %2: su cabecera no puede contener esa duración</translation>
+    </message>
+</context>
+<context>
+    <name>PartFileJournal</name>
+    <message>
+        <source>The journal folder %1 cannot be written (%2): files left unfinished by a crash will not be cleaned up at the next start</source>
+        <translation>No se puede escribir en la carpeta del diario %1 (%2): los archivos que un cierre inesperado deje a medias no se limpiarán en el próximo inicio</translation>
     </message>
 </context>
 <context>

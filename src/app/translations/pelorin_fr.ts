@@ -354,6 +354,13 @@
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
+        <translation>Le nom du fichier converti serait trop long pour son dossier (%1 octets, au plus %2) : %3</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>
@@ -889,6 +896,17 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>The converted file is gone: %1: %2</source>
         <translation>Le fichier converti a disparu : %1 : %2</translation>
+    </message>
+    <message>
+        <source>The converted file reads as %1 long, but %2 were written: its header cannot hold that length</source>
+        <translation>Le fichier converti se lit comme durant %1, mais %2 ont été écrites : son en-tête ne peut pas contenir cette durée</translation>
+    </message>
+</context>
+<context>
+    <name>PartFileJournal</name>
+    <message>
+        <source>The journal folder %1 cannot be written (%2): files left unfinished by a crash will not be cleaned up at the next start</source>
+        <translation>Le dossier du journal %1 ne peut pas être écrit (%2) : les fichiers laissés inachevés par un plantage ne seront pas nettoyés au prochain démarrage</translation>
     </message>
 </context>
 <context>

@@ -354,6 +354,13 @@
     </message>
 </context>
 <context>
+    <name>ConversionRun</name>
+    <message>
+        <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
+        <translation>O nome do arquivo convertido seria longo demais para a pasta (%1 bytes, no máximo %2): %3</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>
@@ -889,6 +896,17 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>The converted file is gone: %1: %2</source>
         <translation>O arquivo convertido sumiu: %1: %2</translation>
+    </message>
+    <message>
+        <source>The converted file reads as %1 long, but %2 were written: its header cannot hold that length</source>
+        <translation>O arquivo convertido é lido com %1 de duração, mas %2 foram gravados: o cabeçalho não comporta essa duração</translation>
+    </message>
+</context>
+<context>
+    <name>PartFileJournal</name>
+    <message>
+        <source>The journal folder %1 cannot be written (%2): files left unfinished by a crash will not be cleaned up at the next start</source>
+        <translation>A pasta do diário %1 não pode ser gravada (%2): arquivos deixados incompletos por uma falha não serão limpos na próxima inicialização</translation>
     </message>
 </context>
 <context>
