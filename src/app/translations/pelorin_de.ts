@@ -361,6 +361,29 @@
     </message>
 </context>
 <context>
+    <name>CueSheetError</name>
+    <message>
+        <source>The cue sheet is not a text file</source>
+        <translation>Das Cue-Sheet ist keine Textdatei</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet cannot be read</source>
+        <translation>Zeile %1 des Cue-Sheets kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet is out of order</source>
+        <translation>Zeile %1 des Cue-Sheets steht an der falschen Stelle</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet has no start (INDEX 01)</source>
+        <translation>Titel %1 des Cue-Sheets hat keinen Anfang (INDEX 01)</translation>
+    </message>
+    <message>
+        <source>The cue sheet lists no tracks</source>
+        <translation>Das Cue-Sheet nennt keine Titel</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

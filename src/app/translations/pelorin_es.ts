@@ -361,6 +361,29 @@
     </message>
 </context>
 <context>
+    <name>CueSheetError</name>
+    <message>
+        <source>The cue sheet is not a text file</source>
+        <translation>La hoja CUE no es un archivo de texto</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet cannot be read</source>
+        <translation>No se puede leer la línea %1 de la hoja CUE</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet is out of order</source>
+        <translation>La línea %1 de la hoja CUE está fuera de orden</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet has no start (INDEX 01)</source>
+        <translation>La pista %1 de la hoja CUE no tiene inicio (INDEX 01)</translation>
+    </message>
+    <message>
+        <source>The cue sheet lists no tracks</source>
+        <translation>La hoja CUE no enumera ninguna pista</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

@@ -361,6 +361,29 @@
     </message>
 </context>
 <context>
+    <name>CueSheetError</name>
+    <message>
+        <source>The cue sheet is not a text file</source>
+        <translation>La feuille CUE n’est pas un fichier texte</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet cannot be read</source>
+        <translation>La ligne %1 de la feuille CUE est illisible</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet is out of order</source>
+        <translation>La ligne %1 de la feuille CUE n’est pas à sa place</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet has no start (INDEX 01)</source>
+        <translation>La piste %1 de la feuille CUE n’a pas de début (INDEX 01)</translation>
+    </message>
+    <message>
+        <source>The cue sheet lists no tracks</source>
+        <translation>La feuille CUE ne liste aucune piste</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

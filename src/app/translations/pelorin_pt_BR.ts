@@ -361,6 +361,29 @@
     </message>
 </context>
 <context>
+    <name>CueSheetError</name>
+    <message>
+        <source>The cue sheet is not a text file</source>
+        <translation>A folha CUE não é um arquivo de texto</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet cannot be read</source>
+        <translation>Não é possível ler a linha %1 da folha CUE</translation>
+    </message>
+    <message>
+        <source>Line %1 of the cue sheet is out of order</source>
+        <translation>A linha %1 da folha CUE está fora de ordem</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet has no start (INDEX 01)</source>
+        <translation>A faixa %1 da folha CUE não tem início (INDEX 01)</translation>
+    </message>
+    <message>
+        <source>The cue sheet lists no tracks</source>
+        <translation>A folha CUE não lista nenhuma faixa</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>
