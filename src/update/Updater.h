@@ -115,8 +115,9 @@ private:
     QCoro::Task<std::expected<ManifestAnswer, UpdateError>> latestManifest();
     std::expected<UpdateManifest, UpdateError> verifiedManifest(const QByteArray &body) const;
     QCoro::Task<std::expected<void, UpdateError>> downloadAndStage(UpdateManifest manifest);
-    // Writes the archive at `url` to `fd`, the file `path`, as it arrives.
-    QCoro::Task<std::expected<void, UpdateError>> download(QUrl url, int fd, qint64 size, QString path);
+    // Writes the archive at `url` to `fd`, the file `path`, as it arrives, and gives the SHA-256
+    // of what it wrote, as lower-case hexadecimal.
+    QCoro::Task<std::expected<QString, UpdateError>> download(QUrl url, int fd, qint64 size, QString path);
 
     void setPhase(const Phase &phase);
     void setLastCheck(const QDateTime &time);

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr qsizetype digestChunkSize = 1024 * 1024;
 constexpr qint64 downloadBufferSize = 1024 * 1024;
 
 std::unexpected<UpdateError> failure(UpdateError::Kind kind, const QString &message)
@@ -53,24 +52,6 @@ using Posix::systemError;
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-// The digest of everything readable from `fd`, from its start, as lower-case hexadecimal.
-std::expected<QString, UpdateError> sha256(int fd)
-{
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return fileSystemFailure(systemError(errno));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(digestChunkSize, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t count = Posix::retryOnInterrupt([&] { return ::read(fd, chunk.data(), size_t(chunk.size())); });
-        if (count < 0)
-            return fileSystemFailure(systemError(errno));
-        if (count == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), count));
-    }
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 using Prepared = std::expected<void, UpdateError>;
@@ -115,10 +96,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     {};
     if (::fstat(archive.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != manifest.size)
         co_return failure(UpdateError::Kind::mismatch, mismatch);
-    const auto digest = sha256(archive.get());
-    if (!digest)
-        co_return std::unexpected(digest.error());
-    if (*digest != manifest.sha256)
+    if (*downloaded != manifest.sha256)
         co_return failure(UpdateError::Kind::mismatch, mismatch);
 
     auto shared = std::make_shared<FileDescriptor>(std::move(archive));
@@ -150,7 +128,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::downloadAndStage(UpdateMa
     co_return {};
 }
 
-QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd, qint64 size, QString path)
+QCoro::Task<std::expected<QString, UpdateError>> Updater::download(QUrl url, int fd, qint64 size, QString path)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -165,6 +143,8 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         bool tooSlow = false;
         int writeError = 0;
         DownloadPace pace;
+        // Of every byte written, as it is written: the archive is not read a second time.
+        QCryptographicHash hash{QCryptographicHash::Sha256};
     };
     auto transfer = std::make_shared<Transfer>();
     transfer->pace = DownloadPace(m_environment.downloadSpeedWindow, m_environment.minimumDownloadSpeed);
@@ -188,7 +168,9 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
         if (auto written = Posix::writeAll(fd, chunk); !written) {
             transfer->writeError = written.error();
             reply->abort();
+            return;
         }
+        transfer->hash.addData(chunk);
     };
     connect(reply, &QNetworkReply::readyRead, reply, store);
     // A server that keeps sending, but too little to ever finish, is given up as well as one
@@ -227,7 +209,7 @@ QCoro::Task<std::expected<void, UpdateError>> Updater::download(QUrl url, int fd
                           tr("Could not download the update: %1").arg(reply->errorString()));
     if (!status.isValid() || status.toInt() != 200)
         co_return failure(UpdateError::Kind::downloadFailed, tr("The server did not provide the update"));
-    co_return {};
+    co_return QString::fromLatin1(transfer->hash.result().toHex());
 }
 
 std::expected<void, UpdateError> Updater::prepare(int archiveFd, const QString &folder, qint64 build,
