@@ -1,12 +1,15 @@
+#include "ElidedLabel.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
 #include "mainwindow/FileListView.h"
+#include "mainwindow/UpdateBanner.h"
 #include "platform/fakes/FakeFileRevealer.h"
 #include "platform/fakes/FakeRunningBundle.h"
 #include "platform/fakes/FakeSingleInstance.h"
 #include "preferences/SettingsView.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
+#include "update/FailedInstall.h"
 #include "update/SystemUpdateClock.h"
 
 #include "FakeTools.h"
@@ -55,12 +58,16 @@ struct Harness
     std::function<void(QMessageBox &)> whileAsking;
     std::unique_ptr<Shell> shell;
 
+    // `stored` sets what an earlier launch left in the preferences.
     explicit Harness(std::optional<UpdaterEnvironment> updater = std::nullopt,
-                     UpdateSource updateSource = UpdateSource::application)
+                     UpdateSource updateSource = UpdateSource::application,
+                     const std::function<void(Preferences &)> &stored = {})
     {
         store = SettingsFile::open(home.filePath(str("Pelorin.json")));
         preferences = std::make_unique<Preferences>(store.get(), 4);
         preferences->setCustomFFmpegPath(makeFakeTools(home.filePath(str("tools")), 60));
+        if (stored)
+            stored(*preferences);
         Shell::Options options;
         options.model.preferences = preferences.get();
         options.model.platform = fakes.services();
@@ -282,6 +289,30 @@ private Q_SLOTS:
         Q_EMIT child<QMenu>(h.shell->window(), "helpMenu")->aboutToShow();
         QVERIFY(!check->isEnabled());
         QVERIFY(check->toolTip().startsWith(str("Cannot write to")));
+    }
+
+    // The launch after an install that failed says so in the banner, and only that launch.
+    void failedInstallIsSaidOnceInTheBanner()
+    {
+        qunsetenv("PELORIN_SERVER");
+        InstalledCopy copy;
+        QVERIFY(copy.folders && copy.server.isRunning());
+        const FailedInstall failed{32, str("3.2"), str("Could not replace /opt/Pelorin.app: No space left on device"),
+                                   str("the app folder as it was"), false};
+        QString afterwards;
+        {
+            Harness h(copy.environment(), UpdateSource::application,
+                      [&](Preferences &p) { p.setFailedInstall(failed.toText()); });
+            const UpdateBanner &banner = *child<UpdateBanner>(&h.shell->window(), "updateBanner");
+            QVERIFY(!banner.isHidden());
+            QCOMPARE(banner.messageLabel()->accessibleName(),
+                     str("Version 3.2 could not be installed: Could not replace /opt/Pelorin.app: No space left on "
+                         "device"));
+            afterwards = h.preferences->failedInstall();
+        }
+        Harness next(copy.environment(), UpdateSource::application,
+                     [&](Preferences &p) { p.setFailedInstall(afterwards); });
+        QVERIFY(child<UpdateBanner>(&next.shell->window(), "updateBanner")->isHidden());
     }
 
     // A copy the system's package manager updates has no updater even where one could work: no
