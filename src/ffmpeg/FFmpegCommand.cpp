@@ -115,6 +115,21 @@ std::optional<qint64> pcmBytes(const MediaInfo &info, const ConversionSettings &
     return qint64(*info.duration * double(*rate) * double(*channels) * bytesPerSample);
 }
 
+// One track of an album file: the decoded samples are cut where the cue sheet says, counted
+// from the first sample decoded, so the tracks of a file put end to end are its samples exactly.
+// (Seeking instead lands on a packet's start, which moves the cut and cannot be sample-exact.)
+// The album's chapters stay behind, as they describe the whole file.
+Args albumTrackArguments(const AlbumTrack &track)
+{
+    QString trim = QStringLiteral("atrim=start_sample=%1").arg(track.startSample);
+    if (track.endSample)
+        trim += QStringLiteral(":end_sample=%1").arg(*track.endSample);
+    Args args{s("-af"), trim + s(",asetpts=N/SR/TB"), s("-map_chapters"), s("-1")};
+    for (const auto &[key, value] : track.tags())
+        args << s("-metadata") << key + QLatin1Char('=') + value;
+    return args;
+}
+
 std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const ConversionSettings &settings,
                                                     EncoderProfile profile)
 {
@@ -137,6 +152,8 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
     }
     // Where the container holds no tags, the stream's are the file's (Ogg keeps them there).
     args << s("-map_metadata") << (info.tagsOnAudioStream ? s("0:s:a:0") : s("0"));
+    if (info.albumTrack)
+        args << albumTrackArguments(*info.albumTrack);
     const Args encoderArgs = audioEncoderArguments(settings, audio, profile);
     const QString encoder = audioEncoderIn(encoderArgs);
     args << encoderArgs;

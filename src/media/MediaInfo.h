@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/AlbumTrack.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -50,6 +52,9 @@ struct MediaInfo
     // The file's tags sit on its first audio stream while the container holds none of its own:
     // Ogg keeps Vorbis comments there, and a Matroska file may tag only its track.
     bool tagsOnAudioStream = false;
+    // Set when only one track of an album kept in this file is converted; `duration` is then the
+    // track's.
+    std::optional<AlbumTrack> albumTrack;
 
     friend bool operator==(const MediaInfo &, const MediaInfo &) = default;
 };
