@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#include <QUuid>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace ConversionRun {
@@ -47,6 +51,34 @@ std::optional<QString> nameTooLong(const QString &outputPath)
         .arg(outputPath);
 }
 
+// exFAT, FAT and NTFS refuse these in names, and through FUSE the refusal reads "No such file or
+// directory". A name holding one is tried in its folder first, so the message can say which
+// character the destination cannot hold.
+std::optional<QString> characterRefused(const QString &outputPath)
+{
+    static const QString refusedSomewhere = QStringLiteral("\"*:<>?\\|");
+    const QFileInfo output(outputPath);
+    const QString name = output.fileName();
+    for (const QChar character : refusedSomewhere) {
+        if (!name.contains(character))
+            continue;
+        const QByteArray trial = QFile::encodeName(output.path() + QStringLiteral("/.pelorin-name-") + character
+                                                   + QUuid::createUuid().toString(QUuid::Id128).left(8));
+        const int descriptor = ::open(trial.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            ::unlink(trial.constData());
+            continue;
+        }
+        if (errno == EEXIST)
+            continue;
+        return QCoreApplication::translate("ConversionRun",
+                                           "The destination cannot hold the character %1 in a file name: %2")
+            .arg(QStringLiteral("\u201c") + character + QStringLiteral("\u201d"), outputPath);
+    }
+    return std::nullopt;
+}
+
 bool hasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -63,6 +95,8 @@ std::expected<Member, QString> prepare(const Item &item, const ConversionSetting
     const QString outputPath = output->toLocalFile();
     if (const std::optional<QString> tooLong = nameTooLong(outputPath))
         return std::unexpected(*tooLong);
+    if (const std::optional<QString> refused = characterRefused(outputPath))
+        return std::unexpected(*refused);
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
     const auto arguments =

@@ -354,6 +354,35 @@ private Q_SLOTS:
         QCOMPARE(contents(stick + QStringLiteral("/a.mp3")), QByteArray("already here"));
     }
 
+    // exFAT holds no "?" in a name: the file fails before it is converted, saying which
+    // character, instead of ffmpeg's "No such file or directory" for the part file.
+    void exfatRefusesACharacterOfTheName()
+    {
+        const QString stick = newFolder(QStringLiteral("stick"));
+        ExfatMount mount(stick, m_root.filePath(QStringLiteral("stick-%1.img").arg(m_caseCounter)));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+        const QString sources = newFolder(QStringLiteral("sources"));
+        const QStringList paths{sources + QStringLiteral("/what?.wav"), sources + QStringLiteral("/fine.wav")};
+        for (const QString &path : paths)
+            QVERIFY(QFile::copy(m_shortWav, path));
+
+        ModelFixture f([&](Preferences &p) { useDestination(p, stick, OutputFormat::mp3); });
+        AppModel &model = *f.model;
+        model.append(scanned(paths));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+
+        const auto &refused = model.items().at(0);
+        QVERIFY(refused->status().is(ConversionStatus::failed));
+        QCOMPARE(refused->status().message(),
+                 QStringLiteral("The destination cannot hold the character \u201c?\u201d in a file name: ") + stick
+                     + QStringLiteral("/what?.mp3"));
+        QVERIFY(model.items().at(1)->status().is(ConversionStatus::done));
+        QCOMPARE(filesUnder(stick), strings({"fine.mp3"}));
+    }
+
     void sourceVanishedBeforeItsTurn()
     {
         const QString folder = newFolder(QStringLiteral("vanish"));

@@ -359,6 +359,10 @@
         <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
         <translation>Der Name der konvertierten Datei wäre für ihren Ordner zu lang (%1 Bytes, höchstens %2): %3</translation>
     </message>
+    <message>
+        <source>The destination cannot hold the character %1 in a file name: %2</source>
+        <translation>Das Ziel kann das Zeichen %1 nicht in einem Dateinamen speichern: %2</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>

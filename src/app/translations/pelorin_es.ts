@@ -359,6 +359,10 @@
         <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
         <translation>El nombre del archivo convertido sería demasiado largo para su carpeta (%1 bytes, como máximo %2): %3</translation>
     </message>
+    <message>
+        <source>The destination cannot hold the character %1 in a file name: %2</source>
+        <translation>El destino no admite el carácter %1 en un nombre de archivo: %2</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>

@@ -359,6 +359,10 @@
         <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
         <translation>Le nom du fichier converti serait trop long pour son dossier (%1 octets, au plus %2) : %3</translation>
     </message>
+    <message>
+        <source>The destination cannot hold the character %1 in a file name: %2</source>
+        <translation>La destination ne peut pas contenir le caractère %1 dans un nom de fichier : %2</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>

@@ -359,6 +359,10 @@
         <source>The converted file&apos;s name would be too long for its folder (%1 bytes, at most %2): %3</source>
         <translation>O nome do arquivo convertido seria longo demais para a pasta (%1 bytes, no máximo %2): %3</translation>
     </message>
+    <message>
+        <source>The destination cannot hold the character %1 in a file name: %2</source>
+        <translation>O destino não aceita o caractere %1 em um nome de arquivo: %2</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>
