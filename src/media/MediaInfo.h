@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/AlbumTrack.h"
+#include "media/MediaTags.h"
 
 #include <QMetaType>
 #include <QString>
@@ -55,6 +56,8 @@ struct MediaInfo
     // Set when only one track of an album kept in this file is converted; `duration` is then the
     // track's.
     std::optional<AlbumTrack> albumTrack;
+    // What output names can be made of.
+    MediaTags tags;
 
     friend bool operator==(const MediaInfo &, const MediaInfo &) = default;
 };

@@ -250,13 +250,18 @@ std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
         return std::unexpected(ProbeError::noMediaStreams());
 
     MediaInfo info;
+    const QMap<QString, QString> containerTags =
+        output.format ? output.format->tags.value_or(QMap<QString, QString>()) : QMap<QString, QString>();
+    QMap<QString, QString> audioTags;
     for (const ProbeOutput::Stream &stream : streams) {
         if (stream.codec_type == QStringLiteral("audio")) {
             info.audio = audioStream(stream);
             info.tagsOnAudioStream = holdsOwnTags(stream.tags) && !(output.format && holdsOwnTags(output.format->tags));
+            audioTags = stream.tags.value_or(QMap<QString, QString>());
             break;
         }
     }
+    info.tags = MediaTags::from(containerTags, audioTags);
 
     for (const ProbeOutput::Stream &stream : streams) {
         if (stream.codec_type != QStringLiteral("video"))

@@ -75,8 +75,15 @@ void AppModel::connectParts()
 
     connect(&m_probes, &ProbeQueue::activityChanged, this, &AppModel::activityChanged);
     connect(&m_probes, &ProbeQueue::analysed, this, [this](const Item &item) {
-        if (m_list.contains(item))
-            m_scheduler.join(item);
+        if (!m_list.contains(item))
+            return;
+        // A name made of tags is known only now: a file of another shard leaves in silence.
+        if (m_shard && m_preferences.outputNamePattern().usesTags()
+            && !m_shard->contains(m_scheduler.outputs().outputKey(*item))) {
+            remove({item->id()});
+            return;
+        }
+        m_scheduler.join(item);
     });
     connect(&m_probes, &ProbeQueue::dropped, this, &AppModel::dropAnalysed);
     connect(&m_probes, &ProbeQueue::ended, this, &AppModel::analysisEnded);
@@ -161,7 +168,7 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
 void AppModel::append(const QList<ScannedFile> &found)
 {
     QList<ScannedFile> files = found;
-    if (m_shard) {
+    if (m_shard && !m_preferences.outputNamePattern().usesTags()) {
         const OutputDestination &outputs = m_scheduler.outputs();
         files.removeIf(
             [&](const ScannedFile &file) { return !m_shard->contains(outputs.outputKey(file.url, file.baseFolder)); });

@@ -78,13 +78,13 @@ QStringList ExistingOutputs::candidates(const OutputDestination &outputs, const 
     const std::optional<qint64> source = SourceDates::modifiedSeconds(RawPath::of(item.url()));
     if (!source)
         return {};
-    const QDir folder(outputs.outputDirectory(item).toLocalFile());
-    const QString name = OutputNaming::baseName(item.url());
-    const QString extension = QLatin1Char('.') + format.fileExtension();
+    const OutputDestination::Name name = outputs.outputName(item);
+    const QDir folder(name.folder);
+    const std::optional<qsizetype> limit =
+        name.patterned ? std::optional(OutputNaming::nameLimit(name.folder)) : std::nullopt;
     QStringList found;
     for (qint64 n = 0;; ++n) {
-        const QString path =
-            folder.filePath(n == 0 ? name + extension : QStringLiteral("%1 (%2)%3").arg(name).arg(n).arg(extension));
+        const QString path = folder.filePath(OutputNaming::fileName(name.stem, n, format.fileExtension(), limit));
         const QFileInfo file(path);
         if (!file.exists() && !file.isSymLink())
             return found;

@@ -3,6 +3,7 @@
 #include "media/RawPath.h"
 #include "model/ConversionItem.h"
 #include "model/OutputFile.h"
+#include "model/PatternedName.h"
 #include "model/SourceDates.h"
 #include "settings/Preferences.h"
 
@@ -51,15 +52,48 @@ QUrl OutputDestination::outputDirectory(const QUrl &source, const std::optional<
     return QUrl::fromLocalFile(QDir(target->toLocalFile()).filePath(relative) + QLatin1Char('/'));
 }
 
-QString OutputDestination::outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const
+OutputDestination::Name OutputDestination::outputName(const QUrl &source, const std::optional<QUrl> &baseFolder,
+                                                      const MediaTags &tags) const
 {
-    QString folder = QDir::cleanPath(outputDirectory(source, baseFolder).toLocalFile());
+    const QString folder = outputDirectory(source, baseFolder).toLocalFile();
+    const QString baseName = OutputNaming::baseName(source);
+    const NamePattern pattern = m_preferences.outputNamePattern();
+    if (pattern.isFileName())
+        return {folder, baseName};
+    const PatternedName::Rules rules{m_preferences.replacesUnsafeCharacters(), OutputNaming::nameLimit(folder)};
+    QStringList names = PatternedName::components(pattern, tags, baseName, rules);
+    if (names.isEmpty())
+        return {folder, baseName};
+    const QString stem = names.takeLast();
+    if (names.isEmpty())
+        return {folder, stem, true};
+    return {QDir(folder).filePath(names.join(QLatin1Char('/'))) + QLatin1Char('/'), stem, true};
+}
+
+OutputDestination::Name OutputDestination::outputName(const ConversionItem &item) const
+{
+    return outputName(item.url(), item.baseFolder(), item.info() ? item.info()->tags : MediaTags());
+}
+
+QString OutputDestination::keyOf(const Name &name) const
+{
+    QString folder = QDir::cleanPath(name.folder);
     const std::optional<QUrl> target = m_preferences.outputFolderURL();
     if (m_preferences.outputLocation() == OutputLocation::customFolder && target) {
         const QString root = QDir::cleanPath(target->toLocalFile());
         folder = folder == root ? QString() : QDir(root).relativeFilePath(folder);
     }
-    return folder + QLatin1Char('/') + OutputNaming::baseName(source);
+    return folder + QLatin1Char('/') + name.stem;
+}
+
+QString OutputDestination::outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const
+{
+    return keyOf(outputName(source, baseFolder, MediaTags()));
+}
+
+QString OutputDestination::outputKey(const ConversionItem &item) const
+{
+    return keyOf(outputName(item));
 }
 
 bool OutputDestination::mirrorsFolders(const ConversionItem &item) const
@@ -78,7 +112,8 @@ bool OutputDestination::heldByAnother(const QString &path, const QUrl &source) c
 
 std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const ConversionItem &item, OutputFormat format)
 {
-    const QString folder = outputDirectory(item).toLocalFile();
+    const Name name = outputName(item);
+    const QString &folder = name.folder;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
     // A file where the folder or one of its parents should be (the destination replaced by a
@@ -94,15 +129,19 @@ std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const Conv
     if (!QFileInfo(folder).isDir())
         return std::unexpected(OutputFileError::folderFailure({}));
 
-    return QUrl::fromLocalFile(
-        m_naming.nextFreeName(folder, OutputNaming::baseName(item.url()), format.fileExtension()));
+    const QString path = m_naming.nextFreeName(folder, name.stem, format.fileExtension(), name.patterned);
+    if (name.patterned)
+        m_stems.insert(path, name.stem);
+    return QUrl::fromLocalFile(path);
 }
 
 std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &source, const QString &partPath,
                                                                   QString outputPath)
 {
     const QFileInfo reserved(outputPath);
-    const QString baseName = OutputNaming::baseName(source);
+    const QString stem = m_stems.take(outputPath);
+    const bool patterned = !stem.isEmpty();
+    const QString baseName = patterned ? stem : OutputNaming::baseName(source);
     for (;;) {
         const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
         if (moved) {
@@ -112,6 +151,6 @@ std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &so
         if (!moved.error().is(OutputFileError::nameTaken))
             return std::unexpected(moved.error());
         // Someone created a file at the reserved name meanwhile: take the next free one.
-        outputPath = m_naming.nextFreeName(reserved.path(), baseName, reserved.suffix());
+        outputPath = m_naming.nextFreeName(reserved.path(), baseName, reserved.suffix(), patterned);
     }
 }

@@ -14,6 +14,7 @@
 
 class ConversionItem;
 class Preferences;
+struct MediaTags;
 
 // Where outputs go: the folder the preferences give for an item, a free name claimed there
 // for as long as its conversion runs, and the finished file moved onto it without replacing
@@ -30,6 +31,18 @@ public:
     // sources) and the source's name without extension: the same for every file that would
     // compete for one output name, whatever the format.
     QString outputKey(const QUrl &source, const std::optional<QUrl> &baseFolder) const;
+    // The output's folder (with the name pattern's folders) and its name without extension or
+    // " (n)": the source's name, or what the name pattern makes of its tags.
+    struct Name
+    {
+        QString folder;
+        QString stem;
+        bool patterned = false; // made by the pattern: cut to fit the file system with its extension
+    };
+    Name outputName(const ConversionItem &item) const;
+    // The key of the item's output name, with the tags of its analysis: what shards are
+    // chosen by once the name pattern uses tags.
+    QString outputKey(const ConversionItem &item) const;
     // True when outputs go into a custom folder that recreates the given folders.
     bool mirrorsFolders(const ConversionItem &item) const;
     // True when `path` is claimed, or is an output of a source other than `source` (made or
@@ -52,8 +65,13 @@ public:
     std::expected<QString, OutputFileError> commit(const QUrl &source, const QString &partPath, QString outputPath);
 
 private:
+    Name outputName(const QUrl &source, const std::optional<QUrl> &baseFolder, const MediaTags &tags) const;
+    QString keyOf(const Name &name) const;
+
     const Preferences &m_preferences;
     OutputNaming m_naming;
     // Each output this model made or counted as already converted, with its source.
     QHash<QString, QUrl> m_sources;
+    // The name each output path handed out was made from, for the next free one at the end.
+    QHash<QString, QString> m_stems;
 };

@@ -69,6 +69,23 @@ ConversionSettings Preferences::conversionSettings() const
     return settings;
 }
 
+NamePattern Preferences::outputNamePattern() const
+{
+    if (auto pattern = NamePattern::parse(namePattern()))
+        return *pattern;
+    return *NamePattern::parse(NamePattern::defaultPattern());
+}
+
+bool Preferences::replacesUnsafeCharacters() const
+{
+    switch (unsafeCharacters()) {
+    case UnsafeCharacters::replace: return true;
+    case UnsafeCharacters::keep: return false;
+    case UnsafeCharacters::automatic: break;
+    }
+    return outputLocation() == OutputLocation::customFolder && outputFolderURL().has_value();
+}
+
 std::optional<QUrl> Preferences::outputFolderURL() const
 {
     if (outputFolderPath().isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ConversionSettings.h"
+#include "settings/NamePattern.h"
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
 #include "settings/OutputLocation.h"
@@ -72,6 +73,10 @@ public:
     // The user's current choices; `softwareEncoders` and `hardwareEncoders` are left empty.
     ConversionSettings conversionSettings() const;
     std::optional<QUrl> outputFolderURL() const;
+    // The output name pattern in effect; a stored text that is no pattern reads as the default.
+    NamePattern outputNamePattern() const;
+    // Whether patterned names avoid what other systems cannot store, `automatic` resolved.
+    bool replacesUnsafeCharacters() const;
 
 Q_SIGNALS:
     // The preferences could not be written; the values stay in effect for this run. Emitted
@@ -83,6 +88,7 @@ Q_SIGNALS:
 private:
     static bool isConcurrency(const int &jobs) { return jobs >= minConcurrentJobs && jobs <= maxConcurrentJobsLimit; }
     static bool isNotNegative(const qint64 &number) { return number >= 0; }
+    static bool isNamePattern(const QString &text) { return NamePattern::isValid(text); }
 
     template<typename T>
     void assign(Setting<T> &setting, const T &value, void (Preferences::*notify)());
@@ -105,6 +111,11 @@ private:
                        OutputLocation::sourceFolder, nullptr)
     PELORIN_PREFERENCE(QString, outputFolderPath, setOutputFolderPath, "outputFolder", QString(), nullptr)
     PELORIN_PREFERENCE(bool, preserveFolderStructure, setPreserveFolderStructure, "preserveFolders", true, nullptr)
+    // How outputs are named and which folders below the destination they go to.
+    PELORIN_PREFERENCE(QString, namePattern, setNamePattern, "namePattern", NamePattern::defaultPattern(),
+                       &isNamePattern)
+    PELORIN_PREFERENCE(UnsafeCharacters, unsafeCharacters, setUnsafeCharacters, "unsafeCharacters",
+                       UnsafeCharacters::automatic, nullptr)
     PELORIN_PREFERENCE(int, maxConcurrentJobs, setMaxConcurrentJobs, "concurrency",
                        defaultConcurrency(m_processorCount), &isConcurrency)
     PELORIN_PREFERENCE(bool, hardwareAcceleration, setHardwareAcceleration, "hardwareAcceleration", true, nullptr)

@@ -3,6 +3,7 @@
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
 #include "settings/OutputLocation.h"
+#include "settings/UnsafeCharacters.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -182,6 +183,17 @@ struct SettingCodec<OutputLocation>
                                                                  : OutputLocation::sourceFolder;
     }
     static QVariant encode(OutputLocation value) { return rawValue(value); }
+};
+
+template<>
+struct SettingCodec<UnsafeCharacters>
+{
+    static std::optional<UnsafeCharacters> decode(const QVariant &value)
+    {
+        const auto stored = SettingCodecDetail::text(value);
+        return stored ? unsafeCharactersFromRawValue(*stored) : std::nullopt;
+    }
+    static QVariant encode(UnsafeCharacters value) { return rawValue(value); }
 };
 
 // A dictionary of texts; a single value of another type discards the whole dictionary.

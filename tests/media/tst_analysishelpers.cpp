@@ -133,6 +133,53 @@ private Q_SLOTS:
         compareWithFfprobe(path);
     }
 
+    // The tags output names are made of, read alike by the helper and by ffprobe from each
+    // container's own kind of tags (ID3v2, Vorbis comments on the stream, MP4 atoms).
+    void readsNameTagsOfEveryContainer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("codec");
+        QTest::newRow("mp3 id3v2") << "t.mp3" << QStringList();
+        QTest::newRow("flac vorbis comments") << "t.flac" << QStringList();
+        QTest::newRow("ogg vorbis on the stream")
+            << "t.ogg" << QStringList{QStringLiteral("-c:a"), QStringLiteral("libvorbis")};
+        QTest::newRow("opus") << "t.opus" << QStringList{QStringLiteral("-c:a"), QStringLiteral("libopus")};
+        QTest::newRow("m4a atoms") << "t.m4a" << QStringList{QStringLiteral("-c:a"), QStringLiteral("aac")};
+    }
+    void readsNameTagsOfEveryContainer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, codec);
+        QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=d=1")};
+        arguments << codec;
+        for (const char *tag : {"artist=Ärtist", "album_artist=Various", "album=Ålbum", "title=Tïtle", "track=3/12",
+                                "disc=1/2", "date=2004-05-01", "genre=Jazz"})
+            arguments << QStringLiteral("-metadata") << QString::fromUtf8(tag);
+        const QString path = m_media.make(name, arguments);
+        QVERIFY(!path.isEmpty());
+
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        const auto answer = QCoro::waitFor(helpers->report(path, ffprobe(), 10s));
+        QVERIFY(answer);
+        const auto viaHelper = ProbeOutput::decode(answer->json);
+        const auto viaFfprobe = ffprobeReport(path);
+        QVERIFY(viaHelper && viaFfprobe);
+        const auto helperInfo = MediaProbe::mediaInfo(*viaHelper);
+        const auto ffprobeInfo = MediaProbe::mediaInfo(*viaFfprobe);
+        QVERIFY(helperInfo && ffprobeInfo);
+        const MediaTags tags = ffprobeInfo->tags;
+        QCOMPARE(helperInfo->tags, tags);
+        QCOMPARE(tags.artist, QStringLiteral("Ärtist"));
+        QCOMPARE(tags.albumArtist, QStringLiteral("Various"));
+        QCOMPARE(tags.album, QStringLiteral("Ålbum"));
+        QCOMPARE(tags.title, QStringLiteral("Tïtle"));
+        QVERIFY2(tags.track.startsWith(QLatin1Char('3')), qPrintable(tags.track));
+        QVERIFY2(tags.disc.startsWith(QLatin1Char('1')), qPrintable(tags.disc));
+        QVERIFY2(tags.date.startsWith(QLatin1String("2004")), qPrintable(tags.date));
+        QCOMPARE(tags.genre, QStringLiteral("Jazz"));
+    }
+
     // Fixtures made with care elsewhere: a cover picture, a display matrix, subtitles only.
     void describesSpecialStreamsAsFfprobeDoes()
     {

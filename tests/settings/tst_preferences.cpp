@@ -157,6 +157,18 @@ private Q_SLOTS:
             << QByteArray(R"({"lastSuccessfulUpdateCheck": "2026-12-15T07:00:00.000Z"})")
             << str("lastSuccessfulUpdateCheck")
             << QVariant(QDateTime(QDate(2026, 12, 15), QTime(7, 0), QTimeZone::utc()));
+        QTest::newRow("stored name pattern") << QByteArray(R"({"namePattern": "{artist}/{title}"})")
+                                             << str("namePattern") << QVariant(str("{artist}/{title}"));
+        QTest::newRow("name pattern that is no pattern")
+            << QByteArray(R"({"namePattern": "{nope}"})") << str("namePattern") << QVariant(str("{filename}"));
+        QTest::newRow("climbing name pattern")
+            << QByteArray(R"({"namePattern": "../{title}"})") << str("namePattern") << QVariant(str("{filename}"));
+        QTest::newRow("unsafe characters kept")
+            << QByteArray(R"({"unsafeCharacters": "keep"})") << str("unsafeCharacters")
+            << QVariant::fromValue(UnsafeCharacters::keep);
+        QTest::newRow("unknown unsafe characters choice")
+            << QByteArray(R"({"unsafeCharacters": true})") << str("unsafeCharacters")
+            << QVariant::fromValue(UnsafeCharacters::automatic);
         QTest::newRow("unreadable check time") << QByteArray(R"({"lastSuccessfulUpdateCheck": "yesterday"})")
                                                << str("lastSuccessfulUpdateCheck") << QVariant(QDateTime());
     }
@@ -169,6 +181,31 @@ private Q_SLOTS:
         auto store = SettingsFile::open(path());
         Preferences preferences(store.get(), 4);
         QCOMPARE(preferences.property(qPrintable(property)), expected);
+    }
+
+    // Left to itself, the replacement of what other systems cannot store follows the
+    // destination: on for a custom folder, off beside the sources.
+    void unsafeCharactersFollowTheDestination_data()
+    {
+        QTest::addColumn<UnsafeCharacters>("choice");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<bool>("replaces");
+        QTest::newRow("automatic beside the sources") << UnsafeCharacters::automatic << false << false;
+        QTest::newRow("automatic in a custom folder") << UnsafeCharacters::automatic << true << true;
+        QTest::newRow("replace beside the sources") << UnsafeCharacters::replace << false << true;
+        QTest::newRow("keep in a custom folder") << UnsafeCharacters::keep << true << false;
+    }
+    void unsafeCharactersFollowTheDestination()
+    {
+        QFETCH(UnsafeCharacters, choice);
+        QFETCH(bool, custom);
+        QFETCH(bool, replaces);
+        auto store = SettingsFile::open(path());
+        Preferences preferences(store.get(), 4);
+        preferences.setUnsafeCharacters(choice);
+        preferences.setOutputFolderPath(str("/media/stick"));
+        preferences.setOutputLocation(custom ? OutputLocation::customFolder : OutputLocation::sourceFolder);
+        QCOMPARE(preferences.replacesUnsafeCharacters(), replaces);
     }
 
     void valuesSurviveARelaunchWithTheirTypes()

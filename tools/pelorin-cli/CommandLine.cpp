@@ -59,7 +59,8 @@ QString usage()
         "                      [--sample-rate 0|44100|48000|96000] [--channels original|stereo|mono]\n"
         "                      [-o DIR] [--keep-subfolders|--flat] [-j N] [--hardware|--software]\n"
         "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
-        "                      [--companions|--no-companions] [--shard K/N] [--files-from FILE [-0]]\n"
+        "                      [--companions|--no-companions] [--name PATTERN]\n"
+        "                      [--replace-unsafe|--no-replace-unsafe] [--shard K/N] [--files-from FILE [-0]]\n"
         "                      [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
@@ -70,7 +71,10 @@ QString usage()
         "separated by NUL bytes with -0. --shard K/N converts only shard K of N: run all N,\n"
         "on one machine or many, for the tree one run would give. --json prints one JSON\n"
         "object per outcome. --skip-existing leaves out files whose output is already there\n"
-        "and at least as new as the source.\n");
+        "and at least as new as the source. --name names outputs from their tags, such as\n"
+        "'{albumartist}/{album}/{track:02} {title}' (fields: artist, albumartist, album, title,\n"
+        "track, disc, year, genre, filename; a / makes folders); --replace-unsafe (the default\n"
+        "with -o) replaces in those names what FAT, exFAT and Windows shares cannot store.\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -115,7 +119,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             || argument == QLatin1String("--channels") || argument == QLatin1String("-o")
             || argument == QLatin1String("--output") || argument == QLatin1String("-j")
             || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg")
-            || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from");
+            || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from")
+            || argument == QLatin1String("--name");
         if (takesValue) {
             const auto value = valueOf(arguments, i);
             if (!value)
@@ -159,6 +164,12 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 request.concurrency = jobs;
             } else if (argument == QLatin1String("--shard")) {
                 request.shard = *value;
+            } else if (argument == QLatin1String("--name")) {
+                const auto pattern = NamePattern::parse(*value);
+                if (!pattern)
+                    return std::unexpected(
+                        UsageError{QStringLiteral("--name %1: %2").arg(*value, pattern.error().errorDescription())});
+                request.namePattern = *value;
             } else if (argument == QLatin1String("--files-from")) {
                 if (value->isEmpty())
                     return std::unexpected(
@@ -173,6 +184,9 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             request.skipExisting = argument == QLatin1String("--skip-existing");
         } else if (argument == QLatin1String("--companions") || argument == QLatin1String("--no-companions")) {
             request.companions = argument == QLatin1String("--companions");
+        } else if (argument == QLatin1String("--replace-unsafe") || argument == QLatin1String("--no-replace-unsafe")) {
+            request.unsafeCharacters =
+                argument == QLatin1String("--replace-unsafe") ? UnsafeCharacters::replace : UnsafeCharacters::keep;
         } else if (argument == QLatin1String("-0") || argument == QLatin1String("--null")) {
             request.nulSeparated = true;
         } else if (argument == QLatin1String("--json")) {

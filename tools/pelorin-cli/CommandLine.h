@@ -1,7 +1,9 @@
 #pragma once
 
 #include "settings/ConversionSettings.h"
+#include "settings/NamePattern.h"
 #include "settings/OutputLocation.h"
+#include "settings/UnsafeCharacters.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +28,8 @@ struct ConvertRequest
     bool keepDates = true;
     bool skipExisting = false;
     bool companions = true;
+    QString namePattern = NamePattern::defaultPattern(); // checked
+    UnsafeCharacters unsafeCharacters = UnsafeCharacters::automatic;
     std::optional<QString> shard; // "K/N", checked by the caller against the model's rules
     std::optional<QString> filesFrom; // "-" for standard input
     bool nulSeparated = false;

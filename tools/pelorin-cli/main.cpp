@@ -317,6 +317,8 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     preferences.setKeepSourceDates(request.keepDates);
     preferences.setSkipAlreadyConverted(request.skipExisting);
     preferences.setCopyCompanionFiles(request.companions);
+    preferences.setNamePattern(request.namePattern);
+    preferences.setUnsafeCharacters(request.unsafeCharacters);
     if (request.concurrency)
         preferences.setMaxConcurrentJobs(*request.concurrency);
     if (request.outputFolder) {

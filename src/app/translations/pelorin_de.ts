@@ -854,6 +854,52 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>NamePatternError</name>
+    <message>
+        <source>The name pattern is empty</source>
+        <translation>Das Namensmuster ist leer</translation>
+    </message>
+    <message>
+        <source>A field of the name pattern is not closed with }</source>
+        <translation>Ein Feld des Namensmusters ist nicht mit } geschlossen</translation>
+    </message>
+    <message>
+        <source>{%1} is not a field of the name pattern</source>
+        <translation>{%1} ist kein Feld des Namensmusters</translation>
+    </message>
+    <message>
+        <source>{%1}: only {track} and {disc} are padded, with a width such as {track:02}</source>
+        <translation>{%1}: Nur {track} und {disc} werden aufgefüllt, mit einer Breite wie {track:02}</translation>
+    </message>
+    <message>
+        <source>The name pattern has an empty folder (a / at an end or two in a row)</source>
+        <translation>Das Namensmuster hat einen leeren Ordner (ein / am Anfang oder Ende oder zwei hintereinander)</translation>
+    </message>
+    <message>
+        <source>The name pattern may not have a folder or name that is . or ..</source>
+        <translation>Das Namensmuster darf keinen Ordner oder Namen . oder .. haben</translation>
+    </message>
+</context>
+<context>
+    <name>NamePreset</name>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Artist/Album/01 Title</source>
+        <translation>Interpret/Album/01 Titel</translation>
+    </message>
+    <message>
+        <source>Artist - Title</source>
+        <translation>Interpret - Titel</translation>
+    </message>
+    <message>
+        <source>Album/01 Title</source>
+        <translation>Album/01 Titel</translation>
+    </message>
+</context>
+<context>
     <name>OutputFileError</name>
     <message>
         <source>The output folder could not be created</source>

@@ -854,6 +854,52 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>NamePatternError</name>
+    <message>
+        <source>The name pattern is empty</source>
+        <translation>El patrón de nombre está vacío</translation>
+    </message>
+    <message>
+        <source>A field of the name pattern is not closed with }</source>
+        <translation>Un campo del patrón de nombre no se cierra con }</translation>
+    </message>
+    <message>
+        <source>{%1} is not a field of the name pattern</source>
+        <translation>{%1} no es un campo del patrón de nombre</translation>
+    </message>
+    <message>
+        <source>{%1}: only {track} and {disc} are padded, with a width such as {track:02}</source>
+        <translation>{%1}: solo {track} y {disc} se rellenan, con un ancho como {track:02}</translation>
+    </message>
+    <message>
+        <source>The name pattern has an empty folder (a / at an end or two in a row)</source>
+        <translation>El patrón de nombre tiene una carpeta vacía (una / en un extremo o dos seguidas)</translation>
+    </message>
+    <message>
+        <source>The name pattern may not have a folder or name that is . or ..</source>
+        <translation>El patrón de nombre no puede tener una carpeta o un nombre . o ..</translation>
+    </message>
+</context>
+<context>
+    <name>NamePreset</name>
+    <message>
+        <source>File name</source>
+        <translation>Nombre del archivo</translation>
+    </message>
+    <message>
+        <source>Artist/Album/01 Title</source>
+        <translation>Artista/Álbum/01 Título</translation>
+    </message>
+    <message>
+        <source>Artist - Title</source>
+        <translation>Artista - Título</translation>
+    </message>
+    <message>
+        <source>Album/01 Title</source>
+        <translation>Álbum/01 Título</translation>
+    </message>
+</context>
+<context>
     <name>OutputFileError</name>
     <message>
         <source>The output folder could not be created</source>

@@ -854,6 +854,52 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>NamePatternError</name>
+    <message>
+        <source>The name pattern is empty</source>
+        <translation>Le modèle de nom est vide</translation>
+    </message>
+    <message>
+        <source>A field of the name pattern is not closed with }</source>
+        <translation>Un champ du modèle de nom n’est pas fermé par }</translation>
+    </message>
+    <message>
+        <source>{%1} is not a field of the name pattern</source>
+        <translation>{%1} n’est pas un champ du modèle de nom</translation>
+    </message>
+    <message>
+        <source>{%1}: only {track} and {disc} are padded, with a width such as {track:02}</source>
+        <translation>{%1} : seuls {track} et {disc} sont complétés, avec une largeur comme {track:02}</translation>
+    </message>
+    <message>
+        <source>The name pattern has an empty folder (a / at an end or two in a row)</source>
+        <translation>Le modèle de nom a un dossier vide (un / à une extrémité ou deux de suite)</translation>
+    </message>
+    <message>
+        <source>The name pattern may not have a folder or name that is . or ..</source>
+        <translation>Le modèle de nom ne peut pas avoir de dossier ou de nom . ou ..</translation>
+    </message>
+</context>
+<context>
+    <name>NamePreset</name>
+    <message>
+        <source>File name</source>
+        <translation>Nom du fichier</translation>
+    </message>
+    <message>
+        <source>Artist/Album/01 Title</source>
+        <translation>Artiste/Album/01 Titre</translation>
+    </message>
+    <message>
+        <source>Artist - Title</source>
+        <translation>Artiste - Titre</translation>
+    </message>
+    <message>
+        <source>Album/01 Title</source>
+        <translation>Album/01 Titre</translation>
+    </message>
+</context>
+<context>
     <name>OutputFileError</name>
     <message>
         <source>The output folder could not be created</source>

@@ -854,6 +854,52 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>NamePatternError</name>
+    <message>
+        <source>The name pattern is empty</source>
+        <translation>O padrão de nome está vazio</translation>
+    </message>
+    <message>
+        <source>A field of the name pattern is not closed with }</source>
+        <translation>Um campo do padrão de nome não está fechado com }</translation>
+    </message>
+    <message>
+        <source>{%1} is not a field of the name pattern</source>
+        <translation>{%1} não é um campo do padrão de nome</translation>
+    </message>
+    <message>
+        <source>{%1}: only {track} and {disc} are padded, with a width such as {track:02}</source>
+        <translation>{%1}: só {track} e {disc} são completados, com uma largura como {track:02}</translation>
+    </message>
+    <message>
+        <source>The name pattern has an empty folder (a / at an end or two in a row)</source>
+        <translation>O padrão de nome tem uma pasta vazia (uma / numa ponta ou duas seguidas)</translation>
+    </message>
+    <message>
+        <source>The name pattern may not have a folder or name that is . or ..</source>
+        <translation>O padrão de nome não pode ter uma pasta ou nome . ou ..</translation>
+    </message>
+</context>
+<context>
+    <name>NamePreset</name>
+    <message>
+        <source>File name</source>
+        <translation>Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>Artist/Album/01 Title</source>
+        <translation>Artista/Álbum/01 Título</translation>
+    </message>
+    <message>
+        <source>Artist - Title</source>
+        <translation>Artista - Título</translation>
+    </message>
+    <message>
+        <source>Album/01 Title</source>
+        <translation>Álbum/01 Título</translation>
+    </message>
+</context>
+<context>
     <name>OutputFileError</name>
     <message>
         <source>The output folder could not be created</source>
