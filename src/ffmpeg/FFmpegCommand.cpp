@@ -375,6 +375,12 @@ Args inputOptions(const MediaInfo &info)
     return {s("-max_probe_packets"), s("0")};
 }
 
+// With more than one input, ffmpeg reads each on a thread of its own and hands the packets over
+// through a queue, 8 packets by default: its reader then wakes for nearly every packet taken, and
+// with 32 inputs those wake-ups cost about a tenth of the run's processor time (twice its system
+// time). A longer queue only lets each reader run further ahead; the packets are the same.
+constexpr const char *sharedRunQueue = "64";
+
 // Where the options that belong to the input at `inputAt` (rather than to the whole run) start.
 qsizetype inputOptionsStart(const Args &single, qsizetype inputAt)
 {
@@ -446,6 +452,8 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
         if (inputAt < 0 || single.size() < inputAt + 3 || inputOptionsStart(single, inputAt) != leadingEnd
             || single.indexOf(inputOption, inputAt + 1) >= 0)
             return std::nullopt;
+        if (singles.size() > 1)
+            inputs << s("-thread_queue_size") << s(sharedRunQueue);
         inputs << single.sliced(leadingEnd, inputAt + 2 - leadingEnd);
 
         const QString number = QString::number(index);

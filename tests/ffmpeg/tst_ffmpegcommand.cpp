@@ -568,9 +568,11 @@ private Q_SLOTS:
             FFmpegCommand::grouped({single("/in/a.flac", "/out/a.mp3", cd), single("/in/b.flac", "/out/b.mp3", hiRes),
                                     single("/in/c.wav", "/out/c.mp3", wav)});
         QVERIFY(merged.has_value());
-        // An input's own options stay in front of that input alone.
+        // An input's own options stay in front of that input alone; each input of a shared run
+        // gets a longer queue between its reading thread and the encoders.
         const QStringList inputs =
-            list({"-y", "-i", "/in/a.flac", "-i", "/in/b.flac", "-max_probe_packets", "0", "-i", "/in/c.wav"});
+            list({"-y", "-thread_queue_size", "64", "-i", "/in/a.flac", "-thread_queue_size", "64", "-i", "/in/b.flac",
+                  "-thread_queue_size", "64", "-max_probe_packets", "0", "-i", "/in/c.wav"});
         const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "/out/a.mp3"});
         const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
