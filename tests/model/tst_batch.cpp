@@ -298,6 +298,63 @@ private Q_SLOTS:
         QCOMPARE(model.batchFinishedCount(), 2);
     }
 
+    // What a batch writes never joins it as a source, even when its folder is added again
+    // while the batch runs.
+    void outputsOfTheBatchNeverJoinIt()
+    {
+        const QStringList names{str("a.wav"), str("b.wav")};
+        const QString folder = folderWith(names);
+        // Slow enough that the second file still converts when the folder's scan is back.
+        const QString tools = makeFakeTools(m_root.filePath(str("joining-tools")), 1.5);
+        ModelFixture f(
+            [&](Preferences &p) {
+                p.setCustomFFmpegPath(tools);
+                p.setMaxConcurrentJobs(1);
+            },
+            [](AppModel::Options &options) { options.maxGroupSize = 1; });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, names));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
+        model.start();
+        const AppModel::Item first = model.items().at(0);
+        QVERIFY(QTest::qWaitFor([&] { return first->status().is(ConversionStatus::done); }, 20000));
+        QVERIFY(model.isConverting());
+        model.add({QUrl::fromLocalFile(folder)});
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 20000));
+        QCOMPARE(model.items().size(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 20000));
+        QCOMPARE(model.items().size(), 2);
+    }
+
+    // A destination replaced by a file after it was made is named as no folder.
+    void destinationReplacedByAFileIsNamed()
+    {
+        const QString folder = folderWith({str("a.wav"), str("b.wav")});
+        const QString destination = QDir(folder).filePath(str("out"));
+        const QString tools = makeFakeTools(m_root.filePath(str("replaced-tools")), 0.1);
+        ModelFixture f([&](Preferences &p) {
+            p.setCustomFFmpegPath(tools);
+            p.setOutputLocation(OutputLocation::customFolder);
+            p.setOutputFolderPath(destination);
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("a.wav")}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.toolsReady(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 20000));
+        QVERIFY(model.items().at(0)->status().is(ConversionStatus::done));
+        QVERIFY(QDir(destination).removeRecursively());
+        QVERIFY(QFile(destination).open(QIODevice::WriteOnly));
+
+        model.append(scanned(folder, {str("b.wav")}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle(); }, 30000));
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 20000));
+        const AppModel::Item second = model.items().at(1);
+        QVERIFY(second->status().is(ConversionStatus::failed));
+        QCOMPARE(second->status().message(), destination + str(" is not a folder"));
+    }
+
     void nameTakenWhileConvertingIsNeverOverwritten()
     {
         const QString folder = folderWith({str("song.wav")});
