@@ -39,6 +39,11 @@ void BatchProgress::restart()
     m_clock.start();
 }
 
+qint64 BatchProgress::runningMs() const
+{
+    return m_msBefore + (m_clock.isValid() ? m_clock.elapsed() : 0);
+}
+
 void BatchProgress::pause()
 {
     if (m_clock.isValid())
@@ -56,11 +61,36 @@ void BatchProgress::stop()
     m_clock.invalidate();
 }
 
-std::optional<double> BatchProgress::secondsLeft(double progress) const
+std::optional<double> BatchProgress::secondsLeft(const QList<Item> &batch) const
 {
-    const double running = double(m_msBefore + (m_clock.isValid() ? m_clock.elapsed() : 0)) / 1000;
-    // A guess from the first moments would jump about.
-    if (progress <= 0.01 || progress >= 1 || running < 1)
+    const double running = double(runningMs()) / 1000;
+    double converted = 0;
+    double left = 0;
+    for (const Item &item : batch) {
+        const std::optional<double> duration = item->info() ? item->info()->duration : std::nullopt;
+        const double media = duration && *duration > 0 ? *duration : 1.0;
+        const ConversionStatus &status = item->status();
+        switch (status.kind()) {
+        case ConversionStatus::waiting: left += media; break;
+        case ConversionStatus::converting:
+            converted += media * item->progress();
+            left += media * (1 - item->progress());
+            break;
+        // A file found converted already took no time: it says nothing of the pace.
+        case ConversionStatus::done: converted += status.isAlreadyConverted() ? 0 : media; break;
+        // What a stopped or failed run got through was work all the same.
+        case ConversionStatus::failed:
+        case ConversionStatus::cancelled: converted += media * item->progress(); break;
+        case ConversionStatus::probing:
+        case ConversionStatus::ready: break;
+        }
+    }
+    // An encoder holds back what it read for a while before it reports any: the first
+    // reports say too little of the pace to tell anything from.
+    if (running < secondsBeforeAPace || converted < minimumShareForAPace * (converted + left))
         return std::nullopt;
-    return running * (1 - progress) / progress;
+    // Media per second of running time, since the start: steady, and the start's slower
+    // moments are a share of every file's time too.
+    const double pace = converted / running;
+    return left / pace;
 }

@@ -23,12 +23,22 @@ public:
     void pause();
     void resume();
     void stop();
-    // None while the pace is not known yet (the first second, the first percent).
-    std::optional<double> secondsLeft(double progress) const;
+    // The time left: the work that can still run (the media left in waiting and converting files; failed and
+    // skipped files count for nothing) at the pace the batch has shown so far, in seconds of
+    // media per second of running time. None while the pace is not known yet: the first
+    // seconds, or the first twentieth of the work.
+    std::optional<double> secondsLeft(const QList<Item> &batch) const;
+
+    // Running time, paused time not counted, before which no pace is told.
+    static constexpr double secondsBeforeAPace = 3;
+    // Nor before this share of the work is converted.
+    static constexpr double minimumShareForAPace = 0.05;
 
 private:
     // What earlier stretches between pauses added up to, and the clock of the current one
     // (invalid while paused or idle).
+    qint64 runningMs() const;
+
     qint64 m_msBefore = 0;
     QElapsedTimer m_clock;
 };

@@ -154,12 +154,23 @@ void BatchScheduler::join(const Item &item)
     Q_EMIT batchChanged();
 }
 
+std::optional<double> BatchScheduler::secondsLeft() const
+{
+    if (!m_isConverting)
+        return std::nullopt;
+    return m_progress.secondsLeft(m_batch);
+}
+
 void BatchScheduler::pause()
 {
     if (!m_isConverting || m_paused)
         return;
     for (const Running &running : std::as_const(m_jobs))
         running.job->setPaused(true);
+    // A held conversion has no speed; the rows show none until ffmpeg reports again.
+    for (const Item &item : std::as_const(m_batch))
+        if (item->status().is(ConversionStatus::converting))
+            item->setSpeed(std::nullopt);
     m_progress.pause();
     setPaused(true);
     m_effects.updateBadge();

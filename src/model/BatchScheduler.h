@@ -89,12 +89,9 @@ public:
     bool canStart() const { return !startCandidates(nullptr, 1).isEmpty(); }
     double batchProgress() const { return BatchProgress::progress(m_batch); }
     int batchFinishedCount() const { return BatchProgress::finishedCount(m_batch); }
-    // The batch's time left at its pace so far, paused time not counted; none while the pace is
-    // not known yet (the first second, the first percent).
-    std::optional<double> secondsLeft() const
-    {
-        return m_isConverting ? m_progress.secondsLeft(batchProgress()) : std::nullopt;
-    }
+    // The batch's time left: the media still to convert at its pace so far, paused time not
+    // counted; none while the pace is not known yet.
+    std::optional<double> secondsLeft() const;
     // Companion files the last batch copied, and what it could not do beside its conversions.
     int companionsCopied() const { return m_companionsCopied; }
     const QStringList &batchNotes() const { return m_batchNotes; }
