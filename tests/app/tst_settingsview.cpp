@@ -5,6 +5,7 @@
 #include "media/Formatting.h"
 #include "platform/ExecutableRunningBundle.h"
 #include "platform/fakes/FakeWakeNotifier.h"
+#include "preferences/NamePatternPicker.h"
 #include "preferences/SettingsView.h"
 #include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
@@ -18,9 +19,11 @@
 #include "WidgetLookup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -206,11 +209,12 @@ private Q_SLOTS:
         SettingsView &view = *h.view;
         QCOMPARE(view.width(), 500);
         QVERIFY(!view.isModal());
-        QCOMPARE(sectionTitles(view), strings({"Conversion", "Updates", "ffmpeg"}));
-        QCOMPARE(toggleTitles(view),
-                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
-                          "Skip files already converted", "Copy covers, lyrics and cue sheets",
-                          "Play a sound when finished", "Install updates automatically"}));
+        QCOMPARE(sectionTitles(view), strings({"Conversion", "Output names", "Updates", "ffmpeg"}));
+        QCOMPARE(
+            toggleTitles(view),
+            strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
+                     "Skip files already converted", "Copy covers, lyrics and cue sheets", "Play a sound when finished",
+                     "Replace characters other systems cannot store", "Install updates automatically"}));
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
         QCOMPARE(child<QLabel>(view, "versionLabel")->text(),
@@ -515,6 +519,62 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>(view, "companionsToggle")->isEnabled());
         preferences.setPreserveFolderStructure(true);
         QVERIFY(child<QCheckBox>(view, "companionsToggle")->isEnabled());
+    }
+
+    // The output names section: a preset or a custom pattern is stored once it is one, with an
+    // example made from the real tags of the file the shell names; the switch for characters
+    // other systems cannot store follows the destination until it is used.
+    void namePatternPickerShowsTheExampleOfARealFile()
+    {
+        Harness h;
+        SettingsView &view = *h.view;
+        Preferences &preferences = h.preferences();
+        auto *presets = child<QComboBox>(view, "namePresetPicker");
+        auto *pattern = child<QLineEdit>(view, "namePatternField");
+        auto *example = child<QLabel>(view, "nameExampleLabel");
+        auto *replace = child<QCheckBox>(view, "replaceUnsafeToggle");
+        QCOMPARE(pattern->text(), str("{filename}"));
+        QCOMPARE(presets->currentText(), str("File name"));
+        QCOMPARE(example->text(), str("Add a file to see an example of its name."));
+
+        const QString source = h.fixture->home.filePath(str("Some Song.flac"));
+        auto item = std::make_shared<ConversionItem>(QUrl::fromLocalFile(source), std::nullopt);
+        MediaInfo info;
+        info.tags.artist = str("Ärtist");
+        info.tags.album = str("Live: Paris?");
+        info.tags.title = str("a/b");
+        info.tags.track = str("7/12");
+        item->setInfo(info);
+        view.namePatternPicker()->setExampleSource([item] { return item; });
+        QCOMPARE(example->text(), str("Example: Some Song.mp3"));
+
+        presets->setCurrentIndex(presets->findText(str("Artist/Album/01 Title")));
+        Q_EMIT presets->activated(presets->currentIndex());
+        QCOMPARE(preferences.namePattern(), str("{albumartist}/{album}/{track:02} {title}"));
+        QCOMPARE(example->text(), str("Example: Ärtist/Live: Paris?/07 a_b.mp3"));
+        // A custom destination replaces what other systems cannot store, until told otherwise.
+        preferences.setOutputFolderPath(h.fixture->home.path());
+        preferences.setOutputLocation(OutputLocation::customFolder);
+        QVERIFY(replace->isChecked());
+        QCOMPARE(example->text(), str("Example: Ärtist/Live_ Paris_/07 a_b.mp3"));
+        replace->click();
+        QCOMPARE(preferences.unsafeCharacters(), UnsafeCharacters::keep);
+        QCOMPARE(example->text(), str("Example: Ärtist/Live: Paris?/07 a_b.mp3"));
+
+        // Typing: what is no pattern yet is said and not stored; each pattern on the way is.
+        pattern->setFocus();
+        pattern->selectAll();
+        QTest::keyClicks(pattern, str("{artist} - {titl"));
+        QCOMPARE(presets->currentText(), str("Custom"));
+        QCOMPARE(example->text(), str("A field of the name pattern is not closed with }"));
+        QCOMPARE(preferences.namePattern(), str("{artist} - "));
+        QTest::keyClicks(pattern, str("e}"));
+        QCOMPARE(preferences.namePattern(), str("{artist} - {title}"));
+        QCOMPARE(presets->currentText(), str("Artist - Title"));
+        QCOMPARE(example->text(), str("Example: Ärtist - a_b.mp3"));
+        preferences.setFormat(OutputFormat::flac);
+        QCOMPARE(example->text(), str("Example: Ärtist - a_b.flac"));
+        QTRY_COMPARE(cutOffText(view), QString());
     }
 
     void toolsNotFound()

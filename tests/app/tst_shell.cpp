@@ -6,6 +6,7 @@
 #include "platform/fakes/FakeFileRevealer.h"
 #include "platform/fakes/FakeRunningBundle.h"
 #include "platform/fakes/FakeSingleInstance.h"
+#include "preferences/NamePatternPicker.h"
 #include "preferences/SettingsView.h"
 #include "shell/Shell.h"
 #include "shell/Startup.h"
@@ -21,6 +22,7 @@
 #include "WidgetLookup.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -249,6 +251,27 @@ private Q_SLOTS:
             QTRY_COMPARE(h.addPanels, 1);
     }
 
+    // The example of the output names is made from the window's first selected file, else from
+    // its first file, and follows the selection when the preferences come to the front again.
+    void theNameExampleFollowsTheWindowsSelection()
+    {
+        Harness h;
+        const QString first = h.media.toneWav(str("first.wav"), 0.2);
+        const QString second = h.media.toneWav(str("second.wav"), 0.2);
+        h.shell->open({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+        QVERIFY(QTest::qWaitFor([&] { return h.model().items().size() == 2 && h.model().isAnalysisIdle(); }, 30000));
+        h.shell->window().show();
+        h.shell->showSettings();
+        SettingsView *view = h.shell->settingsView();
+        auto *example = child<QLabel>(view, "nameExampleLabel");
+        QCOMPARE(example->text(), str("Example: first.mp3"));
+
+        auto *list = child<QAbstractItemView>(h.shell->window(), "listView");
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        view->namePatternPicker()->refreshExample();
+        QCOMPARE(example->text(), str("Example: second.mp3"));
+    }
+
     void preferencesOpenOnceAndStayNonModal()
     {
         Harness h;
@@ -346,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(!view->findChild<QCheckBox *>(str("installAutomaticallyToggle")));
         QVERIFY(!child<QPushButton>(view, "checkNowButton")->isVisible());
         QVERIFY(!child<QPushButton>(view, "restartNowButton")->isVisible());
-        QCOMPARE(view->findChildren<QCheckBox *>().size(), 6); // the Conversion section's toggles
+        QCOMPARE(view->findChildren<QCheckBox *>().size(), 7); // the Conversion and Output names toggles
         // Nothing waits on the clock to ask the server later, and nothing asked it yet.
         QCOMPARE(clock->timerCount(), 0);
         QCOMPARE(copy.server.requestedPaths(), QStringList());

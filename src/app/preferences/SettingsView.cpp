@@ -2,6 +2,7 @@
 
 #include "AppColors.h"
 #include "AppPanels.h"
+#include "NamePatternPicker.h"
 #include "ObjectNames.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
@@ -69,6 +70,8 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conversionSection());
+    m_names = new NamePatternPicker(m_model);
+    layout->addWidget(m_names);
     layout->addWidget(updatesSection());
     layout->addWidget(ffmpegSection());
     nameObjects({{m_concurrency, "concurrencyStepper"},

@@ -10,6 +10,7 @@
 
 class AppModel;
 class AppPanels;
+class NamePatternPicker;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class QSpinBox;
 class Updater;
 
 // The preferences window: a non-modal window, 500 wide, as tall as its content, with the
-// "Conversion", "Updates" and "ffmpeg" sections. Every control writes straight into the
+// "Conversion", "Output names", "Updates" and "ffmpeg" sections. Every control writes straight into the
 // preferences store and follows it; nothing waits for a confirmation. The update status and
 // buttons follow the updater's phase, so a check started elsewhere shows here too.
 class SettingsView : public QWidget
@@ -31,6 +32,9 @@ public:
     // package manager updates this copy, the Updates section shows the version and says so.
     SettingsView(AppModel &model, Updater *updater, QWidget *parent = nullptr, AppPanels *panels = nullptr,
                  UpdateSource updateSource = UpdateSource::application);
+
+    // The output names section, whose example the shell makes from the window's selection.
+    NamePatternPicker *namePatternPicker() const { return m_names; }
 
     // What the located ffmpeg offers for video, under the hardware acceleration toggle.
     static QString hardwareCaption(const HardwareEncoders &encoders);
@@ -62,6 +66,7 @@ private:
     AppPanels *m_panels;
     Updater *m_updater;
     UpdateSource m_updateSource;
+    NamePatternPicker *m_names = nullptr;
     QSpinBox *m_concurrency = nullptr;
     QCheckBox *m_hardware = nullptr;
     QLabel *m_hardwareCaption = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/InstallCommand.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "preferences/NamePatternPicker.h"
 #include "preferences/SettingsView.h"
 #include "settings/SettingsFile.h"
 
@@ -166,6 +167,14 @@ void Shell::showSettings()
     if (!m_settings) {
         m_settings = new SettingsView(*m_model, m_updater.get(), m_window.get(), &m_window->panels(), m_updateSource);
         m_settings->setAttribute(Qt::WA_DeleteOnClose);
+        // The example name is made from the first selected file of the list, else its first file.
+        m_settings->namePatternPicker()->setExampleSource([this]() -> AppModel::Item {
+            const QSet<QUuid> selected = m_window->selection();
+            for (const AppModel::Item &item : m_model->items())
+                if (selected.isEmpty() || selected.contains(item->id()))
+                    return item;
+            return {};
+        });
     }
     m_settings->show();
     m_settings->raise();

@@ -881,6 +881,45 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>NamePatternPicker</name>
+    <message>
+        <source>Output names</source>
+        <translation>Namen der Ausgabedateien</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Eigenes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and / makes a folder.</source>
+        <translation>Felder: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} füllt mit Nullen auf, und / erzeugt einen Ordner.</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Muster</translation>
+    </message>
+    <message>
+        <source>Replace characters other systems cannot store</source>
+        <translation>Zeichen ersetzen, die andere Systeme nicht speichern können</translation>
+    </message>
+    <message>
+        <source>For FAT and exFAT disks and Windows shares: &lt; &gt; : &quot; | ? * \ become _, and names do not end in a dot or a space. On by default for a custom destination.</source>
+        <translation>Für FAT- und exFAT-Datenträger und Windows-Freigaben: &lt; &gt; : &quot; | ? * \ werden zu _, und Namen enden nicht mit einem Punkt oder Leerzeichen. Bei einem eigenen Zielordner standardmäßig an.</translation>
+    </message>
+    <message>
+        <source>Add a file to see an example of its name.</source>
+        <translation>Fügen Sie eine Datei hinzu, um ein Beispiel ihres Namens zu sehen.</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Beispiel: %1</translation>
+    </message>
+</context>
+<context>
     <name>NamePreset</name>
     <message>
         <source>File name</source>

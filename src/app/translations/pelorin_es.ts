@@ -881,6 +881,45 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>NamePatternPicker</name>
+    <message>
+        <source>Output names</source>
+        <translation>Nombres de salida</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and / makes a folder.</source>
+        <translation>Campos: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} rellena con ceros, y / crea una carpeta.</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Patrón</translation>
+    </message>
+    <message>
+        <source>Replace characters other systems cannot store</source>
+        <translation>Reemplazar caracteres que otros sistemas no pueden guardar</translation>
+    </message>
+    <message>
+        <source>For FAT and exFAT disks and Windows shares: &lt; &gt; : &quot; | ? * \ become _, and names do not end in a dot or a space. On by default for a custom destination.</source>
+        <translation>Para discos FAT y exFAT y recursos compartidos de Windows: &lt; &gt; : &quot; | ? * \ pasan a ser _, y los nombres no terminan en punto ni en espacio. Activado por omisión con una carpeta de destino propia.</translation>
+    </message>
+    <message>
+        <source>Add a file to see an example of its name.</source>
+        <translation>Añada un archivo para ver un ejemplo de su nombre.</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Ejemplo: %1</translation>
+    </message>
+</context>
+<context>
     <name>NamePreset</name>
     <message>
         <source>File name</source>

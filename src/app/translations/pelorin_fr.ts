@@ -881,6 +881,45 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>NamePatternPicker</name>
+    <message>
+        <source>Output names</source>
+        <translation>Noms des fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisé</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and / makes a folder.</source>
+        <translation>Champs : {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename} ; {track:02} complète avec des zéros, et / crée un dossier.</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Replace characters other systems cannot store</source>
+        <translation>Remplacer les caractères refusés par d’autres systèmes</translation>
+    </message>
+    <message>
+        <source>For FAT and exFAT disks and Windows shares: &lt; &gt; : &quot; | ? * \ become _, and names do not end in a dot or a space. On by default for a custom destination.</source>
+        <translation>Pour les disques FAT et exFAT et les partages Windows : &lt; &gt; : &quot; | ? * \ deviennent _, et les noms ne finissent ni par un point ni par une espace. Activé par défaut pour un dossier de destination choisi.</translation>
+    </message>
+    <message>
+        <source>Add a file to see an example of its name.</source>
+        <translation>Ajoutez un fichier pour voir un exemple de son nom.</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemple : %1</translation>
+    </message>
+</context>
+<context>
     <name>NamePreset</name>
     <message>
         <source>File name</source>

@@ -881,6 +881,45 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>NamePatternPicker</name>
+    <message>
+        <source>Output names</source>
+        <translation>Nomes dos arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Fields: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} pads with zeros, and / makes a folder.</source>
+        <translation>Campos: {artist} {albumartist} {album} {title} {track} {disc} {year} {genre} {filename}; {track:02} completa com zeros, e / cria uma pasta.</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Replace characters other systems cannot store</source>
+        <translation>Substituir caracteres que outros sistemas não podem guardar</translation>
+    </message>
+    <message>
+        <source>For FAT and exFAT disks and Windows shares: &lt; &gt; : &quot; | ? * \ become _, and names do not end in a dot or a space. On by default for a custom destination.</source>
+        <translation>Para discos FAT e exFAT e compartilhamentos do Windows: &lt; &gt; : &quot; | ? * \ viram _, e os nomes não terminam em ponto nem em espaço. Ligado por padrão com uma pasta de destino própria.</translation>
+    </message>
+    <message>
+        <source>Add a file to see an example of its name.</source>
+        <translation>Adicione um arquivo para ver um exemplo do nome dele.</translation>
+    </message>
+    <message>
+        <source>Example: %1</source>
+        <translation>Exemplo: %1</translation>
+    </message>
+</context>
+<context>
     <name>NamePreset</name>
     <message>
         <source>File name</source>
