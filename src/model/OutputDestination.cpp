@@ -72,7 +72,7 @@ OutputDestination::Name OutputDestination::outputName(const QUrl &source, const 
 
 OutputDestination::Name OutputDestination::outputName(const ConversionItem &item) const
 {
-    return outputName(item.url(), item.baseFolder(), item.info() ? item.info()->tags : MediaTags());
+    return outputName(item.url(), item.baseFolder(), item.info() ? PatternedName::tagsOf(*item.info()) : MediaTags());
 }
 
 QString OutputDestination::keyOf(const Name &name) const

@@ -104,6 +104,24 @@ QString finish(QString name, const Rules &rules)
 
 } // namespace
 
+MediaTags tagsOf(const MediaInfo &info)
+{
+    if (!info.albumTrack)
+        return info.tags;
+    const AlbumTrack &track = *info.albumTrack;
+    const auto either = [](const QString &own, const QString &file) { return own.isEmpty() ? file : own; };
+    MediaTags tags;
+    tags.artist = either(track.performer, info.tags.artist);
+    tags.albumArtist = either(track.albumPerformer, info.tags.albumArtist);
+    tags.album = either(track.album, info.tags.album);
+    tags.title = track.title;
+    tags.track = QString::number(track.number);
+    tags.disc = track.discNumber ? QString::number(*track.discNumber) : info.tags.disc;
+    tags.date = either(track.date, info.tags.date);
+    tags.genre = either(track.genre, info.tags.genre);
+    return tags;
+}
+
 QString cutToBytes(const QString &text, qsizetype bytes)
 {
     if (text.toUtf8().size() <= bytes)

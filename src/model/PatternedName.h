@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/MediaInfo.h"
 #include "media/MediaTags.h"
 #include "settings/NamePattern.h"
 
@@ -20,6 +21,10 @@ struct Rules
     bool replaceUnsafe = false;
     qsizetype nameLimit = 255; // bytes of UTF-8 in one name
 };
+
+// The tags a file's name is made of: for one track of an album file, its cue sheet's, each
+// missing one taken from the file's own tags.
+MediaTags tagsOf(const MediaInfo &info);
 
 // Folders first, the file's name (without extension) last; empty when the file's name
 // would be empty. `baseName` is the source's name without its extension.

@@ -152,6 +152,24 @@ private Q_SLOTS:
         QCOMPARE(PatternedName::components(*parsed, tags, str("source"), rules), expected);
     }
 
+    // One track of an album file is named from its cue sheet, what the sheet lacks from the file.
+    void albumTrackNamedFromItsCueSheet()
+    {
+        MediaInfo info;
+        info.tags = album(str("Whole Album"));
+        AlbumTrack track;
+        track.number = 4;
+        track.title = str("Fourth");
+        track.performer = str("Guest");
+        info.albumTrack = track;
+        const MediaTags tags = PatternedName::tagsOf(info);
+        const auto pattern = NamePattern::parse(str("{albumartist}/{album}/{disc}-{track:02} {artist} - {title}"));
+        QVERIFY(pattern);
+        QCOMPARE(PatternedName::components(*pattern, tags, str("album"), {}),
+                 (QStringList{str("Various"), str("Ålbum"), str("1-04 Guest - Fourth")}));
+        QCOMPARE(PatternedName::tagsOf(MediaInfo()), MediaTags());
+    }
+
     void refusedPatterns_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -93,8 +93,8 @@ QString NamePatternPicker::example(const QString &pattern, const ConversionItem 
     const QString baseName = OutputNaming::baseName(item->url());
     QStringList names;
     if (!parsed->isFileName())
-        names = PatternedName::components(*parsed, item->info() ? item->info()->tags : MediaTags(), baseName,
-                                          PatternedName::Rules{replaceUnsafe, 255});
+        names = PatternedName::components(*parsed, item->info() ? PatternedName::tagsOf(*item->info()) : MediaTags(),
+                                          baseName, PatternedName::Rules{replaceUnsafe, 255});
     if (names.isEmpty())
         names = {baseName};
     names.last() = OutputNaming::fileName(names.last(), 0, format.fileExtension(),
