@@ -11,11 +11,15 @@ public:
         failed, // ffmpeg ran and failed; carries the summary of its error output
         cancelled, // stopped on request, whatever the exit status
         launchFailed, // the program could not be started; carries the system's own description
+        // it could not be started for want of file descriptors (EMFILE, ENFILE): it may start
+        // once running conversions give theirs back
+        tooManyOpenFiles,
     };
 
     static FFmpegError failure(const QString &message) { return FFmpegError(failed, message); }
     static FFmpegError cancellation() { return FFmpegError(cancelled, {}); }
     static FFmpegError launchFailure(const QString &message) { return FFmpegError(launchFailed, message); }
+    static FFmpegError descriptorShortage(const QString &message) { return FFmpegError(tooManyOpenFiles, message); }
 
     Kind kind() const { return m_kind; }
     bool is(Kind kind) const { return m_kind == kind; }

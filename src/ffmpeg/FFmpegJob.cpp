@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent)
@@ -70,7 +71,10 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     // the start of the next helper, would otherwise wait for a share of the processor.
     for (const QString &path : std::as_const(m_sourcePaths))
         m_sourcesAtLaunch.append(sourceState(path));
-    m_launch.emplace(*m_process, ChildProcess::Priority::conversion);
+    // A start short of descriptors fails at once: the scheduler then runs fewer conversions,
+    // rather than this start holding the launcher while others wait behind it.
+    m_launch.emplace(*m_process, ChildProcess::Priority::conversion, QIODevice::ReadWrite,
+                     ChildLaunch::DescriptorWait::none);
     co_await *m_launch;
     if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
         co_return std::unexpected(FFmpegError::cancellation());
@@ -86,8 +90,13 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
 
     if (m_cancelled) // decides, whatever the exit status the termination caused
         co_return std::unexpected(FFmpegError::cancellation());
-    if (m_process->error() == QProcess::FailedToStart)
-        co_return std::unexpected(FFmpegError::launchFailure(m_process->errorString()));
+    if (m_process->error() == QProcess::FailedToStart) {
+        // QProcess gives the system's text alone; the want of descriptors is told by it.
+        const QString message = m_process->errorString();
+        if (message.contains(qt_error_string(EMFILE)) || message.contains(qt_error_string(ENFILE)))
+            co_return std::unexpected(FFmpegError::descriptorShortage(message));
+        co_return std::unexpected(FFmpegError::launchFailure(message));
+    }
     // Qt gives the signal's number as the exit code of a process a signal ended.
     if (m_process->exitStatus() == QProcess::CrashExit) {
         const int signal = m_process->exitCode();

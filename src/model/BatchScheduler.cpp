@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -96,6 +98,8 @@ void BatchScheduler::begin(QList<Item> batch)
     m_batchNotes.clear();
     m_singleRuns.clear();
     m_existing.clear();
+    m_slotCap.reset();
+    m_toldSlotCap = false;
     Q_EMIT batchChanged();
 }
 
@@ -256,7 +260,8 @@ void BatchScheduler::launchNext()
     m_batchSettings->softwareEncoders = m_tools.softwareEncoders();
     m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
-    const RunGrouping::Limits limits{std::max(1, m_preferences.maxConcurrentJobs()), m_maxGroupSize};
+    const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
+    const RunGrouping::Limits limits{m_slotCap ? std::clamp(*m_slotCap, 1, slotLimit) : slotLimit, m_maxGroupSize};
     bool started = false;
     while (m_runs < limits.slotCount) {
         const Item next = m_list.firstWaiting();
@@ -428,16 +433,20 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     --m_runs;
     // The outcomes settled now, by member; in a shared run the others go back to waiting.
     QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing;
+    bool heldBack = false;
     for (qsizetype index = 0; index < members.size(); ++index) {
         const Member &member = members.at(index);
         const ConversionRun::Ended ended{verdicts->errors.at(index), !m_list.contains(member.item),
                                          verdicts->ranWell ? std::nullopt : job->sourceChange(int(index))};
-        const ConversionRun::Outcome outcome = ConversionRun::settle(ended, members.size() == 1, !m_isConverting);
+        const ConversionRun::Outcome outcome =
+            ConversionRun::settle(ended, members.size() == 1, !m_isConverting, m_runs > 0);
         if (outcome.kind == ConversionRun::Outcome::finished)
             finishing.append({index, outcome.error});
         else
-            returnToWaiting(member);
+            returnToWaiting(member, outcome.kind == ConversionRun::Outcome::backToWaiting);
+        heldBack = heldBack || outcome.kind == ConversionRun::Outcome::heldBack;
     }
+    adaptSlots(heldBack);
     // Each outcome says so itself; a file back to waiting has none.
     if (finishing.size() < members.size())
         Q_EMIT activityChanged();
@@ -446,12 +455,13 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     runEnded();
 }
 
-void BatchScheduler::returnToWaiting(const Member &member)
+void BatchScheduler::returnToWaiting(const Member &member, bool runsAlone)
 {
     m_jobs.remove(member.item->id());
     m_outputs.release(member.outputPath);
     m_finisher.discardPartFile(member.partPath);
-    m_singleRuns.insert(member.item->id());
+    if (runsAlone)
+        m_singleRuns.insert(member.item->id());
     member.item->setSpeed(std::nullopt);
     member.item->setOutputURL(std::nullopt);
     member.item->setProgress(0);
@@ -476,6 +486,25 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
         m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile());
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
+}
+
+// A run that could not start for want of descriptors holds its slot back: the batch runs as
+// many conversions as were running then, said once, and tries one more each time a run ends,
+// as the descriptors a limit leaves depend on what else is open.
+void BatchScheduler::adaptSlots(bool heldBack)
+{
+    if (heldBack) {
+        m_slotCap = m_runs;
+        if (!m_toldSlotCap) {
+            m_toldSlotCap = true;
+            rlimit limit{};
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+            note(tr("Fewer conversions at once: the limit of open files (%1) is reached")
+                     .arg(qulonglong(limit.rlim_cur)));
+        }
+    } else if (m_slotCap) {
+        ++*m_slotCap;
+    }
 }
 
 // A slot is free: the batch goes on, or ends.

@@ -163,7 +163,9 @@ private:
     bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
     // One ffmpeg run of one or several files, and what becomes of each of them.
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
-    void returnToWaiting(const Member &member);
+    // `runsAlone`: it gets runs of its own for the rest of the batch.
+    void returnToWaiting(const Member &member, bool runsAlone);
+    void adaptSlots(bool heldBack);
     void complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job);
     void runEnded();
     void note(const QString &message);
@@ -203,6 +205,9 @@ private:
     // Items that left a run of several files without a good output: each gets a run of its
     // own, so its outcome and message are its own.
     QSet<QUuid> m_singleRuns;
+    // Fewer slots than the preferences allow, while the limit of open files holds runs back.
+    std::optional<int> m_slotCap;
+    bool m_toldSlotCap = false;
     std::optional<ConversionSettings> m_batchSettings;
     NextPass m_nextLaunch;
     // A run cut short by files still being analysed waits a moment for them; the wait's end

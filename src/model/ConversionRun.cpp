@@ -171,8 +171,12 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
     co_return verdicts;
 }
 
-Outcome settle(const Ended &member, bool alone, bool stopped)
+Outcome settle(const Ended &member, bool alone, bool stopped, bool othersRunning)
 {
+    // Not its fault: it starts once a running conversion gives its descriptors back. With nothing
+    // running, nothing would.
+    if (member.error && member.error->is(FFmpegError::tooManyOpenFiles) && othersRunning && !stopped && !member.removed)
+        return {Outcome::heldBack, std::nullopt};
     if (alone) // one removed while its output was checked is cancelled
         return {Outcome::finished, !member.error && member.removed ? FFmpegError::cancellation() : member.error};
     if (member.removed)

@@ -72,13 +72,15 @@ struct Ended
 
 struct Outcome
 {
-    enum Kind { finished, backToWaiting };
+    // `heldBack`: it could not start for want of descriptors while other conversions run; it
+    // waits for one of them to end, and may still share a run.
+    enum Kind { finished, backToWaiting, heldBack };
     Kind kind = finished;
     std::optional<FFmpegError> error; // of a finished one: nothing when it is done
 };
 
 // What becomes of a member: `alone` when it had the run to itself, `stopped` when the batch
-// was stopped meanwhile.
-Outcome settle(const Ended &member, bool alone, bool stopped);
+// was stopped meanwhile, `othersRunning` when other runs still go.
+Outcome settle(const Ended &member, bool alone, bool stopped, bool othersRunning);
 
 } // namespace ConversionRun

@@ -61,10 +61,12 @@ QObject &launcher()
 
 } // namespace
 
-ChildLaunch::ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode)
+ChildLaunch::ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode,
+                         DescriptorWait wait)
     : m_process(&process)
     , m_priority(priority)
     , m_mode(mode)
+    , m_wait(wait)
 {
     Q_ASSERT_X(!process.parent(), "ChildLaunch", "a process with a parent cannot change threads");
 }
@@ -82,12 +84,14 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
     // Both hand-overs are marked for the thread sanitizer: it cannot see Qt's queue order them.
     QMetaObject::invokeMethod(
         &context,
-        ThreadHandOver::call([process, origin, awaiting, priority = m_priority, mode = m_mode, shared = m_shared] {
+        ThreadHandOver::call([process, origin, awaiting, priority = m_priority, mode = m_mode,
+                              waits = m_wait == DescriptorWait::upToTenSeconds, shared = m_shared] {
             // A cancel that arrived while this start waited in the queue: nothing is started.
             if (shared->skipRequested.load(std::memory_order_acquire)) {
                 shared->skipped.store(true, std::memory_order_relaxed);
             } else {
-                waitForDescriptors();
+                if (waits)
+                    waitForDescriptors();
                 process->start(mode);
                 if (process->state() != QProcess::NotRunning)
                     ChildProcess::lowerPriority(*process, priority);

@@ -27,7 +27,13 @@
 class ChildLaunch
 {
 public:
-    ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode = QIODevice::ReadWrite);
+    // Under a low descriptor limit a start that would fail for want of descriptors waits on the
+    // launcher thread, up to 10 s, until children that end give theirs back (`upToTenSeconds`),
+    // or is tried at once (`none`) by a caller that copes with the failure itself.
+    enum class DescriptorWait : quint8 { upToTenSeconds, none };
+
+    ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode = QIODevice::ReadWrite,
+                DescriptorWait wait = DescriptorWait::upToTenSeconds);
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting);
@@ -51,6 +57,7 @@ private:
     QProcess *m_process;
     ChildProcess::Priority m_priority;
     QIODevice::OpenMode m_mode;
+    DescriptorWait m_wait;
     struct Shared
     {
         std::atomic<int> whereabouts = home;

@@ -64,6 +64,7 @@ struct BatchResult
     bool crashed = false;
     QMap<QString, Outcome> outcomes; // by source path
     QString diagnostics;
+    QStringList notes; // what the batch said beside its files
 };
 
 constexpr int batchLimitMs = 180000;
@@ -211,6 +212,7 @@ BatchResult runInModel(const Batch &batch)
             outcome.output = item->outputURL()->toLocalFile();
         result.outcomes.insert(item->url().toLocalFile(), outcome);
     }
+    result.notes = model.batchNotes();
     if (!model.reservedOutputs().isEmpty())
         result.diagnostics = QStringLiteral("output names still reserved");
     if (batch.beforeRestart) {
@@ -264,6 +266,9 @@ BatchResult runInCli(const Batch &batch, const QString &home)
     }
     result.crashed = process.exitStatus() == QProcess::CrashExit || process.exitCode() > 1;
     result.diagnostics = QString::fromUtf8(process.readAllStandardError());
+    for (const QString &line : result.diagnostics.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("note: ")))
+            result.notes << line.mid(6);
     const QStringList lines =
         QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &line : lines) {
@@ -610,19 +615,36 @@ private Q_SLOTS:
         }
     }
 
-    void fewDescriptorsForSixteenJobs_data() { addRunners(); }
+    // Sixteen jobs under a low limit of open files: a run that cannot start for want of
+    // descriptors waits for one that ends, said once, and every file is converted.
+    void fewDescriptorsForSixteenJobs_data()
+    {
+        QTest::addColumn<Runner>("runner");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("model, 64") << Runner::model << 64;
+        QTest::newRow("pelorin-cli, 64") << Runner::cli << 64;
+        QTest::newRow("model, 32") << Runner::model << 32;
+        QTest::newRow("pelorin-cli, 32") << Runner::cli << 32;
+    }
     void fewDescriptorsForSixteenJobs()
     {
         QFETCH(Runner, runner);
+        QFETCH(int, limit);
         Batch batch;
         batch.sources = sources(40, m_shortTone);
         batch.destination = newFolder(QStringLiteral("out"));
         batch.jobs = 16;
-        batch.descriptorLimit = 64;
+        batch.descriptorLimit = rlim_t(limit);
+        QElapsedTimer clock;
+        clock.start();
         const BatchResult result = run(runner, batch);
         checkEveryFileAccounted(batch, result);
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it)
             QVERIFY2(it->status == QLatin1String("done"), qPrintable(describe(result)));
+        const QString fewer =
+            QStringLiteral("Fewer conversions at once: the limit of open files (%1) is reached").arg(limit);
+        QVERIFY2(result.notes.count(fewer) <= 1, qPrintable(result.notes.join(QLatin1Char('\n'))));
+        qInfo("%d files under a limit of %d descriptors: %lld ms", int(batch.sources.size()), limit, clock.elapsed());
     }
 };
 

@@ -13,6 +13,8 @@ std::optional<FFmpegError> errorNamed(const QString &name)
 {
     if (name == QLatin1String("cancelled"))
         return FFmpegError::cancellation();
+    if (name == QLatin1String("descriptors"))
+        return FFmpegError::descriptorShortage(QStringLiteral("Too many open files"));
     if (!name.isEmpty())
         return FFmpegError::failure(name);
     return std::nullopt;
@@ -23,6 +25,8 @@ QString described(const Outcome &outcome)
 {
     if (outcome.kind == Outcome::backToWaiting)
         return QStringLiteral("waiting");
+    if (outcome.kind == Outcome::heldBack)
+        return QStringLiteral("held back");
     if (!outcome.error)
         return QStringLiteral("done");
     if (outcome.error->is(FFmpegError::cancelled))
@@ -44,28 +48,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sourceChange");
         QTest::addColumn<bool>("alone");
         QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("othersRunning"); // other runs still go
         QTest::addColumn<QString>("outcome");
         const QString none;
         const QString bad = QStringLiteral("bad");
         const QString changed = QStringLiteral("changed");
-        QTest::newRow("alone, good") << none << false << none << true << false << QStringLiteral("done");
-        QTest::newRow("alone, failed") << bad << false << none << true << false << QStringLiteral("failed: bad");
+        QTest::newRow("alone, good") << none << false << none << true << false << true << QStringLiteral("done");
+        QTest::newRow("alone, failed") << bad << false << none << true << false << true
+                                       << QStringLiteral("failed: bad");
         QTest::newRow("alone, cancelled")
-            << QStringLiteral("cancelled") << false << none << true << true << QStringLiteral("cancelled");
+            << QStringLiteral("cancelled") << false << none << true << true << true << QStringLiteral("cancelled");
         QTest::newRow("alone, removed while checked")
-            << none << true << none << true << false << QStringLiteral("cancelled");
+            << none << true << none << true << false << true << QStringLiteral("cancelled");
         QTest::newRow("alone, failed and removed")
-            << bad << true << none << true << false << QStringLiteral("failed: bad");
-        QTest::newRow("shared, good") << none << false << none << false << false << QStringLiteral("done");
-        QTest::newRow("shared, removed") << none << true << none << false << false << QStringLiteral("cancelled");
-        QTest::newRow("shared, failed") << bad << false << none << false << false << QStringLiteral("waiting");
-        QTest::newRow("shared, cancelled by a neighbour's removal")
-            << QStringLiteral("cancelled") << false << none << false << false << QStringLiteral("waiting");
-        QTest::newRow("shared, its own source changed")
-            << bad << false << changed << false << false << QStringLiteral("failed: changed");
-        QTest::newRow("shared, stopped") << QStringLiteral("cancelled") << false << none << false << true
+            << bad << true << none << true << false << true << QStringLiteral("failed: bad");
+        QTest::newRow("shared, good") << none << false << none << false << false << true << QStringLiteral("done");
+        QTest::newRow("shared, removed") << none << true << none << false << false << true
                                          << QStringLiteral("cancelled");
-        QTest::newRow("shared, good when stopped") << none << false << none << false << true << QStringLiteral("done");
+        QTest::newRow("shared, failed") << bad << false << none << false << false << true << QStringLiteral("waiting");
+        QTest::newRow("shared, cancelled by a neighbour's removal")
+            << QStringLiteral("cancelled") << false << none << false << false << true << QStringLiteral("waiting");
+        QTest::newRow("shared, its own source changed")
+            << bad << false << changed << false << false << true << QStringLiteral("failed: changed");
+        QTest::newRow("shared, stopped") << QStringLiteral("cancelled") << false << none << false << true << true
+                                         << QStringLiteral("cancelled");
+        const QString shortage = QStringLiteral("descriptors");
+        QTest::newRow("alone, no descriptors while others run")
+            << shortage << false << none << true << false << true << QStringLiteral("held back");
+        QTest::newRow("shared, no descriptors while others run")
+            << shortage << false << none << false << false << true << QStringLiteral("held back");
+        QTest::newRow("alone, no descriptors with nothing running")
+            << shortage << false << none << true << false << false << QStringLiteral("failed: Too many open files");
+        QTest::newRow("shared, no descriptors with nothing running")
+            << shortage << false << none << false << false << false << QStringLiteral("waiting");
+        QTest::newRow("no descriptors, removed")
+            << shortage << true << none << false << false << true << QStringLiteral("cancelled");
+        QTest::newRow("shared, good when stopped")
+            << none << false << none << false << true << true << QStringLiteral("done");
     }
     void settle()
     {
@@ -74,9 +93,10 @@ private Q_SLOTS:
         QFETCH(QString, sourceChange);
         QFETCH(bool, alone);
         QFETCH(bool, stopped);
+        QFETCH(bool, othersRunning);
         QFETCH(QString, outcome);
         const ConversionRun::Ended ended{errorNamed(error), removed, errorNamed(sourceChange)};
-        QCOMPARE(described(ConversionRun::settle(ended, alone, stopped)), outcome);
+        QCOMPARE(described(ConversionRun::settle(ended, alone, stopped, othersRunning)), outcome);
     }
 };
 

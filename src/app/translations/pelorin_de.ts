@@ -78,6 +78,10 @@
         <source>File not analyzed</source>
         <translation>Datei nicht analysiert</translation>
     </message>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Weniger Umwandlungen gleichzeitig: Die Grenze für geöffnete Dateien (%1) ist erreicht</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusText</name>

@@ -78,6 +78,10 @@
         <source>File not analyzed</source>
         <translation>Archivo no analizado</translation>
     </message>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Menos conversiones a la vez: se ha alcanzado el límite de archivos abiertos (%1)</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusText</name>

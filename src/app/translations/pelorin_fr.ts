@@ -78,6 +78,10 @@
         <source>File not analyzed</source>
         <translation>Fichier non analysé</translation>
     </message>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Moins de conversions à la fois : la limite de fichiers ouverts (%1) est atteinte</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusText</name>

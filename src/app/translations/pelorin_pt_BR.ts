@@ -78,6 +78,10 @@
         <source>File not analyzed</source>
         <translation>Arquivo não analisado</translation>
     </message>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Menos conversões ao mesmo tempo: o limite de arquivos abertos (%1) foi atingido</translation>
+    </message>
 </context>
 <context>
     <name>BatchStatusText</name>
