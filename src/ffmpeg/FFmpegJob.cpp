@@ -71,13 +71,15 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
     // the start of the next helper, would otherwise wait for a share of the processor.
     for (const QString &path : std::as_const(m_sourcePaths))
         m_sourcesAtLaunch.append(sourceState(path));
-    // A start short of descriptors fails at once: the scheduler then runs fewer conversions,
+    // A start short of descriptors is not tried: the scheduler then runs fewer conversions,
     // rather than this start holding the launcher while others wait behind it.
     m_launch.emplace(*m_process, ChildProcess::Priority::conversion, QIODevice::ReadWrite,
                      ChildLaunch::DescriptorWait::none);
     co_await *m_launch;
     if (m_launch->startSkipped()) // cancelled while the start waited on the launcher
         co_return std::unexpected(FFmpegError::cancellation());
+    if (m_launch->lackedDescriptors())
+        co_return std::unexpected(FFmpegError::descriptorShortage(qt_error_string(EMFILE)));
     // A cancel or a pause that came once the start had begun is carried out now.
     if (m_cancelled)
         cancel();

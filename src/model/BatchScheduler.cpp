@@ -100,6 +100,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_existing.clear();
     m_slotCap.reset();
     m_toldSlotCap = false;
+    m_retriedForDescriptors.clear();
     Q_EMIT batchChanged();
 }
 
@@ -438,8 +439,13 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
         const Member &member = members.at(index);
         const ConversionRun::Ended ended{verdicts->errors.at(index), !m_list.contains(member.item),
                                          verdicts->ranWell ? std::nullopt : job->sourceChange(int(index))};
+        // Runs still waiting for their start hold descriptors too, and their failures give them
+        // back: with nothing running, a file short of descriptors is tried once more first.
+        const bool retries = m_runs > 0 || !m_retriedForDescriptors.contains(member.item->id());
         const ConversionRun::Outcome outcome =
-            ConversionRun::settle(ended, members.size() == 1, !m_isConverting, m_runs > 0);
+            ConversionRun::settle(ended, members.size() == 1, !m_isConverting, retries);
+        if (outcome.kind == ConversionRun::Outcome::heldBack && m_runs == 0)
+            m_retriedForDescriptors.insert(member.item->id());
         if (outcome.kind == ConversionRun::Outcome::finished)
             finishing.append({index, outcome.error});
         else

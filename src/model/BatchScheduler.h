@@ -208,6 +208,7 @@ private:
     // Fewer slots than the preferences allow, while the limit of open files holds runs back.
     std::optional<int> m_slotCap;
     bool m_toldSlotCap = false;
+    QSet<QUuid> m_retriedForDescriptors;
     std::optional<ConversionSettings> m_batchSettings;
     NextPass m_nextLaunch;
     // A run cut short by files still being analysed waits a moment for them; the wait's end

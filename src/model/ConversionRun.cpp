@@ -171,11 +171,11 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
     co_return verdicts;
 }
 
-Outcome settle(const Ended &member, bool alone, bool stopped, bool othersRunning)
+Outcome settle(const Ended &member, bool alone, bool stopped, bool mayWait)
 {
     // Not its fault: it starts once a running conversion gives its descriptors back. With nothing
     // running, nothing would.
-    if (member.error && member.error->is(FFmpegError::tooManyOpenFiles) && othersRunning && !stopped && !member.removed)
+    if (member.error && member.error->is(FFmpegError::tooManyOpenFiles) && mayWait && !stopped && !member.removed)
         return {Outcome::heldBack, std::nullopt};
     if (alone) // one removed while its output was checked is cancelled
         return {Outcome::finished, !member.error && member.removed ? FFmpegError::cancellation() : member.error};

@@ -80,7 +80,8 @@ struct Outcome
 };
 
 // What becomes of a member: `alone` when it had the run to itself, `stopped` when the batch
-// was stopped meanwhile, `othersRunning` when other runs still go.
-Outcome settle(const Ended &member, bool alone, bool stopped, bool othersRunning);
+// was stopped meanwhile, `mayWait` when a member short of descriptors may wait for another
+// try (other runs still go, which give theirs back).
+Outcome settle(const Ended &member, bool alone, bool stopped, bool mayWait);
 
 } // namespace ConversionRun

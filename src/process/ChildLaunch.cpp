@@ -16,6 +16,9 @@ namespace {
 // A start takes a handful of descriptors (three pipes, the process descriptor, the pipe that
 // reports the start), and the application needs a few more for its own files meanwhile.
 constexpr int descriptorsForAStart = 16;
+// What a start itself takes at most: the pipes for its output and for the start's report, the
+// null input, the process descriptor. A start not tried below this never fails half-way.
+constexpr int descriptorsAStartTakes = 8;
 // How long a start waits for running children to end and give theirs back.
 constexpr int descriptorWaitMs = 10000;
 
@@ -89,6 +92,8 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             // A cancel that arrived while this start waited in the queue: nothing is started.
             if (shared->skipRequested.load(std::memory_order_acquire)) {
                 shared->skipped.store(true, std::memory_order_relaxed);
+            } else if (!waits && !descriptorsLeft(descriptorsAStartTakes)) {
+                shared->lackedDescriptors.store(true, std::memory_order_relaxed);
             } else {
                 if (waits)
                     waitForDescriptors();
@@ -126,4 +131,9 @@ void ChildLaunch::skipStart()
 bool ChildLaunch::startSkipped() const
 {
     return m_shared->skipped.load(std::memory_order_relaxed);
+}
+
+bool ChildLaunch::lackedDescriptors() const
+{
+    return m_shared->lackedDescriptors.load(std::memory_order_relaxed);
 }

@@ -29,7 +29,9 @@ class ChildLaunch
 public:
     // Under a low descriptor limit a start that would fail for want of descriptors waits on the
     // launcher thread, up to 10 s, until children that end give theirs back (`upToTenSeconds`),
-    // or is tried at once (`none`) by a caller that copes with the failure itself.
+    // or is not tried at all (`none`) by a caller that copes with the shortage itself: a start
+    // that fails half-way leaves QProcess's failure paths to clean up, which under that pressure
+    // have been seen to take a descriptor that was not theirs.
     enum class DescriptorWait : quint8 { upToTenSeconds, none };
 
     ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode = QIODevice::ReadWrite,
@@ -47,6 +49,8 @@ public:
     void skipStart();
     // The launcher thread honoured skipStart(): the process never ran.
     bool startSkipped() const;
+    // With `DescriptorWait::none`: the start was not tried for want of descriptors.
+    bool lackedDescriptors() const;
     // Blocks until the launcher thread has handed the process back, for code that cannot
     // return to its event loop (a cancel at quit). Returns at once when it is not away.
     void waitUntilBack() const;
@@ -64,6 +68,7 @@ private:
         // Set by the awaiting thread, read by the launcher thread just before it starts the child.
         std::atomic<bool> skipRequested = false;
         std::atomic<bool> skipped = false;
+        std::atomic<bool> lackedDescriptors = false;
     };
     // Shared with the launcher thread, which may still be writing it when the awaiting side is gone.
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

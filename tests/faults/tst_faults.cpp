@@ -639,8 +639,11 @@ private Q_SLOTS:
         clock.start();
         const BatchResult result = run(runner, batch);
         checkEveryFileAccounted(batch, result);
+        QStringList notDone;
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it)
-            QVERIFY2(it->status == QLatin1String("done"), qPrintable(describe(result)));
+            if (it->status != QLatin1String("done"))
+                notDone << it.key() + QStringLiteral(": ") + it->status + QLatin1Char(' ') + it->message;
+        QVERIFY2(notDone.isEmpty(), qPrintable(notDone.join(QLatin1Char('\n'))));
         const QString fewer =
             QStringLiteral("Fewer conversions at once: the limit of open files (%1) is reached").arg(limit);
         QVERIFY2(result.notes.count(fewer) <= 1, qPrintable(result.notes.join(QLatin1Char('\n'))));

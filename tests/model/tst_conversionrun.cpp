@@ -48,7 +48,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sourceChange");
         QTest::addColumn<bool>("alone");
         QTest::addColumn<bool>("stopped");
-        QTest::addColumn<bool>("othersRunning"); // other runs still go
+        QTest::addColumn<bool>("mayWait"); // one short of descriptors may wait for another try
         QTest::addColumn<QString>("outcome");
         const QString none;
         const QString bad = QStringLiteral("bad");
@@ -73,13 +73,13 @@ private Q_SLOTS:
         QTest::newRow("shared, stopped") << QStringLiteral("cancelled") << false << none << false << true << true
                                          << QStringLiteral("cancelled");
         const QString shortage = QStringLiteral("descriptors");
-        QTest::newRow("alone, no descriptors while others run")
+        QTest::newRow("alone, no descriptors, may wait")
             << shortage << false << none << true << false << true << QStringLiteral("held back");
-        QTest::newRow("shared, no descriptors while others run")
+        QTest::newRow("shared, no descriptors, may wait")
             << shortage << false << none << false << false << true << QStringLiteral("held back");
-        QTest::newRow("alone, no descriptors with nothing running")
+        QTest::newRow("alone, no descriptors, tried again already")
             << shortage << false << none << true << false << false << QStringLiteral("failed: Too many open files");
-        QTest::newRow("shared, no descriptors with nothing running")
+        QTest::newRow("shared, no descriptors, tried again already")
             << shortage << false << none << false << false << false << QStringLiteral("waiting");
         QTest::newRow("no descriptors, removed")
             << shortage << true << none << false << false << true << QStringLiteral("cancelled");
@@ -93,10 +93,10 @@ private Q_SLOTS:
         QFETCH(QString, sourceChange);
         QFETCH(bool, alone);
         QFETCH(bool, stopped);
-        QFETCH(bool, othersRunning);
+        QFETCH(bool, mayWait);
         QFETCH(QString, outcome);
         const ConversionRun::Ended ended{errorNamed(error), removed, errorNamed(sourceChange)};
-        QCOMPARE(described(ConversionRun::settle(ended, alone, stopped, othersRunning)), outcome);
+        QCOMPARE(described(ConversionRun::settle(ended, alone, stopped, mayWait)), outcome);
     }
 };
 
