@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ffmpeg/FFmpegError.h"
+#include "ffmpeg/Loudness.h"
 #include "media/WrittenStream.h"
 
 #include <QDeadlineTimer>
@@ -42,6 +43,13 @@ public:
     // command) with what the program counted in each, when it said so; absent otherwise, and
     // the output is then analysed instead.
     virtual std::optional<QList<WrittenStream>> writtenStreams(int output) const
+    {
+        Q_UNUSED(output);
+        return std::nullopt;
+    }
+    // After a run that succeeded: the loudness that output `output`'s measuring filter found,
+    // when its command measured it; its length is not known here and left at 0.
+    virtual std::optional<Loudness> loudness(int output) const
     {
         Q_UNUSED(output);
         return std::nullopt;

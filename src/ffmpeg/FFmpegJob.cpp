@@ -231,6 +231,7 @@ void FFmpegJob::takeErrorOutput(QByteArrayView bytes)
     constexpr qsizetype kept = 16 * 1024;
     m_errorTail.append(bytes);
     m_muxReport.append(bytes);
+    m_loudnessReport.append(bytes);
     m_outputTail.append(bytes);
     if (m_outputTail.size() > kept)
         m_outputTail.remove(0, m_outputTail.size() - kept);
@@ -246,6 +247,11 @@ std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams(int output) const
                     [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }))
         return std::nullopt;
     return m_muxReport.streams(output);
+}
+
+std::optional<Loudness> FFmpegJob::loudness(int output) const
+{
+    return m_loudnessReport.loudness(output);
 }
 
 std::optional<FFmpegError> FFmpegJob::sourceChange(int index) const

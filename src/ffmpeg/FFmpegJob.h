@@ -3,6 +3,7 @@
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
+#include "ffmpeg/FFmpegLoudnessReport.h"
 #include "ffmpeg/FFmpegMuxReport.h"
 #include "ffmpeg/FFmpegProgressParser.h"
 #include "process/ChildLaunch.h"
@@ -59,6 +60,7 @@ public:
     // such name anywhere: each output's name is printed among the statistics.
     std::optional<QList<WrittenStream>> writtenStreams(int output) const override;
     std::optional<FFmpegError> sourceChange(int index) const override;
+    std::optional<Loudness> loudness(int output) const override;
 
     // SIGSTOP holds ffmpeg where it is and SIGCONT lets it go on; its own clock keeps running,
     // so the speed it reports just after a pause is lower.
@@ -109,6 +111,7 @@ private:
     FFmpegProgressParser m_progressParser;
     FFmpegErrorTail m_errorTail;
     FFmpegMuxReport m_muxReport;
+    FFmpegLoudnessReport m_loudnessReport;
     QByteArray m_outputTail;
     ProgressHandler m_progress;
     // The memory file holding ffmpeg's log; -1 when the log comes through a pipe instead.

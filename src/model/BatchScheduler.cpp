@@ -426,7 +426,9 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     QPointer<BatchScheduler> self(this);
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
     QCoro::Task<std::optional<ConversionRun::Verdicts>> executing =
-        ConversionRun::execute(members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this));
+        ConversionRun::execute(members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
+                               {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
+                                m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off});
     const std::optional<ConversionRun::Verdicts> verdicts = co_await executing;
     if (!self || !verdicts)
         co_return;

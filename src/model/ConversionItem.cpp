@@ -55,6 +55,8 @@ void ConversionItem::setStatus(const ConversionStatus &status)
 {
     if (!status.is(ConversionStatus::failed))
         m_failureDetails.reset();
+    if (status.is(ConversionStatus::waiting) || status.is(ConversionStatus::converting))
+        m_loudness.reset();
     if (!assign(m_status, status))
         return;
     notify(Field::status);
@@ -84,6 +86,11 @@ void ConversionItem::setOutputURL(const std::optional<QUrl> &url)
     if (!assign(m_outputURL, url))
         return;
     notify(Field::outputURL);
+}
+
+void ConversionItem::setLoudness(const std::optional<Loudness> &loudness)
+{
+    m_loudness = loudness ? std::make_unique<const Loudness>(*loudness) : nullptr;
 }
 
 void ConversionItem::setOutputSize(std::optional<qint64> size)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ffmpeg/Loudness.h"
 #include "media/MediaInfo.h"
 #include "model/ConversionStatus.h"
 
@@ -62,6 +63,9 @@ public:
     std::optional<double> speed() const { return m_speed; }
     const std::optional<QUrl> &outputURL() const { return m_outputURL; }
     std::optional<qint64> outputSize() const { return m_outputSize; }
+    // What the conversion measured of its output's loudness, when it was asked to; written
+    // before the status turns `done`, so it is not a tracked field.
+    std::optional<Loudness> loudness() const { return m_loudness ? std::optional(*m_loudness) : std::nullopt; }
     // Set for a conversion that failed; gone once the status is anything but `failed`.
     const FailureDetails *failureDetails() const { return m_failureDetails.get(); }
 
@@ -71,6 +75,7 @@ public:
     void setSpeed(std::optional<double> speed);
     void setOutputURL(const std::optional<QUrl> &url);
     void setOutputSize(std::optional<qint64> size);
+    void setLoudness(const std::optional<Loudness> &loudness);
     // Not a tracked field: it is written just before the status turns `failed`.
     void setFailureDetails(FailureDetails details);
 
@@ -91,6 +96,7 @@ private:
     std::optional<QUrl> m_outputURL;
     std::optional<qint64> m_outputSize;
     std::unique_ptr<const FailureDetails> m_failureDetails;
+    std::unique_ptr<const Loudness> m_loudness; // out of line: most items are never measured
     Listener *m_listener = nullptr;
 };
 

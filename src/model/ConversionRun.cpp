@@ -1,9 +1,11 @@
 #include "model/ConversionRun.h"
 
 #include "ffmpeg/FFmpegCommand.h"
+#include "ffmpeg/ReplayGain.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
 #include "model/PartFileJournal.h"
+#include "model/ReplayGainWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -123,7 +125,7 @@ std::optional<QStringList> arguments(const QList<Member> &members)
 // once its own output is complete. Each output is judged on its own figures.
 QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_ptr<ConversionJob> job,
                                              OutputFinisher &finisher, OutputFormat format, QUrl ffprobe,
-                                             QPointer<QObject> owner)
+                                             QPointer<QObject> owner, Tagging tagging)
 {
     QList<std::pair<std::weak_ptr<ConversionItem>, double>> shown;
     for (const Member &member : std::as_const(members))
@@ -165,8 +167,31 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
         const std::expected<void, QString> verified = co_await checking;
         if (!owner)
             co_return std::nullopt;
-        if (!verified)
+        if (!verified) {
             verdicts.errors[index] = FFmpegError::failure(verified.error());
+            continue;
+        }
+        if (!tagging.runner || !tagging.journal || tagging.mode == ReplayGainMode::off || !ReplayGain::carries(format))
+            continue;
+        std::optional<Loudness> measured = job->loudness(int(index));
+        if (!measured) {
+            // Asked for, the values are never left out silently.
+            verdicts.errors[index] = FFmpegError::failure(
+                QCoreApplication::translate("ConversionRun", "ffmpeg did not report the loudness it measured."));
+            continue;
+        }
+        measured->seconds = member.item->info()->duration.value_or(0);
+        ReplayGainWriter writer(*tagging.runner, *tagging.journal);
+        QCoro::Task<std::expected<void, QString>> writing =
+            writer.write(tagging.ffmpeg, member.partPath, member.outputPath,
+                         member.item->id().toString(QUuid::Id128).left(12), format, *measured, std::nullopt);
+        const std::expected<void, QString> written = co_await writing;
+        if (!owner)
+            co_return std::nullopt;
+        if (!written)
+            verdicts.errors[index] = FFmpegError::failure(written.error());
+        else
+            member.item->setLoudness(*measured);
     }
     co_return verdicts;
 }

@@ -22,6 +22,8 @@
 
 class OutputDestination;
 class OutputFinisher;
+class PartFileJournal;
+class ToolRunner;
 
 // One ffmpeg run of one or several files, from its start to the verdict on each output, and
 // what becomes of each file then. A file alone has its run's outcome; a file of a shared run
@@ -56,11 +58,22 @@ struct Verdicts
     QList<std::optional<FFmpegError>> errors;
 };
 
+// What a run needs to give its good outputs the ReplayGain values it measured; nothing is
+// written while `runner` is null or the mode is `off`.
+struct Tagging
+{
+    ToolRunner *runner = nullptr;
+    PartFileJournal *journal = nullptr;
+    QUrl ffmpeg;
+    ReplayGainMode mode = ReplayGainMode::off;
+};
+
 // Runs the job, showing its progress on every member, and judges each output once it ended
-// well. Nothing when `owner` went away meanwhile.
+// well; a good output of a format that carries ReplayGain values gets them as `tagging` asks,
+// and its item the loudness measured. Nothing when `owner` went away meanwhile.
 QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_ptr<ConversionJob> job,
                                              OutputFinisher &finisher, OutputFormat format, QUrl ffprobe,
-                                             QPointer<QObject> owner);
+                                             QPointer<QObject> owner, Tagging tagging = {});
 
 // How one member of an ended run stands.
 struct Ended

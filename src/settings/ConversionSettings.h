@@ -25,6 +25,7 @@ struct ConversionSettings
     VideoResolution resolution = VideoResolution::original;
     AudioSampleRate sampleRate = AudioSampleRate::original;
     AudioChannels channels = AudioChannels::original;
+    ReplayGainMode replayGain = ReplayGainMode::off;
     bool hardwareAcceleration = true;
     QSet<QString> softwareEncoders; // which of "libx264", "libx265" the located ffmpeg offers
     HardwareEncoders hardwareEncoders;

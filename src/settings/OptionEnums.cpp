@@ -124,3 +124,37 @@ const QList<AudioChannels> &allAudioChannels()
     static const QList<AudioChannels> all{AudioChannels::original, AudioChannels::stereo, AudioChannels::mono};
     return all;
 }
+
+QString rawValue(ReplayGainMode mode)
+{
+    switch (mode) {
+    case ReplayGainMode::off: return QStringLiteral("off");
+    case ReplayGainMode::track: return QStringLiteral("track");
+    case ReplayGainMode::album: return QStringLiteral("album");
+    }
+    return {};
+}
+
+QString label(ReplayGainMode mode)
+{
+    switch (mode) {
+    case ReplayGainMode::off: return QCoreApplication::translate("ReplayGainMode", "No ReplayGain");
+    case ReplayGainMode::track: return QCoreApplication::translate("ReplayGainMode", "ReplayGain per track");
+    case ReplayGainMode::album: return QCoreApplication::translate("ReplayGainMode", "ReplayGain per track and album");
+    }
+    return {};
+}
+
+std::optional<ReplayGainMode> replayGainModeFromRawValue(QStringView raw)
+{
+    for (ReplayGainMode mode : allReplayGainModes())
+        if (rawValue(mode) == raw)
+            return mode;
+    return std::nullopt;
+}
+
+const QList<ReplayGainMode> &allReplayGainModes()
+{
+    static const QList<ReplayGainMode> all{ReplayGainMode::off, ReplayGainMode::track, ReplayGainMode::album};
+    return all;
+}

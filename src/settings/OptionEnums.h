@@ -6,11 +6,14 @@
 
 #include <optional>
 
-// The three per-batch options. Raw values are what the preferences store keeps.
+// The per-batch options. Raw values are what the preferences store keeps.
 
 enum class VideoResolution { original, p2160, p1440, p1080, p720, p480, p360 };
 enum class AudioSampleRate { original = 0, hz44100 = 44100, hz48000 = 48000, hz96000 = 96000 };
 enum class AudioChannels { original, stereo, mono };
+// Which ReplayGain values the outputs get: none, each track's own, or also its album's (the
+// files of one source folder).
+enum class ReplayGainMode { off, track, album };
 
 QString rawValue(VideoResolution resolution);
 QString label(VideoResolution resolution);
@@ -28,3 +31,8 @@ QString rawValue(AudioChannels channels);
 QString label(AudioChannels channels);
 std::optional<AudioChannels> audioChannelsFromRawValue(QStringView raw);
 const QList<AudioChannels> &allAudioChannels();
+
+QString rawValue(ReplayGainMode mode);
+QString label(ReplayGainMode mode);
+std::optional<ReplayGainMode> replayGainModeFromRawValue(QStringView raw);
+const QList<ReplayGainMode> &allReplayGainModes();

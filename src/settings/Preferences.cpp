@@ -62,6 +62,7 @@ ConversionSettings Preferences::conversionSettings() const
     settings.resolution = resolution();
     settings.sampleRate = sampleRate();
     settings.channels = channels();
+    settings.replayGain = replayGain();
     settings.hardwareAcceleration = hardwareAcceleration();
     settings.keepSourceDates = keepSourceDates();
     settings.skipAlreadyConverted = skipAlreadyConverted();

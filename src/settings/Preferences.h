@@ -107,6 +107,7 @@ private:
     PELORIN_PREFERENCE(VideoResolution, resolution, setResolution, "resolution", VideoResolution::original, nullptr)
     PELORIN_PREFERENCE(AudioSampleRate, sampleRate, setSampleRate, "sampleRate", AudioSampleRate::original, nullptr)
     PELORIN_PREFERENCE(AudioChannels, channels, setChannels, "channels", AudioChannels::original, nullptr)
+    PELORIN_PREFERENCE(ReplayGainMode, replayGain, setReplayGain, "replayGain", ReplayGainMode::off, nullptr)
     PELORIN_PREFERENCE(OutputLocation, outputLocation, setOutputLocation, "outputLocation",
                        OutputLocation::sourceFolder, nullptr)
     PELORIN_PREFERENCE(QString, outputFolderPath, setOutputFolderPath, "outputFolder", QString(), nullptr)

@@ -172,6 +172,17 @@ struct SettingCodec<AudioChannels>
 };
 
 template<>
+struct SettingCodec<ReplayGainMode>
+{
+    static std::optional<ReplayGainMode> decode(const QVariant &value)
+    {
+        const auto stored = SettingCodecDetail::text(value);
+        return stored ? replayGainModeFromRawValue(*stored) : std::nullopt;
+    }
+    static QVariant encode(ReplayGainMode value) { return rawValue(value); }
+};
+
+template<>
 struct SettingCodec<OutputLocation>
 {
     static std::optional<OutputLocation> decode(const QVariant &value)

@@ -61,7 +61,7 @@ QString usage()
         "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
         "                      [--companions|--no-companions] [--name PATTERN]\n"
         "                      [--replace-unsafe|--no-replace-unsafe] [--shard K/N] [--files-from FILE [-0]]\n"
-        "                      [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
+        "                      [--replaygain track|off] [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
@@ -74,7 +74,9 @@ QString usage()
         "and at least as new as the source. --name names outputs from their tags, such as\n"
         "'{albumartist}/{album}/{track:02} {title}' (fields: artist, albumartist, album, title,\n"
         "track, disc, year, genre, filename; a / makes folders); --replace-unsafe (the default\n"
-        "with -o) replaces in those names what FAT, exFAT and Windows shares cannot store.\n");
+        "with -o) replaces in those names what FAT, exFAT and Windows shares cannot store. --replaygain\n"
+        "track measures each output's loudness while converting and writes its ReplayGain\n"
+        "values (FLAC, Ogg, Opus, MP3, AIFF, WMA).\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -120,7 +122,7 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             || argument == QLatin1String("--output") || argument == QLatin1String("-j")
             || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg")
             || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from")
-            || argument == QLatin1String("--name");
+            || argument == QLatin1String("--name") || argument == QLatin1String("--replaygain");
         if (takesValue) {
             const auto value = valueOf(arguments, i);
             if (!value)
@@ -152,6 +154,11 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 if (!channels)
                     return std::unexpected(invalid(argument, *value, QStringLiteral("original, stereo, mono")));
                 request.channels = *channels;
+            } else if (argument == QLatin1String("--replaygain")) {
+                const auto mode = replayGainModeFromRawValue(*value);
+                if (!mode || *mode == ReplayGainMode::album)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("track, off")));
+                request.replayGain = *mode;
             } else if (argument == QLatin1String("-o") || argument == QLatin1String("--output")) {
                 if (value->isEmpty())
                     return std::unexpected(UsageError{QStringLiteral("the output folder must not be empty")});

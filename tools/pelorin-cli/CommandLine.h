@@ -19,6 +19,7 @@ struct ConvertRequest
     VideoResolution resolution = VideoResolution::original;
     AudioSampleRate sampleRate = AudioSampleRate::original;
     AudioChannels channels = AudioChannels::original;
+    ReplayGainMode replayGain = ReplayGainMode::off;
     std::optional<QString> outputFolder;
     bool preserveFolders = true;
     std::optional<int> concurrency;

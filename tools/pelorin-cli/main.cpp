@@ -6,6 +6,7 @@
 #include "base/SystemError.h"
 
 #include "ffmpeg/FFmpegLocator.h"
+#include "ffmpeg/ReplayGain.h"
 #include "media/AnalysisHelpers.h"
 #include "media/MediaScanner.h"
 #include "media/MediaSummary.h"
@@ -278,13 +279,17 @@ public:
         : m_json(json)
     {}
 
-    // The status, the source, then the output or the message; `seconds` only when not negative.
-    QString line(const QString &status, const QString &source, const QString &detail = {}, double seconds = -1) const
+    // The status, the source, then the output or the message; `seconds` only when not negative,
+    // and the loudness measured last, when it was.
+    QString line(const QString &status, const QString &source, const QString &detail = {}, double seconds = -1,
+                 const std::optional<Loudness> &loudness = std::nullopt) const
     {
         if (!m_json) {
             QStringList fields{status, source};
             if (!detail.isEmpty() || status != QLatin1String("cancelled"))
                 fields << detail;
+            if (loudness)
+                fields << ReplayGain::describe(*loudness);
             return fields.join(QLatin1Char('\t'));
         }
         QJsonObject object{{QStringLiteral("status"), status}, {QStringLiteral("source"), source}};
@@ -293,6 +298,12 @@ public:
             object.insert(failure ? QStringLiteral("message") : QStringLiteral("output"), detail);
         if (seconds >= 0)
             object.insert(QStringLiteral("seconds"), std::round(seconds * 1000) / 1000);
+        if (loudness)
+            object.insert(
+                QStringLiteral("loudness"),
+                QJsonObject{{QStringLiteral("integrated"), loudness->integrated},
+                            {QStringLiteral("truePeak"),
+                             std::isfinite(loudness->truePeak) ? QJsonValue(loudness->truePeak) : QJsonValue()}});
         return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     }
 
@@ -310,6 +321,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     preferences.setResolution(request.resolution);
     preferences.setSampleRate(request.sampleRate);
     preferences.setChannels(request.channels);
+    preferences.setReplayGain(request.replayGain);
     preferences.setHardwareAcceleration(request.hardwareAcceleration);
     preferences.setPreserveFolderStructure(request.preserveFolders);
     preferences.setPlaySoundWhenDone(false);
@@ -385,7 +397,9 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
             if (item->status().isAlreadyConverted())
                 report(stdout, outcome.line(QStringLiteral("skipped"), source, item->outputURL()->toLocalFile()));
             else
-                report(stdout, outcome.line(QStringLiteral("done"), source, item->outputURL()->toLocalFile(), seconds));
+                report(stdout,
+                       outcome.line(QStringLiteral("done"), source, item->outputURL()->toLocalFile(), seconds,
+                                    item->loudness()));
             break;
         case ConversionStatus::cancelled:
             anyFailed = true;

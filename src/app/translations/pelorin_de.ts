@@ -367,6 +367,10 @@
         <source>The destination cannot hold the character %1 in a file name: %2</source>
         <translation>Das Ziel kann das Zeichen %1 nicht in einem Dateinamen speichern: %2</translation>
     </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg hat die gemessene Lautheit nicht gemeldet.</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>
@@ -1102,6 +1106,35 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>keine Eigenschaftsliste mit einem Wörterbuch an oberster Stelle</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGain</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, Spitze %2 dBTP</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainMode</name>
+    <message>
+        <source>No ReplayGain</source>
+        <translation>Kein ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track</source>
+        <translation>ReplayGain pro Titel</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track and album</source>
+        <translation>ReplayGain pro Titel und Album</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainWriter</name>
+    <message>
+        <source>The ReplayGain values could not be written: %1</source>
+        <translation>Die ReplayGain-Werte konnten nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>

@@ -367,6 +367,10 @@
         <source>The destination cannot hold the character %1 in a file name: %2</source>
         <translation>El destino no admite el carácter %1 en un nombre de archivo: %2</translation>
     </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg no informó de la sonoridad que midió.</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>
@@ -1102,6 +1106,35 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>no es una lista de propiedades con un diccionario en su raíz</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGain</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, pico %2 dBTP</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainMode</name>
+    <message>
+        <source>No ReplayGain</source>
+        <translation>Sin ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track</source>
+        <translation>ReplayGain por pista</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track and album</source>
+        <translation>ReplayGain por pista y álbum</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainWriter</name>
+    <message>
+        <source>The ReplayGain values could not be written: %1</source>
+        <translation>No se pudieron escribir los valores de ReplayGain: %1</translation>
     </message>
 </context>
 <context>

@@ -367,6 +367,10 @@
         <source>The destination cannot hold the character %1 in a file name: %2</source>
         <translation>La destination ne peut pas contenir le caractère %1 dans un nom de fichier : %2</translation>
     </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg n’a pas indiqué la sonie qu’il a mesurée.</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>
@@ -1102,6 +1106,35 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>pas une liste de propriétés avec un dictionnaire à sa racine</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGain</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, crête %2 dBTP</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainMode</name>
+    <message>
+        <source>No ReplayGain</source>
+        <translation>Sans ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track</source>
+        <translation>ReplayGain par piste</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track and album</source>
+        <translation>ReplayGain par piste et par album</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainWriter</name>
+    <message>
+        <source>The ReplayGain values could not be written: %1</source>
+        <translation>Les valeurs ReplayGain n’ont pas pu être écrites : %1</translation>
     </message>
 </context>
 <context>

@@ -367,6 +367,10 @@
         <source>The destination cannot hold the character %1 in a file name: %2</source>
         <translation>O destino não aceita o caractere %1 em um nome de arquivo: %2</translation>
     </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>O ffmpeg não informou a intensidade sonora que mediu.</translation>
+    </message>
 </context>
 <context>
     <name>CueSheetError</name>
@@ -1102,6 +1106,35 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>não é uma lista de propriedades com um dicionário na raiz</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGain</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, pico %2 dBTP</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainMode</name>
+    <message>
+        <source>No ReplayGain</source>
+        <translation>Sem ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track</source>
+        <translation>ReplayGain por faixa</translation>
+    </message>
+    <message>
+        <source>ReplayGain per track and album</source>
+        <translation>ReplayGain por faixa e álbum</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayGainWriter</name>
+    <message>
+        <source>The ReplayGain values could not be written: %1</source>
+        <translation>Não foi possível gravar os valores de ReplayGain: %1</translation>
     </message>
 </context>
 <context>

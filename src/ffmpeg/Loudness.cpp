@@ -1,0 +1,21 @@
+#include "Loudness.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<Loudness> Loudness::combined(const QList<Loudness> &tracks)
+{
+    double energy = 0;
+    double seconds = 0;
+    double peak = -HUGE_VAL;
+    for (const Loudness &track : tracks) {
+        peak = std::max(peak, track.truePeak);
+        if (!(track.seconds > 0) || !std::isfinite(track.integrated))
+            continue;
+        energy += track.seconds * std::pow(10.0, track.integrated / 10.0);
+        seconds += track.seconds;
+    }
+    if (!(seconds > 0) || !(energy > 0))
+        return std::nullopt;
+    return Loudness{10.0 * std::log10(energy / seconds), peak, seconds};
+}

@@ -1,0 +1,210 @@
+// ReplayGain values written by pelorin-cli on real ffmpeg: two tones of known, different
+// loudness are converted in one run (so one ffmpeg measures both), and each output's tags are
+// checked against ffmpeg's own EBU R128 measurement of the finished file, read apart from the
+// conversion. Formats whose muxer cannot carry the values get none, and say no loudness.
+#include "MediaFixtures.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
+}
+
+QByteArray run(const QString &executable, const QStringList &arguments, QByteArray *errors = nullptr)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(executable, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.readAllStandardOutput();
+}
+
+// The file's tags and its audio stream's, keys in upper case.
+QMap<QString, QString> tagsOf(const QString &path)
+{
+    const QByteArray json =
+        run(MediaFixtures::ffprobePath(),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format_tags:stream_tags"), QStringLiteral("-of"), QStringLiteral("json"), path});
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    QMap<QString, QString> tags;
+    const auto take = [&](const QJsonObject &object) {
+        const QJsonObject found = object.value(QStringLiteral("tags")).toObject();
+        for (auto it = found.begin(); it != found.end(); ++it)
+            tags.insert(it.key().toUpper(), it.value().toString());
+    };
+    take(root.value(QStringLiteral("format")).toObject());
+    for (const QJsonValue &stream : root.value(QStringLiteral("streams")).toArray())
+        take(stream.toObject());
+    return tags;
+}
+
+struct Measured
+{
+    double integrated = NAN;
+    double truePeak = NAN;
+};
+
+// ffmpeg's ebur128 filter over the whole finished file.
+Measured measure(const QString &path)
+{
+    QByteArray log;
+    run(MediaFixtures::ffmpegPath(),
+        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-i"), path, QStringLiteral("-af"),
+         QStringLiteral("ebur128=peak=true"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+        &log);
+    const QString text = QString::fromUtf8(log);
+    const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
+    Measured measured;
+    if (summary < 0)
+        return measured;
+    const QString tail = text.sliced(summary);
+    static const QRegularExpression integrated(QStringLiteral(R"(I:\s+(-?[0-9.]+) LUFS)"));
+    static const QRegularExpression peak(QStringLiteral(R"(Peak:\s+(-?[0-9.]+) dBFS)"));
+    measured.integrated = integrated.match(tail).captured(1).toDouble();
+    measured.truePeak = peak.match(tail).captured(1).toDouble();
+    return measured;
+}
+
+double gainOf(const QString &text)
+{
+    static const QRegularExpression gain(QStringLiteral(R"(^([+-][0-9]+\.[0-9]{2}) dB$)"));
+    const QRegularExpressionMatch found = gain.match(text);
+    return found.hasMatch() ? found.captured(1).toDouble() : NAN;
+}
+
+} // namespace
+
+class TestCliReplayGain : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_sources;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(!MediaFixtures::ffmpegPath().isEmpty());
+        m_sources = m_dir.filePath(QStringLiteral("album"));
+        QVERIFY(QDir().mkpath(m_sources));
+        MediaFixtures fixtures(m_sources);
+        // −27.1 and −21.1 LUFS: a 1 kHz tone at −24 dBFS and at −18 dBFS, in stereo.
+        QVERIFY(!fixtures
+                     .make(QStringLiteral("quiet.wav"),
+                           {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=f=1000:d=3"), QStringLiteral("-af"), QStringLiteral("volume=0.5"),
+                            QStringLiteral("-ac"), QStringLiteral("2")})
+                     .isEmpty());
+        QVERIFY(!fixtures
+                     .make(QStringLiteral("loud.wav"),
+                           {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                            QStringLiteral("sine=f=1000:d=2"), QStringLiteral("-ac"), QStringLiteral("2")})
+                     .isEmpty());
+    }
+
+    void trackValues_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("carried");
+        // How far the peak of the decoded output may stray from the peak of what the encoder was
+        // given: a lossy codec's own ripples move it by a few tenths of a dB.
+        QTest::addColumn<double>("peakTolerance");
+        QTest::newRow("flac") << "flac"
+                              << "track" << true << 0.1;
+        QTest::newRow("aiff") << "aiff"
+                              << "track" << true << 0.1;
+        QTest::newRow("ogg") << "ogg"
+                             << "track" << true << 0.3;
+        QTest::newRow("opus") << "opus"
+                              << "track" << true << 0.3;
+        QTest::newRow("mp3") << "mp3"
+                             << "track" << true << 0.3;
+        QTest::newRow("wma") << "wma"
+                             << "track" << true << 0.3;
+        // ffmpeg's MP4 muxer writes no freeform atoms: nothing is measured for it.
+        QTest::newRow("m4a cannot carry") << "aac"
+                                          << "track" << false << 0.0;
+        QTest::newRow("off") << "flac"
+                             << "off" << false << 0.0;
+    }
+
+    void trackValues()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, mode);
+        QFETCH(bool, carried);
+        QFETCH(double, peakTolerance);
+        // Both sides are printed to a tenth of a dB.
+        const double tolerance = 0.1 + 1e-6;
+        const QString outputs = m_dir.filePath(QStringLiteral("out-%1-%2").arg(format, mode));
+        const QByteArray printed =
+            run(program(),
+                {QStringLiteral("convert"), QStringLiteral("-f"), format, QStringLiteral("--replaygain"), mode,
+                 QStringLiteral("--json"), QStringLiteral("-q"), QStringLiteral("--flat"), QStringLiteral("-o"),
+                 outputs, m_sources});
+        const QList<QByteArray> lines = printed.trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        for (const QByteArray &line : lines) {
+            const QJsonObject outcome = QJsonDocument::fromJson(line).object();
+            QCOMPARE(outcome.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
+            const QString output = outcome.value(QStringLiteral("output")).toString();
+            const QMap<QString, QString> tags = tagsOf(output);
+            const QJsonObject reported = outcome.value(QStringLiteral("loudness")).toObject();
+            if (!carried) {
+                QVERIFY(reported.isEmpty());
+                QVERIFY2(!tags.contains(QStringLiteral("REPLAYGAIN_TRACK_GAIN")), qPrintable(output));
+                QVERIFY(!tags.contains(QStringLiteral("R128_TRACK_GAIN")));
+                continue;
+            }
+            const Measured measured = measure(output);
+            QVERIFY2(std::isfinite(measured.integrated), qPrintable(output));
+            // What the done line says is what the file measures.
+            QVERIFY(std::abs(reported.value(QStringLiteral("integrated")).toDouble() - measured.integrated)
+                    <= tolerance);
+            QVERIFY(std::abs(reported.value(QStringLiteral("truePeak")).toDouble() - measured.truePeak)
+                    <= peakTolerance + 1e-6);
+            if (format == QLatin1String("opus")) {
+                // Q7.8 dB relative to −23 LUFS, and no ReplayGain tags beside it.
+                bool ok = false;
+                const int q78 = tags.value(QStringLiteral("R128_TRACK_GAIN")).toInt(&ok);
+                QVERIFY2(ok, qPrintable(tags.value(QStringLiteral("R128_TRACK_GAIN"))));
+                QVERIFY2(std::abs(q78 / 256.0 - (-23.0 - measured.integrated)) <= tolerance,
+                         qPrintable(QString::number(q78)));
+                QVERIFY(!tags.contains(QStringLiteral("REPLAYGAIN_TRACK_GAIN")));
+                continue;
+            }
+            const double gain = gainOf(tags.value(QStringLiteral("REPLAYGAIN_TRACK_GAIN")));
+            QVERIFY2(std::abs(gain - (-18.0 - measured.integrated)) <= tolerance,
+                     qPrintable(QStringLiteral("%1: %2 for %3 LUFS")
+                                    .arg(output, tags.value(QStringLiteral("REPLAYGAIN_TRACK_GAIN")))
+                                    .arg(measured.integrated)));
+            const double peak = tags.value(QStringLiteral("REPLAYGAIN_TRACK_PEAK")).toDouble();
+            QVERIFY(peak > 0);
+            QVERIFY(std::abs(20 * std::log10(peak) - measured.truePeak) <= peakTolerance + 1e-6);
+        }
+        // No part file of either copy stays behind.
+        const QStringList left = QDir(outputs).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliReplayGain)
+#include "tst_clireplaygain.moc"
