@@ -30,3 +30,9 @@ QString BatchStatusText::forBar(const AppModel &model)
         return counts;
     return tr("%1, about %2 left").arg(counts, Formatting::duration(*left));
 }
+
+QString BatchStatusText::summary(int converted, int failed)
+{
+    const QString done = tr("%n converted", nullptr, converted);
+    return failed > 0 ? tr("%1, %2").arg(done, tr("%n failed", nullptr, failed)) : done;
+}

@@ -14,4 +14,6 @@ class BatchStatusText
 public:
     static QString forTitle(const AppModel &model);
     static QString forBar(const AppModel &model);
+    // What an ended batch did: "8 converted, 1 failed", or "8 converted" without failures.
+    static QString summary(int converted, int failed);
 };

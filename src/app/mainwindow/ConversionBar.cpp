@@ -4,6 +4,7 @@
 #include "AppPanels.h"
 #include "BatchProgressBar.h"
 #include "BatchStatusText.h"
+#include "BatchSummary.h"
 #include "ElidedLinkButton.h"
 #include "ObjectNames.h"
 #include "media/Formatting.h"
@@ -79,24 +80,42 @@ QWidget *group(QWidget *parent, int spacing, QHBoxLayout **layout)
 } // namespace
 
 ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer,
-                             Actions actions, QWidget *parent)
+                             BatchSummary &summary, Actions actions, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_panels(panels)
     , m_preferences(model.preferences())
     , m_revealer(std::move(revealer))
     , m_actions(actions)
+    , m_summary(summary)
 {
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 14, 20, 14);
     layout->setSpacing(12);
+    // What the last batch did, over the rows, until something changes.
+    m_summaryRow = new QWidget(this);
+    auto *summaryLayout = new QHBoxLayout(m_summaryRow);
+    summaryLayout->setContentsMargins(0, 0, 0, 0);
+    summaryLayout->setSpacing(6);
+    m_summaryLabel = new QLabel(m_summaryRow);
+    summaryLayout->addWidget(m_summaryLabel);
+    m_showFailed = new QPushButton(m_actions.showFailed->text(), m_summaryRow);
+    m_showFailed->setFlat(true);
+    m_showFailed->setCursor(Qt::PointingHandCursor);
+    connect(m_showFailed, &QPushButton::clicked, m_actions.showFailed, &QAction::trigger);
+    summaryLayout->addWidget(m_showFailed);
+    summaryLayout->addStretch(1);
+    layout->addWidget(m_summaryRow);
     buildFirstRow();
     buildSecondRow();
     layout->addWidget(m_firstRow);
     layout->addWidget(m_statusStack->parentWidget());
-    nameObjects({{m_firstRow, "firstRow"},
+    nameObjects({{m_summaryRow, "summaryRow"},
+                 {m_summaryLabel, "summaryLabel"},
+                 {m_showFailed, "showFailedButton"},
+                 {m_firstRow, "firstRow"},
                  {m_mainPickers, "mainPickers"},
                  {m_optionPickers, "optionPickers"},
                  {m_format, "formatPicker"},
@@ -137,6 +156,8 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
             m_batchFrame.request();
     });
     connect(&m_batchFrame, &FrameCoalescer::due, this, &ConversionBar::refreshBatch);
+    connect(&m_summary, &BatchSummary::changed, this, &ConversionBar::refreshSummary);
+    refreshSummary();
 
     // The buttons follow the window's commands: their names, and whether they can be pressed.
     for (QAction *action : {m_actions.convert, m_actions.stop, m_actions.pause})
@@ -393,6 +414,13 @@ void ConversionBar::refreshBatch()
         m_progressBar->setValue(int(std::lround(std::clamp(m_model.batchProgress(), 0.0, 1.0) * 1000)));
     }
     refreshButtons();
+}
+
+void ConversionBar::refreshSummary()
+{
+    m_summaryRow->setVisible(m_summary.isShown());
+    m_summaryLabel->setText(m_summary.failed() > 0 ? tr("%1 \u2014").arg(m_summary.text()) : m_summary.text());
+    m_showFailed->setVisible(m_summary.failed() > 0);
 }
 
 void ConversionBar::refreshButtons()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class AppModel;
+class BatchSummary;
 class QAction;
 class AppPanels;
 class ElidedLinkButton;
@@ -31,10 +32,11 @@ public:
         QAction *convert = nullptr;
         QAction *stop = nullptr;
         QAction *pause = nullptr;
+        QAction *showFailed = nullptr;
     };
 
-    ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer, Actions actions,
-                  QWidget *parent = nullptr);
+    ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr<FileRevealer> revealer, BatchSummary &summary,
+                  Actions actions, QWidget *parent = nullptr);
 
     // Brings the batch figures up to date now instead of at the end of the frame.
     void refreshBatchNow();
@@ -52,6 +54,7 @@ private:
     void layOut();
     void chooseDestination(int index);
     void refreshButtons();
+    void refreshSummary();
     void convertOrStop();
 
     AppModel &m_model;
@@ -61,6 +64,10 @@ private:
     Actions m_actions;
     FrameCoalescer m_batchFrame;
 
+    BatchSummary &m_summary;
+    QWidget *m_summaryRow = nullptr;
+    QLabel *m_summaryLabel = nullptr;
+    QPushButton *m_showFailed = nullptr;
     QWidget *m_firstRow = nullptr;
     QWidget *m_mainPickers = nullptr;
     QWidget *m_optionPickers = nullptr;

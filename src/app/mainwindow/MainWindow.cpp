@@ -2,6 +2,7 @@
 
 #include "AppIcons.h"
 #include "BatchStatusText.h"
+#include "BatchSummary.h"
 #include "ConversionBar.h"
 #include "FFmpegMissingBanner.h"
 #include "FailureDetailsDialog.h"
@@ -101,7 +102,10 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(m_updateBannerDivider);
     showReadyUpdate(std::nullopt);
 
-    m_bar = new ConversionBar(model, *m_panels, m_services.revealer, {m_convert, m_stop, m_pause}, central);
+    m_summary = new BatchSummary(model, this);
+    connect(m_summary, &BatchSummary::changed, &m_frame, &FrameCoalescer::request);
+    m_bar = new ConversionBar(model, *m_panels, m_services.revealer, *m_summary,
+                              {m_convert, m_stop, m_pause, m_showFailed}, central);
     layout->addWidget(m_bar);
     setCentralWidget(central);
 
@@ -341,7 +345,9 @@ void MainWindow::noteStatus(qsizetype row)
 
 void MainWindow::refreshWindowState()
 {
-    const QString sub = subtitle(m_model);
+    // After a batch, the title says what it did until something changes.
+    const QString sub = m_summary->isShown() && !m_model.isConverting() && !m_model.isStopping() ? m_summary->text()
+                                                                                                 : subtitle(m_model);
     setWindowTitle(sub.isEmpty() ? QStringLiteral("Pelorin") : sub + QStringLiteral(" \u2014 Pelorin"));
     refreshActions();
 }
@@ -521,19 +527,9 @@ void MainWindow::bringToFront()
 void MainWindow::tellBatchEnded()
 {
     // Someone at the window sees the end; a notification is for the person who went elsewhere.
-    if (!m_services.notifier || isActiveWindow())
+    if (!m_services.notifier || isActiveWindow() || !m_summary->isShown())
         return;
-    int converted = 0;
-    int failed = 0;
-    for (const AppModel::Item &item : m_model.batch()) {
-        converted += item->status().is(ConversionStatus::done);
-        failed += item->status().is(ConversionStatus::failed);
-    }
-    if (converted == 0 && failed == 0)
-        return;
-    QString body = tr("%n converted", nullptr, converted);
-    if (failed > 0)
-        body = tr("%1, %2").arg(body, tr("%n failed", nullptr, failed));
-    m_services.notifier->notify(failed > 0 ? tr("Conversion finished with failures") : tr("Conversion finished"), body,
-                                failed > 0 ? tr("Show Failed") : QString());
+    const bool failures = m_summary->failed() > 0;
+    m_services.notifier->notify(failures ? tr("Conversion finished with failures") : tr("Conversion finished"),
+                                m_summary->text(), failures ? tr("Show Failed") : QString());
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppModel;
+class BatchSummary;
 class ConversionBar;
 class FFmpegMissingBanner;
 class FileListArea;
@@ -149,4 +150,5 @@ private:
     UpdateBanner *m_updateBanner = nullptr;
     QWidget *m_updateBannerDivider = nullptr;
     ConversionBar *m_bar = nullptr;
+    BatchSummary *m_summary = nullptr;
 };

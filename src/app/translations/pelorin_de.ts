@@ -109,6 +109,24 @@
         <source>%1, about %2 left</source>
         <translation>%1, noch etwa %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n umgewandelt</numerusform>
+            <numerusform>%n umgewandelt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fehlgeschlagen</numerusform>
+            <numerusform>%n fehlgeschlagen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -340,6 +358,10 @@
     <message>
         <source>Waiting for the stopped conversions to end</source>
         <translation>Warten, bis die gestoppten Umwandlungen beendet sind</translation>
+    </message>
+    <message>
+        <source>%1 —</source>
+        <translation>%1 —</translation>
     </message>
 </context>
 <context>
@@ -789,24 +811,6 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>Last lines from ffmpeg:</source>
         <translation>Letzte Zeilen von ffmpeg:</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n converted</source>
-        <translation>
-            <numerusform>%n umgewandelt</numerusform>
-            <numerusform>%n umgewandelt</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed</source>
-        <translation>
-            <numerusform>%n fehlgeschlagen</numerusform>
-            <numerusform>%n fehlgeschlagen</numerusform>
-        </translation>
     </message>
     <message>
         <source>Conversion finished with failures</source>

@@ -109,6 +109,24 @@
         <source>%1, about %2 left</source>
         <translation>%1, quedan unos %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n fallido</numerusform>
+            <numerusform>%n fallidos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -340,6 +358,10 @@
     <message>
         <source>Waiting for the stopped conversions to end</source>
         <translation>Esperando a que terminen las conversiones detenidas</translation>
+    </message>
+    <message>
+        <source>%1 —</source>
+        <translation>%1 —</translation>
     </message>
 </context>
 <context>
@@ -789,24 +811,6 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>Last lines from ffmpeg:</source>
         <translation>Últimas líneas de ffmpeg:</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n converted</source>
-        <translation>
-            <numerusform>%n convertido</numerusform>
-            <numerusform>%n convertidos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed</source>
-        <translation>
-            <numerusform>%n fallido</numerusform>
-            <numerusform>%n fallidos</numerusform>
-        </translation>
     </message>
     <message>
         <source>Conversion finished with failures</source>

@@ -109,6 +109,24 @@
         <source>%1, about %2 left</source>
         <translation>%1, environ %2 restantes</translation>
     </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n converti</numerusform>
+            <numerusform>%n convertis</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n échec</numerusform>
+            <numerusform>%n échecs</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -340,6 +358,10 @@
     <message>
         <source>Waiting for the stopped conversions to end</source>
         <translation>En attente de la fin des conversions arrêtées</translation>
+    </message>
+    <message>
+        <source>%1 —</source>
+        <translation>%1 —</translation>
     </message>
 </context>
 <context>
@@ -789,24 +811,6 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>Last lines from ffmpeg:</source>
         <translation>Dernières lignes de ffmpeg :</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n converted</source>
-        <translation>
-            <numerusform>%n converti</numerusform>
-            <numerusform>%n convertis</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed</source>
-        <translation>
-            <numerusform>%n échec</numerusform>
-            <numerusform>%n échecs</numerusform>
-        </translation>
     </message>
     <message>
         <source>Conversion finished with failures</source>

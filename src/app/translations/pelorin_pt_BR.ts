@@ -109,6 +109,24 @@
         <source>%1, about %2 left</source>
         <translation>%1, faltam cerca de %2</translation>
     </message>
+    <message numerus="yes">
+        <source>%n converted</source>
+        <translation>
+            <numerusform>%n convertido</numerusform>
+            <numerusform>%n convertidos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation>
+            <numerusform>%n falhou</numerusform>
+            <numerusform>%n falharam</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BundleReplacement</name>
@@ -340,6 +358,10 @@
     <message>
         <source>Waiting for the stopped conversions to end</source>
         <translation>Aguardando o fim das conversões paradas</translation>
+    </message>
+    <message>
+        <source>%1 —</source>
+        <translation>%1 —</translation>
     </message>
 </context>
 <context>
@@ -789,24 +811,6 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>Last lines from ffmpeg:</source>
         <translation>Últimas linhas do ffmpeg:</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n converted</source>
-        <translation>
-            <numerusform>%n convertido</numerusform>
-            <numerusform>%n convertidos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n failed</source>
-        <translation>
-            <numerusform>%n falhou</numerusform>
-            <numerusform>%n falharam</numerusform>
-        </translation>
     </message>
     <message>
         <source>Conversion finished with failures</source>

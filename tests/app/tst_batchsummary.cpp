@@ -1,0 +1,90 @@
+#include "AppTranslations.h"
+
+#include "MediaFixtures.h"
+#include "TestHelpers.h"
+#include "WindowHarness.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// After a batch the window says what it did, in the bar and the title, until something changes.
+class TestBatchSummary : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_clip;
+    QString m_wav;
+    int m_counter = 0;
+
+    QString copy(const QString &source, const QString &name)
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1").arg(m_counter));
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name);
+        QFile::copy(source, path);
+        return path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTranslations::install(QLocale(QLocale::English));
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_clip = fixtures.testsrcMp4();
+        m_wav = fixtures.toneWav();
+        QVERIFY(!m_clip.isEmpty() && !m_wav.isEmpty());
+    }
+
+    void theEndIsToldUntilSomethingChanges_data()
+    {
+        QTest::addColumn<bool>("withAudioOnly");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("one file cannot become a video") << true << str("2 converted, 1 failed");
+        QTest::newRow("all converted") << false << str("2 converted");
+    }
+    void theEndIsToldUntilSomethingChanges()
+    {
+        QFETCH(bool, withAudioOnly);
+        QFETCH(QString, summary);
+        ++m_counter;
+        // The real ffmpeg: the audio file fails as the batch reaches it (it has no video).
+        Harness h(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).absolutePath(),
+                  [](Preferences &preferences) { preferences.setFormat(OutputFormat::mp4); });
+        QList<QUrl> files{QUrl::fromLocalFile(copy(m_clip, str("one.mp4"))),
+                          QUrl::fromLocalFile(copy(m_clip, str("two.mp4")))};
+        if (withAudioOnly)
+            files << QUrl::fromLocalFile(copy(m_wav, str("song.wav")));
+        h.model().add(files);
+        QTRY_VERIFY_WITH_TIMEOUT(h.model().items().size() == files.size() && h.model().isAnalysisIdle(), 30000);
+        QWidget *row = child<QWidget>(h.bar(), "summaryRow");
+        QVERIFY(!row->isVisible());
+        QTRY_VERIFY(h.window->convertAction()->isEnabled());
+        h.window->convertAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!h.model().isConverting() && !h.model().isStopping(), 60000);
+        h.window->refreshNow();
+
+        QVERIFY(row->isVisible());
+        QVERIFY(child<QLabel>(h.bar(), "summaryLabel")->text().startsWith(summary));
+        QCOMPARE(h.window->windowTitle(), summary + QString::fromUtf8(" \u2014 Pelorin"));
+        QPushButton *showFailed = child<QPushButton>(h.bar(), "showFailedButton");
+        QCOMPARE(showFailed->isVisible(), withAudioOnly);
+        if (withAudioOnly) {
+            QTest::mouseClick(showFailed, Qt::LeftButton);
+            QCOMPARE(h.window->selection().size(), 1);
+        }
+
+        // A change of format ends the summary.
+        h.preferences().setFormat(OutputFormat::mkv);
+        h.window->refreshNow();
+        QVERIFY(!row->isVisible());
+        QCOMPARE(h.window->windowTitle(), QStringLiteral("%1 files \u2014 Pelorin").arg(files.size()));
+    }
+};
+
+QTEST_MAIN(TestBatchSummary)
+#include "tst_batchsummary.moc"
