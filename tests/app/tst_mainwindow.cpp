@@ -207,7 +207,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT(h.allHave(ConversionStatus::done), 20000);
         QTRY_VERIFY(!h.model().isConverting());
-        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("2 files \u2014 Pelorin"));
+        // The title says what the batch did until something changes.
+        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("2 converted \u2014 Pelorin"));
         QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
         QVERIFY(child<QWidget>(h.bar(), "firstRow")->isEnabled());
         QVERIFY(QFile::exists(h.item(0).outputURL()->toLocalFile()));
@@ -251,7 +252,7 @@ private Q_SLOTS:
 
         QTest::keyClick(h.window.get(), Qt::Key_Period, Qt::ControlModifier);
         QTRY_VERIFY(!h.model().isConverting());
-        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("12 files \u2014 Pelorin"));
+        QTRY_COMPARE(h.window->windowTitle(), QString::fromUtf8("3 converted \u2014 Pelorin"));
         QCOMPARE(child<QPushButton>(h.bar(), "mainButton")->text(), str("Convert"));
     }
 
