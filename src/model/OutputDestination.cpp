@@ -65,9 +65,12 @@ OutputDestination::Name OutputDestination::outputName(const QUrl &source, const 
     if (names.isEmpty())
         return {folder, baseName};
     const QString stem = names.takeLast();
+    // A pattern with folders lays out the destination itself: its folders take the place of the
+    // added folders' structure.
+    const QString base = pattern.components().size() > 1 ? outputDirectory(source, std::nullopt).toLocalFile() : folder;
     if (names.isEmpty())
-        return {folder, stem, true};
-    return {QDir(folder).filePath(names.join(QLatin1Char('/'))) + QLatin1Char('/'), stem, true};
+        return {base, stem, true};
+    return {QDir(base).filePath(names.join(QLatin1Char('/'))) + QLatin1Char('/'), stem, true};
 }
 
 OutputDestination::Name OutputDestination::outputName(const ConversionItem &item) const

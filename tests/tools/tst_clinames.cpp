@@ -215,6 +215,30 @@ private Q_SLOTS:
         QCOMPARE(again.lines(), skipped);
     }
 
+    // With an added folder and kept subfolders, a pattern with folders lays out the destination
+    // itself, and the album's cover follows its music; a pattern without folders keeps the
+    // added folder's structure.
+    void patternFoldersTakeThePlaceOfTheAddedFolders()
+    {
+        const QString folder = caseFolder();
+        const QString album = folder + str("/in/Disc");
+        QVERIFY(tagged(album + str("/one.flac"),
+                       {str("artist=Ärtist"), str("album=Ålbum"), str("track=1"), str("title=First")}));
+        QVERIFY(QFile(album + str("/cover.jpg")).open(QIODevice::WriteOnly));
+        const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-q"), str("--keep-subfolders")};
+        const QString patterned = folder + str("/patterned");
+        QCOMPARE(
+            run(arguments + QStringList{str("--name"), kLibrary, str("-o"), patterned, folder + str("/in")}).exitCode,
+            0);
+        QCOMPARE(filesUnder(patterned), (QStringList{str("Ärtist/Ålbum/01 First.mp3"), str("Ärtist/Ålbum/cover.jpg")}));
+        const QString flat = folder + str("/flat");
+        QCOMPARE(
+            run(arguments + QStringList{str("--name"), str("{artist} - {title}"), str("-o"), flat, folder + str("/in")})
+                .exitCode,
+            0);
+        QCOMPARE(filesUnder(flat), (QStringList{str("in/Disc/cover.jpg"), str("in/Disc/Ärtist - First.mp3")}));
+    }
+
     // A title longer than a name may be is cut, between letters, to fit with the extension.
     void longTitleFitsTheFolder()
     {
