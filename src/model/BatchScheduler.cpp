@@ -46,6 +46,8 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
 {
     m_journal.recoverAbandoned();
+    // A higher limit during a batch fills the free slots now, not at the next outcome.
+    connect(&preferences, &Preferences::maxConcurrentJobsChanged, this, &BatchScheduler::launchNext);
 }
 
 BatchScheduler::~BatchScheduler()

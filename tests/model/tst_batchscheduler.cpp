@@ -300,6 +300,23 @@ private Q_SLOTS:
         QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
     }
 
+    // Raising the number of simultaneous conversions during a batch starts the waiting files at
+    // once, without waiting for a running one to end.
+    void aHigherLimitFillsTheFreeSlotsAtOnce()
+    {
+        Fixture f;
+        QList<Item> items;
+        for (const char *name : {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"})
+            items << f.add(str(name));
+        f.scheduler->start();
+        QTRY_COMPARE(f.scheduler->runningJobs(), 2);
+        f.preferences.setMaxConcurrentJobs(4);
+        QTRY_COMPARE(f.scheduler->runningJobs(), 4);
+        QCOMPARE(statuses(items), strings({"converting", "converting", "converting", "converting", "waiting"}));
+        QVERIFY(std::none_of(f.runner.conversions().cbegin(), f.runner.conversions().cend(),
+                             [](const auto &conversion) { return !conversion->isRunning(); }));
+    }
+
     void candidates_data()
     {
         QTest::addColumn<QStringList>("before");
