@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/CueTrackRef.h"
 #include "media/ScanProblem.h"
 
 #include <QList>
@@ -16,6 +17,9 @@ struct ScannedFile
     // its `url` then still names it, byte for byte.
     std::optional<ScanProblem> problem;
     int systemError = 0; // for an unreadable folder or file: why
+    // Set for one track of an album kept as one file; `url` then names the file with the
+    // track's number as its fragment ("album.flac#03").
+    std::optional<CueTrackRef> cueTrack;
 
     friend bool operator==(const ScannedFile &, const ScannedFile &) = default;
 };

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include "ffmpeg/FFmpegLocator.h"
+#include "media/AlbumSplit.h"
 #include "media/MediaScanner.h"
 #include "model/FFmpegToolRunner.h"
 #include "process/Detached.h"
@@ -139,9 +140,10 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
     // The files come back in a place of our own rather than as the future's result, so that the
     // hand-back as well as the hand-over is marked for the thread sanitizer.
     auto found = std::make_shared<QList<ScannedFile>>();
+    auto unreadSheets = std::make_shared<QList<AlbumSplit::Note>>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<void> scanning = ThreadHandOver::run([urls, excludedFolders, found] {
-        *found = MediaScanner::collect(urls, excludedFolders);
+    QFuture<void> scanning = ThreadHandOver::run([urls, excludedFolders, found, unreadSheets] {
+        *found = AlbumSplit::expand(MediaScanner::collect(urls, excludedFolders), unreadSheets.get());
         ThreadHandOver::release(found.get());
     });
     co_await scanning;
@@ -163,6 +165,9 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
     for (const ScannedFile &file : std::as_const(passedOver))
         Q_EMIT itemDropped(file.url, errorDescription(*file.problem, file.systemError),
                            missesWhatWasAsked(*file.problem));
+    // A cue sheet that cannot be read is passed over; its album converts as one file.
+    for (const AlbumSplit::Note &note : std::as_const(*unreadSheets))
+        Q_EMIT itemDropped(note.cueSheet, note.reason, false);
 }
 
 void AppModel::append(const QList<ScannedFile> &found)

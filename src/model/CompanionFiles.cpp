@@ -1,5 +1,6 @@
 #include "model/CompanionFiles.h"
 
+#include "media/AlbumSplit.h"
 #include "model/OutputFile.h"
 #include "model/PartFileJournal.h"
 #include "model/SourceDates.h"
@@ -116,6 +117,8 @@ void CompanionFiles::noteConverted(const QString &sourcePath, const QString &out
         m_order.append(sourceFolder);
     }
     folder->renamed.insert(source.fileName().toLower(), output.fileName());
+    if (!folder->sources.contains(source.fileName()))
+        folder->sources << source.fileName();
 }
 
 CompanionFiles::Outcome CompanionFiles::copyNoted(bool keepDates)
@@ -140,7 +143,11 @@ CompanionFiles::Outcome CompanionFiles::copyNoted(bool keepDates)
                 outcome.notes << tr("%1 was not copied: %2").arg(source, cue.errorString());
                 continue;
             }
-            const QByteArray rewritten = rewriteCue(cue.readAll(), folder.renamed, folder.extension);
+            const QByteArray contents = cue.readAll();
+            // An album converted as its tracks: the sheet describes a file that was not written.
+            if (AlbumSplit::splitsAny(contents, names, folder.sources))
+                continue;
+            const QByteArray rewritten = rewriteCue(contents, folder.renamed, folder.extension);
             copyOne(source, destination, &rewritten, keepDates, outcome);
         }
     }

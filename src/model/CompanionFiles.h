@@ -52,6 +52,7 @@ private:
         QString outputFolder;
         QString extension; // of the outputs, for cue lines naming files converted elsewhere
         QHash<QString, QString> renamed; // source file name, lower case -> output file name
+        QStringList sources; // source file names as they are
     };
 
     void copyOne(const QString &source, const QString &destination, const QByteArray *contents, bool keepDates,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ffmpeg/Loudness.h"
+#include "media/CueTrackRef.h"
 #include "media/MediaInfo.h"
 #include "model/ConversionStatus.h"
 
@@ -79,6 +80,11 @@ public:
     // Not a tracked field: it is written just before the status turns `failed`.
     void setFailureDetails(FailureDetails details);
 
+    // Set for one track of an album kept as one file (`url` has the track's number as its fragment);
+    // its analysis is narrowed to the track.
+    const std::optional<CueTrackRef> &cueTrack() const { return m_cueTrack; }
+    void setCueTrack(const std::optional<CueTrackRef> &track) { m_cueTrack = track; }
+
     // At most one listener: the list the item is in. Null detaches it.
     void setListener(Listener *listener) { m_listener = listener; }
 
@@ -97,6 +103,7 @@ private:
     std::optional<qint64> m_outputSize;
     std::unique_ptr<const FailureDetails> m_failureDetails;
     std::unique_ptr<const Loudness> m_loudness; // out of line: most items are never measured
+    std::optional<CueTrackRef> m_cueTrack;
     Listener *m_listener = nullptr;
 };
 

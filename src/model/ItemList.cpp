@@ -42,6 +42,9 @@ QString ItemList::standardizedPath(const QUrl &url)
     // Cleaning costs an allocation per file.
     if (needsCleaning(path))
         path = QDir::cleanPath(path);
+    // The tracks of an album file are listed apart, each once.
+    if (url.hasFragment())
+        path += QLatin1Char('#') + url.fragment();
     return path;
 }
 
@@ -100,6 +103,7 @@ QList<ItemList::Item> ItemList::append(const QList<ScannedFile> &files)
         if (m_paths.size() == listedPaths)
             continue;
         auto item = std::make_shared<ConversionItem>(file.url, file.baseFolder);
+        item->setCueTrack(file.cueTrack);
         item->setListener(this);
         m_rows.insert(item->id(), m_items.size());
         m_kinds.append(item->status().kind());

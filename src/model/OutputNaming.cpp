@@ -12,7 +12,9 @@ QString OutputNaming::baseName(const QUrl &source)
 {
     const QString fileName = QFileInfo(source.toLocalFile()).fileName();
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
+    const QString name = dot > 0 ? fileName.left(dot) : fileName;
+    // A track of an album file: "Album 03".
+    return source.hasFragment() ? name + QLatin1Char(' ') + source.fragment() : name;
 }
 
 bool OutputNaming::isFree(const QString &path) const

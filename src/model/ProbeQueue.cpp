@@ -50,8 +50,14 @@ QCoro::Task<> ProbeQueue::probe(Item item, QUrl ffprobe)
     if (!self)
         co_return;
 
-    if (result) {
-        item->setInfo(*result);
+    // A track of an album file converts only its part of the file.
+    const std::expected<MediaInfo, QString> narrowed = !result ? std::expected<MediaInfo, QString>()
+        : item->cueTrack()                                     ? item->cueTrack()->narrow(*result)
+                                                               : std::expected<MediaInfo, QString>(*result);
+    if (result && !narrowed) {
+        item->setStatus(ConversionStatus::failure(narrowed.error()));
+    } else if (result) {
+        item->setInfo(*narrowed);
         item->setStatus(ConversionStatus::ready);
         Q_EMIT analysed(item);
     } else if (!item->baseFolder()) {

@@ -61,9 +61,11 @@ void printLine(FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+// A track of an album file is the file with the track's number: "album.flac#03".
 QString sourcePath(const ConversionItem &item)
 {
-    return item.url().toLocalFile();
+    const QString path = item.url().toLocalFile();
+    return item.url().hasFragment() ? path + QLatin1Char('#') + item.url().fragment() : path;
 }
 
 // A path the user gave, by its bytes: a name that is not valid UTF-8 must still be found.
@@ -262,7 +264,13 @@ int runProbe(const ConvertRequest &request, const QList<GivenPath> &paths, const
 
     for (const AppModel::Item &item : model.items()) {
         if (item->info()) {
-            printLine(stdout, sourcePath(*item) + QLatin1Char('\t') + summary(*item->info()));
+            QString line = sourcePath(*item) + QLatin1Char('\t') + summary(*item->info());
+            // A track also says what its cue sheet calls it.
+            if (const std::optional<AlbumTrack> &track = item->info()->albumTrack)
+                line += QLatin1Char('\t')
+                    + (track->performer.isEmpty() ? track->title
+                                                  : track->performer + QStringLiteral(" - ") + track->title);
+            printLine(stdout, line);
         } else {
             allGood = false;
             printLine(stdout, sourcePath(*item) + QStringLiteral("\terror: ") + item->status().message());

@@ -418,6 +418,17 @@
     </message>
 </context>
 <context>
+    <name>CueTrackRef</name>
+    <message>
+        <source>The file has no audio to cut tracks from</source>
+        <translation>Die Datei hat keinen Ton, aus dem sich Titel schneiden ließen</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet starts after the end of the file</source>
+        <translation>Titel %1 des Cue-Sheets beginnt nach dem Ende der Datei</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

@@ -418,6 +418,17 @@
     </message>
 </context>
 <context>
+    <name>CueTrackRef</name>
+    <message>
+        <source>The file has no audio to cut tracks from</source>
+        <translation>El archivo no tiene audio del que cortar pistas</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet starts after the end of the file</source>
+        <translation>La pista %1 de la hoja CUE empieza después del final del archivo</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

@@ -418,6 +418,17 @@
     </message>
 </context>
 <context>
+    <name>CueTrackRef</name>
+    <message>
+        <source>The file has no audio to cut tracks from</source>
+        <translation>Le fichier n’a pas d’audio dont découper des pistes</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet starts after the end of the file</source>
+        <translation>La piste %1 de la feuille CUE commence après la fin du fichier</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

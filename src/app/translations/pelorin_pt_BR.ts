@@ -418,6 +418,17 @@
     </message>
 </context>
 <context>
+    <name>CueTrackRef</name>
+    <message>
+        <source>The file has no audio to cut tracks from</source>
+        <translation>O arquivo não tem áudio do qual cortar faixas</translation>
+    </message>
+    <message>
+        <source>Track %1 of the cue sheet starts after the end of the file</source>
+        <translation>A faixa %1 da folha CUE começa depois do fim do arquivo</translation>
+    </message>
+</context>
+<context>
     <name>DesktopEntry</name>
     <message>
         <source>Media Converter</source>

@@ -1,0 +1,25 @@
+#include "media/CueTrackRef.h"
+
+#include <QCoreApplication>
+
+std::expected<MediaInfo, QString> CueTrackRef::narrow(MediaInfo info) const
+{
+    const std::optional<qint64> rate = info.audio ? info.audio->sampleRate : std::nullopt;
+    if (!rate || *rate <= 0)
+        return std::unexpected(QCoreApplication::translate("CueTrackRef", "The file has no audio to cut tracks from"));
+    for (const AlbumTrack &each : AlbumTrack::fromCue(*sheet, file, *rate)) {
+        if (each.number != number())
+            continue;
+        const std::optional<double> duration = each.duration(*rate, info.duration);
+        if (!duration)
+            return std::unexpected(
+                QCoreApplication::translate("CueTrackRef", "Track %1 of the cue sheet starts after the end of the file")
+                    .arg(number()));
+        info.duration = duration;
+        info.albumTrack = each;
+        return info;
+    }
+    return std::unexpected(
+        QCoreApplication::translate("CueTrackRef", "Track %1 of the cue sheet starts after the end of the file")
+            .arg(number()));
+}

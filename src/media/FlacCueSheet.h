@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The cue sheet a FLAC file keeps in its CUESHEET tag (a Vorbis comment), read from the file's
+// metadata blocks without decoding anything. Absent for another kind of file, a file without the
+// tag, or one that cannot be read.
+namespace FlacCueSheet {
+
+std::optional<QString> read(const QString &path);
+
+} // namespace FlacCueSheet

@@ -1,0 +1,216 @@
+// pelorin-cli over albums kept as one file with a cue sheet: each track converts to its own output
+// with its own outcome line, the tracks put end to end are the album, `probe` lists the tracks, a
+// folder and its album file given together give the album once, and a damaged cue sheet leaves
+// the file to convert whole.
+#include "MediaFixtures.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString program()
+{
+    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
+}
+
+struct Outcome
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+
+    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    QList<QStringList> withStatus(const QString &status) const
+    {
+        QList<QStringList> found;
+        for (const QString &line : lines())
+            if (line.startsWith(status + QLatin1Char('\t')))
+                found << line.split(QLatin1Char('\t'));
+        return found;
+    }
+};
+
+bool write(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+// Made for the WAV the album was ripped to; the album sits beside it as FLAC.
+const QByteArray albumCue = "PERFORMER \"Lab\"\nTITLE \"Sines\"\nFILE \"Album.wav\" WAVE\n"
+                            "  TRACK 01 AUDIO\n    TITLE \"First\"\n    INDEX 01 00:00:00\n"
+                            "  TRACK 02 AUDIO\n    TITLE \"After Silence\"\n    INDEX 00 00:01:15\n"
+                            "    INDEX 01 00:01:50\n"
+                            "  TRACK 03 AUDIO\n    TITLE \"Mid-Tone\"\n    INDEX 01 00:02:10\n";
+
+QByteArray decoded(const QString &path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(MediaFixtures::ffmpegPath(),
+                 strings({"-v", "error", "-i"}) << path << strings({"-map", "0:a:0", "-f", "s16le", "-"}));
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 ? ffmpeg.readAllStandardOutput() : QByteArray();
+}
+
+} // namespace
+
+class TestCliAlbums : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    QString m_album; // 3.3 s: tone, silence, two tones
+    int m_cases = 0;
+
+    Outcome run(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("home/data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("home/config")));
+        process.setProcessEnvironment(env);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(program(), arguments);
+        Outcome outcome;
+        if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
+            return outcome;
+        outcome.exitCode = process.exitCode();
+        outcome.out = process.readAllStandardOutput();
+        outcome.err = process.readAllStandardError();
+        return outcome;
+    }
+
+    // A folder holding the album as FLAC (with `cue` beside it when given) and a cover.
+    QString albumFolder(const QByteArray &cue, const QString &albumFile = QStringLiteral("Album.flac"))
+    {
+        const QString folder = m_root.filePath(QStringLiteral("case%1/Sines").arg(++m_cases));
+        QDir().mkpath(folder);
+        if (!QFile::copy(m_album, folder + QLatin1Char('/') + albumFile))
+            return {};
+        if (!cue.isNull() && !write(folder + QStringLiteral("/Album.cue"), cue))
+            return {};
+        if (!write(folder + QStringLiteral("/cover.jpg"), "jpeg"))
+            return {};
+        return folder;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
+        m_album = fixtures.make(
+            QStringLiteral("album.flac"),
+            strings({"-filter_complex",
+                     "sine=f=440:d=1.2[a];anullsrc=r=44100:cl=mono,atrim=duration=0.5[b];sine=f=660:d=0.9[c];"
+                     "sine=f=880:d=0.7[d];[a][b][c][d]concat=n=4:v=0:a=1,pan=stereo|c0=c0|c1=-0.5*c0",
+                     "-c:a", "flac"}));
+        QVERIFY(!m_album.isEmpty());
+    }
+
+    void tracksConvertEachToItsOwnOutput_data()
+    {
+        QTest::addColumn<bool>("embedded");
+        QTest::newRow("cue sheet beside the album") << false;
+        QTest::newRow("cue sheet in the album's tags") << true;
+    }
+
+    void tracksConvertEachToItsOwnOutput()
+    {
+        QFETCH(bool, embedded);
+        QString folder;
+        if (embedded) {
+            folder = albumFolder({});
+            QVERIFY(!folder.isEmpty());
+            // The sheet travels in the file's CUESHEET tag; ffmpeg writes it as a Vorbis comment.
+            QProcess ffmpeg;
+            ffmpeg.start(MediaFixtures::ffmpegPath(),
+                         strings({"-v", "error", "-i"}) << m_album << strings({"-c", "copy", "-metadata"})
+                                                        << QStringLiteral("CUESHEET=") + QString::fromUtf8(albumCue)
+                                                        << folder + QStringLiteral("/Album.flac.tmp.flac"));
+            QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+            QVERIFY(QFile::remove(folder + QStringLiteral("/Album.flac")));
+            QVERIFY(
+                QFile::rename(folder + QStringLiteral("/Album.flac.tmp.flac"), folder + QStringLiteral("/Album.flac")));
+        } else {
+            folder = albumFolder(albumCue);
+            QVERIFY(!folder.isEmpty());
+        }
+        const QString album = folder + QStringLiteral("/Album.flac");
+
+        const Outcome probe = run({QStringLiteral("probe"), album});
+        QCOMPARE(probe.exitCode, 0);
+        QCOMPARE(probe.lines().size(), 3);
+        for (int number = 1; number <= 3; ++number)
+            QVERIFY2(probe.lines().at(number - 1).startsWith(album + QStringLiteral("#0%1\t").arg(number)),
+                     probe.out.constData());
+        QVERIFY2(probe.lines().at(1).endsWith(QStringLiteral("\tLab - After Silence")), probe.out.constData());
+
+        // The folder and the album file in it: the album once, as its three tracks.
+        const QString out = QFileInfo(folder).path() + QStringLiteral("/out");
+        const Outcome convert = run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"),
+                                     QStringLiteral("-q"), QStringLiteral("-o"), out, folder, album});
+        QVERIFY2(convert.exitCode == 0, convert.err.constData());
+        const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));
+        QCOMPARE(done.size(), 3);
+        QMap<QString, QString> outputs;
+        for (const QStringList &fields : done)
+            outputs.insert(fields.at(1), fields.at(2));
+        QCOMPARE(
+            outputs.keys(),
+            QStringList({album + QStringLiteral("#01"), album + QStringLiteral("#02"), album + QStringLiteral("#03")}));
+        QByteArray joined;
+        for (const QString &output : std::as_const(outputs))
+            joined += decoded(output);
+        const QByteArray whole = decoded(album);
+        QVERIFY(!whole.isEmpty());
+        QVERIFY2(joined == whole, "the tracks put end to end differ from the album");
+
+        // The cover follows the music; the cue sheet describes a file that was not written.
+        const QStringList copied = QDir(out + QStringLiteral("/Sines")).entryList(QDir::Files);
+        QVERIFY2(copied.contains(QStringLiteral("cover.jpg")), qPrintable(copied.join(QLatin1Char(' '))));
+        QVERIFY2(!copied.contains(QStringLiteral("Album.cue")), qPrintable(copied.join(QLatin1Char(' '))));
+    }
+
+    void damagedCueSheetLeavesTheFileWhole()
+    {
+        const QString folder = albumFolder(QByteArray(albumCue).replace("00:02:10", "00:02:99"));
+        QVERIFY(!folder.isEmpty());
+        const QString album = folder + QStringLiteral("/Album.flac");
+        const Outcome convert =
+            run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"), folder});
+        QVERIFY2(convert.exitCode == 0, convert.err.constData());
+        const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1), album);
+        QCOMPARE(decoded(done.first().at(2)), decoded(album));
+        QVERIFY2(convert.err.contains("skipped: " + QFile::encodeName(folder)
+                                      + "/Album.cue: Line 13 of the cue sheet cannot be read"),
+                 convert.err.constData());
+    }
+
+    // One file per track: each file is its track already, and keeps its name.
+    void oneFilePerTrackStaysAsItIs()
+    {
+        const QString folder = albumFolder("FILE \"01 First.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                                           "FILE \"02 Second.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n",
+                                           QStringLiteral("01 First.flac"));
+        QVERIFY(!folder.isEmpty());
+        const Outcome convert =
+            run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"), folder});
+        QVERIFY2(convert.exitCode == 0, convert.err.constData());
+        const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1), folder + QStringLiteral("/01 First.flac"));
+        QCOMPARE(QFileInfo(done.first().at(2)).fileName(), QStringLiteral("01 First.wav"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliAlbums)
+#include "tst_clialbums.moc"
