@@ -17,6 +17,21 @@ std::expected<MediaInfo, QString> CueTrackRef::narrow(MediaInfo info) const
                     .arg(number()));
         info.duration = duration;
         info.albumTrack = each;
+        // Names are made of the tags the track will carry: the sheet's where it has them. The
+        // file's title is the album's, never the track's.
+        MediaTags &tags = info.tags;
+        const auto take = [](QString &tag, const QString &value) {
+            if (!value.isEmpty())
+                tag = value;
+        };
+        tags.title = each.title;
+        tags.track = QString::number(each.number);
+        take(tags.artist, each.performer);
+        take(tags.albumArtist, each.albumPerformer);
+        take(tags.album, each.album);
+        take(tags.disc, each.discNumber ? QString::number(*each.discNumber) : QString());
+        take(tags.date, each.date);
+        take(tags.genre, each.genre);
         return info;
     }
     return std::unexpected(

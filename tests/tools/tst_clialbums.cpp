@@ -195,6 +195,27 @@ private Q_SLOTS:
                  convert.err.constData());
     }
 
+    // A name pattern reads the track's tags from the sheet, not the album file's.
+    void namePatternTakesTheSheetsTags()
+    {
+        const QString folder = albumFolder(albumCue);
+        QVERIFY(!folder.isEmpty());
+        const QString out = QFileInfo(folder).path() + QStringLiteral("/out");
+        const Outcome convert =
+            run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("flac"), QStringLiteral("-q"),
+                 QStringLiteral("--name"), QStringLiteral("{albumartist}/{album}/{track:02} {title}"),
+                 QStringLiteral("-o"), out, folder + QStringLiteral("/Album.flac")});
+        QVERIFY2(convert.exitCode == 0, convert.err.constData());
+        QStringList names;
+        for (const QStringList &fields : convert.withStatus(QStringLiteral("done")))
+            names << QDir(out).relativeFilePath(fields.at(2));
+        names.sort();
+        QCOMPARE(
+            names,
+            QStringList({QStringLiteral("Lab/Sines/01 First.flac"), QStringLiteral("Lab/Sines/02 After Silence.flac"),
+                         QStringLiteral("Lab/Sines/03 Mid-Tone.flac")}));
+    }
+
     // One file per track: each file is its track already, and keeps its name.
     void oneFilePerTrackStaysAsItIs()
     {
