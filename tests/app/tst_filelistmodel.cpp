@@ -144,6 +144,38 @@ private Q_SLOTS:
     }
 
     // A name holding a line break is shown and spoken on one line, the break as a symbol.
+    // Each track of an album file is a row of its own, after the album's name; the detail line
+    // gives the track's length once analysed.
+    void albumTracksShowTheirNumberAndTitle()
+    {
+        auto fixture = modelWithoutTools();
+        AppModel &model = *fixture->model;
+        FileListModel list(model);
+        const auto sheet =
+            CueSheet::read("FILE \"Album.wav\" WAVE\nTRACK 01 AUDIO\nTITLE \"Intro\"\nINDEX 01 00:00:00\n"
+                           "TRACK 02 AUDIO\nTITLE \"Line\tTab\"\nINDEX 01 01:00:00\n"
+                           "TRACK 03 AUDIO\nINDEX 01 03:00:00\n");
+        QVERIFY(sheet);
+        const auto shared = std::make_shared<const CueSheet>(*sheet);
+        QList<ScannedFile> tracks;
+        for (int index = 0; index < 3; ++index) {
+            ScannedFile track{QUrl(QStringLiteral("file:///media/Album.flac#0%1").arg(index + 1)), std::nullopt};
+            track.cueTrack = CueTrackRef{shared, 0, index, {}};
+            tracks << track;
+        }
+        model.append(files(strings({"a.wav"})) + tracks);
+        QCOMPARE(shownNames(list),
+                 QStringList({QStringLiteral("a.wav"), QStringLiteral("Album.flac \u00b7 01 Intro"),
+                              QStringLiteral("Album.flac \u00b7 02 Line\u2409Tab"),
+                              QStringLiteral("Album.flac \u00b7 03")}));
+        const std::expected<MediaInfo, QString> second = model.items().at(2)->cueTrack()->narrow(stereoFlac());
+        QVERIFY(second);
+        model.items().at(2)->setInfo(*second);
+        model.items().at(2)->setStatus(ConversionStatus::ready);
+        QVERIFY2(list.index(2).data(FileListModel::DetailRole).toString().endsWith(QStringLiteral("2:00")),
+                 qPrintable(list.index(2).data(FileListModel::DetailRole).toString()));
+    }
+
     void namesShowOnOneLine_data()
     {
         QTest::addColumn<QString>("name");

@@ -83,7 +83,7 @@ QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
 
 QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
 {
-    const QString name = oneLineName(item.url().fileName());
+    const QString name = rowName(item);
     switch (item.status().kind()) {
     case ConversionStatus::probing:
         return toolsMissing ? tr("%1, waiting for ffmpeg").arg(name) : tr("%1, analyzing").arg(name);
@@ -115,13 +115,25 @@ QString FileListModel::oneLineName(const QString &name)
     return line;
 }
 
+QString FileListModel::rowName(const ConversionItem &item)
+{
+    const QString file = oneLineName(item.url().fileName());
+    const std::optional<CueTrackRef> &track = item.cueTrack();
+    if (!track)
+        return file;
+    const QString title = oneLineName(track->sheet->tracks.at(track->track).title);
+    const QString number = QStringLiteral("%1").arg(track->number(), 2, 10, QLatin1Char('0'));
+    return title.isEmpty() ? QStringLiteral("%1 \u00b7 %2").arg(file, number)
+                           : QStringLiteral("%1 \u00b7 %2 %3").arg(file, number, title);
+}
+
 QVariant FileListModel::data(const QModelIndex &index, int role) const
 {
     const ConversionItem *item = index.parent().isValid() ? nullptr : itemAt(index.row());
     if (!item)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return oneLineName(item->url().fileName());
+    case Qt::DisplayRole: return rowName(*item);
     case Qt::ToolTipRole:
         if (item->status().is(ConversionStatus::failed))
             return tr("%1\nClick the warning sign, double-click or press Enter for the details.")

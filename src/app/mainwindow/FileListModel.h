@@ -43,6 +43,9 @@ public:
     // A file name as one line: a line break (a name may hold one) shows as ⏎, other control
     // characters as their visible pictures, so nothing is drawn over the line below.
     static QString oneLineName(const QString &name);
+    // The row's name on one line: the file's, and for a track of an album file, the track's
+    // number and title from the cue sheet after it ("Album.flac · 03 Intro").
+    static QString rowName(const ConversionItem &item);
     // What a screen reader says for the row: the file, its status, progress and result.
     static QString spokenName(const ConversionItem &item, bool toolsMissing = false);
     // No ffmpeg was found: nothing can be analysed until the banner's advice is followed.
