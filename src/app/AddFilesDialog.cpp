@@ -14,7 +14,7 @@
 #include <QTreeView>
 
 AddFilesDialog::AddFilesDialog(QWidget *parent, const QString &startFolder)
-    : QFileDialog(parent, tr("Add Files"))
+    : QFileDialog(parent, tr("Choose audio and video files or folders to convert"))
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setFileMode(QFileDialog::ExistingFiles);

@@ -17,14 +17,25 @@ AppPanels::Dialogs AppPanels::desktopDialogs(std::function<QWidget *()> parent, 
         return dialog.exec() == QDialog::Accepted ? dialog.chosen() : QList<QUrl>();
     };
     panels.chooseOutputFolder = [parent](const std::optional<QUrl> &startIn) -> std::optional<QUrl> {
-        const QUrl chosen =
-            QFileDialog::getExistingDirectoryUrl(parent(), tr("Choose the Output Folder"), startIn.value_or(QUrl()));
-        return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
+        QFileDialog dialog(parent(), tr("Folder for the converted files"));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, tr("Choose"));
+        if (startIn)
+            dialog.setDirectoryUrl(*startIn);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+            return std::nullopt;
+        return dialog.selectedUrls().first();
     };
+    // The executable itself, or its folder typed into the name field: both are taken.
     panels.chooseFFmpeg = [parent]() -> std::optional<QUrl> {
-        const QUrl chosen =
-            QFileDialog::getExistingDirectoryUrl(parent(), tr("Choose the Folder That Holds ffmpeg and ffprobe"));
-        return chosen.isEmpty() ? std::nullopt : std::optional(chosen);
+        QFileDialog dialog(parent(), tr("Select the ffmpeg executable or the folder containing ffmpeg and ffprobe"));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setLabelText(QFileDialog::Accept, tr("Choose"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+            return std::nullopt;
+        return dialog.selectedUrls().first();
     };
     panels.warn = [parent](const QString &title, const QString &text) { QMessageBox::warning(parent(), title, text); };
     return panels;
@@ -79,8 +90,12 @@ void AppPanels::chooseFFmpegLocation()
     const std::optional<QUrl> chosen = m_dialogs.chooseFFmpeg();
     if (!chosen || chosen->isEmpty())
         return;
+    // The executable stands for the folder that holds it and ffprobe.
+    QString folder = chosen->toLocalFile();
+    if (QFileInfo(folder).isFile())
+        folder = QFileInfo(folder).absolutePath();
     // Taking a folder without the tools would quietly fall back on other ones, or on none.
-    if (!AppModel::holdsTools(chosen->toLocalFile())) {
+    if (!AppModel::holdsTools(folder)) {
         if (m_dialogs.warn)
             m_dialogs.warn(tr("No ffmpeg in This Folder"),
                            tr("%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until "
@@ -88,6 +103,6 @@ void AppPanels::chooseFFmpegLocation()
                                .arg(QDir::toNativeSeparators(chosen->toLocalFile())));
         return;
     }
-    m_model.preferences().setCustomFFmpegPath(chosen->toLocalFile());
+    m_model.preferences().setCustomFFmpegPath(folder);
     m_model.refreshTools();
 }

@@ -36,6 +36,13 @@ private:
     }
 
 private Q_SLOTS:
+    // The panel says what it is for.
+    void saysWhatToChoose()
+    {
+        AddFilesDialog dialog;
+        QCOMPARE(dialog.windowTitle(), str("Choose audio and video files or folders to convert"));
+    }
+
     void initTestCase()
     {
         QVERIFY(QDir().mkpath(path("Music/Album")));

@@ -87,6 +87,12 @@ private Q_SLOTS:
         QCOMPARE(f.model->tools()->ffmpeg, QUrl::fromLocalFile(tools + str("/ffmpeg")));
         QTRY_VERIFY(f.model->toolsReady());
 
+        // The executable itself stands for its folder.
+        f.preferences->setCustomFFmpegPath(QString());
+        answer = QUrl::fromLocalFile(tools + str("/ffmpeg"));
+        panels.chooseFFmpegLocation();
+        QCOMPARE(f.preferences->customFFmpegPath(), tools);
+
         answer.reset(); // cancelled: the location stays
         panels.chooseFFmpegLocation();
         QCOMPARE(f.preferences->customFFmpegPath(), tools);

@@ -4,10 +4,6 @@
 <context>
     <name>AddFilesDialog</name>
     <message>
-        <source>Add Files</source>
-        <translation>Dateien hinzufügen</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>Hinzufügen</translation>
     </message>
@@ -27,17 +23,13 @@
         <source>All files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Choose audio and video files or folders to convert</source>
+        <translation>Audio- und Videodateien oder Ordner zum Umwandeln auswählen</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
-    <message>
-        <source>Choose the Output Folder</source>
-        <translation>Zielordner wählen</translation>
-    </message>
-    <message>
-        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
-        <translation>Ordner mit ffmpeg und ffprobe wählen</translation>
-    </message>
     <message>
         <source>No ffmpeg in This Folder</source>
         <translation>Kein ffmpeg in diesem Ordner</translation>
@@ -45,6 +37,18 @@
     <message>
         <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
         <translation>%1 enthält nicht sowohl ffmpeg als auch ffprobe. Wählen Sie den Ordner, der beide enthält; bis dahin bleiben die bisherigen Programme in Gebrauch.</translation>
+    </message>
+    <message>
+        <source>Folder for the converted files</source>
+        <translation>Ordner für die umgewandelten Dateien</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Select the ffmpeg executable or the folder containing ffmpeg and ffprobe</source>
+        <translation>Das Programm ffmpeg oder den Ordner mit ffmpeg und ffprobe auswählen</translation>
     </message>
 </context>
 <context>

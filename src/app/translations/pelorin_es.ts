@@ -4,10 +4,6 @@
 <context>
     <name>AddFilesDialog</name>
     <message>
-        <source>Add Files</source>
-        <translation>Añadir archivos</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>Añadir</translation>
     </message>
@@ -27,17 +23,13 @@
         <source>All files (*)</source>
         <translation>Todos los archivos (*)</translation>
     </message>
+    <message>
+        <source>Choose audio and video files or folders to convert</source>
+        <translation>Elija archivos de audio y vídeo o carpetas para convertir</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
-    <message>
-        <source>Choose the Output Folder</source>
-        <translation>Elegir la carpeta de destino</translation>
-    </message>
-    <message>
-        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
-        <translation>Elegir la carpeta que contiene ffmpeg y ffprobe</translation>
-    </message>
     <message>
         <source>No ffmpeg in This Folder</source>
         <translation>No hay ffmpeg en esta carpeta</translation>
@@ -45,6 +37,18 @@
     <message>
         <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
         <translation>%1 no contiene ffmpeg y ffprobe a la vez. Elija la carpeta que los contiene; mientras tanto se siguen usando las herramientas actuales.</translation>
+    </message>
+    <message>
+        <source>Folder for the converted files</source>
+        <translation>Carpeta para los archivos convertidos</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Select the ffmpeg executable or the folder containing ffmpeg and ffprobe</source>
+        <translation>Seleccione el ejecutable de ffmpeg o la carpeta que contiene ffmpeg y ffprobe</translation>
     </message>
 </context>
 <context>

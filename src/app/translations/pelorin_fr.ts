@@ -4,10 +4,6 @@
 <context>
     <name>AddFilesDialog</name>
     <message>
-        <source>Add Files</source>
-        <translation>Ajouter des fichiers</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>Ajouter</translation>
     </message>
@@ -27,17 +23,13 @@
         <source>All files (*)</source>
         <translation>Tous les fichiers (*)</translation>
     </message>
+    <message>
+        <source>Choose audio and video files or folders to convert</source>
+        <translation>Choisissez les fichiers audio et vidéo ou les dossiers à convertir</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
-    <message>
-        <source>Choose the Output Folder</source>
-        <translation>Choisir le dossier de destination</translation>
-    </message>
-    <message>
-        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
-        <translation>Choisir le dossier contenant ffmpeg et ffprobe</translation>
-    </message>
     <message>
         <source>No ffmpeg in This Folder</source>
         <translation>Pas de ffmpeg dans ce dossier</translation>
@@ -45,6 +37,18 @@
     <message>
         <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
         <translation>%1 ne contient pas à la fois ffmpeg et ffprobe. Choisissez le dossier qui les contient ; en attendant, les outils actuels restent utilisés.</translation>
+    </message>
+    <message>
+        <source>Folder for the converted files</source>
+        <translation>Dossier des fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Select the ffmpeg executable or the folder containing ffmpeg and ffprobe</source>
+        <translation>Sélectionnez l&apos;exécutable ffmpeg ou le dossier contenant ffmpeg et ffprobe</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,6 @@
 <context>
     <name>AddFilesDialog</name>
     <message>
-        <source>Add Files</source>
-        <translation>Adicionar arquivos</translation>
-    </message>
-    <message>
         <source>Add</source>
         <translation>Adicionar</translation>
     </message>
@@ -27,17 +23,13 @@
         <source>All files (*)</source>
         <translation>Todos os arquivos (*)</translation>
     </message>
+    <message>
+        <source>Choose audio and video files or folders to convert</source>
+        <translation>Escolha arquivos de áudio e vídeo ou pastas para converter</translation>
+    </message>
 </context>
 <context>
     <name>AppPanels</name>
-    <message>
-        <source>Choose the Output Folder</source>
-        <translation>Escolher a pasta de destino</translation>
-    </message>
-    <message>
-        <source>Choose the Folder That Holds ffmpeg and ffprobe</source>
-        <translation>Escolher a pasta que contém ffmpeg e ffprobe</translation>
-    </message>
     <message>
         <source>No ffmpeg in This Folder</source>
         <translation>Nenhum ffmpeg nesta pasta</translation>
@@ -45,6 +37,18 @@
     <message>
         <source>%1 does not hold both ffmpeg and ffprobe. Choose the folder that holds them; until then the tools in use stay.</source>
         <translation>%1 não contém ffmpeg e ffprobe ao mesmo tempo. Escolha a pasta que contém os dois; até lá, as ferramentas em uso continuam.</translation>
+    </message>
+    <message>
+        <source>Folder for the converted files</source>
+        <translation>Pasta para os arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>Select the ffmpeg executable or the folder containing ffmpeg and ffprobe</source>
+        <translation>Selecione o executável do ffmpeg ou a pasta que contém o ffmpeg e o ffprobe</translation>
     </message>
 </context>
 <context>
