@@ -4,9 +4,9 @@
 #include "TestHelpers.h"
 #include "WindowHarness.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(row->isVisible());
         QVERIFY(child<QLabel>(h.bar(), "summaryLabel")->text().startsWith(summary));
         QCOMPARE(h.window->windowTitle(), summary + QString::fromUtf8(" \u2014 Pelorin"));
-        QPushButton *showFailed = child<QPushButton>(h.bar(), "showFailedButton");
+        QAbstractButton *showFailed = child<QAbstractButton>(h.bar(), "showFailedButton");
         QCOMPARE(showFailed->isVisible(), withAudioOnly);
         if (withAudioOnly) {
             QTest::mouseClick(showFailed, Qt::LeftButton);

@@ -28,6 +28,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -139,6 +140,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
+    // As the application does: it always runs with a translation, English holding the plurals.
+    AppTranslations::install(QLocale(QLocale::English));
     const QStringList arguments = QApplication::arguments().mid(1);
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...\n");
@@ -193,6 +196,17 @@ int main(int argc, char *argv[])
         },
         120);
     ok &= save(*session.window, output, QStringLiteral("converting.png"));
+    // Clear List during the batch asks first; the question is saved and answered Cancel.
+    QTimer::singleShot(300, session.window.get(), [&] {
+        if (auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ok &= saveAsIs(*question, output, QStringLiteral("clear-list-question.png"));
+            question->reject();
+        } else {
+            ok = false;
+        }
+    });
+    session.window->clearListAction()->trigger();
+    ok &= model.items().size() == media.size();
     model.pause();
     pause(1500);
     ok &= save(*session.window, output, QStringLiteral("paused.png"));
@@ -239,6 +253,18 @@ int main(int argc, char *argv[])
         } else {
             ok = false;
         }
+    }
+
+    {
+        // A video batch in which a sound file cannot become a video: the bar and the title say
+        // what the batch did, with the way to the failure.
+        Session mixed(true);
+        mixed.preferences->setFormat(OutputFormat::mp4);
+        mixed.model->add({media.at(2), media.at(0)});
+        settle([&] { return mixed.model->items().size() == 2 && mixed.model->isAnalysisIdle(); }, 20);
+        mixed.model->start();
+        settle([&] { return !mixed.model->isConverting() && !mixed.model->isStopping(); }, 60);
+        ok &= save(*mixed.window, output, QStringLiteral("summary.png"));
     }
 
     QTemporaryDir apps;

@@ -33,6 +33,9 @@ QString BatchStatusText::forBar(const AppModel &model)
 
 QString BatchStatusText::summary(int converted, int failed)
 {
+    const QString failures = tr("%n failed", nullptr, failed);
+    if (converted == 0)
+        return failures;
     const QString done = tr("%n converted", nullptr, converted);
-    return failed > 0 ? tr("%1, %2").arg(done, tr("%n failed", nullptr, failed)) : done;
+    return failed > 0 ? tr("%1, %2").arg(done, failures) : done;
 }

@@ -14,6 +14,7 @@ class BatchStatusText
 public:
     static QString forTitle(const AppModel &model);
     static QString forBar(const AppModel &model);
-    // What an ended batch did: "8 converted, 1 failed", or "8 converted" without failures.
+    // What an ended batch did: "8 converted, 1 failed"; "8 converted" without failures, "2 failed"
+    // when nothing was converted.
     static QString summary(int converted, int failed);
 };

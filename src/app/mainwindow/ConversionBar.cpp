@@ -101,10 +101,10 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
     summaryLayout->setSpacing(6);
     m_summaryLabel = new QLabel(m_summaryRow);
     summaryLayout->addWidget(m_summaryLabel);
-    m_showFailed = new QPushButton(m_actions.showFailed->text(), m_summaryRow);
-    m_showFailed->setFlat(true);
-    m_showFailed->setCursor(Qt::PointingHandCursor);
-    connect(m_showFailed, &QPushButton::clicked, m_actions.showFailed, &QAction::trigger);
+    m_showFailed = new ElidedLinkButton(m_summaryRow);
+    m_showFailed->setText(m_actions.showFailed->text());
+    m_showFailed->setToolTip(m_actions.showFailed->toolTip());
+    connect(m_showFailed, &ElidedLinkButton::clicked, m_actions.showFailed, &QAction::trigger);
     summaryLayout->addWidget(m_showFailed);
     summaryLayout->addStretch(1);
     layout->addWidget(m_summaryRow);

@@ -67,7 +67,7 @@ private:
     BatchSummary &m_summary;
     QWidget *m_summaryRow = nullptr;
     QLabel *m_summaryLabel = nullptr;
-    QPushButton *m_showFailed = nullptr;
+    ElidedLinkButton *m_showFailed = nullptr;
     QWidget *m_firstRow = nullptr;
     QWidget *m_mainPickers = nullptr;
     QWidget *m_optionPickers = nullptr;
