@@ -2,8 +2,9 @@
 // missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, a
 // batch converting them with the real ffmpeg, paused, stopping, stopped and in a narrow window,
 // and the details of a file whose conversion failed; then the preferences window of an installed
-// copy, before a check and after a failed one, and of a copy the package manager updates; then
-// the window and the preferences window once more in German, whose texts are the longest.
+// copy, before a check and after a failed one, with the output names made from tags, and of a
+// copy the package manager updates; then the window and the preferences window once more in
+// German, whose texts are the longest.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
 //   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
@@ -16,6 +17,7 @@
 #include "platform/fakes/FakeFileRevealer.h"
 #include "platform/fakes/FakeRunningBundle.h"
 #include "preferences/SettingsView.h"
+#include "settings/NamePattern.h"
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
 #include "update/SystemUpdateClock.h"
@@ -273,6 +275,10 @@ int main(int argc, char *argv[])
     SettingsView settings(model, updater.get());
     settings.show();
     ok &= save(settings, output, QStringLiteral("settings.png"));
+    // The output names with the library preset: the example comes from the first file's tags.
+    session.preferences->setNamePattern(NamePreset::all().at(1).pattern);
+    ok &= save(settings, output, QStringLiteral("settings-names.png"));
+    session.preferences->setNamePattern(NamePattern::defaultPattern());
     updater->check();
     ok &= settle([&] { return updater->lastCheck().isValid(); }, 30);
     ok &= save(settings, output, QStringLiteral("settings-update-failed.png"));
