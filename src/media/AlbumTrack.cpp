@@ -27,8 +27,11 @@ std::optional<double> AlbumTrack::duration(qint64 sampleRate, std::optional<doub
     if (sampleRate <= 0)
         return std::nullopt;
     const double start = double(startSample) / double(sampleRate);
-    const std::optional<double> end =
+    // A sheet may place a track's end past the end of the file: the track holds what is there.
+    std::optional<double> end =
         endSample ? std::optional<double>(double(*endSample) / double(sampleRate)) : fileDuration;
+    if (end && fileDuration)
+        end = std::min(*end, *fileDuration);
     if (!end || *end <= start)
         return std::nullopt;
     return *end - start;

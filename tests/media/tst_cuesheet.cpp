@@ -1,4 +1,5 @@
 #include "media/CueSheet.h"
+#include "media/CueTrackRef.h"
 
 #include <QTest>
 
@@ -331,6 +332,53 @@ INDEX 01 00:26:50
             QCOMPARE(got[index].startSample, spans[index].startSample);
             QCOMPARE(got[index].endSample, spans[index].endSample);
         }
+    }
+
+    // A track's analysis is the album file's narrowed to the track: its length, its samples and
+    // the sheet's tags; a track past the end of the file cannot be cut from it.
+    void narrowsTheAnalysisToTheTrack_data()
+    {
+        QTest::addColumn<int>("track");
+        QTest::addColumn<std::optional<double>>("duration");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("first") << 0 << std::optional<double>(60.0) << QString();
+        // The sheet ends track 2 at 2:00, but the file ends at 1:40.
+        QTest::newRow("ending past the end of the file") << 1 << std::optional<double>(40.0) << QString();
+        QTest::newRow("after the end of the file")
+            << 2 << std::optional<double>()
+            << QStringLiteral("Track 3 of the cue sheet starts after the end of the file");
+    }
+
+    void narrowsTheAnalysisToTheTrack()
+    {
+        QFETCH(int, track);
+        QFETCH(std::optional<double>, duration);
+        QFETCH(QString, error);
+        const auto sheet = CueSheet::read("TITLE Album\nPERFORMER Band\nFILE a.wav WAVE\nTRACK 01 AUDIO\nTITLE One\n"
+                                          "INDEX 01 00:00:00\nTRACK 02 AUDIO\nTITLE Two\nINDEX 01 01:00:00\n"
+                                          "TRACK 03 AUDIO\nINDEX 01 02:00:00\n");
+        QVERIFY(sheet);
+        MediaInfo album;
+        album.duration = 100;
+        album.audio = AudioStreamInfo{};
+        album.audio->sampleRate = 48000;
+        album.tags.title = QStringLiteral("The Whole File");
+        album.tags.artist = QStringLiteral("File Artist");
+        const CueTrackRef ref{std::make_shared<const CueSheet>(*sheet), 0, track, {}};
+        const std::expected<MediaInfo, QString> narrowed = ref.narrow(album);
+        if (!error.isEmpty()) {
+            QVERIFY(!narrowed);
+            QCOMPARE(narrowed.error(), error);
+            return;
+        }
+        QVERIFY(narrowed);
+        QCOMPARE(narrowed->duration, duration);
+        QVERIFY(narrowed->albumTrack);
+        QCOMPARE(narrowed->albumTrack->startSample, qint64(track) * 60 * 48000);
+        QCOMPARE(narrowed->tags.title, track == 0 ? QStringLiteral("One") : QStringLiteral("Two"));
+        QCOMPARE(narrowed->tags.artist, QStringLiteral("Band"));
+        QCOMPARE(narrowed->tags.album, QStringLiteral("Album"));
+        QCOMPARE(narrowed->tags.track, QString::number(track + 1));
     }
 
     void namesTheFileBesideIt_data()

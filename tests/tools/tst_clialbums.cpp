@@ -176,6 +176,17 @@ private Q_SLOTS:
         const QStringList copied = QDir(out + QStringLiteral("/Sines")).entryList(QDir::Files);
         QVERIFY2(copied.contains(QStringLiteral("cover.jpg")), qPrintable(copied.join(QLatin1Char(' '))));
         QVERIFY2(!copied.contains(QStringLiteral("Album.cue")), qPrintable(copied.join(QLatin1Char(' '))));
+
+        // Run again, each track finds its own output and is not converted twice.
+        const Outcome again =
+            run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"),
+                 QStringLiteral("--skip-existing"), QStringLiteral("-o"), out, folder});
+        QVERIFY2(again.exitCode == 0, again.err.constData());
+        QVERIFY(again.withStatus(QStringLiteral("done")).isEmpty());
+        QMap<QString, QString> skipped;
+        for (const QStringList &fields : again.withStatus(QStringLiteral("skipped")))
+            skipped.insert(fields.at(1), fields.at(2));
+        QCOMPARE(skipped, outputs);
     }
 
     void damagedCueSheetLeavesTheFileWhole()
