@@ -212,6 +212,10 @@ Outcome settle(const Ended &member, bool alone, bool stopped, bool mayWait)
         return {Outcome::finished, member.sourceChange};
     if (stopped) // cancelled, as in a run of its own
         return {Outcome::finished, FFmpegError::cancellation()};
+    // A run is cancelled during a batch only for a file that left the list: the others are not
+    // to blame, and share a run again, so one removal costs one more start.
+    if (member.error->is(FFmpegError::cancelled))
+        return {Outcome::rejoins, std::nullopt};
     return {Outcome::backToWaiting, std::nullopt};
 }
 

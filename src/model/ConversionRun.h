@@ -85,9 +85,10 @@ struct Ended
 
 struct Outcome
 {
-    // `heldBack`: it could not start for want of descriptors while other conversions run; it
-    // waits for one of them to end, and may still share a run.
-    enum Kind { finished, backToWaiting, heldBack };
+    // `backToWaiting`: for a run of its own. `rejoins`: its run was cancelled for a neighbour
+    // that left the list; it waits again and may share a run. `heldBack`: it could not start
+    // for want of descriptors; it waits for another try, and may still share a run.
+    enum Kind { finished, backToWaiting, rejoins, heldBack };
     Kind kind = finished;
     std::optional<FFmpegError> error; // of a finished one: nothing when it is done
 };

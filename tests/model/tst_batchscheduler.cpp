@@ -942,7 +942,7 @@ private Q_SLOTS:
     }
 
     // Stop cancels every file of a run and leaves no part file; removing one file sends the
-    // others back for runs of their own.
+    // others back to share one run again.
     void stopAndRemovalDuringARun()
     {
         Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
@@ -964,13 +964,36 @@ private Q_SLOTS:
         f.scheduler->forget(removed);
         QTRY_COMPARE(f.runs().size(), 3);
         QVERIFY(items.at(1)->status().is(ConversionStatus::cancelled));
-        QCOMPARE(statuses({items.at(0), items.at(2)}), strings({"converting", "waiting"}));
+        QCOMPARE(statuses({items.at(0), items.at(2)}), strings({"converting", "converting"}));
         f.runOf(items.at(0))->succeed();
-        QTRY_COMPARE(f.runs().size(), 4);
-        f.runOf(items.at(2))->succeed();
         QTRY_VERIFY(!f.scheduler->isConverting());
-        QCOMPARE(f.runs(), strings({"a+b+c", "a+b+c", "a", "c"}));
+        QCOMPARE(f.runs(), strings({"a+b+c", "a+b+c", "a+c"}));
         QCOMPARE(statuses({items.at(0), items.at(2)}), strings({"done", "done"}));
+        QVERIFY(f.partFiles().isEmpty());
+    }
+
+    // Removing one file of a full run costs at most one more ffmpeg start: the other files
+    // share a run again.
+    void aRemovalCostsOneStart()
+    {
+        Fixture f([](Preferences &p) { p.setMaxConcurrentJobs(1); }, BatchScheduler::defaultGroupSize);
+        QList<Item> items;
+        for (int i = 0; i < BatchScheduler::defaultGroupSize; ++i)
+            items << f.add(QStringLiteral("f%1.wav").arg(i, 2, 10, QLatin1Char('0')));
+        f.scheduler->start();
+        QCOMPARE(f.runner.conversions().size(), 1);
+        f.runOf(items.first())->report(0.3, 1.0);
+        const QSet<QUuid> removed{items.at(5)->id()};
+        f.scheduler->cancel(removed);
+        f.list.remove(removed);
+        f.scheduler->forget(removed);
+        while (f.scheduler->isConverting()) {
+            for (const auto &conversion : f.runner.runningConversions())
+                conversion->succeed();
+            QTest::qWait(10);
+        }
+        QCOMPARE(f.runner.conversions().size(), 2);
+        QCOMPARE(f.list.count(ConversionStatus::done), items.size() - 1);
         QVERIFY(f.partFiles().isEmpty());
     }
 

@@ -25,6 +25,8 @@ QString described(const Outcome &outcome)
 {
     if (outcome.kind == Outcome::backToWaiting)
         return QStringLiteral("waiting");
+    if (outcome.kind == Outcome::rejoins)
+        return QStringLiteral("rejoins");
     if (outcome.kind == Outcome::heldBack)
         return QStringLiteral("held back");
     if (!outcome.error)
@@ -67,7 +69,7 @@ private Q_SLOTS:
                                          << QStringLiteral("cancelled");
         QTest::newRow("shared, failed") << bad << false << none << false << false << true << QStringLiteral("waiting");
         QTest::newRow("shared, cancelled by a neighbour's removal")
-            << QStringLiteral("cancelled") << false << none << false << false << true << QStringLiteral("waiting");
+            << QStringLiteral("cancelled") << false << none << false << false << true << QStringLiteral("rejoins");
         QTest::newRow("shared, its own source changed")
             << bad << false << changed << false << false << true << QStringLiteral("failed: changed");
         QTest::newRow("shared, stopped") << QStringLiteral("cancelled") << false << none << false << true << true
