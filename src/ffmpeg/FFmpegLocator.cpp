@@ -91,11 +91,25 @@ bool isBundledFolder(const QUrl &folder, const std::optional<QUrl> &bundled)
 QStringList standardDirectories()
 {
 #if defined(Q_OS_MACOS)
-    return {QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"), QStringLiteral("/opt/local/bin")};
+    const QStringList fixed{QStringLiteral("/opt/homebrew/bin"), QStringLiteral("/usr/local/bin"),
+                            QStringLiteral("/opt/local/bin")};
 #else
-    return {QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
-            QDir::homePath() + QStringLiteral("/.local/bin")};
+    const QStringList fixed{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
+                            QDir::homePath() + QStringLiteral("/.local/bin")};
 #endif
+    // The folders of PATH first, where the person's own installs (~/bin, another prefix) are
+    // found. Only absolute ones: an empty or relative entry would name whatever folder the
+    // application was started in.
+    QStringList folders;
+    const QStringList path = QString::fromLocal8Bit(qgetenv("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &entry : path + fixed) {
+        if (!QDir::isAbsolutePath(entry))
+            continue;
+        const QString folder = QDir::cleanPath(entry);
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
 }
 
 std::optional<FFmpegTools> locate(const QString &customPath)

@@ -20,7 +20,8 @@ std::optional<QUrl> bundledDirectory();
 // True when `folder` and `bundled` name the same folder once "." and ".." are resolved.
 bool isBundledFolder(const QUrl &folder, const std::optional<QUrl> &bundled);
 
-// The usual install folders of this platform, in search order.
+// Where ffmpeg is looked for, in order: the absolute folders of PATH, then the usual install
+// folders of this platform; each folder once.
 QStringList standardDirectories();
 
 // The folder a custom location names: the location itself when it is a folder (or names

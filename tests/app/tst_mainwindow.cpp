@@ -912,6 +912,9 @@ private Q_SLOTS:
         QCOMPARE(banner.hint()->text(), str("Install it from a terminal: sudo apt install ffmpeg"));
         QTest::mouseClick(banner.copyButton(), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), str("sudo apt install ffmpeg"));
+        // The button says the command went to the clipboard, then goes back to its name.
+        QCOMPARE(banner.copyButton()->text(), str("Copied"));
+        QTRY_COMPARE_WITH_TIMEOUT(banner.copyButton()->text(), str("Copy Command"), 5000);
 
         // Without tools nothing can start, whatever the list holds, and a file waiting for its
         // analysis says what it waits for instead of seeming busy.
@@ -923,6 +926,17 @@ private Q_SLOTS:
         QVERIFY(!h.row(0).data(FileListModel::AnalysingRole).toBool());
         QTest::keyClick(h.window.get(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(!h.model().isConverting());
+
+        // Coming back to the window after installing ffmpeg looks again, unasked.
+        h.preferences().setCustomFFmpegPath(fakeTools(0.1));
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(h.window.get(), &activated);
+        QVERIFY(h.model().tools().has_value());
+        QVERIFY(banner.isHidden());
+        h.preferences().setCustomFFmpegPath(m_root.filePath(str("nothing here")));
+        h.model().refreshTools();
+        QVERIFY(!h.model().tools().has_value());
+        QVERIFY(banner.isVisible());
 
         // Return presses "Try Again", which finds the tools once they are there.
         h.preferences().setCustomFFmpegPath(fakeTools(0.1));

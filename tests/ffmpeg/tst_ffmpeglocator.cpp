@@ -168,12 +168,50 @@ private slots:
         QVERIFY(!FFmpegLocator::isBundledFolder(url(own), std::nullopt));
     }
 
+    // The folders of PATH come first, in order, each once; then the usual ones.
+    void standardFolders_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QStringList>("first");
+        const QString local = QDir::homePath() + QStringLiteral("/.local/bin");
+        QTest::newRow("no PATH") << QByteArray() << QStringList();
+        QTest::newRow("own folders first")
+            << QByteArray("/home/x/bin:/opt/media/bin")
+            << QStringList{QStringLiteral("/home/x/bin"), QStringLiteral("/opt/media/bin")};
+        QTest::newRow("relative and empty entries are passed over")
+            << QByteArray(".::bin:/opt/media/bin/") << QStringList{QStringLiteral("/opt/media/bin")};
+        QTest::newRow("a usual folder stays where PATH puts it")
+            << QByteArray("/usr/bin:/home/x/bin")
+            << QStringList{QStringLiteral("/usr/bin"), QStringLiteral("/home/x/bin")};
+    }
     void standardFolders()
     {
+        QFETCH(QByteArray, path);
+        QFETCH(QStringList, first);
+        const QByteArray saved = qgetenv("PATH");
+        qputenv("PATH", path);
         const QStringList folders = FFmpegLocator::standardDirectories();
-        QCOMPARE(folders,
-                 (QStringList{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
-                              QDir::homePath() + QStringLiteral("/.local/bin")}));
+        qputenv("PATH", saved);
+        QCOMPARE(folders.mid(0, first.size()), first);
+        QStringList usual{QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/bin"),
+                          QDir::homePath() + QStringLiteral("/.local/bin")};
+        QStringList rest = folders.mid(first.size());
+        for (const QString &folder : first)
+            usual.removeAll(folder);
+        QCOMPARE(rest, usual);
+    }
+
+    // An ffmpeg installed in a folder of PATH is found there before the usual folders.
+    void foundOnPath()
+    {
+        const QString own = path(QStringLiteral("own bin"));
+        writePair(own);
+        const QByteArray saved = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(own) + ":/usr/bin");
+        const auto tools = FFmpegLocator::locate(QString());
+        qputenv("PATH", saved);
+        QVERIFY(tools);
+        QCOMPARE(tools->ffmpeg, url(own + QStringLiteral("/ffmpeg")));
     }
 
     void versionText_data()

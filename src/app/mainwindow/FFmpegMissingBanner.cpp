@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std::optional<QString> installCommand,
                                          QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -52,10 +54,14 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std
     m_tryAgain->setDefault(true);
     layout->addWidget(m_tryAgain);
 
-    connect(m_copy, &QPushButton::clicked, this, [command = installCommand.value_or(QString())] {
+    connect(m_copy, &QPushButton::clicked, this, [this, command = installCommand.value_or(QString())] {
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         clipboard->setText(command);
+        // Said on the button for a moment, so the click is seen to have done something.
+        const QString label = tr("Copy Command");
+        m_copy->setText(tr("Copied"));
+        QTimer::singleShot(2000, m_copy, [this, label] { m_copy->setText(label); });
     });
     connect(m_choose, &QPushButton::clicked, &panels, &AppPanels::chooseFFmpegLocation);
     connect(m_tryAgain, &QPushButton::clicked, &model, &AppModel::refreshTools);
@@ -65,6 +71,19 @@ FFmpegMissingBanner::FFmpegMissingBanner(AppModel &model, AppPanels &panels, std
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, m_tryAgain, &QPushButton::click);
     }
+}
+
+void FFmpegMissingBanner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    window()->installEventFilter(this);
+}
+
+bool FFmpegMissingBanner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::WindowActivate && isVisible() && !m_model.tools())
+        m_model.refreshTools();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FFmpegMissingBanner::paintEvent(QPaintEvent *)

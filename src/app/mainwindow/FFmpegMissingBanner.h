@@ -28,8 +28,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The window coming to the front while the banner shows looks again: the person may have
+    // just installed ffmpeg in a terminal.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    AppModel &m_model;
     QLabel *m_hint;
     QPushButton *m_copy;
     QPushButton *m_choose;

@@ -570,6 +570,10 @@
         <source>Look for ffmpeg again</source>
         <translation>Erneut nach ffmpeg suchen</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
 </context>
 <context>
     <name>FailureDetailsDialog</name>

@@ -570,6 +570,10 @@
         <source>Look for ffmpeg again</source>
         <translation>Buscar ffmpeg de nuevo</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
 </context>
 <context>
     <name>FailureDetailsDialog</name>

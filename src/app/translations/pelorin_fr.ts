@@ -570,6 +570,10 @@
         <source>Look for ffmpeg again</source>
         <translation>Rechercher ffmpeg à nouveau</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copié</translation>
+    </message>
 </context>
 <context>
     <name>FailureDetailsDialog</name>

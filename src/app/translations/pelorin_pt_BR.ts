@@ -570,6 +570,10 @@
         <source>Look for ffmpeg again</source>
         <translation>Procurar o ffmpeg novamente</translation>
     </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
 </context>
 <context>
     <name>FailureDetailsDialog</name>
