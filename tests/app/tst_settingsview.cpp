@@ -210,11 +210,11 @@ private Q_SLOTS:
         QCOMPARE(view.width(), 500);
         QVERIFY(!view.isModal());
         QCOMPARE(sectionTitles(view), strings({"Conversion", "Output names", "Updates", "ffmpeg"}));
-        QCOMPARE(
-            toggleTitles(view),
-            strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
-                     "Skip files already converted", "Copy covers, lyrics and cue sheets", "Play a sound when finished",
-                     "Replace characters other systems cannot store", "Install updates automatically"}));
+        QCOMPARE(toggleTitles(view),
+                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
+                          "Skip files already converted", "Copy covers, lyrics and cue sheets",
+                          "Write ReplayGain values", "Play a sound when finished",
+                          "Replace characters other systems cannot store", "Install updates automatically"}));
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
         QCOMPARE(child<QLabel>(view, "versionLabel")->text(),
@@ -512,6 +512,14 @@ private Q_SLOTS:
             toggle->click();
             QVERIFY2((preferences.*read)() == !before, qPrintable(toggle->text()));
         }
+        // ReplayGain is a mode: the toggle turns track values on and off.
+        auto *replayGain = child<QCheckBox>(view, "replayGainToggle");
+        QCOMPARE(preferences.replayGain(), ReplayGainMode::off);
+        QVERIFY(!replayGain->isChecked());
+        replayGain->click();
+        QCOMPARE(preferences.replayGain(), ReplayGainMode::track);
+        preferences.setReplayGain(ReplayGainMode::off);
+        QVERIFY(!replayGain->isChecked());
         preferences.setPlaySoundWhenDone(true);
         QVERIFY(child<QCheckBox>(view, "soundToggle")->isChecked());
         // Companion files go only into mirrored folders: without kept subfolders the row is off.

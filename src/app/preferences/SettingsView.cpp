@@ -82,6 +82,7 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
                  {m_keepDates, "keepDatesToggle"},
                  {m_skipExisting, "skipExistingToggle"},
                  {m_companions, "companionsToggle"},
+                 {m_replayGain, "replayGainToggle"},
                  {m_installAutomatically, "installAutomaticallyToggle"},
                  {m_installAutomaticallyCaption, "installAutomaticallyCaption"},
                  {m_version, "versionLabel"},
@@ -98,8 +99,8 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     for (const auto notify : {&Preferences::maxConcurrentJobsChanged, &Preferences::hardwareAccelerationChanged,
                               &Preferences::preserveFolderStructureChanged, &Preferences::playSoundWhenDoneChanged,
                               &Preferences::keepSourceDatesChanged, &Preferences::skipAlreadyConvertedChanged,
-                              &Preferences::copyCompanionFilesChanged, &Preferences::installUpdatesAutomaticallyChanged,
-                              &Preferences::customFFmpegPathChanged})
+                              &Preferences::copyCompanionFilesChanged, &Preferences::replayGainChanged,
+                              &Preferences::installUpdatesAutomaticallyChanged, &Preferences::customFFmpegPathChanged})
         connect(&preferences, notify, this, &SettingsView::refreshPreferences);
     connect(&m_model, &AppModel::toolsChanged, this, &SettingsView::refreshTools);
     connect(&m_model, &AppModel::ffmpegVersionChanged, this, &SettingsView::refreshTools);
@@ -206,6 +207,13 @@ QWidget *SettingsView::conversionSection()
     connect(m_companions, &QCheckBox::toggled, &preferences, &Preferences::setCopyCompanionFiles);
     form->addRow(m_companions);
 
+    m_replayGain = new QCheckBox(tr("Write ReplayGain values"));
+    m_replayGain->setToolTip(tr("Each file's loudness is measured while it converts and written into FLAC, Ogg, Opus, "
+                                "MP3, AIFF and WMA files, so players can even out the volume."));
+    connect(m_replayGain, &QCheckBox::toggled, &preferences,
+            [&preferences](bool on) { preferences.setReplayGain(on ? ReplayGainMode::track : ReplayGainMode::off); });
+    form->addRow(m_replayGain);
+
     m_sound = new QCheckBox(tr("Play a sound when finished"));
     connect(m_sound, &QCheckBox::toggled, &preferences, &Preferences::setPlaySoundWhenDone);
     form->addRow(m_sound);
@@ -300,6 +308,7 @@ void SettingsView::refreshPreferences()
     const QSignalBlocker blockKeepDates(m_keepDates);
     const QSignalBlocker blockSkipExisting(m_skipExisting);
     const QSignalBlocker blockCompanions(m_companions);
+    const QSignalBlocker blockReplayGain(m_replayGain);
     const QSignalBlocker blockInstall(m_installAutomatically);
     const Preferences &preferences = m_model.preferences();
     m_concurrency->setValue(preferences.maxConcurrentJobs());
@@ -310,6 +319,7 @@ void SettingsView::refreshPreferences()
     m_skipExisting->setChecked(preferences.skipAlreadyConverted());
     m_companions->setChecked(preferences.copyCompanionFiles());
     m_companions->setEnabled(preferences.preserveFolderStructure());
+    m_replayGain->setChecked(preferences.replayGain() != ReplayGainMode::off);
     if (m_installAutomatically)
         m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
     m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());

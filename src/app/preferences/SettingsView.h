@@ -75,6 +75,7 @@ private:
     QCheckBox *m_keepDates = nullptr;
     QCheckBox *m_skipExisting = nullptr;
     QCheckBox *m_companions = nullptr;
+    QCheckBox *m_replayGain = nullptr;
     QCheckBox *m_installAutomatically = nullptr;
     QLabel *m_installAutomaticallyCaption = nullptr;
     QLabel *m_version = nullptr;

@@ -1363,6 +1363,14 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
         <translation>Coverbilder, .lrc- und .cue-Dateien neben der Musik werden mitkopiert; eine Cue-Datei nennt dann die umgewandelten Dateien.</translation>
     </message>
+    <message>
+        <source>Write ReplayGain values</source>
+        <translation>ReplayGain-Werte schreiben</translation>
+    </message>
+    <message>
+        <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
+        <translation>Die Lautheit jeder Datei wird beim Umwandeln gemessen und in FLAC-, Ogg-, Opus-, MP3-, AIFF- und WMA-Dateien geschrieben, damit Player die Lautstärke angleichen können.</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>

@@ -1363,6 +1363,14 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
         <translation>También se copian las portadas y los archivos .lrc y .cue junto a la música; una hoja cue nombra entonces los archivos convertidos.</translation>
     </message>
+    <message>
+        <source>Write ReplayGain values</source>
+        <translation>Escribir los valores de ReplayGain</translation>
+    </message>
+    <message>
+        <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
+        <translation>La sonoridad de cada archivo se mide mientras se convierte y se escribe en los archivos FLAC, Ogg, Opus, MP3, AIFF y WMA, para que los reproductores igualen el volumen.</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>

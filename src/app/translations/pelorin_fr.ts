@@ -1363,6 +1363,14 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
         <translation>Les pochettes et les fichiers .lrc et .cue à côté de la musique sont aussi copiés ; un fichier cue nomme alors les fichiers convertis.</translation>
     </message>
+    <message>
+        <source>Write ReplayGain values</source>
+        <translation>Écrire les valeurs ReplayGain</translation>
+    </message>
+    <message>
+        <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
+        <translation>La sonie de chaque fichier est mesurée pendant sa conversion et écrite dans les fichiers FLAC, Ogg, Opus, MP3, AIFF et WMA, pour que les lecteurs égalisent le volume.</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>

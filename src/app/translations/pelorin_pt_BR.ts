@@ -1363,6 +1363,14 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>Cover images, .lrc and .cue files beside the music are copied too; a cue sheet then names the converted files.</source>
         <translation>Capas e arquivos .lrc e .cue junto às músicas também são copiados; um arquivo cue passa a nomear os arquivos convertidos.</translation>
     </message>
+    <message>
+        <source>Write ReplayGain values</source>
+        <translation>Gravar os valores de ReplayGain</translation>
+    </message>
+    <message>
+        <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
+        <translation>A intensidade sonora de cada arquivo é medida durante a conversão e gravada nos arquivos FLAC, Ogg, Opus, MP3, AIFF e WMA, para que os players igualem o volume.</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>
