@@ -218,6 +218,10 @@ private Q_SLOTS:
         QTest::newRow("stopped") << int(ConversionStatus::cancelled) << true << false << summary << source;
         QTest::newRow("done") << int(ConversionStatus::done) << true << true << QString::fromUtf8("\u2192 song.mp3")
                               << str("/out/song.mp3");
+        // Measured for ReplayGain: the loudness follows the output's name.
+        QTest::newRow("done and measured")
+            << int(ConversionStatus::done) << true << true
+            << QString::fromUtf8("\u2192 song.mp3 \u00b7 -21.1 LUFS, peak -18.1 dBTP") << str("/out/song.mp3");
         QTest::newRow("already converted")
             << alreadyConverted << true << true << QString::fromUtf8("Already converted \u2192 song.mp3")
             << str("/out/song.mp3");
@@ -244,6 +248,8 @@ private Q_SLOTS:
             item->setInfo(stereoFlac());
         if (hasOutput)
             item->setOutputURL(QUrl::fromLocalFile(str("/out/song.mp3")));
+        if (QByteArrayView(QTest::currentDataTag()) == "done and measured")
+            item->setLoudness(Loudness{-21.1, -18.1, 225});
         if (kind == alreadyConverted)
             item->setStatus(ConversionStatus::alreadyConverted());
         else

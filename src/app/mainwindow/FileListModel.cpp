@@ -1,5 +1,6 @@
 #include "FileListModel.h"
 
+#include "ffmpeg/ReplayGain.h"
 #include "media/MediaSummary.h"
 
 #include <cmath>
@@ -72,7 +73,12 @@ QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
         if (item.status().isAlreadyConverted())
             return item.outputURL() ? tr("Already converted → %1").arg(oneLineName(item.outputURL()->fileName()))
                                     : tr("Already converted");
-        return item.outputURL() ? tr("→ %1").arg(oneLineName(item.outputURL()->fileName())) : QString();
+        if (!item.outputURL())
+            return {};
+        // The loudness measured for ReplayGain follows the output's name.
+        if (const std::optional<Loudness> loudness = item.loudness())
+            return tr("→ %1 · %2").arg(oneLineName(item.outputURL()->fileName()), ReplayGain::describe(*loudness));
+        return tr("→ %1").arg(oneLineName(item.outputURL()->fileName()));
     case ConversionStatus::failed: return item.status().message();
     default:
         if (item.info())

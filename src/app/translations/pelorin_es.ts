@@ -658,6 +658,10 @@ Click the warning sign, double-click or press Enter for the details.</source>
         <translation>%1
 Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los detalles.</translation>
     </message>
+    <message>
+        <source>→ %1 · %2</source>
+        <translation>→ %1 · %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

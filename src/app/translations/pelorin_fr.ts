@@ -658,6 +658,10 @@ Click the warning sign, double-click or press Enter for the details.</source>
         <translation>%1
 Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée pour les détails.</translation>
     </message>
+    <message>
+        <source>→ %1 · %2</source>
+        <translation>→ %1 · %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

@@ -658,6 +658,10 @@ Click the warning sign, double-click or press Enter for the details.</source>
         <translation>%1
 Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detalhes.</translation>
     </message>
+    <message>
+        <source>→ %1 · %2</source>
+        <translation>→ %1 · %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
