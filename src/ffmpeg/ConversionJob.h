@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ffmpeg/FFmpegError.h"
-#include "ffmpeg/Loudness.h"
+#include "media/Loudness.h"
 #include "media/WrittenStream.h"
 
 #include <QDeadlineTimer>

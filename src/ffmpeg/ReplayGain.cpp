@@ -2,8 +2,6 @@
 
 #include "ffmpeg/FFmpegLoudnessReport.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
 
@@ -125,13 +123,6 @@ QStringList remuxArguments(const QString &input, const QString &output, OutputFo
     else if (format == OutputFormat::aiff)
         arguments << QStringLiteral("-write_id3v2") << QStringLiteral("1");
     return arguments << output;
-}
-
-QString describe(const Loudness &loudness)
-{
-    return QCoreApplication::translate("ReplayGain", "%1 LUFS, peak %2 dBTP")
-        .arg(QString::number(loudness.integrated, 'f', 1),
-             std::isfinite(loudness.truePeak) ? QString::number(loudness.truePeak, 'f', 1) : QStringLiteral("-inf"));
 }
 
 } // namespace ReplayGain

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ffmpeg/Loudness.h"
+#include "media/Loudness.h"
 #include "settings/OutputFormat.h"
 
 #include <QString>
@@ -42,8 +42,5 @@ QString gainText(double loudness, double reference = referenceLoudness);
 QString peakText(double truePeakDb);
 // Q7.8 fixed point, clamped to what 16 bits hold.
 int q78Gain(double loudness);
-
-// How a row or the command line shows a measurement: "−14.2 LUFS, peak −1.0 dBTP".
-QString describe(const Loudness &loudness);
 
 } // namespace ReplayGain

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ffmpeg/Loudness.h"
 #include "media/CueTrackRef.h"
+#include "media/Loudness.h"
 #include "media/MediaInfo.h"
 #include "model/ConversionStatus.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ffmpeg/Loudness.h"
+#include "media/Loudness.h"
 #include "settings/OutputFormat.h"
 
 #include <QCoreApplication>

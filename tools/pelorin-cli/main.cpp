@@ -6,8 +6,8 @@
 #include "base/SystemError.h"
 
 #include "ffmpeg/FFmpegLocator.h"
-#include "ffmpeg/ReplayGain.h"
 #include "media/AnalysisHelpers.h"
+#include "media/Loudness.h"
 #include "media/MediaScanner.h"
 #include "media/MediaSummary.h"
 #include "media/ProbeCache.h"
@@ -297,7 +297,7 @@ public:
             if (!detail.isEmpty() || status != QLatin1String("cancelled"))
                 fields << detail;
             if (loudness)
-                fields << ReplayGain::describe(*loudness);
+                fields << loudness->description();
             return fields.join(QLatin1Char('\t'));
         }
         QJsonObject object{{QStringLiteral("status"), status}, {QStringLiteral("source"), source}};

@@ -1,6 +1,5 @@
 #include "FileListModel.h"
 
-#include "ffmpeg/ReplayGain.h"
 #include "media/MediaSummary.h"
 
 #include <cmath>
@@ -77,7 +76,7 @@ QString FileListModel::detail(const ConversionItem &item, bool toolsMissing)
             return {};
         // The loudness measured for ReplayGain follows the output's name.
         if (const std::optional<Loudness> loudness = item.loudness())
-            return tr("→ %1 · %2").arg(oneLineName(item.outputURL()->fileName()), ReplayGain::describe(*loudness));
+            return tr("→ %1 · %2").arg(oneLineName(item.outputURL()->fileName()), loudness->description());
         return tr("→ %1").arg(oneLineName(item.outputURL()->fileName()));
     case ConversionStatus::failed: return item.status().message();
     default:

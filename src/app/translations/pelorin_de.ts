@@ -685,6 +685,13 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, Spitze %2 dBTP</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -1133,13 +1140,6 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>keine Eigenschaftsliste mit einem Wörterbuch an oberster Stelle</translation>
-    </message>
-</context>
-<context>
-    <name>ReplayGain</name>
-    <message>
-        <source>%1 LUFS, peak %2 dBTP</source>
-        <translation>%1 LUFS, Spitze %2 dBTP</translation>
     </message>
 </context>
 <context>

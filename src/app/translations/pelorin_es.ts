@@ -685,6 +685,13 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, pico %2 dBTP</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -1133,13 +1140,6 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>no es una lista de propiedades con un diccionario en su raíz</translation>
-    </message>
-</context>
-<context>
-    <name>ReplayGain</name>
-    <message>
-        <source>%1 LUFS, peak %2 dBTP</source>
-        <translation>%1 LUFS, pico %2 dBTP</translation>
     </message>
 </context>
 <context>

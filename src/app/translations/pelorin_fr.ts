@@ -685,6 +685,13 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, crête %2 dBTP</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -1133,13 +1140,6 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>pas une liste de propriétés avec un dictionnaire à sa racine</translation>
-    </message>
-</context>
-<context>
-    <name>ReplayGain</name>
-    <message>
-        <source>%1 LUFS, peak %2 dBTP</source>
-        <translation>%1 LUFS, crête %2 dBTP</translation>
     </message>
 </context>
 <context>

@@ -685,6 +685,13 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>Loudness</name>
+    <message>
+        <source>%1 LUFS, peak %2 dBTP</source>
+        <translation>%1 LUFS, pico %2 dBTP</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -1133,13 +1140,6 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>not a property list with a dictionary at its top</source>
         <translation>não é uma lista de propriedades com um dicionário na raiz</translation>
-    </message>
-</context>
-<context>
-    <name>ReplayGain</name>
-    <message>
-        <source>%1 LUFS, peak %2 dBTP</source>
-        <translation>%1 LUFS, pico %2 dBTP</translation>
     </message>
 </context>
 <context>

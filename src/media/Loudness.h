@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -17,6 +18,9 @@ struct Loudness
     // highest. Tracks of no length or silent ones (no integrated loudness) weigh nothing; absent
     // when nothing weighs.
     static std::optional<Loudness> combined(const QList<Loudness> &tracks);
+
+    // How a row or the command line shows it: "-14.2 LUFS, peak -1.0 dBTP".
+    QString description() const;
 
     friend bool operator==(const Loudness &, const Loudness &) = default;
 };

@@ -1,5 +1,7 @@
 #include "Loudness.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,4 +20,11 @@ std::optional<Loudness> Loudness::combined(const QList<Loudness> &tracks)
     if (!(seconds > 0) || !(energy > 0))
         return std::nullopt;
     return Loudness{10.0 * std::log10(energy / seconds), peak, seconds};
+}
+
+QString Loudness::description() const
+{
+    return QCoreApplication::translate("Loudness", "%1 LUFS, peak %2 dBTP")
+        .arg(QString::number(integrated, 'f', 1),
+             std::isfinite(truePeak) ? QString::number(truePeak, 'f', 1) : QStringLiteral("-inf"));
 }
