@@ -385,13 +385,17 @@ std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const
 // analysis made the same search to its end and kept PCM, so no look found anything, the first
 // included; told to stop after the first look, ffmpeg reads the file exactly as it would have.
 // On a file of a few seconds the search costs as much as a seventh of the whole conversion.
+// The WAV reader's packets of 4 KiB also cost a hand-over each on the way to the encoder (and,
+// in a run of several files, a wake-up of the input's thread): packets of 16 KiB carry the same
+// samples in a quarter of them. The one look then covers the first 16 KiB, which the analysis's
+// search also looked at (its third look) and found PCM in.
 Args inputOptions(const MediaInfo &info)
 {
     const bool plainWav = info.container == QLatin1String("wav") && info.streamCount == 1 && info.audio
         && info.audio->codec == QLatin1String("pcm_s16le");
     if (!plainWav)
         return {};
-    return {s("-max_probe_packets"), s("0")};
+    return {s("-max_size"), s("16384"), s("-max_probe_packets"), s("0")};
 }
 
 // With more than one input, ffmpeg reads each on a thread of its own and hands the packets over
@@ -404,7 +408,9 @@ constexpr const char *sharedRunQueue = "64";
 qsizetype inputOptionsStart(const Args &single, qsizetype inputAt)
 {
     qsizetype at = inputAt;
-    while (at >= 2 && single.at(at - 2) == QLatin1String("-max_probe_packets"))
+    while (at >= 2
+           && (single.at(at - 2) == QLatin1String("-max_probe_packets")
+               || single.at(at - 2) == QLatin1String("-max_size")))
         at -= 2;
     return at;
 }

@@ -516,8 +516,9 @@ private Q_SLOTS:
         QCOMPARE(*arguments, expected);
     }
 
-    // ffmpeg stops looking into a WAV file's 16-bit PCM for another codec after the first packet
-    // only where the analysis, which looked to the end, found PCM and nothing else.
+    // ffmpeg stops looking into a WAV file's 16-bit PCM for another codec after the first packet,
+    // and reads it in packets of 16 KiB, only where the analysis, which looked to the end, found
+    // PCM and nothing else.
     void inputOptions_data()
     {
         QTest::addColumn<MediaInfo>("info");
@@ -527,7 +528,7 @@ private Q_SLOTS:
             info.container = QStringLiteral("wav");
             return info;
         };
-        const QStringList firstLookOnly = list({"-max_probe_packets", "0"});
+        const QStringList firstLookOnly = list({"-max_size", "16384", "-max_probe_packets", "0"});
         MediaInfo withCover = wav("pcm_s16le", 16);
         withCover.coverStreamIndex = 1;
         withCover.streamCount = 2;
@@ -572,7 +573,7 @@ private Q_SLOTS:
         // gets a longer queue between its reading thread and the encoders.
         const QStringList inputs =
             list({"-y", "-thread_queue_size", "64", "-i", "/in/a.flac", "-thread_queue_size", "64", "-i", "/in/b.flac",
-                  "-thread_queue_size", "64", "-max_probe_packets", "0", "-i", "/in/c.wav"});
+                  "-thread_queue_size", "64", "-max_size", "16384", "-max_probe_packets", "0", "-i", "/in/c.wav"});
         const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "/out/a.mp3"});
         const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
