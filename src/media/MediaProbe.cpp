@@ -213,6 +213,14 @@ VideoStreamInfo videoStream(const ProbeOutput::Stream &stream)
     return video;
 }
 
+// ffprobe says so by a sample rate of 0 and 0 channels; a stream that leaves them out is taken
+// as it comes.
+bool isUsableAudio(const ProbeOutput::Stream &stream)
+{
+    const std::optional<qint64> rate = stream.sample_rate ? parseInteger(*stream.sample_rate) : std::nullopt;
+    return !(rate && *rate == 0 && stream.channels && *stream.channels == 0);
+}
+
 bool isAttachedPicture(const ProbeOutput::Stream &stream)
 {
     return stream.disposition && stream.disposition->value(QStringLiteral("attached_pic")) == 1;
@@ -254,6 +262,10 @@ std::expected<MediaInfo, ProbeError> mediaInfo(const ProbeOutput &output)
         output.format ? output.format->tags.value_or(QMap<QString, QString>()) : QMap<QString, QString>();
     QMap<QString, QString> audioTags;
     for (const ProbeOutput::Stream &stream : streams) {
+        // An audio stream with neither a sample rate nor channels holds nothing to decode (what
+        // ffprobe makes of random bytes with an audio name): it is no audio.
+        if (stream.codec_type == QStringLiteral("audio") && !isUsableAudio(stream))
+            continue;
         if (stream.codec_type == QStringLiteral("audio")) {
             info.audio = audioStream(stream);
             info.tagsOnAudioStream = holdsOwnTags(stream.tags) && !(output.format && holdsOwnTags(output.format->tags));

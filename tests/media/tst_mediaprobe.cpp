@@ -303,6 +303,9 @@ private slots:
                                                           "width": 1, "height": 1, "disposition": {"attached_pic": 1}})");
         QTest::newRow("video without size") << streams(R"({"index": 0, "codec_type": "video", "codec_name": "h264"})");
         QTest::newRow("type case differs") << streams(R"({"index": 0, "codec_type": "Audio"})");
+        // What ffprobe reads in random bytes named .mp3: a stream with nothing in it.
+        QTest::newRow("audio without rate or channels") << streams(
+            R"({"index": 0, "codec_type": "audio", "codec_name": "mp3", "sample_rate": "0", "channels": 0})");
     }
 
     void noMediaStreams()
