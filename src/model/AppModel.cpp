@@ -86,6 +86,12 @@ void AppModel::connectParts()
         }
         m_scheduler.join(item);
     });
+    // A file that cannot be analysed has no tags: its shard follows from the name it has without.
+    connect(&m_probes, &ProbeQueue::failing, this, [this](const Item &item) {
+        if (m_list.contains(item) && m_shard && m_preferences.outputNamePattern().usesTags()
+            && !m_shard->contains(m_scheduler.outputs().outputKey(*item)))
+            remove({item->id()});
+    });
     connect(&m_probes, &ProbeQueue::dropped, this, &AppModel::dropAnalysed);
     connect(&m_probes, &ProbeQueue::ended, this, &AppModel::analysisEnded);
 

@@ -55,12 +55,14 @@ QCoro::Task<> ProbeQueue::probe(Item item, QUrl ffprobe)
         : item->cueTrack()                                     ? item->cueTrack()->narrow(*result)
                                                                : std::expected<MediaInfo, QString>(*result);
     if (result && !narrowed) {
+        Q_EMIT failing(item);
         item->setStatus(ConversionStatus::failure(narrowed.error()));
     } else if (result) {
         item->setInfo(*narrowed);
         item->setStatus(ConversionStatus::ready);
         Q_EMIT analysed(item);
     } else if (!item->baseFolder()) {
+        Q_EMIT failing(item);
         item->setStatus(ConversionStatus::failure(result.error().errorDescription()));
     } else {
         Q_EMIT dropped(item, result.error().errorDescription());

@@ -47,6 +47,9 @@ Q_SIGNALS:
     void activityChanged();
     // The item has its media description and is `ready`.
     void analysed(const std::shared_ptr<ConversionItem> &item);
+    // A file given directly could not be analysed; said before it is marked failed, so a listener
+    // may still remove it in silence (a file of another shard).
+    void failing(const std::shared_ptr<ConversionItem> &item);
     // A file found in a folder could not be analysed: it is taken for no media file after all.
     void dropped(const std::shared_ptr<ConversionItem> &item, const QString &reason);
     // An analysis ended, whatever its outcome, after the next one was started.

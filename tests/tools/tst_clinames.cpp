@@ -186,22 +186,33 @@ private Q_SLOTS:
         QCOMPARE(run(arguments + QStringList{str("-o"), single} + sources).exitCode, 0);
 
         const QString shared = folder + str("/shared");
+        // A file that cannot be analysed fails in one shard only.
+        const QString broken = folder + str("/in/broken.wav");
+        QFile brokenFile(broken);
+        QVERIFY(brokenFile.open(QIODevice::WriteOnly) && brokenFile.write("no wave here") > 0);
+        brokenFile.close();
         QList<std::shared_ptr<QProcess>> shards;
         for (int k = 1; k <= 3; ++k) {
             shards << std::make_shared<QProcess>();
             prepare(*shards.last(),
-                    arguments + QStringList{str("--shard"), QStringLiteral("%1/3").arg(k), str("-o"), shared}
+                    arguments + QStringList{str("--shard"), QStringLiteral("%1/3").arg(k), str("-o"), shared, broken}
                         + sources);
         }
         for (const auto &process : shards)
             process->start();
         qsizetype done = 0;
+        QStringList failed;
         for (const auto &process : shards) {
             const Outcome outcome = collect(*process);
-            QVERIFY2(outcome.exitCode == 0, outcome.err.constData());
+            QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 1, outcome.err.constData());
+            for (const QString &line : outcome.lines())
+                if (line.startsWith(str("failed\t")))
+                    failed << line;
             done += outcome.lines().size();
         }
-        QCOMPARE(done, sources.size());
+        QCOMPARE(done, sources.size() + 1);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.first().startsWith(str("failed\t") + broken), qPrintable(failed.first()));
         QCOMPARE(filesUnder(shared), filesUnder(single));
 
         const Outcome again = run(arguments + QStringList{str("--skip-existing"), str("-o"), single} + sources);
