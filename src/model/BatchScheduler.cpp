@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -100,9 +98,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_batchNotes.clear();
     m_singleRuns.clear();
     m_existing.clear();
-    m_slotCap.reset();
-    m_toldSlotCap = false;
-    m_retriedForDescriptors.clear();
+    m_descriptors.reset();
     Q_EMIT batchChanged();
 }
 
@@ -264,7 +260,7 @@ void BatchScheduler::launchNext()
     m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
-    const RunGrouping::Limits limits{m_slotCap ? std::clamp(*m_slotCap, 1, slotLimit) : slotLimit, m_maxGroupSize};
+    const RunGrouping::Limits limits{m_descriptors.slotCount(slotLimit), m_maxGroupSize};
     bool started = false;
     while (m_runs < limits.slotCount) {
         const Item next = m_list.firstWaiting();
@@ -438,25 +434,22 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     --m_runs;
     // The outcomes settled now, by member; in a shared run the others go back to waiting.
     QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing;
-    bool heldBack = false;
+    QSet<QUuid> heldBack; // could not start for want of descriptors
     for (qsizetype index = 0; index < members.size(); ++index) {
         const Member &member = members.at(index);
         const ConversionRun::Ended ended{verdicts->errors.at(index), !m_list.contains(member.item),
                                          verdicts->ranWell ? std::nullopt : job->sourceChange(int(index))};
-        // Runs still waiting for their start hold descriptors too, and their failures give them
-        // back: with nothing running, a file short of descriptors is tried once more first.
-        const bool retries = m_runs > 0 || !m_retriedForDescriptors.contains(member.item->id());
-        const ConversionRun::Outcome outcome =
-            ConversionRun::settle(ended, members.size() == 1, !m_isConverting, retries);
-        if (outcome.kind == ConversionRun::Outcome::heldBack && m_runs == 0)
-            m_retriedForDescriptors.insert(member.item->id());
+        const ConversionRun::Outcome outcome = ConversionRun::settle(ended, members.size() == 1, !m_isConverting,
+                                                                     m_descriptors.mayWait(member.item->id(), m_runs));
+        if (outcome.kind == ConversionRun::Outcome::heldBack)
+            heldBack.insert(member.item->id());
         if (outcome.kind == ConversionRun::Outcome::finished)
             finishing.append({index, outcome.error});
         else
             returnToWaiting(member, outcome.kind == ConversionRun::Outcome::backToWaiting);
-        heldBack = heldBack || outcome.kind == ConversionRun::Outcome::heldBack;
     }
-    adaptSlots(heldBack);
+    if (const std::optional<QString> fewer = m_descriptors.runEnded(!heldBack.isEmpty(), m_runs, heldBack))
+        note(*fewer);
     // Each outcome says so itself; a file back to waiting has none.
     if (finishing.size() < members.size())
         Q_EMIT activityChanged();
@@ -496,25 +489,6 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
         m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile());
     Q_EMIT activityChanged();
     Q_EMIT itemFinished(item);
-}
-
-// A run that could not start for want of descriptors holds its slot back: the batch runs as
-// many conversions as were running then, said once, and tries one more each time a run ends,
-// as the descriptors a limit leaves depend on what else is open.
-void BatchScheduler::adaptSlots(bool heldBack)
-{
-    if (heldBack) {
-        m_slotCap = m_runs;
-        if (!m_toldSlotCap) {
-            m_toldSlotCap = true;
-            rlimit limit{};
-            ::getrlimit(RLIMIT_NOFILE, &limit);
-            note(tr("Fewer conversions at once: the limit of open files (%1) is reached")
-                     .arg(qulonglong(limit.rlim_cur)));
-        }
-    } else if (m_slotCap) {
-        ++*m_slotCap;
-    }
 }
 
 // A slot is free: the batch goes on, or ends.

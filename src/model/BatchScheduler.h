@@ -8,6 +8,7 @@
 #include "model/CompanionFiles.h"
 #include "model/ConversionItem.h"
 #include "model/ConversionRun.h"
+#include "model/DescriptorLimit.h"
 #include "model/ExistingOutputs.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
@@ -165,7 +166,6 @@ private:
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
     // `runsAlone`: it gets runs of its own for the rest of the batch.
     void returnToWaiting(const Member &member, bool runsAlone);
-    void adaptSlots(bool heldBack);
     void complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job);
     void runEnded();
     void note(const QString &message);
@@ -205,10 +205,7 @@ private:
     // Items that left a run of several files without a good output: each gets a run of its
     // own, so its outcome and message are its own.
     QSet<QUuid> m_singleRuns;
-    // Fewer slots than the preferences allow, while the limit of open files holds runs back.
-    std::optional<int> m_slotCap;
-    bool m_toldSlotCap = false;
-    QSet<QUuid> m_retriedForDescriptors;
+    DescriptorLimit m_descriptors;
     std::optional<ConversionSettings> m_batchSettings;
     NextPass m_nextLaunch;
     // A run cut short by files still being analysed waits a moment for them; the wait's end

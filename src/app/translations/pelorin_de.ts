@@ -82,10 +82,6 @@
         <source>File not analyzed</source>
         <translation>Datei nicht analysiert</translation>
     </message>
-    <message>
-        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
-        <translation>Weniger Umwandlungen gleichzeitig: Die Grenze für geöffnete Dateien (%1) ist erreicht</translation>
-    </message>
 </context>
 <context>
     <name>BatchStatusText</name>
@@ -430,6 +426,13 @@
     <message>
         <source>Track %1 of the cue sheet starts after the end of the file</source>
         <translation>Titel %1 des Cue-Sheets beginnt nach dem Ende der Datei</translation>
+    </message>
+</context>
+<context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Weniger Umwandlungen gleichzeitig: Die Grenze für geöffnete Dateien (%1) ist erreicht</translation>
     </message>
 </context>
 <context>

@@ -82,10 +82,6 @@
         <source>File not analyzed</source>
         <translation>Archivo no analizado</translation>
     </message>
-    <message>
-        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
-        <translation>Menos conversiones a la vez: se ha alcanzado el límite de archivos abiertos (%1)</translation>
-    </message>
 </context>
 <context>
     <name>BatchStatusText</name>
@@ -430,6 +426,13 @@
     <message>
         <source>Track %1 of the cue sheet starts after the end of the file</source>
         <translation>La pista %1 de la hoja CUE empieza después del final del archivo</translation>
+    </message>
+</context>
+<context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Menos conversiones a la vez: se ha alcanzado el límite de archivos abiertos (%1)</translation>
     </message>
 </context>
 <context>

@@ -82,10 +82,6 @@
         <source>File not analyzed</source>
         <translation>Fichier non analysé</translation>
     </message>
-    <message>
-        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
-        <translation>Moins de conversions à la fois : la limite de fichiers ouverts (%1) est atteinte</translation>
-    </message>
 </context>
 <context>
     <name>BatchStatusText</name>
@@ -430,6 +426,13 @@
     <message>
         <source>Track %1 of the cue sheet starts after the end of the file</source>
         <translation>La piste %1 de la feuille CUE commence après la fin du fichier</translation>
+    </message>
+</context>
+<context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Moins de conversions à la fois : la limite de fichiers ouverts (%1) est atteinte</translation>
     </message>
 </context>
 <context>

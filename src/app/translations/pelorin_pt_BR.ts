@@ -82,10 +82,6 @@
         <source>File not analyzed</source>
         <translation>Arquivo não analisado</translation>
     </message>
-    <message>
-        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
-        <translation>Menos conversões ao mesmo tempo: o limite de arquivos abertos (%1) foi atingido</translation>
-    </message>
 </context>
 <context>
     <name>BatchStatusText</name>
@@ -430,6 +426,13 @@
     <message>
         <source>Track %1 of the cue sheet starts after the end of the file</source>
         <translation>A faixa %1 da folha CUE começa depois do fim do arquivo</translation>
+    </message>
+</context>
+<context>
+    <name>DescriptorLimit</name>
+    <message>
+        <source>Fewer conversions at once: the limit of open files (%1) is reached</source>
+        <translation>Menos conversões ao mesmo tempo: o limite de arquivos abertos (%1) foi atingido</translation>
     </message>
 </context>
 <context>

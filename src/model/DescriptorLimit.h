@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// How many conversions a low limit of open files lets run at once. A run that could not start
+// for want of descriptors holds its slot back: the batch runs as many as were running then,
+// and tries one more each time a run ends, as what the limit leaves depends on what else is
+// open. With nothing running, a file is tried once more before it fails.
+class DescriptorLimit
+{
+    Q_DECLARE_TR_FUNCTIONS(DescriptorLimit)
+
+public:
+    // The slots to fill now, out of the `preferred` ones.
+    int slotCount(int preferred) const;
+    // Whether a file short of descriptors may wait for another try, with `running` runs going.
+    bool mayWait(const QUuid &id, int running) const;
+    // A run ended: `heldBack` when a file of it could not start for want of descriptors, with
+    // `running` runs still going. The note to give the first time the batch runs fewer.
+    std::optional<QString> runEnded(bool heldBack, int running, const QSet<QUuid> &heldBackIds);
+    void reset();
+
+private:
+    std::optional<int> m_cap;
+    bool m_told = false;
+    QSet<QUuid> m_retried;
+};
