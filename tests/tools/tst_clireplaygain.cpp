@@ -4,7 +4,9 @@
 // conversion. Formats whose muxer cannot carry the values get none, and say no loudness.
 #include "MediaFixtures.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,6 +81,15 @@ Measured measure(const QString &path)
     measured.integrated = integrated.match(tail).captured(1).toDouble();
     measured.truePeak = peak.match(tail).captured(1).toDouble();
     return measured;
+}
+
+// The samples a file decodes to.
+QByteArray decoded(const QString &path)
+{
+    const QByteArray samples = run(MediaFixtures::ffmpegPath(),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                    QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    return samples.isEmpty() ? QByteArray() : QCryptographicHash::hash(samples, QCryptographicHash::Sha256);
 }
 
 double gainOf(const QString &text)
@@ -199,6 +210,17 @@ private Q_SLOTS:
             const double peak = tags.value(QStringLiteral("REPLAYGAIN_TRACK_PEAK")).toDouble();
             QVERIFY(peak > 0);
             QVERIFY(std::abs(20 * std::log10(peak) - measured.truePeak) <= peakTolerance + 1e-6);
+        }
+        // The meter is a side branch and the copy keeps every packet: what the output decodes to
+        // is what the same conversion without ReplayGain gives.
+        if (carried) {
+            const QString plain = m_dir.filePath(QStringLiteral("plain-%1").arg(format));
+            run(program(),
+                {QStringLiteral("convert"), QStringLiteral("-f"), format, QStringLiteral("-q"),
+                 QStringLiteral("--flat"), QStringLiteral("-o"), plain, m_sources});
+            const QString name =
+                QStringLiteral("loud.") + QFileInfo(QDir(outputs).entryList(QDir::Files).first()).suffix();
+            QCOMPARE(decoded(QDir(outputs).filePath(name)), decoded(QDir(plain).filePath(name)));
         }
         // No part file of either copy stays behind.
         const QStringList left = QDir(outputs).entryList(QDir::Files | QDir::Hidden);
