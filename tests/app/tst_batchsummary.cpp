@@ -40,6 +40,33 @@ private Q_SLOTS:
         QVERIFY(!m_clip.isEmpty() && !m_wav.isEmpty());
     }
 
+    // A file the chosen format cannot be made from is flagged as soon as it is analysed, and
+    // again whenever the format changes; the bar counts them.
+    void filesThatCannotConvertAreFlagged()
+    {
+        ++m_counter;
+        Harness h(QFileInfo(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).absolutePath(),
+                  [](Preferences &preferences) { preferences.setFormat(OutputFormat::mp4); });
+        h.model().add(
+            {QUrl::fromLocalFile(copy(m_clip, str("clip.mp4"))), QUrl::fromLocalFile(copy(m_wav, str("song.wav")))});
+        QTRY_VERIFY_WITH_TIMEOUT(h.model().items().size() == 2 && h.model().isAnalysisIdle(), 30000);
+        h.window->refreshNow();
+        const int song = h.item(0).url().fileName() == str("song.wav") ? 0 : 1;
+        QVERIFY2(h.row(song).data(FileListModel::DetailRole).toString().startsWith(str("No video for MP4 (H.264)")),
+                 qPrintable(h.row(song).data(FileListModel::DetailRole).toString()));
+        QVERIFY(!h.row(1 - song).data(FileListModel::DetailRole).toString().startsWith(str("No video")));
+        QWidget *row = child<QWidget>(h.bar(), "summaryRow");
+        QVERIFY(row->isVisible());
+        QCOMPARE(child<QLabel>(h.bar(), "summaryLabel")->text(),
+                 str("1 of 2 files cannot be converted to MP4 (H.264)"));
+
+        // As MP3 both can be made: nothing is flagged.
+        h.preferences().setFormat(OutputFormat::mp3);
+        h.window->refreshNow();
+        QVERIFY(!h.row(song).data(FileListModel::DetailRole).toString().startsWith(str("No video")));
+        QVERIFY(!row->isVisible());
+    }
+
     void theEndIsToldUntilSomethingChanges_data()
     {
         QTest::addColumn<bool>("withAudioOnly");
@@ -62,7 +89,9 @@ private Q_SLOTS:
         h.model().add(files);
         QTRY_VERIFY_WITH_TIMEOUT(h.model().items().size() == files.size() && h.model().isAnalysisIdle(), 30000);
         QWidget *row = child<QWidget>(h.bar(), "summaryRow");
-        QVERIFY(!row->isVisible());
+        // Before the batch the row shows only the files that cannot become a video.
+        h.window->refreshNow();
+        QCOMPARE(row->isVisible(), withAudioOnly);
         QTRY_VERIFY(h.window->convertAction()->isEnabled());
         h.window->convertAction()->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!h.model().isConverting() && !h.model().isStopping(), 60000);

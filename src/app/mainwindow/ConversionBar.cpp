@@ -6,6 +6,7 @@
 #include "BatchStatusText.h"
 #include "BatchSummary.h"
 #include "ElidedLinkButton.h"
+#include "FileListModel.h"
 #include "ObjectNames.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
@@ -156,6 +157,8 @@ ConversionBar::ConversionBar(AppModel &model, AppPanels &panels, std::shared_ptr
             m_batchFrame.request();
     });
     connect(&m_batchFrame, &FrameCoalescer::due, this, &ConversionBar::refreshBatch);
+    connect(&m_batchFrame, &FrameCoalescer::due, this, &ConversionBar::refreshSummary);
+    connect(&m_preferences, &Preferences::formatChanged, this, &ConversionBar::refreshSummary);
     connect(&m_summary, &BatchSummary::changed, this, &ConversionBar::refreshSummary);
     refreshSummary();
 
@@ -418,9 +421,27 @@ void ConversionBar::refreshBatch()
 
 void ConversionBar::refreshSummary()
 {
-    m_summaryRow->setVisible(m_summary.isShown());
-    m_summaryLabel->setText(m_summary.failed() > 0 ? tr("%1 \u2014").arg(m_summary.text()) : m_summary.text());
-    m_showFailed->setVisible(m_summary.failed() > 0);
+    if (m_summary.isShown()) {
+        m_summaryRow->setVisible(true);
+        m_summaryLabel->setText(m_summary.failed() > 0 ? tr("%1 \u2014").arg(m_summary.text()) : m_summary.text());
+        m_showFailed->setVisible(m_summary.failed() > 0);
+        return;
+    }
+    // Otherwise, before a batch, how many listed files the chosen format cannot be made from.
+    m_showFailed->setVisible(false);
+    const OutputFormat format = m_preferences.format();
+    int cannot = 0;
+    int analysed = 0;
+    for (const auto &item : m_model.items()) {
+        const ConversionStatus::Kind kind = item->status().kind();
+        if (!item->info() || (kind != ConversionStatus::ready && kind != ConversionStatus::waiting))
+            continue;
+        ++analysed;
+        cannot += !FileListModel::cannotConvert(*item, format).isEmpty();
+    }
+    m_summaryRow->setVisible(cannot > 0 && !m_model.isConverting());
+    m_summaryLabel->setText(
+        tr("%1 of %n file(s) cannot be converted to %2", nullptr, analysed).arg(cannot).arg(format.displayName()));
 }
 
 void ConversionBar::refreshButtons()

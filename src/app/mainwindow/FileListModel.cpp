@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include "settings/Preferences.h"
+
 #include "media/MediaSummary.h"
 
 #include <cmath>
@@ -11,6 +13,11 @@ FileListModel::FileListModel(AppModel &model, QObject *parent)
     , m_model(model)
     , m_rowCount(int(model.items().size()))
 {
+    // The rows that cannot become the chosen format change with it.
+    connect(&m_model.preferences(), &Preferences::formatChanged, this, [this] {
+        if (m_rowCount > 0)
+            Q_EMIT dataChanged(index(0), index(m_rowCount - 1), {DetailRole, Qt::AccessibleDescriptionRole});
+    });
     connect(&m_model, &AppModel::itemsInserted, this, [this](qsizetype first, qsizetype last) {
         beginInsertRows({}, int(first), int(last));
         m_rowCount += int(last - first + 1);
@@ -105,6 +112,18 @@ QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
     return name;
 }
 
+QString FileListModel::cannotConvert(const ConversionItem &item, const OutputFormat &format)
+{
+    const MediaInfo *info = item.info();
+    if (!info)
+        return {};
+    if (format.isVideo() && !info->video)
+        return tr("No video for %1").arg(format.displayName());
+    if (!format.isVideo() && !info->audio)
+        return tr("No sound for %1").arg(format.displayName());
+    return {};
+}
+
 QString FileListModel::oneLineName(const QString &name)
 {
     QString line = name;
@@ -151,7 +170,15 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     case ItemRole: return QVariant::fromValue(const_cast<ConversionItem *>(item));
     case IdRole: return item->id();
     case StatusRole: return int(item->status().kind());
-    case DetailRole: return detail(*item, toolsMissing());
+    case DetailRole: {
+        // A file the chosen format cannot be made from says so before Convert is pressed.
+        const QString detailText = detail(*item, toolsMissing());
+        const ConversionStatus::Kind kind = item->status().kind();
+        if (kind != ConversionStatus::ready && kind != ConversionStatus::waiting)
+            return detailText;
+        const QString reason = cannotConvert(*item, m_model.preferences().format());
+        return reason.isEmpty() ? detailText : tr("%1 \u00b7 %2").arg(reason, detailText);
+    }
     case AnalysingRole: return item->status().is(ConversionStatus::probing) && !toolsMissing();
     case ProgressRole: return item->progress();
     case SpeedRole: return item->speed() ? QVariant(*item->speed()) : QVariant();

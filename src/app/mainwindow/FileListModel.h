@@ -4,6 +4,8 @@
 #include "model/AppModel.h"
 #include "model/ConversionItem.h"
 
+#include "settings/OutputFormat.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QUuid>
@@ -43,6 +45,8 @@ public:
     // A file name as one line: a line break (a name may hold one) shows as ⏎, other control
     // characters as their visible pictures, so nothing is drawn over the line below.
     static QString oneLineName(const QString &name);
+    // Why an analysed file cannot become `format` ("No video for MP4"); empty when it can.
+    static QString cannotConvert(const ConversionItem &item, const OutputFormat &format);
     // The row's name on one line: the file's, and for a track of an album file, the track's
     // number and title from the cue sheet after it ("Album.flac · 03 Intro").
     static QString rowName(const ConversionItem &item);

@@ -363,6 +363,13 @@
         <source>%1 —</source>
         <translation>%1 —</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) cannot be converted to %2</source>
+        <translation>
+            <numerusform>Nicht in %2 umwandelbar: %1 von %n Datei</numerusform>
+            <numerusform>Nicht in %2 umwandelbar: %1 von %n Dateien</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ConversionError</name>
@@ -664,6 +671,18 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>→ %1 · %2</source>
         <translation>→ %1 · %2</translation>
+    </message>
+    <message>
+        <source>No video for %1</source>
+        <translation>Kein Video für %1</translation>
+    </message>
+    <message>
+        <source>No sound for %1</source>
+        <translation>Kein Ton für %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,16 @@
     </message>
 </context>
 <context>
+    <name>ConversionBar</name>
+    <message numerus="yes">
+        <source>%1 of %n file(s) cannot be converted to %2</source>
+        <translation>
+            <numerusform>%1 of %n file cannot be converted to %2</numerusform>
+            <numerusform>%1 of %n files cannot be converted to %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message numerus="yes">
         <source>%n files</source>

@@ -363,6 +363,13 @@
         <source>%1 —</source>
         <translation>%1 —</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) cannot be converted to %2</source>
+        <translation>
+            <numerusform>No se puede convertir a %2: %1 de %n archivo</numerusform>
+            <numerusform>No se pueden convertir a %2: %1 de %n archivos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ConversionError</name>
@@ -664,6 +671,18 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>→ %1 · %2</source>
         <translation>→ %1 · %2</translation>
+    </message>
+    <message>
+        <source>No video for %1</source>
+        <translation>Sin vídeo para %1</translation>
+    </message>
+    <message>
+        <source>No sound for %1</source>
+        <translation>Sin sonido para %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,13 @@
         <source>%1 —</source>
         <translation>%1 —</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) cannot be converted to %2</source>
+        <translation>
+            <numerusform>Non convertible en %2 : %1 sur %n fichier</numerusform>
+            <numerusform>Non convertibles en %2 : %1 sur %n fichiers</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ConversionError</name>
@@ -664,6 +671,18 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>→ %1 · %2</source>
         <translation>→ %1 · %2</translation>
+    </message>
+    <message>
+        <source>No video for %1</source>
+        <translation>Pas de vidéo pour %1</translation>
+    </message>
+    <message>
+        <source>No sound for %1</source>
+        <translation>Pas de son pour %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,13 @@
         <source>%1 —</source>
         <translation>%1 —</translation>
     </message>
+    <message numerus="yes">
+        <source>%1 of %n file(s) cannot be converted to %2</source>
+        <translation>
+            <numerusform>Não pode ser convertido para %2: %1 de %n arquivo</numerusform>
+            <numerusform>Não podem ser convertidos para %2: %1 de %n arquivos</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ConversionError</name>
@@ -664,6 +671,18 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>→ %1 · %2</source>
         <translation>→ %1 · %2</translation>
+    </message>
+    <message>
+        <source>No video for %1</source>
+        <translation>Sem vídeo para %1</translation>
+    </message>
+    <message>
+        <source>No sound for %1</source>
+        <translation>Sem som para %1</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>
