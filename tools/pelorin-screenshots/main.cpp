@@ -264,6 +264,8 @@ int main(int argc, char *argv[])
         mixed.preferences->setFormat(OutputFormat::mp4);
         mixed.model->add({media.at(2), media.at(0)});
         settle([&] { return mixed.model->items().size() == 2 && mixed.model->isAnalysisIdle(); }, 20);
+        // Before Convert, the sound file is flagged and the bar counts it.
+        ok &= save(*mixed.window, output, QStringLiteral("cannot-convert.png"));
         mixed.model->start();
         settle([&] { return !mixed.model->isConverting() && !mixed.model->isStopping(); }, 60);
         ok &= save(*mixed.window, output, QStringLiteral("summary.png"));
