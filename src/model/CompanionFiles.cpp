@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <expected>
+
 namespace {
 
 const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
@@ -156,6 +158,35 @@ CompanionFiles::Outcome CompanionFiles::copyNoted(bool keepDates)
     return outcome;
 }
 
+namespace {
+
+// Copies `source` into a new file at `target`. QFile::copy would write through a visible
+// temporary name of its own (qt_temp.XXXXXX) beside the part file, which a kill leaves behind.
+std::expected<void, QString> copyInto(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::unexpected(in.errorString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return std::unexpected(out.errorString());
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(chunk.data(), chunk.size());
+        if (got < 0)
+            return std::unexpected(in.errorString());
+        if (got == 0)
+            break;
+        if (out.write(chunk.constData(), got) != got)
+            return std::unexpected(out.errorString());
+    }
+    if (!out.flush())
+        return std::unexpected(out.errorString());
+    return {};
+}
+
+} // namespace
+
 // Written to a hidden part file first, then moved onto the name only while it is free, so no
 // half-written companion and no file of the user's is ever left in its place.
 void CompanionFiles::copyOne(const QString &source, const QString &destination, const QByteArray *contents,
@@ -165,8 +196,9 @@ void CompanionFiles::copyOne(const QString &source, const QString &destination, 
         PartFileJournal::partPathFor(destination, QUuid::createUuid().toString(QUuid::Id128).left(12));
     m_journal.add(partPath);
     const auto failed = [&](const QString &reason) {
-        QFile::remove(partPath);
-        m_journal.remove(partPath);
+        // One that cannot be deleted stays in the journal, so a later start deletes it.
+        if (QFile::remove(partPath) || !QFileInfo::exists(partPath))
+            m_journal.remove(partPath);
         outcome.notes << tr("%1 was not copied: %2").arg(source, reason);
     };
     if (contents) {
@@ -178,8 +210,8 @@ void CompanionFiles::copyOne(const QString &source, const QString &destination, 
             return failed(reason);
         }
         part.close();
-    } else if (QFile original(source); !original.copy(partPath)) {
-        return failed(original.errorString());
+    } else if (const auto copied = copyInto(source, partPath); !copied) {
+        return failed(copied.error());
     }
     if (keepDates)
         (void)SourceDates::copy(QFile::encodeName(source), QFile::encodeName(partPath));

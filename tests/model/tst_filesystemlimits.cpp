@@ -2,6 +2,7 @@
 // that vanish before their turn, and thousands of files at once.
 #include "FakeToolRunner.h"
 #include "ModelFixture.h"
+#include "model/CompanionFiles.h"
 #include "model/PartFileJournal.h"
 
 #include "MediaFixtures.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -318,6 +320,48 @@ private Q_SLOTS:
         PartFileJournal next(f.journalDirectory());
         QCOMPARE(next.recoverAbandoned(), QStringList{part});
         QVERIFY(!QFileInfo::exists(part));
+    }
+
+    // A companion is copied through a hidden, journalled part file only: no other name ever
+    // appears in the output folder. QFile::copy writes through a visible qt_temp file of its own
+    // where the file system has no unnamed temporary files (exFAT), which a kill leaves behind.
+    void companionsAppearOnlyUnderTheirPartAndFinalNames()
+    {
+        const QString stick = newFolder(QStringLiteral("companions"));
+        ExfatMount mount(stick, m_root.filePath(QStringLiteral("companions-%1.img").arg(m_caseCounter)));
+        if (!mount.isMounted())
+            QSKIP(qPrintable(mount.skipReason()));
+        const QString album = newFolder(QStringLiteral("album"));
+        const QString output = stick + QStringLiteral("/album");
+        QVERIFY(QDir().mkpath(output));
+        QFile cover(album + QStringLiteral("/cover.jpg"));
+        QVERIFY(cover.open(QIODevice::WriteOnly) && cover.write(QByteArray(300000, 'c')) == 300000);
+        cover.close();
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(output).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+
+        PartFileJournal journal(newFolder(QStringLiteral("journal")));
+        CompanionFiles companions(journal);
+        companions.noteConverted(album + QStringLiteral("/1.wav"), output + QStringLiteral("/1.mp3"));
+        const CompanionFiles::Outcome outcome = companions.copyNoted(false);
+        QCOMPARE(outcome.copied.size(), 1);
+        QVERIFY(outcome.notes.isEmpty());
+
+        QStringList names;
+        char events[16384];
+        for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len > 0)
+                    names << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        ::close(watch);
+        QVERIFY(names.contains(QStringLiteral("cover.jpg")));
+        for (const QString &name : std::as_const(names))
+            QVERIFY2(name == QLatin1String("cover.jpg") || PartFileJournal::isPartFileName(name), qPrintable(name));
+        QCOMPARE(QDir(output).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cover.jpg")});
     }
 
     // Outputs on exFAT get their names although the file system can neither rename without
