@@ -496,6 +496,8 @@ void BatchScheduler::runEnded()
 {
     if (m_jobs.isEmpty())
         setStopping(false);
+    if (m_jobs.isEmpty() && !m_isConverting) // the last conversion a stop cancelled
+        m_outputs.removeEmptyCreatedFolders();
     launchNext();
 }
 
@@ -532,6 +534,8 @@ void BatchScheduler::finishBatch()
 void BatchScheduler::endBatch()
 {
     copyCompanions();
+    if (m_jobs.isEmpty())
+        m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
     m_analysisWait.reset();
     m_progress.stop();

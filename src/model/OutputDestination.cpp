@@ -12,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <filesystem>
+
 #include <system_error>
+#include <unistd.h>
 
 OutputDestination::OutputDestination(const Preferences &preferences)
     : m_preferences(preferences)
@@ -117,8 +120,15 @@ std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const Conv
 {
     const Name name = outputName(item);
     const QString &folder = name.folder;
+    // The folders missing now are ours once made.
+    QStringList missing;
+    for (QString at = QDir::cleanPath(folder); at.size() > 1 && !QFileInfo::exists(at); at = QFileInfo(at).path())
+        missing << at;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
+    for (const QString &made : std::as_const(missing))
+        if (QFileInfo(made).isDir())
+            m_createdFolders.insert(made);
     // A file where the folder or one of its parents should be (the destination replaced by a
     // file mid-batch): "File exists" alone would not say which.
     if (error || !QFileInfo(folder).isDir()) {
@@ -136,6 +146,17 @@ std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const Conv
     if (name.patterned)
         m_stems.insert(path, name.stem);
     return QUrl::fromLocalFile(path);
+}
+
+void OutputDestination::removeEmptyCreatedFolders()
+{
+    QStringList folders(m_createdFolders.cbegin(), m_createdFolders.cend());
+    // The deepest first, so a parent is empty once its children went.
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &folder : std::as_const(folders))
+        ::rmdir(QFile::encodeName(folder).constData()); // fails on a folder that holds anything
+    // Called once nothing writes any more: a folder that holds something now holds outputs.
+    m_createdFolders.clear();
 }
 
 std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &source, const QString &partPath,

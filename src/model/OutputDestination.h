@@ -64,6 +64,11 @@ public:
     // took that one meanwhile; returns the path the output has now.
     std::expected<QString, OutputFileError> commit(const QUrl &source, const QString &partPath, QString outputPath);
 
+    // Once nothing writes: removes the folders `makeOutputURL` created that hold nothing (after a
+    // stop, a failure), the deepest first; never one that existed before, nor one that holds
+    // anything.
+    void removeEmptyCreatedFolders();
+
 private:
     Name outputName(const QUrl &source, const std::optional<QUrl> &baseFolder, const MediaTags &tags) const;
     QString keyOf(const Name &name) const;
@@ -74,4 +79,6 @@ private:
     QHash<QString, QUrl> m_sources;
     // The name each output path handed out was made from, for the next free one at the end.
     QHash<QString, QString> m_stems;
+    // Folders made for outputs, each once.
+    QSet<QString> m_createdFolders;
 };

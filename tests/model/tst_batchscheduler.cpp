@@ -997,6 +997,45 @@ private Q_SLOTS:
         QVERIFY(f.partFiles().isEmpty());
     }
 
+    // Output folders a batch made that hold nothing after a failure or a stop are removed; a
+    // folder that existed before stays, and so does one that holds an output.
+    void emptyOutputFoldersOfTheBatchAreRemoved_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("the conversion fails") << false;
+        QTest::newRow("the batch is stopped") << true;
+    }
+    void emptyOutputFoldersOfTheBatchAreRemoved()
+    {
+        QFETCH(bool, stop);
+        Fixture f([&](Preferences &p) {
+            p.setMaxConcurrentJobs(1);
+            p.setOutputLocation(OutputLocation::customFolder);
+        });
+        const QString kept = f.home.filePath(str("kept"));
+        QVERIFY(QDir().mkpath(kept));
+        f.preferences.setOutputFolderPath(kept + str("/new/deeper"));
+        const Item item = f.add(str("a.wav"));
+        f.scheduler->start();
+        QVERIFY(QFileInfo(kept + str("/new/deeper")).isDir());
+        QFile part(f.conversionOf(item)->outputPath());
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.close();
+        if (stop)
+            f.scheduler->stop();
+        else
+            f.conversionOf(item)->fail(str("Invalid data found when processing input"));
+        QTRY_VERIFY(!f.scheduler->isConverting() && !f.scheduler->isStopping());
+        QVERIFY(!QFileInfo::exists(kept + str("/new")));
+        QVERIFY(QFileInfo(kept).isDir());
+
+        // A folder that holds an output stays.
+        f.scheduler->start();
+        f.conversionOf(item)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(QFileInfo::exists(kept + str("/new/deeper/a.mp3")));
+    }
+
     void outputsThatFailTheCheckAreDeleted()
     {
         Fixture f;
