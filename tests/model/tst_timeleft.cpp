@@ -5,9 +5,41 @@
 #include "TestHelpers.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+// Real time the batch's ffmpeg may take per second of media: it reads its input at this pace.
+constexpr double readRate = 5;
+
+// A tool folder whose ffmpeg is the real one reading its input at `readRate` times real time,
+// so the batch keeps one pace however busy the machine's other processes keep the processors:
+// the estimate is compared with a remaining time that the test itself sets. ffprobe is the
+// real one.
+QString pacedTools(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QFile::link(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), folder + QStringLiteral("/ffprobe"));
+    QFile script(folder + QStringLiteral("/ffmpeg"));
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    // An input option before the arguments applies to the first input; `exec` keeps the process.
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "case \"$*\" in *-version*|*-encoders*|*-f\\ lavfi*) exec '%1' \"$@\" ;; esac\n"
+                                "exec '%1' -readrate %2 \"$@\"\n")
+                     .arg(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")))
+                     .arg(readRate)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+} // namespace
 
 // The batch's time left, against the time the batch really took, on real ffmpeg.
 class TestTimeLeft : public QObject
@@ -19,19 +51,23 @@ class TestTimeLeft : public QObject
 private Q_SLOTS:
     // Video clips of different lengths and a long recording without video, which fails as the
     // batch starts: its minutes are no work to wait for. From the first tenth of the batch on,
-    // the time left is within a quarter of the real one.
+    // the time left is within a quarter of the real one. Small clips keep the encoder well ahead
+    // of the input's pace even on a loaded machine.
     void theEstimateFollowsTheRealTimeLeft()
     {
         MediaFixtures media(m_root.filePath(QStringLiteral("media")));
         QList<QUrl> files;
-        for (const double seconds : {20.0, 10.0, 30.0, 15.0, 25.0})
+        for (const double seconds : {12.0, 6.0, 18.0, 9.0, 15.0})
             files << QUrl::fromLocalFile(
-                media.testsrcMp4(QStringLiteral("clip%1.mp4").arg(seconds), 640, 360, seconds));
+                media.testsrcMp4(QStringLiteral("clip%1.mp4").arg(seconds), 192, 108, seconds));
         files.insert(1, QUrl::fromLocalFile(media.toneWav(QStringLiteral("long recording.wav"), 300, 8000, 1)));
         for (const QUrl &file : std::as_const(files))
             QVERIFY(QFileInfo::exists(file.toLocalFile()));
 
-        ModelFixture fixture([](Preferences &preferences) {
+        const QString tools = pacedTools(m_root.filePath(QStringLiteral("tools")));
+        QVERIFY(!tools.isEmpty());
+        ModelFixture fixture([&tools](Preferences &preferences) {
+            preferences.setCustomFFmpegPath(tools);
             preferences.setFormat(OutputFormat::mp4);
             preferences.setMaxConcurrentJobs(1);
         });
