@@ -55,6 +55,11 @@ private Q_SLOTS:
         QVERIFY2(h.row(song).data(FileListModel::DetailRole).toString().startsWith(str("No video for MP4 (H.264)")),
                  qPrintable(h.row(song).data(FileListModel::DetailRole).toString()));
         QVERIFY(!h.row(1 - song).data(FileListModel::DetailRole).toString().startsWith(str("No video")));
+        // Its badge says why instead of "Ready", and a screen reader hears the same word.
+        QCOMPARE(h.row(song).data(FileListModel::CannotConvertRole).toString(), str("No video"));
+        QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, No video"));
+        QCOMPARE(h.row(1 - song).data(FileListModel::CannotConvertRole).toString(), QString());
+        QCOMPARE(h.row(1 - song).data(Qt::AccessibleTextRole).toString(), str("clip.mp4, ready"));
         QWidget *row = child<QWidget>(h.bar(), "summaryRow");
         QVERIFY(row->isVisible());
         QCOMPARE(child<QLabel>(h.bar(), "summaryLabel")->text(),
@@ -64,6 +69,8 @@ private Q_SLOTS:
         h.preferences().setFormat(OutputFormat::mp3);
         h.window->refreshNow();
         QVERIFY(!h.row(song).data(FileListModel::DetailRole).toString().startsWith(str("No video")));
+        QCOMPARE(h.row(song).data(FileListModel::CannotConvertRole).toString(), QString());
+        QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, ready"));
         QVERIFY(!row->isVisible());
     }
 

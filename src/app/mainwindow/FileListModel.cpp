@@ -16,7 +16,8 @@ FileListModel::FileListModel(AppModel &model, QObject *parent)
     // The rows that cannot become the chosen format change with it.
     connect(&m_model.preferences(), &Preferences::formatChanged, this, [this] {
         if (m_rowCount > 0)
-            Q_EMIT dataChanged(index(0), index(m_rowCount - 1), {DetailRole, Qt::AccessibleDescriptionRole});
+            Q_EMIT dataChanged(index(0), index(m_rowCount - 1),
+                               {DetailRole, CannotConvertRole, Qt::AccessibleTextRole, Qt::AccessibleDescriptionRole});
     });
     connect(&m_model, &AppModel::itemsInserted, this, [this](qsizetype first, qsizetype last) {
         beginInsertRows({}, int(first), int(last));
@@ -124,6 +125,18 @@ QString FileListModel::cannotConvert(const ConversionItem &item, const OutputFor
     return {};
 }
 
+QString FileListModel::cannotConvertShort(const ConversionItem &item, const OutputFormat &format)
+{
+    const MediaInfo *info = item.info();
+    if (!info)
+        return {};
+    if (format.isVideo() && !info->video)
+        return tr("No video");
+    if (!format.isVideo() && !info->audio)
+        return tr("No sound");
+    return {};
+}
+
 QString FileListModel::oneLineName(const QString &name)
 {
     QString line = name;
@@ -165,7 +178,17 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
         if (item->status().is(ConversionStatus::done) && item->outputURL())
             return item->outputURL()->toLocalFile();
         return item->url().toLocalFile();
-    case Qt::AccessibleTextRole: return spokenName(*item, toolsMissing());
+    case Qt::AccessibleTextRole: {
+        // The badge's word is heard as shown: a flagged file is not "ready".
+        const QString flag = data(index, CannotConvertRole).toString();
+        return flag.isEmpty() ? spokenName(*item, toolsMissing()) : tr("%1, %2").arg(rowName(*item), flag);
+    }
+    case CannotConvertRole: {
+        const ConversionStatus::Kind kind = item->status().kind();
+        if (kind != ConversionStatus::ready && kind != ConversionStatus::waiting)
+            return QString();
+        return cannotConvertShort(*item, m_model.preferences().format());
+    }
     case Qt::AccessibleDescriptionRole: return detail(*item, toolsMissing());
     case ItemRole: return QVariant::fromValue(const_cast<ConversionItem *>(item));
     case IdRole: return item->id();

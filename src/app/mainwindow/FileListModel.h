@@ -27,6 +27,7 @@ public:
         SpeedRole, // double, absent when unknown
         OutputSizeRole, // qint64, absent when unknown
         AnalysingRole, // bool: being analysed, so its spinner turns
+        CannotConvertRole, // why, in short, a file to convert cannot become the chosen format; empty when it can
     };
 
     explicit FileListModel(AppModel &model, QObject *parent = nullptr);
@@ -47,6 +48,8 @@ public:
     static QString oneLineName(const QString &name);
     // Why an analysed file cannot become `format` ("No video for MP4"); empty when it can.
     static QString cannotConvert(const ConversionItem &item, const OutputFormat &format);
+    // The same in short, for the badge ("No video"); empty when it can.
+    static QString cannotConvertShort(const ConversionItem &item, const OutputFormat &format);
     // The row's name on one line: the file's, and for a track of an album file, the track's
     // number and title from the cue sheet after it ("Album.flac · 03 Intro").
     static QString rowName(const ConversionItem &item);

@@ -118,10 +118,12 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     // Badge at the right edge.
     const Fonts &set = fonts(option.font);
-    const QRect badge = badgeRect(row, *item, option.font);
+    const QString flag = index.data(FileListModel::CannotConvertRole).toString();
+    const int badgeWidth = StatusBadge::width(*item, set.badgeMetrics, flag);
+    const QRect badge(row.right() + 1 - horizontalMargin - badgeWidth, row.top(), badgeWidth, row.height());
     StatusBadge::paint(*painter, badge, *item,
                        {set.badge, set.badgeMetrics, text, secondary, m_spinnerPhase,
-                        index.data(FileListModel::AnalysingRole).toBool()});
+                        index.data(FileListModel::AnalysingRole).toBool(), flag});
 
     // Name, detail and progress bar between the icon and the badge.
     const QFont &detailText = set.detail;

@@ -31,6 +31,12 @@ QString trimmedNumber(double value, int digits, const QLocale &locale)
     return text.left(end);
 }
 
+// Only a file still to convert shows why it cannot; a finished one shows how it ended.
+bool showsFlag(const ConversionItem &item)
+{
+    return item.status().is(ConversionStatus::ready) || item.status().is(ConversionStatus::waiting);
+}
+
 } // namespace
 
 QString StatusBadge::progressText(double progress, std::optional<double> speed, const QLocale &locale)
@@ -83,8 +89,10 @@ QString StatusBadge::word(ConversionStatus::Kind kind)
     }
 }
 
-int StatusBadge::width(const ConversionItem &item, const QFontMetrics &metrics)
+int StatusBadge::width(const ConversionItem &item, const QFontMetrics &metrics, const QString &flag)
 {
+    if (!flag.isEmpty() && showsFlag(item))
+        return metrics.horizontalAdvance(flag);
     switch (item.status().kind()) {
     case ConversionStatus::probing:
     case ConversionStatus::failed: return symbolSize;
@@ -147,7 +155,11 @@ void StatusBadge::paint(QPainter &painter, const QRect &rect, const ConversionIt
             drawText(byteCount(*item.outputSize()), edge, look.secondary);
         break;
     }
-    default: drawText(word(item.status().kind()), right, look.secondary); break;
+    default:
+        // A flagged file reads muted, like the word it stands in for.
+        drawText(look.flag.isEmpty() || !showsFlag(item) ? word(item.status().kind()) : look.flag, right,
+                 look.secondary);
+        break;
     }
     painter.restore();
 }

@@ -31,6 +31,8 @@ public:
         double spinnerPhase = 0; // 0..1, one turn
         // A file waiting for analysis that nothing analyses (no tools) shows no spinner.
         bool analysing = true;
+        // A ready or queued file the chosen format cannot be made from: why, in short ("No video").
+        QString flag = {};
     };
 
     static constexpr int spacing = 6;
@@ -45,8 +47,8 @@ public:
     // The word shown for a status that shows one ("Ready", "Queued", "Stopped"), else empty.
     static QString word(ConversionStatus::Kind kind);
 
-    // The width the badge of `item` needs.
-    static int width(const ConversionItem &item, const QFontMetrics &metrics);
+    // The width the badge of `item` needs; `flag` as in Look.
+    static int width(const ConversionItem &item, const QFontMetrics &metrics, const QString &flag = {});
     // Draws the badge right-aligned in `rect`, vertically centred.
     static void paint(QPainter &painter, const QRect &rect, const ConversionItem &item, const Look &look);
     // Where the reveal button of a done item sits inside a badge drawn in `rect`; null when it has none.

@@ -684,6 +684,18 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message>
+        <source>No video</source>
+        <translation>Sin vídeo</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Sin sonido</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

@@ -684,6 +684,18 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message>
+        <source>No video</source>
+        <translation>Pas de vidéo</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Pas de son</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>

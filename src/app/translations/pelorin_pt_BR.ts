@@ -684,6 +684,18 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>%1 · %2</source>
         <translation>%1 · %2</translation>
     </message>
+    <message>
+        <source>No video</source>
+        <translation>Sem vídeo</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Sem som</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>FileListView</name>
