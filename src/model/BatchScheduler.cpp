@@ -8,7 +8,6 @@
 #include "settings/Preferences.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -32,7 +31,6 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_preferences(preferences)
     , m_tools(tools)
     , m_runner(runner)
-    , m_encoderProfile(options.encoderProfile)
     , m_terminationWait(options.terminationWait)
     , m_maxGroupSize(std::max(1, options.maxGroupSize))
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
@@ -42,6 +40,7 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_nextLaunch(this, [this] { launchNext(); })
     , m_analysisWait(options.groupWait, std::move(options.groupWaitClock), [this] { launchNext(); })
     , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
+    , m_preparation(m_outputs, m_existing, m_companions, options.encoderProfile)
 {
     m_journal.recoverAbandoned();
     // A higher limit during a batch fills the free slots now, not at the next outcome.
@@ -278,21 +277,14 @@ void BatchScheduler::launchNext()
             m_nextLaunch.request();
             break;
         }
-        // Whether a file was converted before is known before it takes a name: the analyses of
-        // earlier outputs run a few at once, ahead of the launches, and each verdict launches.
-        const bool skipping = m_batchSettings->skipAlreadyConverted;
-        if (skipping && !m_existing.isKnown(*next)) {
-            m_existing.check(waitingItems(), m_batchSettings->format, tools->ffprobe);
-            if (!m_existing.isKnown(*next))
-                break;
-        }
+        // A file converted before is known as such before it takes a name.
+        if (!m_preparation.isChecked(next, m_list, *m_batchSettings, tools->ffprobe))
+            break;
         const RunGrouping::Snapshot snapshot = groupingSnapshot();
         QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
         if (m_analysisWait.holds(RunGrouping::cutByAnalyses(snapshot, group, row, *m_batchSettings, limits)))
             break;
-        // A file of the group still being checked joins a later run.
-        if (skipping)
-            group.removeIf([this](const Item &item) { return !m_existing.isKnown(*item); });
+        m_preparation.dropUnchecked(group, *m_batchSettings);
         started = launch(group, *m_batchSettings, *tools);
     }
     m_effects.updateBadge();
@@ -316,70 +308,16 @@ void BatchScheduler::abandonUnlaunchableBatch()
     }
 }
 
-QList<BatchScheduler::Item> BatchScheduler::waitingItems() const
-{
-    QList<Item> waiting;
-    for (const Item &item : m_list.items())
-        if (item->status().is(ConversionStatus::waiting))
-            waiting.append(item);
-    return waiting;
-}
-
-// An earlier output that is this file's conversion, complete and as new as the source: the
-// item is done with that file, and nothing is launched.
-bool BatchScheduler::skipAlreadyConverted(const Item &item, const ConversionSettings &settings)
-{
-    if (!settings.skipAlreadyConverted)
-        return false;
-    // The first that no file launched before this one took.
-    std::optional<QString> existing;
-    for (const QString &path : m_existing.converted(*item))
-        if (!m_outputs.heldByAnother(path, item->url())) {
-            existing = path;
-            break;
-        }
-    if (!existing)
-        return false;
-    m_outputs.holdFor(*existing, item->url());
-    item->setOutputURL(QUrl::fromLocalFile(*existing));
-    item->setOutputSize(QFileInfo(*existing).size());
-    item->setProgress(1);
-    item->setStatus(ConversionStatus::alreadyConverted());
-    // Its companions follow as a converted file's do (never over a file already there): the run
-    // that made the output may have ended before it copied them, as a shard whose node died.
-    if (settings.copyCompanionFiles && m_outputs.mirrorsFolders(*item))
-        m_companions.noteConverted(item->url().toLocalFile(), *existing);
-    Q_EMIT itemFinished(item);
-    return true;
-}
-
-// The output name claimed and the argument list of one item, or its outcome now: skipped as
-// already converted, or failed before anything could start.
-std::optional<BatchScheduler::Member> BatchScheduler::prepare(const Item &item, const ConversionSettings &settings)
-{
-    // An item that cannot even start has its outcome now, reported like any other.
-    const auto fail = [&](const QString &message) {
-        item->setStatus(ConversionStatus::failure(message));
-        Q_EMIT itemFinished(item);
-        return std::nullopt;
-    };
-    if (!item->info())
-        return fail(tr("File not analyzed"));
-    if (skipAlreadyConverted(item, settings))
-        return std::nullopt;
-    std::expected<Member, QString> member = ConversionRun::prepare(item, settings, m_outputs, m_encoderProfile);
-    if (!member)
-        return fail(member.error());
-    return std::move(*member);
-}
-
 // Launches one ffmpeg run for the items that can start; true when a run started.
 bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools)
 {
     QList<Member> members;
-    for (const Item &item : items)
-        if (std::optional<Member> member = prepare(item, settings))
+    for (const Item &item : items) {
+        if (std::optional<Member> member = m_preparation.prepare(item, settings))
             members.append(std::move(*member));
+        else
+            Q_EMIT itemFinished(item);
+    }
     if (members.isEmpty())
         return false;
 

@@ -10,6 +10,7 @@
 #include "model/ConversionRun.h"
 #include "model/DescriptorLimit.h"
 #include "model/ExistingOutputs.h"
+#include "model/LaunchPreparation.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
@@ -158,9 +159,6 @@ private:
     void begin(QList<Item> batch);
     ConversionSettings snapshotSettings() const;
     RunGrouping::Snapshot groupingSnapshot() const;
-    std::optional<Member> prepare(const Item &item, const ConversionSettings &settings);
-    bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
-    QList<Item> waitingItems() const;
     bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
     // One ffmpeg run of one or several files, and what becomes of each of them.
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
@@ -183,7 +181,6 @@ private:
     const Preferences &m_preferences;
     const ToolState &m_tools;
     ToolRunner &m_runner;
-    EncoderProfile m_encoderProfile;
     std::chrono::milliseconds m_terminationWait;
     int m_maxGroupSize;
     PartFileJournal m_journal;
@@ -213,4 +210,6 @@ private:
     RunGrouping::AnalysisWait m_analysisWait;
     // When the batch skips files converted before: which are.
     ExistingOutputs m_existing;
+    // Each item's output name and arguments, or its outcome at once.
+    LaunchPreparation m_preparation;
 };

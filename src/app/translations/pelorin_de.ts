@@ -77,13 +77,6 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Datei nicht analysiert</translation>
-    </message>
-</context>
-<context>
     <name>BatchStatusText</name>
     <message>
         <source>Stopping…</source>
@@ -716,6 +709,13 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>Show</source>
         <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchPreparation</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Datei nicht analysiert</translation>
     </message>
 </context>
 <context>

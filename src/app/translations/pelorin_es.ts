@@ -77,13 +77,6 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Archivo no analizado</translation>
-    </message>
-</context>
-<context>
     <name>BatchStatusText</name>
     <message>
         <source>Stopping…</source>
@@ -716,6 +709,13 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>Show</source>
         <translation>Mostrar</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchPreparation</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Archivo no analizado</translation>
     </message>
 </context>
 <context>

@@ -77,13 +77,6 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Fichier non analysé</translation>
-    </message>
-</context>
-<context>
     <name>BatchStatusText</name>
     <message>
         <source>Stopping…</source>
@@ -716,6 +709,13 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>Show</source>
         <translation>Afficher</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchPreparation</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Fichier non analysé</translation>
     </message>
 </context>
 <context>

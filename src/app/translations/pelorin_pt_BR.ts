@@ -77,13 +77,6 @@
     </message>
 </context>
 <context>
-    <name>BatchScheduler</name>
-    <message>
-        <source>File not analyzed</source>
-        <translation>Arquivo não analisado</translation>
-    </message>
-</context>
-<context>
     <name>BatchStatusText</name>
     <message>
         <source>Stopping…</source>
@@ -716,6 +709,13 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>Show</source>
         <translation>Mostrar</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchPreparation</name>
+    <message>
+        <source>File not analyzed</source>
+        <translation>Arquivo não analisado</translation>
     </message>
 </context>
 <context>
