@@ -252,10 +252,12 @@ private slots:
 
         waited.closeWriteChannel();
         QVERIFY(waited.waitForFinished());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker()), 30000);
-        QFile relaunched(marker());
-        QVERIFY(relaunched.open(QIODevice::ReadOnly));
-        QCOMPARE(relaunched.readAll(), QByteArray("build-11\n"));
+        // The relaunched program's shell makes the file before it writes the line into it.
+        const auto relaunched = [this] {
+            QFile file(marker());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(relaunched(), QByteArray("build-11\n"), 30000);
     }
 
     void installAtQuit_data()
