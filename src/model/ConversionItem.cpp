@@ -99,3 +99,10 @@ void ConversionItem::setOutputSize(std::optional<qint64> size)
         return;
     notify(Field::outputSize);
 }
+
+bool ConversionItem::suits(const OutputFormat &format) const
+{
+    if (!m_info)
+        return true;
+    return format.isVideo() ? m_info->video.has_value() : m_info->audio.has_value();
+}

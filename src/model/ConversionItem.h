@@ -4,6 +4,7 @@
 #include "media/Loudness.h"
 #include "media/MediaInfo.h"
 #include "model/ConversionStatus.h"
+#include "settings/OutputFormat.h"
 
 #include <QObject>
 #include <QStringList>
@@ -59,6 +60,9 @@ public:
 
     // The analysis result; null until a probe succeeded.
     const MediaInfo *info() const { return m_info.get(); }
+    // The analysed file has what `format` is made from: a picture for a video format, sound for
+    // an audio one. A file not analysed yet is not known to lack either.
+    bool suits(const OutputFormat &format) const;
     const ConversionStatus &status() const { return m_status; }
     double progress() const { return m_progress; }
     std::optional<double> speed() const { return m_speed; }

@@ -72,13 +72,23 @@ private Q_SLOTS:
         QCOMPARE(h.row(song).data(FileListModel::CannotConvertRole).toString(), QString());
         QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, ready"));
         QVERIFY(!row->isVisible());
+
+        // A list of only such files gives Convert nothing to start.
+        h.preferences().setFormat(OutputFormat::mp4);
+        h.model().removeAll();
+        h.model().add({QUrl::fromLocalFile(copy(m_wav, str("alone.wav")))});
+        QTRY_VERIFY_WITH_TIMEOUT(h.model().items().size() == 1 && h.model().isAnalysisIdle(), 30000);
+        h.window->refreshNow();
+        QVERIFY(!h.window->convertAction()->isEnabled());
+        QCOMPARE(child<QLabel>(h.bar(), "summaryLabel")->text(), str("1 of 1 file cannot be converted to MP4 (H.264)"));
     }
 
     void theEndIsToldUntilSomethingChanges_data()
     {
         QTest::addColumn<bool>("withAudioOnly");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("one file cannot become a video") << true << str("2 converted, 1 failed");
+        // The audio file is skipped (it has no video); a file spoilt after its analysis fails.
+        QTest::newRow("one file cannot become a video, one fails") << true << str("2 converted, 1 failed");
         QTest::newRow("all converted") << false << str("2 converted");
     }
     void theEndIsToldUntilSomethingChanges()
@@ -92,9 +102,15 @@ private Q_SLOTS:
         QList<QUrl> files{QUrl::fromLocalFile(copy(m_clip, str("one.mp4"))),
                           QUrl::fromLocalFile(copy(m_clip, str("two.mp4")))};
         if (withAudioOnly)
-            files << QUrl::fromLocalFile(copy(m_wav, str("song.wav")));
+            files << QUrl::fromLocalFile(copy(m_wav, str("song.wav")))
+                  << QUrl::fromLocalFile(copy(m_clip, str("three.mp4")));
         h.model().add(files);
         QTRY_VERIFY_WITH_TIMEOUT(h.model().items().size() == files.size() && h.model().isAnalysisIdle(), 30000);
+        if (withAudioOnly) {
+            QFile spoilt(files.at(1).toLocalFile());
+            QVERIFY(spoilt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            spoilt.write(QByteArray(4096, 'x'));
+        }
         QWidget *row = child<QWidget>(h.bar(), "summaryRow");
         // Before the batch the row shows only the files that cannot become a video.
         h.window->refreshNow();
@@ -105,19 +121,27 @@ private Q_SLOTS:
         h.window->refreshNow();
 
         QVERIFY(row->isVisible());
-        QVERIFY(child<QLabel>(h.bar(), "summaryLabel")->text().startsWith(summary));
+        QVERIFY2(child<QLabel>(h.bar(), "summaryLabel")->text().startsWith(summary),
+                 qPrintable(child<QLabel>(h.bar(), "summaryLabel")->text()));
         QCOMPARE(h.window->windowTitle(), summary + QString::fromUtf8(" \u2014 Pelorin"));
         QAbstractButton *showFailed = child<QAbstractButton>(h.bar(), "showFailedButton");
         QCOMPARE(showFailed->isVisible(), withAudioOnly);
         if (withAudioOnly) {
             QTest::mouseClick(showFailed, Qt::LeftButton);
             QCOMPARE(h.window->selection().size(), 1);
+            // The audio file was skipped: still to convert, flagged, neither failed nor converted.
+            for (int at = 0; at < files.size(); ++at)
+                if (h.item(at).url().fileName() == str("song.wav"))
+                    QCOMPARE(h.item(at).status().kind(), ConversionStatus::ready);
         }
 
-        // A change of format ends the summary.
+        // A change of format ends the summary; the skipped audio file is still flagged.
         h.preferences().setFormat(OutputFormat::mkv);
         h.window->refreshNow();
-        QVERIFY(!row->isVisible());
+        QCOMPARE(row->isVisible(), withAudioOnly);
+        if (withAudioOnly)
+            QVERIFY(
+                child<QLabel>(h.bar(), "summaryLabel")->text().startsWith(str("1 of 1 file cannot be converted to")));
         QCOMPARE(h.window->windowTitle(), QStringLiteral("%1 files \u2014 Pelorin").arg(files.size()));
     }
 };

@@ -125,6 +125,16 @@ QString FileListModel::cannotConvert(const ConversionItem &item, const OutputFor
     return {};
 }
 
+QSet<QUuid> FileListModel::convertible(const AppModel &model, const QSet<QUuid> *only)
+{
+    const OutputFormat format = model.preferences().format();
+    QSet<QUuid> ids;
+    for (const auto &item : model.items())
+        if (item->suits(format) && (!only || only->contains(item->id())))
+            ids.insert(item->id());
+    return ids;
+}
+
 QString FileListModel::cannotConvertShort(const ConversionItem &item, const OutputFormat &format)
 {
     const MediaInfo *info = item.info();

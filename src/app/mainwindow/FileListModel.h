@@ -8,6 +8,7 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 // The items of the AppModel as a list model, one row per item in list order. A thin adapter:
@@ -48,6 +49,8 @@ public:
     static QString oneLineName(const QString &name);
     // Why an analysed file cannot become `format` ("No video for MP4"); empty when it can.
     static QString cannotConvert(const ConversionItem &item, const OutputFormat &format);
+    // The listed files (of `only`, if given) that the chosen format can be made from.
+    static QSet<QUuid> convertible(const AppModel &model, const QSet<QUuid> *only = nullptr);
     // The same in short, for the badge ("No video"); empty when it can.
     static QString cannotConvertShort(const ConversionItem &item, const OutputFormat &format);
     // The row's name on one line: the file's, and for a track of an album file, the track's

@@ -18,6 +18,7 @@
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
 #include "platform/Notifier.h"
+#include "settings/Preferences.h"
 
 #include <QAction>
 #include <QFrame>
@@ -147,6 +148,8 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
         connect(&model, signal, this, &MainWindow::refreshActions);
         connect(&model, signal, &m_frame, &FrameCoalescer::request);
     }
+    // What Convert can start depends on the format (files it cannot be made from are skipped).
+    connect(&model.preferences(), &Preferences::formatChanged, this, &MainWindow::refreshActions);
     connect(&model, &AppModel::batchEnded, this, &MainWindow::tellBatchEnded);
     if (m_services.notifier) {
         connect(m_services.notifier.get(), &Notifier::activated, this, &MainWindow::bringToFront);
@@ -243,12 +246,14 @@ void MainWindow::buildActions()
 
     connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
     connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
+    // Files the chosen format cannot be made from are skipped: they stay listed, flagged.
     connect(m_convert, &QAction::triggered, this, [this] {
-        if (m_model.canStart())
-            m_model.start();
+        if (const QSet<QUuid> chosen = FileListModel::convertible(m_model); m_model.canStart(chosen))
+            m_model.start(chosen);
     });
     connect(m_convertSelected, &QAction::triggered, this, [this] {
-        if (const QSet<QUuid> chosen = selection(); m_model.canStart(chosen))
+        const QSet<QUuid> selected = selection();
+        if (const QSet<QUuid> chosen = FileListModel::convertible(m_model, &selected); m_model.canStart(chosen))
             m_model.start(chosen);
     });
     connect(m_pause, &QAction::triggered, this, [this] {
@@ -299,8 +304,9 @@ void MainWindow::refreshActions()
     const bool hasSelection = listView()->selectionModel()->hasSelection();
     m_remove->setEnabled(hasSelection);
     // While the stopped conversions end, nothing can start (canStart says no).
-    m_convert->setEnabled(m_model.canStart());
-    m_convertSelected->setEnabled(hasSelection && m_model.canStart(selection()));
+    m_convert->setEnabled(m_model.canStart(FileListModel::convertible(m_model)));
+    const QSet<QUuid> selected = selection();
+    m_convertSelected->setEnabled(hasSelection && m_model.canStart(FileListModel::convertible(m_model, &selected)));
     m_pause->setEnabled(converting);
     m_pause->setText(m_model.isPaused() ? tr("Resume") : tr("Pause"));
     m_pause->setIcon(m_model.isPaused() ? AppIcons::start() : AppIcons::pause());
