@@ -28,8 +28,8 @@ bool carries(OutputFormat format);
 QString measuringGraph(int output, std::optional<int> channels, std::optional<int> sampleRate);
 
 // "-metadata KEY=VALUE" pairs for `format`: the track's values, and the album's when given.
-// Opus gets only R128_TRACK_GAIN/R128_ALBUM_GAIN (Q7.8 dB relative to −23 LUFS), as its
-// specification asks in place of ReplayGain tags.
+// Opus gets only R128_TRACK_GAIN/R128_ALBUM_GAIN (Q7.8 dB relative to −23 LUFS), which RFC 7845
+// asks for in place of ReplayGain tags.
 QStringList tagArguments(OutputFormat format, const Loudness &track, const std::optional<Loudness> &album);
 
 // The ffmpeg argument list that copies `input` with every stream and tag into `output`, adding

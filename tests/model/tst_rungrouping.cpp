@@ -12,7 +12,7 @@ using RunGrouping::Item;
 
 namespace {
 
-// A list from "name[:detail]" specs: a number of seconds, "cover" (a cover picture kept),
+// A list from "name[:detail]" entries: a number of seconds, "cover" (a cover picture kept),
 // "silent" (a video without sound), "analysing", "converting" or "single" (a file that gets runs of its own).
 struct List
 {
@@ -21,10 +21,10 @@ struct List
     qsizetype firstAnalysing = 0;
     qsizetype notConverted = 0;
 
-    explicit List(const QStringList &specs)
+    explicit List(const QStringList &entries)
     {
-        for (const QString &spec : specs) {
-            const QStringList parts = spec.split(QLatin1Char(':'));
+        for (const QString &entry : entries) {
+            const QStringList parts = entry.split(QLatin1Char(':'));
             const QString detail = parts.value(1);
             auto item = std::make_shared<ConversionItem>(
                 QUrl::fromLocalFile(QStringLiteral("/music/") + parts.first() + QStringLiteral(".wav")), std::nullopt);

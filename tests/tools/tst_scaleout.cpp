@@ -63,15 +63,15 @@ void TestScaleOut::documentedJobsNameTheirShardCount()
     QVERIFY2(parsed.exitCode == 0, parsed.err.constData()); // valid YAML (python3-yaml, from scripts/bootstrap)
     const QJsonObject job = QJsonDocument::fromJson(parsed.out).object();
     QCOMPARE(job.value(str("kind")).toString(), str("Job"));
-    const QJsonObject spec = job.value(str("spec")).toObject();
-    QCOMPARE(spec.value(str("completionMode")).toString(), str("Indexed"));
+    const QJsonObject jobBody = job.value(str("spec")).toObject();
+    QCOMPARE(jobBody.value(str("completionMode")).toString(), str("Indexed"));
     const QString command =
-        QString::fromUtf8(QJsonDocument(spec.value(str("template")).toObject()).toJson(QJsonDocument::Compact));
+        QString::fromUtf8(QJsonDocument(jobBody.value(str("template")).toObject()).toJson(QJsonDocument::Compact));
     const QRegularExpressionMatch count =
         QRegularExpression(str("--shard \\\\\"\\$\\(\\(JOB_COMPLETION_INDEX \\+ 1\\)\\)/(\\d+)\\\\\"")).match(command);
     QVERIFY2(count.hasMatch(), qPrintable(command));
-    QCOMPARE(spec.value(str("completions")).toInt(), count.captured(1).toInt());
-    QVERIFY(spec.value(str("parallelism")).toInt() <= spec.value(str("completions")).toInt());
+    QCOMPARE(jobBody.value(str("completions")).toInt(), count.captured(1).toInt());
+    QVERIFY(jobBody.value(str("parallelism")).toInt() <= jobBody.value(str("completions")).toInt());
 }
 
 void TestScaleOut::deadShardRecoveredUnderParallel()
