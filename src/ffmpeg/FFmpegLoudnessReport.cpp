@@ -8,9 +8,6 @@
 
 namespace {
 
-// Summary lines are short; anything longer is not one of them.
-constexpr qsizetype maxLineLength = 1024;
-
 // ffmpeg prints "-inf" for the peak of silence and "-70.0" as the floor of loudness.
 std::optional<double> number(const QString &text)
 {
@@ -30,24 +27,11 @@ QString FFmpegLoudnessReport::filterName(int index)
 
 void FFmpegLoudnessReport::append(QByteArrayView bytes)
 {
-    while (!bytes.isEmpty()) {
-        qsizetype end = 0;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        if (m_pendingLine.size() <= maxLineLength)
-            m_pendingLine.append(bytes.first(std::min(end, maxLineLength + 1)));
-        if (end == bytes.size())
-            return;
-        takeLine(m_pendingLine);
-        m_pendingLine.clear();
-        bytes = bytes.sliced(end + 1);
-    }
+    m_lines.append(bytes, [this](QByteArrayView line) { takeLine(line); });
 }
 
 void FFmpegLoudnessReport::takeLine(QByteArrayView bytes)
 {
-    if (bytes.size() > maxLineLength)
-        return;
     const QString text = QString::fromUtf8(bytes);
     static const QRegularExpression header(
         QStringLiteral(R"(^\[ebur128@loudness(\d+) @ 0x[0-9a-f]+\] \[info\] Summary:$)"));

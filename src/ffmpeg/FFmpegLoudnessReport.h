@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ffmpeg/FFmpegLogLines.h"
 #include "media/Loudness.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ private:
         std::optional<double> truePeak;
     };
 
-    QByteArray m_pendingLine;
+    FFmpegLogLines m_lines;
     QHash<int, Loudness> m_found;
     int m_current = -1; // the output whose summary is being read
     Reading m_reading;

@@ -4,33 +4,13 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-// Statistics lines are short; anything longer is not one of them.
-constexpr qsizetype maxLineLength = 1024;
-
-} // namespace
-
 void FFmpegMuxReport::append(QByteArrayView bytes)
 {
-    while (!bytes.isEmpty()) {
-        qsizetype end = 0;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        if (m_pendingLine.size() <= maxLineLength)
-            m_pendingLine.append(bytes.first(std::min(end, maxLineLength + 1)));
-        if (end == bytes.size())
-            return;
-        takeLine(m_pendingLine);
-        m_pendingLine.clear();
-        bytes = bytes.sliced(end + 1);
-    }
+    m_lines.append(bytes, [this](QByteArrayView line) { takeLine(line); });
 }
 
 void FFmpegMuxReport::takeLine(QByteArrayView bytes)
 {
-    if (bytes.size() > maxLineLength)
-        return;
     const FFmpegLogLine line = FFmpegLogLine::parse(QString::fromUtf8(bytes));
     if (line.level != FFmpegLogLine::Level::verbose || line.hasContext)
         return;

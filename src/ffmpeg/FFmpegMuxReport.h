@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ffmpeg/FFmpegLogLines.h"
 #include "media/WrittenStream.h"
 
 #include <QByteArray>
@@ -26,7 +27,7 @@ public:
 private:
     void takeLine(QByteArrayView line);
 
-    QByteArray m_pendingLine;
+    FFmpegLogLines m_lines;
     QHash<int, QList<WrittenStream>> m_files;
     int m_currentFile = -1;
 };
