@@ -1,8 +1,7 @@
 #include "FFmpegCommand.h"
 
 #include "ffmpeg/AudioEncoderLimits.h"
-#include "ffmpeg/FFmpegLoudnessReport.h"
-#include "ffmpeg/ReplayGain.h"
+#include "ffmpeg/LoudnessArguments.h"
 
 #include <array>
 
@@ -132,15 +131,6 @@ Args albumTrackArguments(const AlbumTrack &track)
     return args;
 }
 
-// The number an option of `args` is given, if it is.
-std::optional<int> optionValue(const Args &args, const char *option)
-{
-    const qsizetype at = args.indexOf(QLatin1String(option));
-    bool ok = false;
-    const int value = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
-    return ok ? std::optional(value) : std::nullopt;
-}
-
 std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const ConversionSettings &settings,
                                                     EncoderProfile profile)
 {
@@ -185,14 +175,7 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
 
     if (isM4a)
         args << s("-movflags") << s("+faststart");
-    if (settings.replayGain != ReplayGainMode::off && ReplayGain::carries(format)) {
-        // One "-af" a stream: an album track's cut comes first, so only the track is measured.
-        const QString graph = ReplayGain::measuringGraph(0, optionValue(args, "-ac"), optionValue(args, "-ar"));
-        if (const qsizetype at = args.indexOf(s("-af")); at >= 0 && at + 1 < args.size())
-            args[at + 1] += QLatin1Char(',') + graph;
-        else
-            args << s("-af") << graph;
-    }
+    LoudnessArguments::addMeasurement(args, settings);
     return args;
 }
 
@@ -501,7 +484,7 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
                 ++at;
             } else if (option == QLatin1String("-af")) {
                 // Each output's measuring filter is named after its place in the run.
-                value.replace(FFmpegLoudnessReport::filterName(0), FFmpegLoudnessReport::filterName(int(index)));
+                value = LoudnessArguments::forOutput(value, int(index));
                 ++at;
             }
         }
