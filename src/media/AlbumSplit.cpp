@@ -1,5 +1,6 @@
 #include "media/AlbumSplit.h"
 
+#include "media/ApeTagCueSheet.h"
 #include "media/FlacCueSheet.h"
 
 #include <QDir>
@@ -80,6 +81,18 @@ QList<ScannedFile> tracksOf(const ScannedFile &file, const std::shared_ptr<const
     return result;
 }
 
+// The cue sheet a file holds in its own tags: a FLAC file's Vorbis comment, a WavPack or Monkey's
+// Audio file's APE tag. Other files are not opened.
+std::optional<QString> embeddedSheet(const QFileInfo &info)
+{
+    const QString suffix = info.suffix().toLower();
+    if (suffix == QLatin1String("flac"))
+        return FlacCueSheet::read(info.filePath());
+    if (suffix == QLatin1String("wv") || suffix == QLatin1String("ape"))
+        return ApeTagCueSheet::read(info.filePath());
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace AlbumSplit {
@@ -115,19 +128,20 @@ QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes)
         }
         if (split)
             continue;
-        if (info.suffix().compare(QLatin1String("flac"), Qt::CaseInsensitive) == 0)
-            if (const std::optional<QString> text = FlacCueSheet::read(info.filePath())) {
-                const auto sheet = CueSheet::readText(*text);
-                if (sheet) {
-                    const int named = fileOf(*sheet, info.fileName(), folder->entries);
-                    const int index = named >= 0 ? named : 0;
-                    if (tracksIn(*sheet, index) >= 2) {
-                        result << tracksOf(file, std::make_shared<const CueSheet>(*sheet), index, {});
-                        continue;
-                    }
+        if (const std::optional<QString> text = embeddedSheet(info)) {
+            const auto sheet = CueSheet::readText(*text);
+            if (sheet) {
+                // The sheet is the file's own, whatever its FILE line says (often the name of the
+                // image it was ripped to): the FILE that names this file, else the first.
+                const int named = fileOf(*sheet, info.fileName(), folder->entries);
+                const int index = named >= 0 ? named : 0;
+                if (tracksIn(*sheet, index) >= 2) {
+                    result << tracksOf(file, std::make_shared<const CueSheet>(*sheet), index, {});
+                    continue;
                 }
-                // A damaged tag is the file's own business: it converts whole, as without one.
             }
+            // A damaged tag is the file's own business: it converts whole, as without one.
+        }
         result << file;
     }
     return result;

@@ -20,9 +20,11 @@ struct Note
 // `files` with each file that a cue sheet divides into two or more tracks replaced, in place, by
 // one entry per track (`cueTrack` set, the track's number as the URL's fragment). The sheet is a
 // `.cue` beside the file whose FILE line names it (or names the same name with another
-// extension, when no such file is there), else the file's own CUESHEET tag (FLAC). A file that
-// holds a single track of its sheet (one file per track) stays as it is. An unreadable sheet
-// beside listed files is a note; a damaged CUESHEET tag is not, and leaves its file whole too.
+// extension, when no such file is there), else the file's own CUESHEET tag (FLAC, WavPack, Monkey's
+// Audio), whose FILE line stands for the file whatever it names. A sheet beside the file wins over
+// its tag; one beside it that cannot be read leaves the tag to decide. A file that holds a single
+// track of its sheet (one file per track) stays as it is. An unreadable sheet beside listed files
+// is a note; a damaged CUESHEET tag is not, and leaves its file whole too.
 QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes);
 
 // Whether `cueSheet` divides one of `converted` (file names in its folder) into its tracks: a

@@ -116,33 +116,37 @@ private Q_SLOTS:
 
     void tracksConvertEachToItsOwnOutput_data()
     {
-        QTest::addColumn<bool>("embedded");
-        QTest::newRow("cue sheet beside the album") << false;
-        QTest::newRow("cue sheet in the album's tags") << true;
+        QTest::addColumn<QString>("albumName");
+        QTest::addColumn<QString>("embeddedIn"); // the codec whose file holds the sheet; empty: a .cue beside
+        QTest::newRow("cue sheet beside the album") << QStringLiteral("Album.flac") << QString();
+        QTest::newRow("cue sheet in a FLAC album's tags") << QStringLiteral("Album.flac") << QStringLiteral("flac");
+        QTest::newRow("cue sheet in a WavPack album's APE tag")
+            << QStringLiteral("Album.wv") << QStringLiteral("wavpack");
     }
 
     void tracksConvertEachToItsOwnOutput()
     {
-        QFETCH(bool, embedded);
+        QFETCH(QString, albumName);
+        QFETCH(QString, embeddedIn);
         QString folder;
-        if (embedded) {
+        if (!embeddedIn.isEmpty()) {
             folder = albumFolder({});
             QVERIFY(!folder.isEmpty());
-            // The sheet travels in the file's CUESHEET tag; ffmpeg writes it as a Vorbis comment.
+            QVERIFY(QFile::remove(folder + QStringLiteral("/Album.flac")));
+            // The sheet travels in the file's CUESHEET tag: a Vorbis comment in FLAC, an APE tag
+            // item in WavPack, as ffmpeg writes them. The album is lossless either way.
             QProcess ffmpeg;
             ffmpeg.start(MediaFixtures::ffmpegPath(),
-                         strings({"-v", "error", "-i"}) << m_album << strings({"-c", "copy", "-metadata"})
-                                                        << QStringLiteral("CUESHEET=") + QString::fromUtf8(albumCue)
-                                                        << folder + QStringLiteral("/Album.flac.tmp.flac"));
+                         strings({"-v", "error", "-i"})
+                             << m_album << QStringLiteral("-c:a") << embeddedIn << QStringLiteral("-metadata")
+                             << QStringLiteral("CUESHEET=") + QString::fromUtf8(albumCue)
+                             << folder + QLatin1Char('/') + albumName);
             QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
-            QVERIFY(QFile::remove(folder + QStringLiteral("/Album.flac")));
-            QVERIFY(
-                QFile::rename(folder + QStringLiteral("/Album.flac.tmp.flac"), folder + QStringLiteral("/Album.flac")));
         } else {
             folder = albumFolder(albumCue);
             QVERIFY(!folder.isEmpty());
         }
-        const QString album = folder + QStringLiteral("/Album.flac");
+        const QString album = folder + QLatin1Char('/') + albumName;
 
         const Outcome probe = run({QStringLiteral("probe"), album});
         QCOMPARE(probe.exitCode, 0);
