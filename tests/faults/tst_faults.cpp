@@ -5,9 +5,11 @@
 // nothing crashes and nothing hangs.
 #include "ModelFixture.h"
 
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
+#include "ThrottledTools.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -68,32 +69,6 @@ struct BatchResult
 };
 
 constexpr int batchLimitMs = 180000;
-
-QString cliProgram()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-// A tool folder whose ffmpeg is the real one reading its input at `rate` times real time, so a
-// fault can meet a conversion that is still reading; ffprobe is the real one.
-QString throttledTools(const QString &folder, double rate)
-{
-    QDir().mkpath(folder);
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), folder + QStringLiteral("/ffprobe"));
-    QFile script(folder + QStringLiteral("/ffmpeg"));
-    if (!script.open(QIODevice::WriteOnly))
-        return {};
-    // An input option before the arguments applies to the first input; `exec` keeps the process.
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "case \"$*\" in *-version*|*-encoders*|*-f\\ lavfi*) exec '%1' \"$@\" ;; esac\n"
-                                "exec '%1' -readrate %2 \"$@\"\n")
-                     .arg(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")))
-                     .arg(rate)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
-}
 
 // The ffmpeg processes whose parent is `parent` and that still run, with their input files (a
 // run of several short files reads several).
@@ -235,11 +210,7 @@ BatchResult runInCli(const Batch &batch, const QString &home)
     arguments << batch.sources;
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    process.setProcessEnvironment(environment);
+    prepareCli(process, arguments, home);
     process.setStandardInputFile(QProcess::nullDevice());
     if (batch.descriptorLimit > 0) {
         // The shell sets the limit and becomes pelorin-cli, with the same process id.
@@ -248,9 +219,6 @@ BatchResult runInCli(const Batch &batch, const QString &home)
             QStringList{QStringLiteral("-c"),
                         QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(batch.descriptorLimit), cliProgram()}
             + arguments);
-    } else {
-        process.setProgram(cliProgram());
-        process.setArguments(arguments);
     }
     process.start();
     BatchResult result;

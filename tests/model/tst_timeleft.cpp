@@ -3,41 +3,18 @@
 
 #include "MediaFixtures.h"
 #include "TestHelpers.h"
+#include "ThrottledTools.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-// Real time the batch's ffmpeg may take per second of media: it reads its input at this pace.
+// Real time the batch's ffmpeg may take per second of media: it reads its input at this pace, so
+// the estimate is compared with a remaining time that the test itself sets.
 constexpr double readRate = 5;
-
-// A tool folder whose ffmpeg is the real one reading its input at `readRate` times real time,
-// so the batch keeps one pace however busy the machine's other processes keep the processors:
-// the estimate is compared with a remaining time that the test itself sets. ffprobe is the
-// real one.
-QString pacedTools(const QString &folder)
-{
-    QDir().mkpath(folder);
-    QFile::link(QStandardPaths::findExecutable(QStringLiteral("ffprobe")), folder + QStringLiteral("/ffprobe"));
-    QFile script(folder + QStringLiteral("/ffmpeg"));
-    if (!script.open(QIODevice::WriteOnly))
-        return {};
-    // An input option before the arguments applies to the first input; `exec` keeps the process.
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "case \"$*\" in *-version*|*-encoders*|*-f\\ lavfi*) exec '%1' \"$@\" ;; esac\n"
-                                "exec '%1' -readrate %2 \"$@\"\n")
-                     .arg(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")))
-                     .arg(readRate)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return folder;
-}
 
 } // namespace
 
@@ -64,7 +41,7 @@ private Q_SLOTS:
         for (const QUrl &file : std::as_const(files))
             QVERIFY(QFileInfo::exists(file.toLocalFile()));
 
-        const QString tools = pacedTools(m_root.filePath(QStringLiteral("tools")));
+        const QString tools = throttledTools(m_root.filePath(QStringLiteral("tools")), readRate);
         QVERIFY(!tools.isEmpty());
         ModelFixture fixture([&tools](Preferences &preferences) {
             preferences.setCustomFFmpegPath(tools);

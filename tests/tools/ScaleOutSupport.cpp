@@ -10,11 +10,6 @@
 
 #include <signal.h>
 
-QString cliProgram()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
 Outcome collect(QProcess &process, int milliseconds)
 {
     Outcome outcome;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliRun.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -19,8 +21,6 @@ struct Outcome
     QByteArray err;
 };
 
-// The built pelorin-cli.
-QString cliProgram();
 // Waits for a started process (killed after `milliseconds`).
 Outcome collect(QProcess &process, int milliseconds = 180000);
 // `command` (program first) set up to run in `folder` with `environment`, no standard input.

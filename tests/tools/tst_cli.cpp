@@ -2,6 +2,7 @@
 // and what a killed run leaves behind.
 #include "FakeTools.h"
 
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -30,21 +31,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
 
 QStringList partFilesUnder(const QString &folder)
 {
@@ -107,40 +93,30 @@ class TestCli : public QObject
     QString m_silentVideo;
     int m_caseCounter = 0;
 
-    // A private data, configuration and cache home, so no run ever touches the user's folders, and a
-    // private temporary folder for what a killed run cannot clean up.
-    QProcessEnvironment environment(const QString &home) const
+    // Homes of the run's own, and a private temporary folder for what a killed run cannot clean up.
+    static QProcessEnvironment environment(const QString &home)
     {
         QDir().mkpath(home + QStringLiteral("/tmp"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+        QProcessEnvironment env = cliEnvironment(home);
         env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
         return env;
     }
 
     void prepare(QProcess &process, const QStringList &arguments, const QString &home) const
     {
-        process.setProgram(program());
-        process.setArguments(arguments);
+        prepareCli(process, arguments, home);
         process.setProcessEnvironment(environment(home));
         process.setStandardInputFile(QProcess::nullDevice());
     }
 
     // Starts the prepared process and collects its outcome.
-    static Run finish(QProcess &process)
+    static CliOutcome finish(QProcess &process)
     {
         process.start();
-        Run result;
-        result.finished = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return collectCli(process);
     }
 
-    Run run(const QStringList &arguments, const QString &home = {}) const
+    CliOutcome run(const QStringList &arguments, const QString &home = {}) const
     {
         QProcess process;
         prepare(process, arguments, home.isEmpty() ? m_root.filePath(QStringLiteral("home")) : home);
@@ -176,7 +152,7 @@ class TestCli : public QObject
     static QString expand(QString text, const QString &folder) { return text.replace(QStringLiteral("{}"), folder); }
 
     // Standard error holds exactly one "skipped: PATH: reason" line per expected path.
-    static void checkSkipped(const Run &result, const QStringList &skipped, const QString &folder)
+    static void checkSkipped(const CliOutcome &result, const QStringList &skipped, const QString &folder)
     {
         const QStringList lines = QString::fromUtf8(result.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), skipped.size());
@@ -188,7 +164,7 @@ class TestCli : public QObject
 
     // Like run(), with one more argument given byte for byte: a path that is not valid UTF-8
     // cannot travel through a QStringList, so a shell spells it out from octal escapes.
-    Run runWithRawLast(const QStringList &arguments, const QByteArray &rawLast) const
+    CliOutcome runWithRawLast(const QStringList &arguments, const QByteArray &rawLast) const
     {
         QByteArray escaped;
         for (const char c : rawLast)
@@ -197,14 +173,14 @@ class TestCli : public QObject
         prepare(process, arguments, m_root.filePath(QStringLiteral("home")));
         process.setProgram(str("/bin/sh"));
         const QString script = str("exec \"$0\" \"$@\" \"$(printf '") + QString::fromLatin1(escaped) + str("')\"");
-        process.setArguments(QStringList{str("-c"), script, program()} + arguments);
+        process.setArguments(QStringList{str("-c"), script, cliProgram()} + arguments);
         return finish(process);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        QVERIFY2(QFileInfo(cliProgram()).isExecutable(), qPrintable(cliProgram()));
         MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
         m_wav = fixtures.toneWav(QStringLiteral("tone.wav"), 1.0);
         m_threeSecondWav = fixtures.toneWav(QStringLiteral("tone-3s.wav"), 3.0);
@@ -215,21 +191,21 @@ private Q_SLOTS:
 
     void helpAndVersion()
     {
-        const Run help = run({str("--help")});
+        const CliOutcome help = run({str("--help")});
         QVERIFY(help.finished);
         QCOMPARE(help.exitCode, 0);
         QVERIFY(help.out.startsWith("Usage:"));
         QVERIFY(help.out.contains("pelorin-cli convert -f FORMAT"));
         QVERIFY(help.err.isEmpty());
 
-        const Run version = run({str("--version")});
+        const CliOutcome version = run({str("--version")});
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(QRegularExpression(str("^pelorin-cli \\d+\\.\\d+(\\.\\d+)?\\n$"))
                      .match(QString::fromUtf8(version.out))
                      .hasMatch(),
                  version.out.constData());
 
-        const Run nothing = run({});
+        const CliOutcome nothing = run({});
         QCOMPARE(nothing.exitCode, 2);
         QVERIFY(nothing.out.isEmpty());
         QVERIFY(nothing.err.contains("Usage:"));
@@ -237,7 +213,7 @@ private Q_SLOTS:
 
     void formatsFollowTheCatalogue()
     {
-        const Run result = run({str("formats")});
+        const CliOutcome result = run({str("formats")});
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.err.isEmpty());
@@ -265,7 +241,7 @@ private Q_SLOTS:
     void formatLine()
     {
         QFETCH(QString, line);
-        const Run result = run({str("formats")});
+        const CliOutcome result = run({str("formats")});
         QVERIFY(result.lines().contains(line));
     }
 
@@ -320,7 +296,7 @@ private Q_SLOTS:
         for (const QString &argument : arguments)
             expanded << expand(argument, folder);
 
-        const Run result = run(expanded);
+        const CliOutcome result = run(expanded);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, exitCode);
         checkSkipped(result, skipped, folder);
@@ -368,7 +344,7 @@ private Q_SLOTS:
         for (const QString &option : options)
             arguments << expand(option, folder);
         arguments << QDir(folder).filePath(str("album"));
-        const Run result = run(arguments);
+        const CliOutcome result = run(arguments);
         QVERIFY(result.finished);
         QVERIFY2(result.err.isEmpty(), result.err.constData());
         QCOMPARE(result.exitCode, 0);
@@ -406,13 +382,13 @@ private Q_SLOTS:
         const QString out = QDir(folder).filePath(str("out"));
         const QStringList arguments{str("convert"), str("-f"), str("mp3"), str("-o"), out, source};
 
-        const Run first = run(arguments);
+        const CliOutcome first = run(arguments);
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.lines(), QStringList{str("done\t") + source + QLatin1Char('\t') + out + str("/tone.mp3")});
         const QByteArray firstOutput = contents(out + str("/tone.mp3"));
         QVERIFY(!firstOutput.isEmpty());
 
-        const Run second = run(arguments);
+        const CliOutcome second = run(arguments);
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.lines(), QStringList{str("done\t") + source + QLatin1Char('\t') + out + str("/tone (1).mp3")});
         QCOMPARE(contents(out + str("/tone.mp3")), firstOutput);
@@ -489,7 +465,7 @@ private Q_SLOTS:
         QStringList expanded = strings({"convert", "-f", "mp3"});
         for (const QString &argument : std::as_const(arguments))
             expanded << expand(argument, folder);
-        const Run result = rawLast.isEmpty() ? run(expanded) : runWithRawLast(expanded, root + '/' + rawLast);
+        const CliOutcome result = rawLast.isEmpty() ? run(expanded) : runWithRawLast(expanded, root + '/' + rawLast);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, exitCode);
         checkSkipped(result, skipped, folder);
@@ -512,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_broken, broken));
         const QString out = QDir(folder).filePath(str("out"));
 
-        const Run result = run({str("convert"), str("-f"), str("mp3"), str("-o"), out, silent, broken, tone});
+        const CliOutcome result = run({str("convert"), str("-f"), str("mp3"), str("-o"), out, silent, broken, tone});
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.isEmpty(), result.err.constData());
@@ -530,7 +506,7 @@ private Q_SLOTS:
     {
         const QString folder = caseFolder({str("tone.wav")});
         const QString source = QDir(folder).filePath(str("tone.wav"));
-        const Run result = run({str("convert"), str("-f"), str("mp3"), str("-o"), source + str("/out"), source});
+        const CliOutcome result = run({str("convert"), str("-f"), str("mp3"), str("-o"), source + str("/out"), source});
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.lines().size(), 1);
@@ -582,7 +558,7 @@ private Q_SLOTS:
         for (QString &argument : arguments)
             argument.replace(str("{}"), QDir(folder).filePath(str("tone.wav")));
 
-        const Run result = run(arguments);
+        const CliOutcome result = run(arguments);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 2);
         QVERIFY(result.out.isEmpty());
@@ -653,7 +629,7 @@ private Q_SLOTS:
             const rlimit limit{4, 4};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
-        const Run result = finish(process);
+        const CliOutcome result = finish(process);
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.startsWith("pelorin-cli: could not prepare for interruptions: "), result.err.constData());
@@ -771,7 +747,7 @@ private Q_SLOTS:
         QCOMPARE(filesUnder(out), QStringList{QFileInfo(part).fileName()});
         QVERIFY(QFileInfo::exists(journal));
 
-        const Run next = run({str("probe"), str("--ffmpeg"), tools, source}, home);
+        const CliOutcome next = run({str("probe"), str("--ffmpeg"), tools, source}, home);
         QCOMPARE(next.exitCode, 0);
         QCOMPARE(filesUnder(out), QStringList());
         QCOMPARE(filesUnder(journals), QStringList());
@@ -805,7 +781,7 @@ private Q_SLOTS:
         elsewhere.setStandardInputFile(QProcess::nullDevice());
         elsewhere.start(
             str("unshare"),
-            {str("--pid"), str("--fork"), str("--mount-proc"), program(), str("probe"), str("--ffmpeg"), tools, a});
+            {str("--pid"), str("--fork"), str("--mount-proc"), cliProgram(), str("probe"), str("--ffmpeg"), tools, a});
         QVERIFY(elsewhere.waitForFinished(60000));
         QCOMPARE(elsewhere.exitCode(), 0);
         QCOMPARE(partFilesUnder(out).size(), 2);

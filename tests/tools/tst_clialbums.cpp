@@ -2,6 +2,7 @@
 // with its own outcome line, the tracks put end to end are the album, `probe` lists the tracks, a
 // folder and its album file given together give the album once, and a damaged cue sheet leaves
 // the file to convert whole.
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestHelpers.h"
 
@@ -13,28 +14,6 @@
 #include <QTest>
 
 namespace {
-
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    QList<QStringList> withStatus(const QString &status) const
-    {
-        QList<QStringList> found;
-        for (const QString &line : lines())
-            if (line.startsWith(status + QLatin1Char('\t')))
-                found << line.split(QLatin1Char('\t'));
-        return found;
-    }
-};
 
 bool write(const QString &path, const QByteArray &data)
 {
@@ -68,22 +47,9 @@ class TestCliAlbums : public QObject
     QString m_album; // 3.3 s: tone, silence, two tones
     int m_cases = 0;
 
-    Outcome run(const QStringList &arguments) const
+    CliOutcome run(const QStringList &arguments) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("home/data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_root.filePath(QStringLiteral("home/config")));
-        process.setProcessEnvironment(env);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(program(), arguments);
-        Outcome outcome;
-        if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.exitCode = process.exitCode();
-        outcome.out = process.readAllStandardOutput();
-        outcome.err = process.readAllStandardError();
-        return outcome;
+        return runCli(arguments, m_root.filePath(QStringLiteral("home")));
     }
 
     // A folder holding the album as FLAC (with `cue` beside it when given) and a cover.
@@ -103,7 +69,7 @@ class TestCliAlbums : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        QVERIFY2(QFileInfo(cliProgram()).isExecutable(), qPrintable(cliProgram()));
         MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
         m_album = fixtures.make(
             QStringLiteral("album.flac"),
@@ -148,7 +114,7 @@ private Q_SLOTS:
         }
         const QString album = folder + QLatin1Char('/') + albumName;
 
-        const Outcome probe = run({QStringLiteral("probe"), album});
+        const CliOutcome probe = run({QStringLiteral("probe"), album});
         QCOMPARE(probe.exitCode, 0);
         QCOMPARE(probe.lines().size(), 3);
         for (int number = 1; number <= 3; ++number)
@@ -158,8 +124,8 @@ private Q_SLOTS:
 
         // The folder and the album file in it: the album once, as its three tracks.
         const QString out = QFileInfo(folder).path() + QStringLiteral("/out");
-        const Outcome convert = run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"),
-                                     QStringLiteral("-q"), QStringLiteral("-o"), out, folder, album});
+        const CliOutcome convert = run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"),
+                                        QStringLiteral("-q"), QStringLiteral("-o"), out, folder, album});
         QVERIFY2(convert.exitCode == 0, convert.err.constData());
         const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));
         QCOMPARE(done.size(), 3);
@@ -182,7 +148,7 @@ private Q_SLOTS:
         QVERIFY2(!copied.contains(QStringLiteral("Album.cue")), qPrintable(copied.join(QLatin1Char(' '))));
 
         // Run again, each track finds its own output and is not converted twice.
-        const Outcome again =
+        const CliOutcome again =
             run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"),
                  QStringLiteral("--skip-existing"), QStringLiteral("-o"), out, folder});
         QVERIFY2(again.exitCode == 0, again.err.constData());
@@ -198,7 +164,7 @@ private Q_SLOTS:
         const QString folder = albumFolder(QByteArray(albumCue).replace("00:02:10", "00:02:99"));
         QVERIFY(!folder.isEmpty());
         const QString album = folder + QStringLiteral("/Album.flac");
-        const Outcome convert =
+        const CliOutcome convert =
             run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"), folder});
         QVERIFY2(convert.exitCode == 0, convert.err.constData());
         const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));
@@ -216,7 +182,7 @@ private Q_SLOTS:
         const QString folder = albumFolder(albumCue);
         QVERIFY(!folder.isEmpty());
         const QString out = QFileInfo(folder).path() + QStringLiteral("/out");
-        const Outcome convert =
+        const CliOutcome convert =
             run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("flac"), QStringLiteral("-q"),
                  QStringLiteral("--name"), QStringLiteral("{albumartist}/{album}/{track:02} {title}"),
                  QStringLiteral("-o"), out, folder + QStringLiteral("/Album.flac")});
@@ -238,7 +204,7 @@ private Q_SLOTS:
                                            "FILE \"02 Second.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n",
                                            QStringLiteral("01 First.flac"));
         QVERIFY(!folder.isEmpty());
-        const Outcome convert =
+        const CliOutcome convert =
             run({QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"), folder});
         QVERIFY2(convert.exitCode == 0, convert.err.constData());
         const QList<QStringList> done = convert.withStatus(QStringLiteral("done"));

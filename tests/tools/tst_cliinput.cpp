@@ -1,6 +1,7 @@
 // What pelorin-cli is given and how it accounts for it: lists read from pipes that a signal can
 // always interrupt, "--" before paths, files that are no media by name, places that cannot be
 // read, a destination inside the folder being converted, and a destination that is a file.
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -20,22 +21,6 @@
 
 namespace {
 
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-struct Outcome
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    QStringList errorLines() const { return QString::fromUtf8(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
 // Whether process `pid` has a handler of its own for `signalNumber` in place.
 bool catchesSignal(qint64 pid, int signalNumber)
 {
@@ -44,16 +29,6 @@ bool catchesSignal(qint64 pid, int signalNumber)
         if (line.startsWith("SigCgt:"))
             return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
     return false;
-}
-
-Outcome collect(QProcess &process, int timeout = 60000)
-{
-    Outcome outcome;
-    outcome.finished = process.waitForFinished(timeout) && process.exitStatus() == QProcess::NormalExit;
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
 }
 
 } // namespace
@@ -74,28 +49,21 @@ class TestCliInput : public QObject
         // Another user gets a home of its own that it can write.
         const QString home =
             m_root.filePath(unprivileged ? QStringLiteral("home-unprivileged") : QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        process.setProcessEnvironment(env);
+        prepareCli(process, arguments, home);
         if (unprivileged && ::geteuid() == 0) {
             process.setProgram(QStringLiteral("setpriv"));
             process.setArguments(strings({"--reuid=65534", "--regid=65534", "--clear-groups", "--"})
-                                 + QStringList{program()} + arguments);
-        } else {
-            process.setProgram(program());
-            process.setArguments(arguments);
+                                 + QStringList{cliProgram()} + arguments);
         }
     }
 
-    Outcome run(const QStringList &arguments, bool unprivileged = false) const
+    CliOutcome run(const QStringList &arguments, bool unprivileged = false) const
     {
         QProcess process;
         prepare(process, arguments, unprivileged);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
-        return collect(process);
+        return collectCli(process, 60000);
     }
 
     QString caseFolder(const QStringList &tones = {})
@@ -126,7 +94,7 @@ class TestCliInput : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QFileInfo(program()).isExecutable());
+        QVERIFY(QFileInfo(cliProgram()).isExecutable());
         // Another user must reach the case folders.
         ::chmod(QFile::encodeName(m_root.path()).constData(), 0755);
         const QString home = m_root.filePath(QStringLiteral("home-unprivileged"));
@@ -173,7 +141,7 @@ private Q_SLOTS:
         ::kill(pid_t(process.processId()), signalNumber);
         QElapsedTimer clock;
         clock.start();
-        const Outcome outcome = collect(process, 10000);
+        const CliOutcome outcome = collectCli(process, 10000);
         if (!outcome.finished) {
             process.kill();
             process.waitForFinished();
@@ -209,7 +177,7 @@ private Q_SLOTS:
         process.write(QFile::encodeName(QDir(folder).filePath(str("b.wav")))
                       + (finalSeparator ? ending : QByteArray()));
         process.closeWriteChannel();
-        const Outcome outcome = collect(process, 60000);
+        const CliOutcome outcome = collectCli(process, 60000);
         if (!outcome.finished) {
             process.kill();
             process.waitForFinished();
@@ -231,7 +199,7 @@ private Q_SLOTS:
         process.setWorkingDirectory(folder);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
-        const Outcome outcome = collect(process);
+        const CliOutcome outcome = collectCli(process, 60000);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(!outcome.out.contains("Usage"), outcome.out.constData());
@@ -264,7 +232,7 @@ private Q_SLOTS:
         QStringList arguments{command};
         if (command == QLatin1String("convert"))
             arguments << strings({"-f", "mp3", "-o"}) << QDir(folder).filePath(str("out"));
-        const Outcome outcome = run(arguments + QStringList{odd, QDir(folder).filePath(str("good.wav"))});
+        const CliOutcome outcome = run(arguments + QStringList{odd, QDir(folder).filePath(str("good.wav"))});
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.lines().contains(QString(line).replace(str("{}"), odd)), outcome.out.constData());
@@ -324,7 +292,7 @@ private Q_SLOTS:
         if (kind == QLatin1String("file"))
             ::chmod(QFile::encodeName(named).constData(), 0);
 
-        const Outcome outcome =
+        const CliOutcome outcome =
             run(strings({"convert", "-f", "mp3", "-o"}) + QStringList{QDir(folder).filePath(str("out")), album}, true);
         ::chmod(QFile::encodeName(named).constData(), 0777);
         if (kind == QLatin1String("deep")) // too deep for the temporary folder's own clean-up
@@ -346,7 +314,7 @@ private Q_SLOTS:
         const QString source = QDir(folder).filePath(str("src"));
         const QString out = QDir(source).filePath(str("out"));
         for (int round = 0; round < 2; ++round) {
-            const Outcome outcome =
+            const CliOutcome outcome =
                 run(strings({"convert", "-f", "wav", "--keep-subfolders", "-o"}) + QStringList{out, source});
             QVERIFY(outcome.finished);
             QVERIFY2(outcome.exitCode == 0, outcome.out + outcome.err);
@@ -354,7 +322,7 @@ private Q_SLOTS:
         }
         QCOMPARE(filesUnder(out), strings({"src/a (1).wav", "src/a.wav", "src/sub/b (1).wav", "src/sub/b.wav"}));
 
-        const Outcome into = run(strings({"convert", "-f", "wav", "--flat", "-o"}) + QStringList{source, source});
+        const CliOutcome into = run(strings({"convert", "-f", "wav", "--flat", "-o"}) + QStringList{source, source});
         QVERIFY(into.finished);
         QCOMPARE(into.exitCode, 1);
         QVERIFY2(
@@ -371,7 +339,7 @@ private Q_SLOTS:
         const QString name = QString(251, QLatin1Char('x')) + str(".wav"); // 255 bytes
         const QString folder = caseFolder({name});
         const QString out = QDir(folder).filePath(str("out"));
-        const Outcome outcome =
+        const CliOutcome outcome =
             run(strings({"convert", "-f", "flac", "-o"}) + QStringList{out, QDir(folder).filePath(name)});
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 1);
@@ -400,7 +368,7 @@ private Q_SLOTS:
         process.setProcessEnvironment(env);
         process.setStandardInputFile(QProcess::nullDevice());
         process.start();
-        const Outcome outcome = collect(process);
+        const CliOutcome outcome = collectCli(process, 60000);
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.lines().size(), 2);
@@ -417,7 +385,7 @@ private Q_SLOTS:
         const QString folder = caseFolder({str("a.wav")});
         const QString file = QDir(folder).filePath(str("taken"));
         QVERIFY(QFile(file).open(QIODevice::WriteOnly));
-        const Outcome outcome =
+        const CliOutcome outcome =
             run(strings({"convert", "-f", "mp3", "-o"}) + QStringList{file, QDir(folder).filePath(str("a.wav"))});
         QVERIFY(outcome.finished);
         QCOMPARE(outcome.exitCode, 2);

@@ -3,6 +3,7 @@
 // the GNU parallel example of docs/scale-out.md run as written.
 #include "settings/OutputFormat.h"
 
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -25,34 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString buildDir()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR");
-}
-
-QString program()
-{
-    return buildDir() + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList lines() const { return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    // The lines that start with `status`, each split at its tabs.
-    QList<QStringList> withStatus(const QString &status) const
-    {
-        QList<QStringList> found;
-        for (const QString &line : lines())
-            if (line.startsWith(status + QLatin1Char('\t')))
-                found << line.split(QLatin1Char('\t'));
-        return found;
-    }
-};
 
 // Sets a file's modification and access time, in whole seconds since the epoch.
 bool setModified(const QString &path, qint64 seconds)
@@ -87,41 +60,11 @@ class TestCliLibrary : public QObject
     QString m_longWav;
     int m_cases = 0;
 
-    QProcess *prepare(QProcess &process, const QStringList &arguments) const
-    {
-        const QString home = m_root.filePath(QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        process.setProcessEnvironment(env);
-        process.setProgram(program());
-        process.setArguments(arguments);
-        return &process;
-    }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
 
-    static Outcome collect(QProcess &process)
+    CliOutcome run(const QStringList &arguments, const QByteArray &input = {}) const
     {
-        Outcome outcome;
-        if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.exitCode = process.exitCode();
-        outcome.out = process.readAllStandardOutput();
-        outcome.err = process.readAllStandardError();
-        return outcome;
-    }
-
-    Outcome run(const QStringList &arguments, const QByteArray &input = {}) const
-    {
-        QProcess process;
-        prepare(process, arguments);
-        if (input.isNull())
-            process.setStandardInputFile(QProcess::nullDevice());
-        process.start();
-        if (!input.isNull()) {
-            process.write(input);
-            process.closeWriteChannel();
-        }
-        return collect(process);
+        return runCli(arguments, home(), input);
     }
 
     QString caseFolder()
@@ -146,10 +89,10 @@ class TestCliLibrary : public QObject
     }
 
     // Source path -> output path, both relative to their roots, from done lines.
-    static QMap<QString, QString> conversions(const QList<Outcome> &runs, const QString &lib, const QString &out)
+    static QMap<QString, QString> conversions(const QList<CliOutcome> &runs, const QString &lib, const QString &out)
     {
         QMap<QString, QString> done;
-        for (const Outcome &run : runs)
+        for (const CliOutcome &run : runs)
             for (const QStringList &fields : run.withStatus(str("done"))) {
                 const QString source = QDir(QFileInfo(lib).path()).relativeFilePath(fields.at(1));
                 // A file converted twice shows as a second line for one source.
@@ -164,7 +107,7 @@ class TestCliLibrary : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        QVERIFY2(QFileInfo(cliProgram()).isExecutable(), qPrintable(cliProgram()));
         MediaFixtures fixtures(m_root.filePath(QStringLiteral("fixtures")));
         m_wav = fixtures.toneWav(QStringLiteral("tone.wav"), 0.3);
         m_flac = fixtures.make(QStringLiteral("tone.flac"),
@@ -181,23 +124,24 @@ private Q_SLOTS:
         const QString lib = library();
         const QString single = QFileInfo(lib).path() + QStringLiteral("/single");
         const QString shared = QFileInfo(lib).path() + QStringLiteral("/shared");
-        const Outcome one = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), single, lib});
+        const CliOutcome one = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), single, lib});
         QCOMPARE(one.exitCode, 0);
 
         QList<std::shared_ptr<QProcess>> shards;
         for (int k = 1; k <= 3; ++k) {
             auto process = std::make_shared<QProcess>();
-            prepare(*process,
-                    {str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"), str("1"), str("--shard"),
-                     QStringLiteral("%1/3").arg(k), str("-o"), shared, lib});
+            prepareCli(*process,
+                       {str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"), str("1"), str("--shard"),
+                        QStringLiteral("%1/3").arg(k), str("-o"), shared, lib},
+                       home());
             process->setStandardInputFile(QProcess::nullDevice());
             shards << process;
         }
         for (const auto &process : shards)
             process->start();
-        QList<Outcome> outcomes;
+        QList<CliOutcome> outcomes;
         for (const auto &process : shards) {
-            outcomes << collect(*process);
+            outcomes << collectCli(*process);
             QCOMPARE(outcomes.last().exitCode, 0);
         }
 
@@ -207,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(sharded, conversions({one}, lib, single));
         QCOMPARE(sharded.size(), 9);
         qsizetype copied = 0;
-        for (const Outcome &outcome : outcomes)
+        for (const CliOutcome &outcome : outcomes)
             copied += outcome.withStatus(str("copied")).size();
         QCOMPARE(copied, 1);
     }
@@ -224,7 +168,7 @@ private Q_SLOTS:
     void badShardIsUsageError()
     {
         QFETCH(QString, shard);
-        const Outcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--shard"), shard, m_wav});
+        const CliOutcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--shard"), shard, m_wav});
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY2(outcome.err.startsWith("pelorin-cli: --shard " + shard.toUtf8()), outcome.err.constData());
@@ -271,7 +215,7 @@ private Q_SLOTS:
         QStringList arguments = strings({"convert", "-f", "mp3", "-q", "--files-from", "-"});
         if (nul)
             arguments << str("-0");
-        const Outcome outcome = run(arguments + QStringList{str("-o"), folder + str("/out")}, list);
+        const CliOutcome outcome = run(arguments + QStringList{str("-o"), folder + str("/out")}, list);
         // A name with a newline spans two lines of output; compare whole records.
         QStringList records = QString::fromUtf8(outcome.out)
                                   .split(QRegularExpression(QStringLiteral("\n(?=done|failed)")), Qt::SkipEmptyParts);
@@ -305,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(video ? m_clip : m_wav, source));
         const qint64 then = QDateTime(QDate(2004, 5, 6), QTime(7, 8, 9), Qt::UTC).toSecsSinceEpoch();
         QVERIFY(setModified(source, then));
-        const Outcome outcome =
+        const CliOutcome outcome =
             run({str("convert"), str("-f"), format, str("-q"), keep ? str("--keep-dates") : str("--no-keep-dates"),
                  str("-o"), folder + str("/out"), source});
         QCOMPARE(outcome.exitCode, 0);
@@ -340,7 +284,7 @@ private Q_SLOTS:
 
         const QStringList arguments{str("convert"), str("-f"), str("mp3"),        str("-q"),
                                     str("-o"),      out,       base + str("/lib")};
-        const Outcome first = run(arguments);
+        const CliOutcome first = run(arguments);
         QCOMPARE(first.exitCode, 0);
         QStringList copied;
         for (const QStringList &fields : first.withStatus(str("copied"))) {
@@ -358,14 +302,14 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(out + str("/lib/Empty")));
 
         // A second run converts again under free names and copies nothing.
-        const Outcome second = run(arguments);
+        const CliOutcome second = run(arguments);
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(second.withStatus(str("done")).size(), 2);
         QVERIFY(second.withStatus(str("copied")).isEmpty());
 
         // Flat outputs have no mirrored folders to bring anything into.
-        const Outcome flat = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--flat"), str("-o"),
-                                  base + str("/flat"), base + str("/lib")});
+        const CliOutcome flat = run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--flat"), str("-o"),
+                                     base + str("/flat"), base + str("/lib")});
         QCOMPARE(flat.exitCode, 0);
         QVERIFY(flat.withStatus(str("copied")).isEmpty());
     }
@@ -397,12 +341,12 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_longWav, other));
         QVERIFY(setModified(other, now - 2000));
 
-        const auto lines = [](const Outcome &outcome) {
+        const auto lines = [](const CliOutcome &outcome) {
             QStringList sorted = outcome.lines();
             sorted.sort();
             return sorted;
         };
-        const Outcome skipping = run(arguments + QStringList{str("--skip-existing")} + sources);
+        const CliOutcome skipping = run(arguments + QStringList{str("--skip-existing")} + sources);
         QCOMPARE(skipping.exitCode, 0);
         QCOMPARE(lines(skipping),
                  (QStringList{str("done\t%1/edited.wav\t%2/edited (1).mp3").arg(folder, out),
@@ -412,7 +356,7 @@ private Q_SLOTS:
         QCOMPARE(contents(out + str("/text.mp3")), QByteArray("not a conversion"));
 
         // Once: the next run finds those outputs.
-        const Outcome again = run(arguments + QStringList{str("--skip-existing")} + sources);
+        const CliOutcome again = run(arguments + QStringList{str("--skip-existing")} + sources);
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(lines(again),
                  (QStringList{str("skipped\t%1/edited.wav\t%2/edited (1).mp3").arg(folder, out),
@@ -420,11 +364,11 @@ private Q_SLOTS:
                               str("skipped\t%1/fresh.wav\t%2/fresh.mp3").arg(folder, out),
                               str("skipped\t%1/text.wav\t%2/text (1).mp3").arg(folder, out)}));
 
-        const Outcome otherFile = run(arguments + QStringList{str("--skip-existing"), other});
+        const CliOutcome otherFile = run(arguments + QStringList{str("--skip-existing"), other});
         QCOMPARE(otherFile.lines(), QStringList{str("done\t%1\t%2/fresh (1).mp3").arg(other, out)});
 
         // Off, nothing is skipped: a free name as always.
-        const Outcome plain = run(arguments + QStringList{folder + str("/fresh.wav")});
+        const CliOutcome plain = run(arguments + QStringList{folder + str("/fresh.wav")});
         QCOMPARE(plain.lines(), QStringList{str("done\t%1/fresh.wav\t%2/fresh (2).mp3").arg(folder, out)});
     }
 
@@ -446,10 +390,10 @@ private Q_SLOTS:
         const QString source = folder + (video ? str("/clip.mp4") : str("/tone.wav"));
         QVERIFY(QFile::copy(video ? m_clip : m_wav, source));
         const QStringList arguments{str("convert"), str("-f"), format, str("-q"), str("-o"), folder + str("/out")};
-        const Outcome first = run(arguments + QStringList{source});
+        const CliOutcome first = run(arguments + QStringList{source});
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.withStatus(str("done")).size(), 1);
-        const Outcome second = run(arguments + QStringList{str("--skip-existing"), source});
+        const CliOutcome second = run(arguments + QStringList{str("--skip-existing"), source});
         QCOMPARE(second.exitCode, 0);
         QVERIFY2(second.withStatus(str("skipped")).size() == 1, second.out.constData());
     }
@@ -480,7 +424,7 @@ private Q_SLOTS:
         const QStringList arguments{
             str("convert"),         str("-f"), str("mp3"), str("-q"),           str("-j"), str("1"),
             str("--skip-existing"), str("-o"), out,        folder + str("/lib")};
-        const Outcome first = run(arguments);
+        const CliOutcome first = run(arguments);
         QCOMPARE(first.exitCode, 0);
         const QStringList whole = filesUnder(out);
         QCOMPARE(whole, strings({"lib/t1 (1).mp3", "lib/t1.mp3"}));
@@ -490,7 +434,7 @@ private Q_SLOTS:
                 lost = fields.at(2);
         QVERIFY(QFile::remove(lost));
 
-        const Outcome again = run(arguments);
+        const CliOutcome again = run(arguments);
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(filesUnder(out), whole);
         QCOMPARE(again.withStatus(str("done")).size(), 1);
@@ -503,7 +447,7 @@ private Q_SLOTS:
     {
         const QString folder = caseFolder();
         QVERIFY(QFile::copy(m_wav, folder + str("/a \"quoted\".wav")));
-        const Outcome outcome =
+        const CliOutcome outcome =
             run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--json"), str("-o"), folder + str("/out"),
                  folder + str("/a \"quoted\".wav"), folder + str("/gone.wav")});
         QCOMPARE(outcome.exitCode, 1);
@@ -544,13 +488,13 @@ private Q_SLOTS:
         script.replace(str("LOGINS=node1,node2,node3"), str("LOGINS=:"));
         QVERIFY2(script.contains(str("LOGINS=:")) && script.contains(base), qPrintable(script));
 
-        const Outcome one =
+        const CliOutcome one =
             run({str("convert"), str("-f"), str("mp3"), str("-q"), str("-o"), base + str("/single"), lib});
         QCOMPARE(one.exitCode, 0);
 
         QProcess shell;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(str("PATH"), QFileInfo(program()).path() + QLatin1Char(':') + env.value(str("PATH")));
+        env.insert(str("PATH"), QFileInfo(cliProgram()).path() + QLatin1Char(':') + env.value(str("PATH")));
         env.insert(str("HOME"), base + str("/home")); // parallel keeps its notes there
         QDir().mkpath(base + str("/home/.parallel"));
         write(base + str("/home/.parallel/will-cite"), "");
@@ -561,7 +505,7 @@ private Q_SLOTS:
         shell.setArguments({str("-euo"), str("pipefail"), str("-c"), script});
         shell.setStandardInputFile(QProcess::nullDevice());
         shell.start();
-        const Outcome sharded = collect(shell);
+        const CliOutcome sharded = collectCli(shell);
         QVERIFY2(sharded.exitCode == 0, sharded.err.constData());
         QCOMPARE(filesUnder(base + str("/shared")), filesUnder(base + str("/single")));
     }

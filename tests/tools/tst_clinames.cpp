@@ -1,6 +1,7 @@
 // pelorin-cli naming outputs from their tags on real ffmpeg: the folder tree a pattern makes
 // of tagged sources, hostile tags kept inside their names, beside the sources, and shards and
 // --skip-existing on the patterned names.
+#include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
 #include "TestHelpers.h"
@@ -16,25 +17,6 @@
 
 namespace {
 
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-
-    QStringList lines() const
-    {
-        QStringList sorted = QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        sorted.sort();
-        return sorted;
-    }
-};
-
 const QString kLibrary = QStringLiteral("{albumartist}/{album}/{track:02} {title}");
 
 } // namespace
@@ -47,37 +29,9 @@ class TestCliNames : public QObject
     std::unique_ptr<MediaFixtures> m_fixtures;
     int m_cases = 0;
 
-    void prepare(QProcess &process, const QStringList &arguments) const
-    {
-        const QString home = m_root.filePath(QStringLiteral("home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-        process.setProcessEnvironment(env);
-        process.setProgram(program());
-        process.setArguments(arguments);
-        process.setStandardInputFile(QProcess::nullDevice());
-    }
+    QString home() const { return m_root.filePath(QStringLiteral("home")); }
 
-    static Outcome collect(QProcess &process)
-    {
-        Outcome outcome;
-        if (!process.waitForFinished(180000) || process.exitStatus() != QProcess::NormalExit)
-            return outcome;
-        outcome.exitCode = process.exitCode();
-        outcome.out = process.readAllStandardOutput();
-        outcome.err = process.readAllStandardError();
-        return outcome;
-    }
-
-    Outcome run(const QStringList &arguments) const
-    {
-        QProcess process;
-        prepare(process, arguments);
-        process.start();
-        return collect(process);
-    }
+    CliOutcome run(const QStringList &arguments) const { return runCli(arguments, home()); }
 
     // A short tone with the given tags, copied to `path`.
     bool tagged(const QString &path, const QStringList &tags)
@@ -122,7 +76,7 @@ class TestCliNames : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(QFileInfo(program()).isExecutable(), qPrintable(program()));
+        QVERIFY2(QFileInfo(cliProgram()).isExecutable(), qPrintable(cliProgram()));
         m_fixtures = std::make_unique<MediaFixtures>(m_root.filePath(QStringLiteral("fixtures")));
     }
 
@@ -143,9 +97,9 @@ private Q_SLOTS:
         const QStringList sources = library(folder + str("/in"));
         QVERIFY(!sources.isEmpty());
         const QString out = folder + str("/out");
-        const Outcome outcome = run(QStringList{str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"), str("1"),
-                                                str("--name"), kLibrary, str("-o"), out}
-                                    + options + sources);
+        const CliOutcome outcome = run(QStringList{str("convert"), str("-f"), str("mp3"), str("-q"), str("-j"),
+                                                   str("1"), str("--name"), kLibrary, str("-o"), out}
+                                       + options + sources);
         QVERIFY2(outcome.exitCode == 0, outcome.err.constData());
         QCOMPARE(filesUnder(out),
                  (QStringList{str("___.._etc/__/03 %1.mp3").arg(device), str("notags.mp3"),
@@ -163,7 +117,7 @@ private Q_SLOTS:
         const QString folder = caseFolder();
         const QStringList sources = library(folder + str("/in"));
         QVERIFY(!sources.isEmpty());
-        const Outcome outcome =
+        const CliOutcome outcome =
             run(QStringList{str("convert"), str("-f"), str("mp3"), str("-q"), str("--name"), str("{artist}/{title}")}
                 + sources);
         QVERIFY2(outcome.exitCode == 0, outcome.err.constData());
@@ -194,16 +148,18 @@ private Q_SLOTS:
         QList<std::shared_ptr<QProcess>> shards;
         for (int k = 1; k <= 3; ++k) {
             shards << std::make_shared<QProcess>();
-            prepare(*shards.last(),
-                    arguments + QStringList{str("--shard"), QStringLiteral("%1/3").arg(k), str("-o"), shared, broken}
-                        + sources);
+            prepareCli(*shards.last(),
+                       arguments + QStringList{str("--shard"), QStringLiteral("%1/3").arg(k), str("-o"), shared, broken}
+                           + sources,
+                       home());
+            shards.last()->setStandardInputFile(QProcess::nullDevice());
         }
         for (const auto &process : shards)
             process->start();
         qsizetype done = 0;
         QStringList failed;
         for (const auto &process : shards) {
-            const Outcome outcome = collect(*process);
+            const CliOutcome outcome = collectCli(*process);
             QVERIFY2(outcome.exitCode == 0 || outcome.exitCode == 1, outcome.err.constData());
             for (const QString &line : outcome.lines())
                 if (line.startsWith(str("failed\t")))
@@ -215,7 +171,7 @@ private Q_SLOTS:
         QVERIFY2(failed.first().startsWith(str("failed\t") + broken), qPrintable(failed.first()));
         QCOMPARE(filesUnder(shared), filesUnder(single));
 
-        const Outcome again = run(arguments + QStringList{str("--skip-existing"), str("-o"), single} + sources);
+        const CliOutcome again = run(arguments + QStringList{str("--skip-existing"), str("-o"), single} + sources);
         QVERIFY2(again.exitCode == 0, again.err.constData());
         QStringList skipped{str("skipped\t%1\t%2/Ärtist/Ålbum/01 First.mp3").arg(sources.at(0), single),
                             str("skipped\t%1\t%2/Ärtist/Ålbum/01 First (1).mp3").arg(sources.at(1), single),
@@ -223,7 +179,9 @@ private Q_SLOTS:
                             str("skipped\t%1\t%2/___.._etc/__/03 CON_ live_.mp3").arg(sources.at(3), single),
                             str("skipped\t%1\t%2/notags.mp3").arg(sources.at(4), single)};
         skipped.sort();
-        QCOMPARE(again.lines(), skipped);
+        QStringList lines = again.lines();
+        lines.sort();
+        QCOMPARE(lines, skipped);
     }
 
     // With an added folder and kept subfolders, a pattern with folders lays out the destination
@@ -256,7 +214,7 @@ private Q_SLOTS:
         const QString folder = caseFolder();
         const QString source = folder + str("/long.flac");
         QVERIFY(tagged(source, {str("title=") + QString::fromUtf8("é").repeated(150)}));
-        const Outcome outcome =
+        const CliOutcome outcome =
             run({str("convert"), str("-f"), str("mp3"), str("-q"), str("--name"), str("{title}"), source});
         QVERIFY2(outcome.exitCode == 0, outcome.err.constData());
         QCOMPARE(filesUnder(folder),
@@ -273,7 +231,7 @@ private Q_SLOTS:
     void badPatternIsUsageError()
     {
         QFETCH(QString, pattern);
-        const Outcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--name"), pattern, str("x.wav")});
+        const CliOutcome outcome = run({str("convert"), str("-f"), str("mp3"), str("--name"), pattern, str("x.wav")});
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.out.isEmpty());
         QVERIFY2(outcome.err.startsWith("pelorin-cli: --name " + pattern.toUtf8() + ": "), outcome.err.constData());

@@ -2,6 +2,7 @@
 // loudness are converted in one run (so one ffmpeg measures both), and each output's tags are
 // checked against ffmpeg's own EBU R128 measurement of the finished file, read apart from the
 // conversion. Formats whose muxer cannot carry the values get none, and say no loudness.
+#include "CliRun.h"
 #include "MediaFixtures.h"
 
 #include <QCryptographicHash>
@@ -18,11 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
 
 QByteArray run(const QString &executable, const QStringList &arguments, QByteArray *errors = nullptr)
 {
@@ -167,7 +163,7 @@ private Q_SLOTS:
         const double tolerance = 0.1 + 1e-6;
         const QString outputs = m_dir.filePath(QStringLiteral("out-%1-%2").arg(format, mode));
         const QByteArray printed =
-            run(program(),
+            run(cliProgram(),
                 {QStringLiteral("convert"), QStringLiteral("-f"), format, QStringLiteral("--replaygain"), mode,
                  QStringLiteral("--json"), QStringLiteral("-q"), QStringLiteral("--flat"), QStringLiteral("-o"),
                  outputs, m_sources});
@@ -215,7 +211,7 @@ private Q_SLOTS:
         // is what the same conversion without ReplayGain gives.
         if (carried) {
             const QString plain = m_dir.filePath(QStringLiteral("plain-%1").arg(format));
-            run(program(),
+            run(cliProgram(),
                 {QStringLiteral("convert"), QStringLiteral("-f"), format, QStringLiteral("-q"),
                  QStringLiteral("--flat"), QStringLiteral("-o"), plain, m_sources});
             const QString name =
