@@ -2,11 +2,10 @@
 // archive: RUNNING is the installed app folder (with the update key), SERVER the update server,
 // STAGING the staging root, SETTINGS the preferences file. Prints the phase reached, the time the
 // check took, and the process's peak resident memory before and after.
-#include "platform/ExecutableRunningBundle.h"
-#include "platform/fakes/FakeWakeNotifier.h"
+#include "AppCopyEnvironment.h"
+
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
-#include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
 #include <QCoreApplication>
@@ -42,16 +41,8 @@ int main(int argc, char *argv[])
     const QString running = QFile::decodeName(argv[1]);
     const auto settings = SettingsFile::open(QFile::decodeName(argv[4]));
     Preferences preferences(settings.get());
-    Updater updater(
-        &preferences,
-        {
-            .bundle = std::make_shared<ExecutableRunningBundle>(running + QStringLiteral("/Contents/MacOS/Pelorin")),
-            .wake = std::make_shared<FakeWakeNotifier>(),
-            .clock = std::make_shared<SystemUpdateClock>(),
-            .stagingRoot = QFile::decodeName(argv[3]),
-            .defaultServer = QUrl(QString::fromUtf8(argv[2])),
-            .processId = QCoreApplication::applicationPid(),
-        });
+    Updater updater(&preferences,
+                    appCopyEnvironment(running, QFile::decodeName(argv[3]), QUrl(QString::fromUtf8(argv[2]))));
     const qint64 before = peakResidentKiB();
     QObject::connect(&updater, &Updater::lastCheckChanged, &app, &QCoreApplication::quit);
     QElapsedTimer timer;

@@ -1,18 +1,12 @@
+#include "PublishedAppFixture.h"
 #include "TestHelpers.h"
-#include "UpdatePublication.h"
-#include "UpdateServer.h"
 
 #include "core/BundleSeal.h"
 #include "core/Ed25519.h"
 #include "core/PropertyList.h"
-#include "core/StrictBase64.h"
 #include "core/UpdateArchive.h"
-#include "platform/ExecutableRunningBundle.h"
-#include "platform/fakes/FakeWakeNotifier.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsFile.h"
 #include "update/BundleReplacement.h"
-#include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
 #include <QDirIterator>
@@ -29,7 +23,6 @@
 #include <cstring>
 #include <memory>
 
-using namespace std::chrono_literals;
 using namespace UpdatePublication;
 using Kind = UpdatePhase::Kind;
 
@@ -37,9 +30,6 @@ namespace {
 
 using PublicationChange = std::function<void(Publication &)>;
 using FolderChange = std::function<void(const QString &www)>;
-
-constexpr qint64 runningBuild = 10;
-constexpr qint64 newBuild = 11;
 
 const QString notSigned =
     QStringLiteral("The update on the server is not signed with the Pelorin key: not installing it");
@@ -58,72 +48,29 @@ const QString tooSlow = QStringLiteral("Could not download the update: the updat
 
 } // namespace
 
-char *toString(const UpdatePhase &phase)
-{
-    const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8();
-    return qstrdup(text.constData());
-}
-
-class tst_UpdateFlow : public QObject
+class tst_UpdateFlow
+    : public QObject
+    , protected PublishedAppFixture
 {
     Q_OBJECT
 
 private:
-    QByteArray m_privateKey;
-    QByteArray m_publicKey;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<Preferences> m_preferences;
-    std::unique_ptr<UpdateServer> m_server;
     int m_quitRequests = 0;
 
-    QString root() const { return m_dir->path(); }
-    QString running() const { return root() + QStringLiteral("/apps/Pelorin.app"); }
-    QString www() const { return root() + QStringLiteral("/www"); }
-    QString work() const { return root() + QStringLiteral("/work"); }
-    QString stagingRoot() const { return root() + QStringLiteral("/data/Pelorin/Update"); }
     QString outside() const { return root() + QStringLiteral("/outside"); }
-    QString marker() const { return root() + QStringLiteral("/relaunched"); }
-
-    Publication publication() const
-    {
-        Publication published;
-        published.build = newBuild;
-        published.version = QStringLiteral("11.0");
-        published.sealKey = m_privateKey;
-        published.manifestKey = m_privateKey;
-        return published;
-    }
 
     UpdaterEnvironment environmentFor(qint64 processId, const QString &staging)
     {
-        return {
-            .bundle = std::make_shared<ExecutableRunningBundle>(running() + QStringLiteral("/Contents/MacOS/Pelorin")),
-            .wake = std::make_shared<FakeWakeNotifier>(),
-            .clock = std::make_shared<SystemUpdateClock>(),
-            .stagingRoot = staging,
-            .defaultServer = m_server->address(),
-            .processId = processId,
-            .requestQuit = [this] { ++m_quitRequests; },
-            .manifestDeadline = 1500ms,
-            .downloadSpeedWindow = 1500ms,
-        };
+        UpdaterEnvironment environment = PublishedAppFixture::environment(staging);
+        environment.processId = processId;
+        environment.requestQuit = [this] { ++m_quitRequests; };
+        return environment;
     }
 
     std::unique_ptr<Updater> makeUpdater(qint64 processId = QCoreApplication::applicationPid(),
                                          const QString &staging = {})
     {
-        return std::make_unique<Updater>(m_preferences.get(),
-                                         environmentFor(processId, staging.isEmpty() ? stagingRoot() : staging));
-    }
-
-    static UpdatePhase checked(Updater &updater)
-    {
-        QSignalSpy ended(&updater, &Updater::lastCheckChanged);
-        updater.check();
-        if (!ended.wait(60000))
-            return UpdatePhase::failed(QStringLiteral("the check did not end"));
-        return updater.phase();
+        return std::make_unique<Updater>(m_preferences.get(), environmentFor(processId, staging));
     }
 
     // Every path under the test folder outside the staging root, the server's and publisher's own
@@ -167,41 +114,16 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qunsetenv("PELORIN_SERVER");
-        m_privateKey = Ed25519::newPrivateKey().value();
-        m_publicKey = Ed25519::publicKey(m_privateKey).value();
-    }
+    void initTestCase() { makeKeys(); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        for (const QString &folder : {www(), work(), outside(), root() + QStringLiteral("/data/Pelorin")})
-            QVERIFY(QDir().mkpath(folder));
-        QVERIFY(makeApp(running(),
-                        {{QStringLiteral("CFBundleIdentifier"), UpdateSignature::bundleID()},
-                         {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("10.0")},
-                         {QStringLiteral("CFBundleVersion"), QString::number(runningBuild)},
-                         {QStringLiteral("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(m_publicKey))}},
-                        "build-10"));
-        QVERIFY(BundleSeal::seal(running(), m_privateKey));
-        qputenv("PELORIN_TEST_MARKER", QFile::encodeName(marker()));
-        m_settings = SettingsFile::open(root() + QStringLiteral("/settings.json"));
-        m_preferences = std::make_unique<Preferences>(m_settings.get());
-        m_server = std::make_unique<UpdateServer>(www());
-        QVERIFY(m_server->isRunning());
+        QVERIFY(setUp());
+        QVERIFY(QDir().mkpath(outside()));
         m_quitRequests = 0;
     }
 
-    void cleanup()
-    {
-        m_server.reset();
-        m_preferences.reset();
-        m_settings.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDown(); }
 
     // Found, downloaded, verified, staged, installed over the running app and relaunched once
     // the process it waits for has ended.

@@ -1,20 +1,12 @@
+#include "PublishedAppFixture.h"
 #include "SmallFileSystem.h"
 #include "TestHelpers.h"
-#include "UpdatePublication.h"
-#include "UpdateServer.h"
 
 #include "core/BundleSeal.h"
-#include "core/Ed25519.h"
-#include "core/PropertyList.h"
-#include "core/StrictBase64.h"
 #include "core/UpdateBundle.h"
 #include "core/UpdatePublicKey.h"
-#include "platform/ExecutableRunningBundle.h"
-#include "platform/fakes/FakeWakeNotifier.h"
 #include "settings/Preferences.h"
-#include "settings/SettingsFile.h"
 #include "update/BundleReplacement.h"
-#include "update/SystemUpdateClock.h"
 #include "update/UpdatePhase.h"
 #include "update/Updater.h"
 
@@ -36,65 +28,18 @@
 #include <functional>
 #include <memory>
 
-using namespace std::chrono_literals;
 using namespace UpdatePublication;
 using Kind = UpdatePhase::Kind;
 
-namespace {
-
-constexpr qint64 runningBuild = 10;
-constexpr qint64 newBuild = 11;
-
-} // namespace
-
-char *toString(const UpdatePhase &phase)
-{
-    const QByteArray text = QByteArray::number(int(phase.kind())) + ' ' + phase.message().toUtf8();
-    return qstrdup(text.constData());
-}
-
 // Staging and installing: what two copies of Pelorin do at once, and what is checked against what is put in
 // place, with real processes, a real server and sealed app folders.
-class tst_UpdateInstall : public QObject
+class tst_UpdateInstall
+    : public QObject
+    , protected PublishedAppFixture
 {
     Q_OBJECT
 
 private:
-    QByteArray m_privateKey;
-    QByteArray m_publicKey;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<UpdateServer> m_server;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<Preferences> m_preferences;
-
-    QString root() const { return m_dir->path(); }
-    QString running() const { return root() + QStringLiteral("/apps/Pelorin.app"); }
-    QString www() const { return root() + QStringLiteral("/www"); }
-    QString work() const { return root() + QStringLiteral("/work"); }
-    QString stagingRoot() const { return root() + QStringLiteral("/data/Pelorin/Update"); }
-
-    Publication publication() const
-    {
-        Publication published;
-        published.build = newBuild;
-        published.version = QStringLiteral("11.0");
-        published.sealKey = m_privateKey;
-        published.manifestKey = m_privateKey;
-        return published;
-    }
-
-    // A sealed app folder of `build` at `path`; the running one carries the update key.
-    bool makeSealedApp(const QString &path, qint64 build) const
-    {
-        return makeApp(path,
-                       {{QStringLiteral("CFBundleIdentifier"), UpdateSignature::bundleID()},
-                        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("%1.0").arg(build)},
-                        {QStringLiteral("CFBundleVersion"), QString::number(build)},
-                        {QStringLiteral("PelorinUpdateKey"), QString::fromLatin1(StrictBase64::encode(m_publicKey))}},
-                       "build-" + QByteArray::number(build))
-            && BundleSeal::seal(path, m_privateKey);
-    }
-
     // The build of the app folder at `path` when it is a complete sealed build, else a text that
     // says what is wrong with it.
     QString sealedBuild(const QString &path) const
@@ -110,27 +55,7 @@ private:
 
     std::unique_ptr<Updater> makeUpdater(const QString &staging = {})
     {
-        return std::make_unique<Updater>(m_preferences.get(),
-                                         UpdaterEnvironment{
-                                             .bundle = std::make_shared<ExecutableRunningBundle>(
-                                                 running() + QStringLiteral("/Contents/MacOS/Pelorin")),
-                                             .wake = std::make_shared<FakeWakeNotifier>(),
-                                             .clock = std::make_shared<SystemUpdateClock>(),
-                                             .stagingRoot = staging.isEmpty() ? stagingRoot() : staging,
-                                             .defaultServer = m_server->address(),
-                                             .processId = QCoreApplication::applicationPid(),
-                                             .manifestDeadline = 1500ms,
-                                             .downloadSpeedWindow = 1500ms,
-                                         });
-    }
-
-    static UpdatePhase checked(Updater &updater)
-    {
-        QSignalSpy ended(&updater, &Updater::lastCheckChanged);
-        updater.check();
-        if (!ended.wait(60000))
-            return UpdatePhase::failed(QStringLiteral("the check did not end"));
-        return updater.phase();
+        return std::make_unique<Updater>(m_preferences.get(), environment(staging));
     }
 
     QStringList stagingEntries() const
@@ -145,34 +70,11 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qunsetenv("PELORIN_SERVER");
-        m_privateKey = Ed25519::newPrivateKey().value();
-        m_publicKey = Ed25519::publicKey(m_privateKey).value();
-    }
+    void initTestCase() { makeKeys(); }
 
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        for (const QString &folder : {www(), work(), root() + QStringLiteral("/data/Pelorin")})
-            QVERIFY(QDir().mkpath(folder));
-        QVERIFY(makeSealedApp(running(), runningBuild));
-        m_server = std::make_unique<UpdateServer>(www());
-        QVERIFY(m_server->isRunning());
-        qputenv("PELORIN_TEST_MARKER", QFile::encodeName(root() + QStringLiteral("/marker")));
-        m_settings = SettingsFile::open(root() + QStringLiteral("/settings.json"));
-        m_preferences = std::make_unique<Preferences>(m_settings.get());
-    }
+    void init() { QVERIFY(setUp()); }
 
-    void cleanup()
-    {
-        m_preferences.reset();
-        m_settings.reset();
-        m_server.reset();
-        m_dir.reset();
-    }
+    void cleanup() { tearDown(); }
 
     // Two copies of the same user (two sessions, each with its own bus) staged the same build and
     // are told to quit at the same moment: at most one installs, and the app folder is a complete

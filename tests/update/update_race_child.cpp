@@ -2,11 +2,10 @@
 // update server SERVER, staging under STAGING with the preferences in SETTINGS. Prints "ready" once
 // the check has ended, waits for a line on its standard input, then quits as the app does with
 // automatic installation on, and prints where its updater stands.
-#include "platform/ExecutableRunningBundle.h"
-#include "platform/fakes/FakeWakeNotifier.h"
+#include "AppCopyEnvironment.h"
+
 #include "settings/Preferences.h"
 #include "settings/SettingsFile.h"
-#include "update/SystemUpdateClock.h"
 #include "update/Updater.h"
 
 #include <QCoreApplication>
@@ -24,16 +23,8 @@ int main(int argc, char *argv[])
     const QString running = QFile::decodeName(argv[1]);
     const auto settings = SettingsFile::open(QFile::decodeName(argv[4]));
     Preferences preferences(settings.get());
-    Updater updater(
-        &preferences,
-        {
-            .bundle = std::make_shared<ExecutableRunningBundle>(running + QStringLiteral("/Contents/MacOS/Pelorin")),
-            .wake = std::make_shared<FakeWakeNotifier>(),
-            .clock = std::make_shared<SystemUpdateClock>(),
-            .stagingRoot = QFile::decodeName(argv[2]),
-            .defaultServer = QUrl(QString::fromUtf8(argv[3])),
-            .processId = QCoreApplication::applicationPid(),
-        });
+    Updater updater(&preferences,
+                    appCopyEnvironment(running, QFile::decodeName(argv[2]), QUrl(QString::fromUtf8(argv[3]))));
     QObject::connect(&updater, &Updater::lastCheckChanged, &app, &QCoreApplication::quit);
     updater.start();
     updater.check();
