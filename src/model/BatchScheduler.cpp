@@ -90,6 +90,7 @@ ConversionSettings BatchScheduler::snapshotSettings() const
 void BatchScheduler::begin(QList<Item> batch)
 {
     m_batchSettings = snapshotSettings();
+    m_outputs.useBatchNaming(&*m_batchSettings);
     m_batch = std::move(batch);
     m_progress.restart();
     m_companions.clear();
@@ -475,6 +476,7 @@ void BatchScheduler::endBatch()
     if (m_jobs.isEmpty())
         m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
+    m_outputs.useBatchNaming(nullptr);
     m_analysisWait.reset();
     m_progress.stop();
     Q_EMIT batchEnded();

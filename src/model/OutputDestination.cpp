@@ -5,6 +5,7 @@
 #include "model/OutputFile.h"
 #include "model/PatternedName.h"
 #include "model/SourceDates.h"
+#include "settings/ConversionSettings.h"
 #include "settings/Preferences.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,25 @@
 OutputDestination::OutputDestination(const Preferences &preferences)
     : m_preferences(preferences)
 {}
+
+void OutputDestination::useBatchNaming(const ConversionSettings *settings)
+{
+    m_batchNaming.reset();
+    if (!settings)
+        return;
+    // The snapshot holds a pattern the preferences accepted; any other text names as the default.
+    auto pattern = NamePattern::parse(settings->namePattern);
+    if (!pattern)
+        pattern = NamePattern::parse(NamePattern::defaultPattern());
+    m_batchNaming = Naming{*pattern, settings->replacesUnsafeCharacters};
+}
+
+OutputDestination::Naming OutputDestination::naming() const
+{
+    if (m_batchNaming)
+        return *m_batchNaming;
+    return {m_preferences.outputNamePattern(), m_preferences.replacesUnsafeCharacters()};
+}
 
 QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
 {
@@ -60,10 +80,11 @@ OutputDestination::Name OutputDestination::outputName(const QUrl &source, const 
 {
     const QString folder = outputDirectory(source, baseFolder).toLocalFile();
     const QString baseName = OutputNaming::baseName(source);
-    const NamePattern pattern = m_preferences.outputNamePattern();
+    const Naming naming = this->naming();
+    const NamePattern &pattern = naming.pattern;
     if (pattern.isFileName())
         return {folder, baseName};
-    const PatternedName::Rules rules{m_preferences.replacesUnsafeCharacters(), OutputNaming::nameLimit(folder)};
+    const PatternedName::Rules rules{naming.replacesUnsafeCharacters, OutputNaming::nameLimit(folder)};
     QStringList names = PatternedName::components(pattern, tags, baseName, rules);
     if (names.isEmpty())
         return {folder, baseName};

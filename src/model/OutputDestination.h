@@ -2,6 +2,7 @@
 
 #include "model/OutputFileError.h"
 #include "model/OutputNaming.h"
+#include "settings/NamePattern.h"
 #include "settings/OutputFormat.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 
 class ConversionItem;
 class Preferences;
+struct ConversionSettings;
 struct MediaTags;
 
 // Where outputs go: the folder the preferences give for an item, a free name claimed there
@@ -23,6 +25,10 @@ class OutputDestination
 {
 public:
     explicit OutputDestination(const Preferences &preferences);
+
+    // During a batch, names come from its settings' pattern and unsafe-characters switch, so a
+    // change to the preferences reaches only the next batch; null: the preferences' own.
+    void useBatchNaming(const ConversionSettings *settings);
 
     // Beside the source, or in the chosen folder, with the given folder's structure when asked.
     QUrl outputDirectory(const ConversionItem &item) const;
@@ -73,8 +79,16 @@ private:
     Name outputName(const QUrl &source, const std::optional<QUrl> &baseFolder, const MediaTags &tags) const;
     QString keyOf(const Name &name) const;
 
+    struct Naming
+    {
+        NamePattern pattern;
+        bool replacesUnsafeCharacters = false;
+    };
+    Naming naming() const;
+
     const Preferences &m_preferences;
     OutputNaming m_naming;
+    std::optional<Naming> m_batchNaming;
     // Each output this model made or counted as already converted, with its source.
     QHash<QString, QUrl> m_sources;
     // The name each output path handed out was made from, for the next free one at the end.

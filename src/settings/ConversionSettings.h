@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/NamePattern.h"
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
 
@@ -32,6 +33,10 @@ struct ConversionSettings
     bool keepSourceDates = true;
     bool skipAlreadyConverted = false;
     bool copyCompanionFiles = true;
+    // How outputs are named: the pattern's text (a valid one) and whether the names avoid what
+    // FAT, exFAT and SMB cannot store, decided for the batch's destination.
+    QString namePattern = NamePattern::defaultPattern();
+    bool replacesUnsafeCharacters = false;
 
     friend bool operator==(const ConversionSettings &, const ConversionSettings &) = default;
 };

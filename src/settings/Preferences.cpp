@@ -67,6 +67,8 @@ ConversionSettings Preferences::conversionSettings() const
     settings.keepSourceDates = keepSourceDates();
     settings.skipAlreadyConverted = skipAlreadyConverted();
     settings.copyCompanionFiles = copyCompanionFiles();
+    settings.namePattern = outputNamePattern().text();
+    settings.replacesUnsafeCharacters = replacesUnsafeCharacters();
     return settings;
 }
 

@@ -607,6 +607,41 @@ private Q_SLOTS:
         QCOMPARE(f.scheduler->batchFinishedCount(), 2);
     }
 
+    // A batch names its outputs with the pattern and unsafe-characters switch it started with:
+    // changed while its first file converts, they name only the next batch's files.
+    void namingChangedDuringABatchNamesTheNextOne()
+    {
+        Fixture f([](Preferences &p) {
+            p.setMaxConcurrentJobs(1);
+            p.setNamePattern(str("first {filename}"));
+            p.setUnsafeCharacters(UnsafeCharacters::keep);
+        });
+        const Item a = f.add(str("a?.wav"));
+        const Item b = f.add(str("b?.wav"));
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(a));
+        f.preferences.setNamePattern(str("second {filename}"));
+        f.preferences.setUnsafeCharacters(UnsafeCharacters::replace);
+        f.runOf(a)->succeed();
+        QTRY_VERIFY(f.runOf(b));
+        f.runOf(b)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(a->outputURL()->fileName(), str("first a?.mp3"));
+        QCOMPARE(b->outputURL()->fileName(), str("first b?.mp3"));
+
+        // Everything converted: the next start converts again, named as the preferences say now.
+        const qsizetype before = f.runner.conversions().size();
+        f.scheduler->start();
+        QTRY_COMPARE(f.runner.conversions().size(), before + 1);
+        f.runOf(a)->succeed();
+        QTRY_VERIFY(a->status().is(ConversionStatus::done));
+        QCOMPARE(a->outputURL()->fileName(), str("second a_.mp3"));
+        QTRY_COMPARE(f.runner.conversions().size(), before + 2);
+        f.runOf(b)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(b->outputURL()->fileName(), str("second b_.mp3"));
+    }
+
     // One slot; A and C ready, B still analysed when the batch starts: B joins after C but,
     // analysed while A converts, is launched before C. The batch does not end while B waits
     // for its analysis.
