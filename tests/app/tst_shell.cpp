@@ -411,6 +411,9 @@ private Q_SLOTS:
                  (QList<QUrl>{QUrl::fromLocalFile(str("/home/ann/Music/song one.wav")),
                               QUrl::fromLocalFile(str("/abs/#3 été.flac")), QUrl::fromLocalFile(str("/x/y z.mp4")),
                               QUrl(str("sftp://nas/music/a.flac"))}));
+        // A copy already running takes only the local files: the address is all a later launch
+        // has to name as not passed on.
+        QCOMPARE(argumentsNotPassedOn(arguments, str("/home/ann/Music")), strings({"sftp://nas/music/a.flac"}));
     }
 
     void desktopCommandLine_data()

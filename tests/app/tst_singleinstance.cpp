@@ -71,16 +71,10 @@ private Q_SLOTS:
         connect(&first, &SingleInstance::openRequested, this, requestArrived);
 
         QProcess second;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(str("QT_QPA_PLATFORM"), str("offscreen"));
-        environment.remove(str("XDG_ACTIVATION_TOKEN"));
-        environment.remove(str("DESKTOP_STARTUP_ID"));
+        QProcessEnvironment environment = secondLaunchEnvironment(sessionBus);
         const QString token = str("pelorin-test_TIME1234");
         if (!tokenVariable.isEmpty())
             environment.insert(tokenVariable, token);
-        environment.insert(str("DBUS_SESSION_BUS_ADDRESS"),
-                           sessionBus ? m_bus.address() : str("unix:path=/nonexistent/bus"));
-        environment.insert(str("PELORIN_INSTANCE_ID"), m_instanceId);
         second.setProcessEnvironment(environment);
         second.setWorkingDirectory(folder.path());
         second.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -108,6 +102,67 @@ private Q_SLOTS:
         QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
     }
 
+    // The serving copy takes only local files: a second launch given addresses of other machines
+    // names each on standard error, hands its files over as ever, and with nothing else to hand
+    // over still brings the window forward.
+    void secondLaunchNamesWhatItCannotPassOn_data()
+    {
+        QTest::addColumn<bool>("sessionBus");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("passedOn");
+        const QStringList mixed = strings({"https://example.org/a.mp3", "song.wav", "sftp://nas/music/b.flac"});
+        QTest::newRow("session bus, files and addresses") << true << mixed << strings({"song.wav"});
+        QTest::newRow("no session bus, files and addresses") << false << mixed << strings({"song.wav"});
+        QTest::newRow("session bus, only an address")
+            << true << strings({"https://example.org/a.mp3"}) << QStringList();
+        QTest::newRow("no session bus, only an address")
+            << false << strings({"https://example.org/a.mp3"}) << QStringList();
+    }
+
+    void secondLaunchNamesWhatItCannotPassOn()
+    {
+        QFETCH(bool, sessionBus);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, passedOn);
+        QTemporaryDir folder;
+        const QDBusConnection bus = sessionBus
+            ? m_bus.connect()
+            : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
+        DesktopSingleInstance first(m_instanceId, bus);
+        QVERIFY(first.claim());
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+
+        QProcess second;
+        second.setProcessEnvironment(secondLaunchEnvironment(sessionBus));
+        second.setWorkingDirectory(folder.path());
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(m_app, arguments);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QStringList named;
+        for (const QString &argument : arguments) {
+            if (!passedOn.contains(argument))
+                named << str("Not added to the running Pelorin (not a file on this computer): ") + argument;
+        }
+        // Beside whatever Qt itself has to say on the offscreen platform.
+        QStringList said = QString::fromUtf8(second.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        said.removeIf([](const QString &line) { return !line.startsWith(str("Not added to the running Pelorin")); });
+        QCOMPARE(said, named);
+        if (passedOn.isEmpty()) {
+            QCOMPARE(activated.size(), 1);
+            QCOMPARE(opened.size(), 0);
+            return;
+        }
+        QList<QUrl> expected;
+        for (const QString &name : passedOn)
+            expected << QUrl::fromLocalFile(QDir(folder.path()).filePath(name));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
+    }
+
     void onlyLocalFilesAreTaken()
     {
         DesktopSingleInstance first(m_instanceId, m_bus.connect());
@@ -128,6 +183,22 @@ private Q_SLOTS:
     }
 
 private:
+    // A later launch of the application, on the private bus or without any, in English and
+    // with no token from the desktop.
+    QProcessEnvironment secondLaunchEnvironment(bool sessionBus) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(str("QT_QPA_PLATFORM"), str("offscreen"));
+        environment.remove(str("XDG_ACTIVATION_TOKEN"));
+        environment.remove(str("DESKTOP_STARTUP_ID"));
+        environment.remove(str("LANGUAGE"));
+        environment.insert(str("LC_ALL"), str("C.UTF-8"));
+        environment.insert(str("DBUS_SESSION_BUS_ADDRESS"),
+                           sessionBus ? m_bus.address() : str("unix:path=/nonexistent/bus"));
+        environment.insert(str("PELORIN_INSTANCE_ID"), m_instanceId);
+        return environment;
+    }
+
     const QString m_instanceId = uniqueInstanceId();
     PrivateBus m_bus;
     QString m_app;

@@ -14,7 +14,9 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -59,6 +61,16 @@ int answerWithoutWindow(int argc, char *argv[], DesktopCommandLine::Action actio
                                 .toUtf8();
     const bool written = std::fwrite(text.constData(), 1, size_t(text.size()), stdout) == size_t(text.size());
     return written && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Says on standard error which arguments did not reach the running copy's window.
+void reportNotPassedOn(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        const QByteArray line =
+            Texts::tr("Not added to the running Pelorin (not a file on this computer): %1\n").arg(argument).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
 }
 
 } // namespace
@@ -110,6 +122,17 @@ QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &curr
     return files;
 }
 
+QStringList argumentsNotPassedOn(const QStringList &arguments, const QString &currentFolder)
+{
+    QStringList refused;
+    for (const QString &argument : arguments) {
+        const QList<QUrl> files = filesFromArguments({argument}, currentFolder);
+        if (files.isEmpty() || !files.first().isLocalFile())
+            refused.append(argument);
+    }
+    return refused;
+}
+
 QString singleInstanceId(const QString &chosen)
 {
     if (DesktopSingleInstance::isValidApplicationId(chosen))
@@ -133,12 +156,20 @@ int runApplication(int argc, char *argv[], UpdateSource updateSource)
     const QStringList paths = parseDesktopCommandLine(QApplication::arguments().mid(1)).paths;
     const QList<QUrl> files = filesFromArguments(paths, QDir::currentPath());
 
-    // A later launch hands its files to the running copy. When nobody answers, this copy runs
+    // A later launch hands its files to the running copy, which takes only local ones; whatever
+    // it cannot pass on it names, as the window would have. When nobody answers, this copy runs
     // on its own rather than losing them.
     DesktopSingleInstance instance(singleInstanceId(qEnvironmentVariable("PELORIN_INSTANCE_ID")));
     const bool serves = instance.claim();
-    if (!serves && instance.forward(files))
-        return 0;
+    if (!serves) {
+        QList<QUrl> localFiles;
+        std::copy_if(files.cbegin(), files.cend(), std::back_inserter(localFiles),
+                     [](const QUrl &file) { return file.isLocalFile(); });
+        if (instance.forward(localFiles)) {
+            reportNotPassedOn(argumentsNotPassedOn(paths, QDir::currentPath()));
+            return 0;
+        }
+    }
 
     Shell::Options options;
     options.model.analysisCacheDirectory = ProbeCache::defaultFolder();

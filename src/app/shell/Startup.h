@@ -23,9 +23,15 @@ struct DesktopCommandLine
 // a window; "--" makes every later argument a path, so a file named "--help" can be opened too.
 DesktopCommandLine parseDesktopCommandLine(const QStringList &arguments);
 
-// Command-line arguments as absolute file URLs, relative names taken from `currentFolder`;
-// arguments that are not local files are left out.
+// Command-line arguments as absolute file URLs, relative names taken from `currentFolder`; an
+// address of another machine is kept as it is (the scanner reports it), anything that is no
+// address is left out.
 QList<QUrl> filesFromArguments(const QStringList &arguments, const QString &currentFolder);
+
+// The arguments among `arguments` that a later launch cannot hand to the copy already running,
+// as given: that copy takes only files on this computer, so addresses of other machines (and
+// anything that names no file) would be lost there without a word.
+QStringList argumentsNotPassedOn(const QStringList &arguments, const QString &currentFolder);
 
 // The name this copy claims as the one copy of the session: `chosen` (the PELORIN_INSTANCE_ID
 // variable) when it is a valid application id, else the bundle id. Tests give every run a name of

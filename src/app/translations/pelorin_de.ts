@@ -1519,6 +1519,12 @@ Optionen:
   --             Alle folgenden Argumente als Datei oder Ordner nehmen
 </translation>
     </message>
+    <message>
+        <source>Not added to the running Pelorin (not a file on this computer): %1
+</source>
+        <translation>Nicht zum laufenden Pelorin hinzugefügt (keine Datei auf diesem Computer): %1
+</translation>
+    </message>
 </context>
 <context>
     <name>StatusBadge</name>

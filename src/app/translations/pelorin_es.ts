@@ -1519,6 +1519,12 @@ Opciones:
   --             Tomar cada argumento siguiente como archivo o carpeta
 </translation>
     </message>
+    <message>
+        <source>Not added to the running Pelorin (not a file on this computer): %1
+</source>
+        <translation>No se ha añadido al Pelorin en ejecución (no es un archivo de este equipo): %1
+</translation>
+    </message>
 </context>
 <context>
     <name>StatusBadge</name>

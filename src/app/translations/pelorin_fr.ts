@@ -1519,6 +1519,12 @@ Options :
   --             Traiter chaque argument suivant comme un fichier ou un dossier
 </translation>
     </message>
+    <message>
+        <source>Not added to the running Pelorin (not a file on this computer): %1
+</source>
+        <translation>Non ajouté au Pelorin déjà ouvert (ce n’est pas un fichier de cet ordinateur) : %1
+</translation>
+    </message>
 </context>
 <context>
     <name>StatusBadge</name>

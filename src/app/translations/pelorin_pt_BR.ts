@@ -1519,6 +1519,12 @@ Opções:
   --             Tratar cada argumento seguinte como arquivo ou pasta
 </translation>
     </message>
+    <message>
+        <source>Not added to the running Pelorin (not a file on this computer): %1
+</source>
+        <translation>Não adicionado ao Pelorin em execução (não é um arquivo deste computador): %1
+</translation>
+    </message>
 </context>
 <context>
     <name>StatusBadge</name>
