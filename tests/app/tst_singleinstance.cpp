@@ -51,9 +51,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QString, tokenVariable);
         QTemporaryDir folder;
-        const QDBusConnection bus = sessionBus
-            ? m_bus.connect()
-            : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
+        const QDBusConnection bus = firstCopyBus(sessionBus);
         QCOMPARE(bus.isConnected(), sessionBus);
 
         DesktopSingleInstance first(m_instanceId, bus);
@@ -89,17 +87,7 @@ private Q_SLOTS:
         if (!tokenVariable.isEmpty())
             QCOMPARE(tokens.at(0).at(0).toString(), token);
 
-        if (arguments.isEmpty()) {
-            QCOMPARE(activated.size(), 1);
-            QCOMPARE(opened.size(), 0);
-            return;
-        }
-        QList<QUrl> expected;
-        for (const QString &name : arguments)
-            expected << QUrl::fromLocalFile(QDir(folder.path()).filePath(name));
-        QCOMPARE(activated.size(), 0);
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
+        checkHandedOver(opened, activated, folder.path(), arguments);
     }
 
     // The serving copy takes only local files: a second launch given addresses of other machines
@@ -125,9 +113,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, passedOn);
         QTemporaryDir folder;
-        const QDBusConnection bus = sessionBus
-            ? m_bus.connect()
-            : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
+        const QDBusConnection bus = firstCopyBus(sessionBus);
         DesktopSingleInstance first(m_instanceId, bus);
         QVERIFY(first.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
@@ -151,16 +137,7 @@ private Q_SLOTS:
         QStringList said = QString::fromUtf8(second.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
         said.removeIf([](const QString &line) { return !line.startsWith(str("Not added to the running Pelorin")); });
         QCOMPARE(said, named);
-        if (passedOn.isEmpty()) {
-            QCOMPARE(activated.size(), 1);
-            QCOMPARE(opened.size(), 0);
-            return;
-        }
-        QList<QUrl> expected;
-        for (const QString &name : passedOn)
-            expected << QUrl::fromLocalFile(QDir(folder.path()).filePath(name));
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
+        checkHandedOver(opened, activated, folder.path(), passedOn);
     }
 
     void onlyLocalFilesAreTaken()
@@ -183,6 +160,27 @@ private Q_SLOTS:
     }
 
 private:
+    // The private bus, or a connection that is none.
+    QDBusConnection firstCopyBus(bool sessionBus)
+    {
+        return sessionBus ? m_bus.connect()
+                          : QDBusConnection::connectToBus(str("unix:path=/nonexistent/bus"), str("none"));
+    }
+
+    // The first copy was asked to open `names` (in `folder`) in one request, or only to come to
+    // the front when there are none.
+    static void checkHandedOver(const QSignalSpy &opened, const QSignalSpy &activated, const QString &folder,
+                                const QStringList &names)
+    {
+        QList<QUrl> expected;
+        for (const QString &name : names)
+            expected << QUrl::fromLocalFile(QDir(folder).filePath(name));
+        QCOMPARE(activated.size(), names.isEmpty() ? 1 : 0);
+        QCOMPARE(opened.size(), names.isEmpty() ? 0 : 1);
+        if (!names.isEmpty())
+            QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), expected);
+    }
+
     // A later launch of the application, on the private bus or without any, in English and
     // with no token from the desktop.
     QProcessEnvironment secondLaunchEnvironment(bool sessionBus) const
