@@ -226,9 +226,13 @@ void FFmpegJob::readErrorOutput()
     takeErrorOutput(m_process->readAllStandardError());
 }
 
-void FFmpegJob::takeErrorOutput(QByteArrayView bytes)
+void FFmpegJob::takeErrorOutput(QByteArrayView log)
 {
     constexpr qsizetype kept = 16 * 1024;
+    // The meter's frame lines would fill the tail and cost every reader its time.
+    const QByteArray bytes = m_meterFrames.filter(log);
+    if (bytes.isEmpty())
+        return;
     m_errorTail.append(bytes);
     m_muxReport.append(bytes);
     m_loudnessReport.append(bytes);

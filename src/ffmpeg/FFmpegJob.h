@@ -4,6 +4,7 @@
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegLoudnessReport.h"
+#include "ffmpeg/FFmpegMeterFrames.h"
 #include "ffmpeg/FFmpegMuxReport.h"
 #include "ffmpeg/FFmpegProgressParser.h"
 #include "process/ChildLaunch.h"
@@ -112,6 +113,7 @@ private:
     FFmpegErrorTail m_errorTail;
     FFmpegMuxReport m_muxReport;
     FFmpegLoudnessReport m_loudnessReport;
+    FFmpegMeterFrames m_meterFrames;
     QByteArray m_outputTail;
     ProgressHandler m_progress;
     // The memory file holding ffmpeg's log; -1 when the log comes through a pipe instead.

@@ -330,6 +330,31 @@ private Q_SLOTS:
             QCOMPARE(tail.at(i), QStringLiteral("line %1 ").arg(300 - tail.size() + i) + zeros);
     }
 
+    // The ReplayGain meter logs a line for every tenth of a second: an hour's worth of them
+    // would push everything else out of the tail the failure details show, while the summary
+    // they end with still gives the loudness.
+    void meterFramesStayOutOfTheTail()
+    {
+        const QString fake = script(QStringLiteral("meter.sh"),
+                                    "printf '[info] Stream mapping:\\n' >&2\n"
+                                    "i=0\n"
+                                    "while [ $i -lt 2000 ]; do\n"
+                                    "  printf '[ebur128@loudness0 @ 0x55d3c5177680] [verbose] t: %d.09998    "
+                                    "TARGET:-23 LUFS    M: -21.1 S:-120.7     I: -21.1 LUFS       LRA:   0.0 LU  "
+                                    "FTPK: -18.1 dBFS  TPK: -18.1 dBFS\\n' $i >&2\n"
+                                    "  i=$((i + 1))\n"
+                                    "done\n"
+                                    "printf '[ebur128@loudness0 @ 0x55d3c5177680] [info] Summary:\\n\\n"
+                                    "  Integrated loudness:\\n    I:         -21.1 LUFS\\n\\n"
+                                    "  True peak:\\n    Peak:      -18.1 dBFS\\n' >&2\n");
+        FFmpegJob job(fake, {});
+        QVERIFY(QCoro::waitFor(job.run({})).has_value());
+        QVERIFY2(job.outputTail().startsWith(QStringLiteral("Stream mapping:")), qPrintable(job.outputTail()));
+        const std::optional<Loudness> loudness = job.loudness(0);
+        QVERIFY(loudness);
+        QCOMPARE(loudness->integrated, -21.1);
+    }
+
     // ffmpeg exits with 0 for some muxers although the disk filled while it wrote the end.
     void successfulExitWithAWriteFailureFails_data()
     {

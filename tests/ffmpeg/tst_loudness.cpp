@@ -1,7 +1,8 @@
-// The loudness summary read from ffmpeg's log, the programme loudness of an album from its
-// tracks, the ReplayGain texts, and the naming of each output's meter in a shared run.
+// The loudness summary read from ffmpeg's log, the meter's frame lines left out of it, the programme loudness of an
+// album from its tracks, the ReplayGain texts, and the naming of each output's meter in a shared run.
 #include "ffmpeg/FFmpegCommand.h"
 #include "ffmpeg/FFmpegLoudnessReport.h"
+#include "ffmpeg/FFmpegMeterFrames.h"
 #include "ffmpeg/ReplayGain.h"
 
 #include <QTest>
@@ -66,6 +67,44 @@ private Q_SLOTS:
             return;
         QTEST(loudness->integrated, "integrated");
         QTEST(loudness->truePeak, "truePeak");
+    }
+
+    void meterFramesLeaveTheLog_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray frame = QByteArrayLiteral(
+            "[ebur128@loudness12 @ 0x561fcd365380] [verbose] t: 1.09998    TARGET:-23 LUFS    M: -21.1 S:-120.7     "
+            "I: -21.1 LUFS       LRA:   0.0 LU  FTPK: -18.1 dBFS  TPK: -18.1 dBFS\n");
+        QTest::newRow("frames between lines")
+            << QByteArrayLiteral("[info] Stream mapping:\n") + frame + frame + QByteArrayLiteral("[warning] late\n")
+            << QByteArrayLiteral("[info] Stream mapping:\n[warning] late\n");
+        QTest::newRow("the summary stays") << summary(0, "-21.1", "-18.1") << summary(0, "-21.1", "-18.1");
+        QTest::newRow("another filter's frames stay")
+            << QByteArrayLiteral("[ebur128 @ 0x5] [verbose] t: 1\n[ebur128@loudnessX @ 0x5] [verbose] t: 1\n")
+            << QByteArrayLiteral("[ebur128 @ 0x5] [verbose] t: 1\n[ebur128@loudnessX @ 0x5] [verbose] t: 1\n");
+        QTest::newRow("other levels stay") << QByteArrayLiteral("[ebur128@loudness0 @ 0x5] [error] t: 1\n")
+                                           << QByteArrayLiteral("[ebur128@loudness0 @ 0x5] [error] t: 1\n");
+        QTest::newRow("a carriage return ends a frame") << QByteArray(frame).replace('\n', '\r') + "[info] next\n"
+                                                        << QByteArrayLiteral("[info] next\n");
+        QTest::newRow("a short line like a frame's start")
+            << QByteArrayLiteral("[ebur128@loudness0\n[ebur128@loudness0 @ 0x\n")
+            << QByteArrayLiteral("[ebur128@loudness0\n[ebur128@loudness0 @ 0x\n");
+        QTest::newRow("endless digits") << QByteArrayLiteral("[ebur128@loudness") + QByteArray(300, '1') + "\n"
+                                        << QByteArrayLiteral("[ebur128@loudness") + QByteArray(300, '1') + "\n";
+    }
+
+    void meterFramesLeaveTheLog()
+    {
+        QFETCH(QByteArray, log);
+        // However the pipe cuts it.
+        for (const qsizetype size : {qsizetype(1), qsizetype(3), qsizetype(7), log.size()}) {
+            FFmpegMeterFrames frames;
+            QByteArray kept;
+            for (qsizetype at = 0; at < log.size(); at += size)
+                kept += frames.filter(QByteArrayView(log).sliced(at, std::min(size, log.size() - at)));
+            QTEST(kept, "kept");
+        }
     }
 
     void album()
