@@ -49,6 +49,32 @@ for entry in "${video[@]}"; do
     done
 done
 
+# 16-bit PCM WAV, where libavformat searches the samples for another codec: files past the
+# search's 32 packets, odd block sizes, a length the header does not give (written to a pipe),
+# and other codecs' streams labelled as PCM, which the search finds (AC-3, DTS, MP3, AAC in
+# ADTS, E-AC-3), which start with an ID3 tag, or which follow 20,000 bytes of samples, so only a
+# later look of the search can find them.
+for layout in mono stereo 5.1; do
+    make "pcm-long-$layout.wav" -f lavfi -i "sine=d=4:r=44100,aformat=channel_layouts=$layout" -c:a pcm_s16le
+done
+make pcm-3ch.wav -f lavfi -i "sine=d=2:r=8000,aformat=channel_layouts=2.1" -c:a pcm_s16le
+ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i sine=d=3 -ac 2 -c:a pcm_s16le -f wav - > "$work/pcm-piped.wav"
+ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i sine=d=1:r=48000 -ac 2 -f s16le "$work/tone.raw"
+head -c 20000 "$work/tone.raw" > "$work/lead.raw"
+for entry in ac3:ac3 dca:dts libmp3lame:mp3 aac:adts eac3:eac3; do
+    codec=${entry%%:*} muxer=${entry#*:}
+    if ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "sine=d=3:r=48000" -ac 2 -c:a "$codec" -strict -2 \
+        -f "$muxer" "$work/raw.$muxer" 2> /dev/null; then
+        make "pcm-holding-$muxer.wav" -f s16le -ar 48000 -ac 2 -i "$work/raw.$muxer" -c:a copy
+        { printf 'ID3\003\000\000\000\000\000\000'; cat "$work/raw.$muxer"; } > "$work/raw-id3.$muxer"
+        make "pcm-holding-id3-$muxer.wav" -f s16le -ar 48000 -ac 2 -i "$work/raw-id3.$muxer" -c:a copy
+        cat "$work/lead.raw" "$work/raw.$muxer" > "$work/raw-late.$muxer"
+        make "pcm-holding-late-$muxer.wav" -f s16le -ar 48000 -ac 2 -i "$work/raw-late.$muxer" -c:a copy
+        rm -f "$work/raw.$muxer" "$work/raw-id3.$muxer" "$work/raw-late.$muxer"
+    fi
+done
+rm -f "$work/tone.raw" "$work/lead.raw"
+
 # Damaged: the first third of some of them; empty; not media at all.
 for file in "$work"/v-libx264-176x144.mp4 "$work"/a-flac-stereo-48000.flac "$work"/a-libmp3lame-stereo-48000.mp3; do
     [ -f "$file" ] && head -c "$(($(stat -c %s "$file") / 3))" "$file" > "$work/cut-$(basename "$file")"

@@ -365,8 +365,9 @@ std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const
 
 // ffmpeg reads the 16-bit PCM of a WAV file as possibly another codec's data labelled as PCM: it
 // looks at the first packet and again at each doubling of what it has read, up to 32 packets. The
-// analysis made the same search to its end and kept PCM, so no look found anything, the first
-// included; told to stop after the first look, ffmpeg reads the file exactly as it would have.
+// analysis kept PCM through that whole search (ffprobe runs it; the analysis helper shows the
+// same packets to the demuxers that could answer otherwise), so no look found anything, the
+// first included; told to stop after the first look, ffmpeg reads the file exactly as it would.
 // On a file of a few seconds the search costs as much as a seventh of the whole conversion.
 // The WAV reader's packets of 4 KiB also cost a hand-over each on the way to the encoder (and,
 // in a run of several files, a wake-up of the input's thread): packets of 16 KiB carry the same

@@ -189,6 +189,64 @@ private Q_SLOTS:
         }
     }
 
+    // 16-bit PCM in a WAV file may be another codec's stream stored as samples, which
+    // libavformat's search finds at its first look or only at a later one, over more data; the
+    // helper's shorter search must give the same answer either way, and PCM past the search.
+    void describesWavSamplesAsFfprobeDoes_data()
+    {
+        QTest::addColumn<QString>("codec"); // stored as samples, after `lead` bytes of a tone
+        QTest::addColumn<int>("lead");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("a tone past the search") << QString() << 0 << "pcm_s16le";
+        QTest::newRow("ac3 from the start") << "ac3" << 0 << "ac3";
+        QTest::newRow("dts found by a later look") << "dts" << 20000 << "dts";
+        QTest::newRow("mp3 behind an id3 tag") << "mp3" << -1 << "mp3";
+    }
+    void describesWavSamplesAsFfprobeDoes()
+    {
+        QFETCH(QString, codec);
+        QFETCH(int, lead);
+        QFETCH(QString, found);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QStringList tone{QStringLiteral("-f"),  QStringLiteral("lavfi"),
+                               QStringLiteral("-i"),  QStringLiteral("sine=d=4:r=48000"),
+                               QStringLiteral("-ac"), QStringLiteral("2")};
+        QString path;
+        if (codec.isEmpty()) {
+            path = m_media.make(tag + QStringLiteral(".wav"),
+                                tone + QStringList{QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")});
+        } else {
+            const QString encoder = codec == QLatin1String("dts") ? QStringLiteral("dca")
+                : codec == QLatin1String("mp3")                   ? QStringLiteral("libmp3lame")
+                                                                  : codec;
+            const QString stream =
+                m_media.make(tag + QStringLiteral(".") + codec,
+                             tone
+                                 + QStringList{QStringLiteral("-c:a"), encoder, QStringLiteral("-strict"),
+                                               QStringLiteral("-2"), QStringLiteral("-f"), codec});
+            const QString samples = m_media.make(tag + QStringLiteral(".raw"),
+                                                 tone + QStringList{QStringLiteral("-f"), QStringLiteral("s16le")});
+            QVERIFY(!stream.isEmpty() && !samples.isEmpty());
+            QFile streamFile(stream), samplesFile(samples);
+            QVERIFY(streamFile.open(QIODevice::ReadOnly) && samplesFile.open(QIODevice::ReadOnly));
+            const QByteArray prefix = lead < 0 ? QByteArray("ID3\x03\0\0\0\0\0\0", 10) : samplesFile.read(lead);
+            QFile stored(m_dir.filePath(tag + QStringLiteral(".s16")));
+            QVERIFY(stored.open(QIODevice::WriteOnly));
+            stored.write(prefix + streamFile.readAll());
+            stored.close();
+            path =
+                m_media.make(tag + QStringLiteral(".wav"),
+                             {QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-ar"),
+                              QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-i"),
+                              stored.fileName(), QStringLiteral("-c:a"), QStringLiteral("copy")});
+        }
+        QVERIFY(!path.isEmpty());
+        compareWithFfprobe(path);
+        const auto expected = ffprobeReport(path);
+        QVERIFY(expected && expected->streams && !expected->streams->isEmpty());
+        QCOMPARE(expected->streams->first().codec_name, std::optional(found));
+    }
+
     // A file the helper cannot read is not answered: the probe asks ffprobe, whose message stands.
     void unreadableFileFallsBackToFfprobe()
     {

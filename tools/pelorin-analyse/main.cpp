@@ -19,6 +19,8 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include "PcmCodecSearch.h"
+
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -204,13 +206,16 @@ void appendStream(std::string &out, const AVStream &stream)
     appendSideData(object, stream);
 }
 
-// The report of the file at `path`, or the reason it could not be read.
-bool describe(const char *path, std::string &out)
+// The file at `path` opened and its stream information read, or nothing with the reason in
+// `error`. `shortSearch` cuts libavformat's search of 16-bit PCM for another codec short.
+AVFormatContext *open(const char *path, bool shortSearch, std::string &error)
 {
     AVFormatContext *context = nullptr;
     AVDictionary *options = nullptr;
     // As ffprobe does: every program of an MPEG transport stream is looked at.
     av_dict_set(&options, "scan_all_pmts", "1", AV_DICT_DONT_OVERWRITE);
+    if (shortSearch)
+        PcmCodecSearch::shorten(&options);
     int status = avformat_open_input(&context, path, nullptr, &options);
     av_dict_free(&options);
     if (status >= 0) {
@@ -221,26 +226,49 @@ bool describe(const char *path, std::string &out)
     if (status < 0) {
         char message[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(status, message, sizeof message);
-        out = message;
-        return false;
+        error = message;
+        return nullptr;
     }
+    return context;
+}
 
+void writeReport(const AVFormatContext &context, std::string &out)
+{
     out.clear();
-    {
-        JsonObject report(out);
-        std::string &streams = report.key("streams");
-        streams += '[';
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            if (i > 0)
-                streams += ',';
-            appendStream(streams, *context->streams[i]);
-        }
-        streams += ']';
-        JsonObject format(report.key("format"));
-        format.text("format_name", context->iformat->name);
-        format.seconds("duration", context->duration, AV_TIME_BASE_Q);
-        appendTags(format, context->metadata);
+    JsonObject report(out);
+    std::string &streams = report.key("streams");
+    streams += '[';
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        if (i > 0)
+            streams += ',';
+        appendStream(streams, *context.streams[i]);
     }
+    streams += ']';
+    JsonObject format(report.key("format"));
+    format.text("format_name", context.iformat->name);
+    format.seconds("duration", context.duration, AV_TIME_BASE_Q);
+    appendTags(format, context.metadata);
+}
+
+// The report of the file at `path`, or the reason it could not be read.
+bool describe(const char *path, std::string &out)
+{
+    if (PcmCodecSearch::worthTrying(path)) {
+        if (AVFormatContext *context = open(path, true, out)) {
+            bool settled = false;
+            if (PcmCodecSearch::isPlainPcm(*context)) {
+                writeReport(*context, out);
+                settled = PcmCodecSearch::staysPcm(*context);
+            }
+            avformat_close_input(&context);
+            if (settled)
+                return true;
+        }
+    }
+    AVFormatContext *context = open(path, false, out);
+    if (!context)
+        return false;
+    writeReport(*context, out);
     avformat_close_input(&context);
     return true;
 }
