@@ -21,12 +21,15 @@
 # the median of each program's rounds and of pelorin-cli's per-round ratios to its peers
 # (summarise.py), since one round on a shared machine can be off by a tenth either way.
 #
-#   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--jobs N] [--timeline DIR]
-#                      [WORKLOAD...]
+#   bench/peers/run.sh [--build DIR] [--before CLI] [--rounds N] [--jobs N] [--sides LIST]
+#                      [--timeline DIR] [WORKLOAD...]
 #
 # A workload is COUNTxSECONDS:FORMAT, e.g. 300x2:mp3 (MP3 at pelorin-cli's 320 kbps preset),
-# 40x20:flac, 40x60:opus. Without workloads: 300x2:mp3 40x20:mp3 40x20:flac.
+# 40x20:flac, 40x60:opus; a video format (6x20:mp4) takes 1080p testsrc clips with a tone, made
+# as H.264 and AAC in MP4. Without workloads: 300x2:mp3 40x20:mp3 40x20:flac.
 # --jobs N runs every side with N jobs at a time (2 unless told).
+# --sides LIST runs only the sides named (comma-separated: pelorin, new, again, loop, peer, floor,
+# before); all of them unless told.
 # --before CLI adds another pelorin-cli (an earlier build, say) to the same rounds.
 # --timeline DIR keeps, for pelorin-cli's last round of each workload, a sample every 20 ms of how
 # busy each core was and how many ffmpeg ran (measure.py), and prints how often a slot was empty.
@@ -39,12 +42,14 @@ rounds=3
 jobs=2
 timeline=
 before=
+sides=pelorin,loop,peer,again,new,floor,before
 workloads=()
 while [ $# -gt 0 ]; do
     case $1 in
         --build) build=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
         --jobs) jobs=$2; shift 2 ;;
+        --sides) sides=$2; shift 2 ;;
         --before) before=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
         --timeline) timeline=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
         *) workloads+=("$1"); shift ;;
@@ -59,12 +64,15 @@ summarise="/usr/bin/python3 $here/summarise.py"
 ffmpeg=$(command -v ffmpeg)
 ffprobe=$(command -v ffprobe)
 
-if ! command -v soundconverter > /dev/null && [ "$(id -u)" = 0 ]; then
+wanted() { [[ ",$sides," == *",$1,"* ]]; }
+
+if wanted peer && ! command -v soundconverter > /dev/null && [ "$(id -u)" = 0 ]; then
     echo "installing soundconverter from Debian" >&2
     DEBIAN_FRONTEND=noninteractive apt-get install -y soundconverter > /dev/null
 fi
-peer=$(command -v soundconverter || true)
-[ -n "$peer" ] || echo "soundconverter is not installed: its column stays empty" >&2
+peer=
+wanted peer && peer=$(command -v soundconverter || true)
+wanted peer && [ -z "$peer" ] && echo "soundconverter is not installed: its column stays empty" >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
@@ -127,19 +135,30 @@ for workload in "${workloads[@]}"; do
     format=${rest#*:}
     files="$work/files-$workload"
     mkdir -p "$files"
-    "$ffmpeg" "${quiet[@]}" -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds" -ac 2 \
-        -c:a pcm_s16le "$work/source.wav"
+    case $format in
+        mp4 | mkv | hevc | webm | avi | wmv | prores | gif)
+            source=mp4
+            "$ffmpeg" "${quiet[@]}" -f lavfi -i "testsrc=size=1920x1080:rate=25:duration=$seconds" \
+                -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=$seconds" -ac 2 \
+                -c:v libx264 -preset ultrafast -crf 18 -pix_fmt yuv420p -c:a aac -b:a 192k "$work/source.$source"
+            ;;
+        *)
+            source=wav
+            "$ffmpeg" "${quiet[@]}" -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds" -ac 2 \
+                -c:a pcm_s16le "$work/source.$source"
+            ;;
+    esac
     for ((i = 1; i <= count; i++)); do
-        cp "$work/source.wav" "$files/tone $(printf %04d $i).wav"
+        cp "$work/source.$source" "$files/tone $(printf %04d $i).$source"
     done
     # pelorin-new starts from a cache that has met the tools, as any run after a user's first.
-    [ -d "$known_tools" ] || XDG_CACHE_HOME=$known_tools "$cli" probe "$work/source.wav" > /dev/null
-    script=$(loop_script "$format" "$files/tone 0001.wav")
+    [ -d "$known_tools" ] || XDG_CACHE_HOME=$known_tools "$cli" probe "$work/source.$source" > /dev/null
+    script=$(loop_script "$format" "$files/tone 0001.$source")
     extension=$format
     [ "$format" = aac ] && extension=m4a
     # The floor's source: every file of the workload, one after the other, in one WAV file.
-    (cd "$files" && find . -name '*.wav' | sort | sed "s|^\./\(.*\)$|file '$files/\1'|") > "$work/sources.txt"
-    "$ffmpeg" "${quiet[@]}" -f concat -safe 0 -i "$work/sources.txt" -c copy "$work/floor.wav"
+    (cd "$files" && find . -name "*.$source" | sort | sed "s|^\./\(.*\)$|file '$files/\1'|") > "$work/sources.txt"
+    "$ffmpeg" "${quiet[@]}" -f concat -safe 0 -i "$work/sources.txt" -c copy "$work/floor.$source"
     case $format in
         mp3) peer_options=(-f mp3 -m cbr -q 320) ;;
         *) peer_options=(-f "$format") ;;
@@ -159,13 +178,14 @@ for workload in "${workloads[@]}"; do
             order=("${order[@]:1}" "${order[0]}")
         done
         for who in "${order[@]}"; do
+            wanted "$who" || continue
             out="$work/out"
             rm -rf "$out"
             mkdir -p "$out"
             case $who in
                 before)
                     rm -rf "$XDG_CACHE_HOME"
-                    line=$($measure "$before" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
+                    line=$($measure "$before" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.$source \
                         2>> "$work/before.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
@@ -176,24 +196,24 @@ for workload in "${workloads[@]}"; do
                     if [ -n "$timeline" ] && [ "$round" -eq "$rounds" ]; then
                         options=(--timeline "$timeline/$workload.txt")
                     fi
-                    line=$($measure --slots "$jobs" "${options[@]}" "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
+                    line=$($measure --slots "$jobs" "${options[@]}" "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.$source \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 new)
                     line=$(XDG_CACHE_HOME=$known_tools $measure "$cli" convert -q -f "$format" -j "$jobs" -o "$out" \
-                        "$work/new"/*.wav 2>> "$work/pelorin.log" | grep '^wall=' || true)
+                        "$work/new"/*.$source 2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 again)
                     # The same files added again: their analyses are kept from the last cold run.
-                    line=$($measure "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.wav \
+                    line=$($measure "$cli" convert -q -f "$format" -j "$jobs" -o "$out" "$files"/*.$source \
                         2>> "$work/pelorin.log" | grep '^wall=' || true)
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
                 loop)
-                    line=$(cd "$files" && find . -name '*.wav' -print0 | sort -z \
-                        | sed -z "s|^\./\(.*\)\.wav$|$files/\1.wav\n$out/\1.$extension|" | tr '\n' '\0' \
+                    line=$(cd "$files" && find . -name "*.$source" -print0 | sort -z \
+                        | sed -z "s|^\./\(.*\)\.$source$|$files/\1.$source\n$out/\1.$extension|" | tr '\n' '\0' \
                         | $measure xargs -0 -n 2 -P "$jobs" sh -c "$script" sh 2>> "$work/loop.log")
                     made=$(find "$out" -name "*.$extension" | wc -l)
                     ;;
@@ -204,7 +224,7 @@ for workload in "${workloads[@]}"; do
                     made=$(find "$out" -type f | wc -l)
                     ;;
                 floor)
-                    line=$($measure sh -c "$script" sh "$work/floor.wav" "$out/floor.$extension" 2>> "$work/floor.log")
+                    line=$($measure sh -c "$script" sh "$work/floor.$source" "$out/floor.$extension" 2>> "$work/floor.log")
                     # One output holds them all.
                     made=$(($(find "$out" -name "*.$extension" | wc -l) * count))
                     ;;
@@ -216,19 +236,19 @@ for workload in "${workloads[@]}"; do
         done
     done
     {
-        row "$workload" pelorin-cli ${results[pelorin]}
-        row "$workload" pelorin-new ${results[new]}
-        row "$workload" pelorin-again ${results[again]}
-        [ -n "$before" ] && row "$workload" pelorin-before ${results[before]}
-        row "$workload" xargs+ffmpeg ${results[loop]}
-        [ -n "$peer" ] && row "$workload" soundconverter ${results[peer]}
-        row "$workload" floor ${results[floor]}
+        ! wanted pelorin || row "$workload" pelorin-cli ${results[pelorin]}
+        ! wanted new || row "$workload" pelorin-new ${results[new]}
+        ! wanted again || row "$workload" pelorin-again ${results[again]}
+        [ -z "$before" ] || ! wanted before || row "$workload" pelorin-before ${results[before]}
+        ! wanted loop || row "$workload" xargs+ffmpeg ${results[loop]}
+        [ -z "$peer" ] || row "$workload" soundconverter ${results[peer]}
+        ! wanted floor || row "$workload" floor ${results[floor]}
     } > "$work/rows"
     cat "$work/rows"
     $summarise --jobs "$jobs" < "$work/rows"
     if [ -n "$timeline" ] && [ -f "$timeline/$workload.txt" ]; then
         echo "  timeline of pelorin-cli's last round: $timeline/$workload.txt"
     fi
-    rm -rf "$files" "$work/new" "$work/floor.wav"
+    rm -rf "$files" "$work/new" "$work/floor.$source"
     unset results
 done
