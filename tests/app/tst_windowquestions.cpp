@@ -2,9 +2,9 @@
 
 #include "FakeTools.h"
 #include "MediaFixtures.h"
+#include "QuestionAnswerer.h"
 #include "TestHelpers.h"
 #include "WindowHarness.h"
-#include "WindowQuestions.h"
 
 #include <QTemporaryDir>
 #include <QTest>

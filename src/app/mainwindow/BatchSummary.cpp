@@ -2,6 +2,7 @@
 
 #include "BatchStatusText.h"
 #include "model/AppModel.h"
+#include "platform/Notifier.h"
 #include "settings/Preferences.h"
 
 BatchSummary::BatchSummary(AppModel &model, QObject *parent)
@@ -24,6 +25,15 @@ BatchSummary::BatchSummary(AppModel &model, QObject *parent)
 QString BatchSummary::text() const
 {
     return m_shown ? BatchStatusText::summary(m_converted, m_failed) : QString();
+}
+
+void BatchSummary::notify(Notifier &notifier) const
+{
+    if (!m_shown)
+        return;
+    const bool failures = m_failed > 0;
+    notifier.notify(failures ? tr("Conversion finished with failures") : tr("Conversion finished"), text(),
+                    failures ? tr("Show Failed") : QString());
 }
 
 void BatchSummary::take()

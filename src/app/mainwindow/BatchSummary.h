@@ -4,6 +4,7 @@
 #include <QString>
 
 class AppModel;
+class Notifier;
 
 // What the last batch did, told in the window after it ends ("8 converted, 1 failed") until
 // something changes: files added or removed, another batch, a choice of format or quality.
@@ -18,6 +19,9 @@ public:
     int failed() const { return m_failed; }
     // Empty while nothing is to be told.
     QString text() const;
+    // Tells the summary in a notification, with "Show Failed" when files failed; nothing while
+    // nothing is to be told.
+    void notify(Notifier &notifier) const;
 
 Q_SIGNALS:
     void changed();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class ConversionItem;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -12,6 +13,10 @@ class FailureDetailsDialog : public QDialog
     Q_OBJECT
 public:
     FailureDetailsDialog(const QString &fileName, const QString &report, QWidget *parent = nullptr);
+
+    // The details of a failed row: the whole message, the command and ffmpeg's last lines, as
+    // text to read and copy.
+    static QString report(const ConversionItem &item);
 
     QPlainTextEdit *text() const { return m_text; }
     QPushButton *copyButton() const { return m_copy; }

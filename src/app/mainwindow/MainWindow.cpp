@@ -11,10 +11,12 @@
 #include "FileListView.h"
 #include "FileRowDelegate.h"
 #include "ObjectNames.h"
+#include "RowMenu.h"
 #include "SettingsErrorBanner.h"
 #include "SkippedFilesBanner.h"
-#include "StopQuestion.h"
 #include "UpdateBanner.h"
+#include "WindowActions.h"
+#include "WindowQuestions.h"
 #include "model/AppModel.h"
 #include "platform/FileRevealer.h"
 #include "platform/Notifier.h"
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,22 +44,6 @@ QWidget *divider(QWidget *parent)
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Mid));
     line->setPalette(palette);
     return line;
-}
-
-// The command as a shell would take it back: arguments with anything beyond the safe characters
-// go in single quotes.
-QString shellQuoted(const QStringList &command)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
-    QStringList words;
-    for (const QString &word : command) {
-        if (plain.match(word).hasMatch())
-            words << word;
-        else
-            words << QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
-                    + QLatin1Char('\'');
-    }
-    return words.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -97,7 +82,7 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(divider(central));
 
     buildActions();
-    m_updateBanner = new UpdateBanner(model, m_restartNow, central);
+    m_updateBanner = new UpdateBanner(model, m_actions.restartNow, central);
     m_updateBannerDivider = divider(central);
     layout->addWidget(m_updateBanner);
     layout->addWidget(m_updateBannerDivider);
@@ -106,7 +91,7 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     m_summary = new BatchSummary(model, this);
     connect(m_summary, &BatchSummary::changed, &m_frame, &FrameCoalescer::request);
     m_bar = new ConversionBar(model, *m_panels, m_services.revealer, *m_summary,
-                              {m_convert, m_stop, m_pause, m_showFailed}, central);
+                              {m_actions.convert, m_actions.stop, m_actions.pause, m_actions.showFailed}, central);
     layout->addWidget(m_bar);
     setCentralWidget(central);
 
@@ -196,85 +181,41 @@ FileListView *MainWindow::listView() const
 
 void MainWindow::buildActions()
 {
-    const auto make = [this](const QString &text, const QList<QKeySequence> &keys, const QString &toolTip = {}) {
-        auto *action = new QAction(text, this);
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        // Tooltips name the keys, so the mouse teaches the keyboard.
-        const QString keyText = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
-        if (!toolTip.isEmpty())
-            action->setToolTip(keyText.isEmpty() ? toolTip : tr("%1 (%2)").arg(toolTip, keyText));
-        // Reached from the keyboard even where no menu or toolbar holds the action.
-        addAction(action);
-        return action;
-    };
-
-    m_add = make(tr("Add Files\u2026"), {QKeySequence::Open}, tr("Add files or folders"));
-    m_add->setIcon(AppIcons::add());
-    m_add->setIconText(tr("Add"));
-    m_remove = make(tr("Remove from List"), {QKeySequence::Delete}, tr("Remove the selected files from the list"));
-    m_remove->setIcon(AppIcons::remove());
-    m_remove->setIconText(tr("Remove"));
-    m_convert = make(tr("Convert"), {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                     tr("Convert the files"));
-    m_convert->setIcon(AppIcons::start());
-    m_convertSelected = make(tr("Convert Selected"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return)},
-                             tr("Convert only the selected files"));
-    m_pause = make(tr("Pause"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, tr("Hold the running conversions"));
-    m_pause->setIcon(AppIcons::pause());
-    m_stop = make(tr("Stop"), {QKeySequence(Qt::CTRL | Qt::Key_Period)}, tr("Stop converting"));
-    m_stop->setIcon(AppIcons::stop());
-    m_clearConverted = make(tr("Clear Converted"), {QKeySequence(Qt::CTRL | Qt::Key_K)},
-                            tr("Remove the converted files from the list"));
-    m_clearConverted->setIcon(AppIcons::clearConverted());
-    m_clearList = make(tr("Clear List"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)}, tr("Clear the list"));
-    m_clearList->setIcon(AppIcons::clearList());
-    m_selectAll = make(tr("Select All"), {QKeySequence::SelectAll});
-    m_showFailed =
-        make(tr("Show Failed"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}, tr("Select the files that failed"));
-    m_preferences = make(tr("Preferences\u2026"), {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
-    m_preferences->setMenuRole(QAction::PreferencesRole);
-    // The application's own commands work from each of its windows (the preferences too).
-    for (QAction *everywhere : {m_add, m_preferences})
-        everywhere->setShortcutContext(Qt::ApplicationShortcut);
-    m_checkForUpdates = make(tr("Check for Updates\u2026"), {});
-    m_checkForUpdates->setMenuRole(QAction::ApplicationSpecificRole);
-    m_restartNow = make(tr("Restart Now"), {}, tr("Install the downloaded update and restart Pelorin"));
-    m_restartNow->setVisible(false);
+    m_actions = WindowActions::make(this);
     // Until the shell says otherwise, nothing here can update itself.
     m_cannotCheck = tr("This build cannot update itself.");
 
-    connect(m_add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
-    connect(m_remove, &QAction::triggered, this, &MainWindow::removeSelection);
+    connect(m_actions.add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
+    connect(m_actions.remove, &QAction::triggered, this, &MainWindow::removeSelection);
     // Files the chosen format cannot be made from are skipped: they stay listed, flagged.
-    connect(m_convert, &QAction::triggered, this, [this] {
+    connect(m_actions.convert, &QAction::triggered, this, [this] {
         if (const QSet<QUuid> chosen = FileListModel::convertible(m_model); m_model.canStart(chosen))
             m_model.start(chosen);
     });
-    connect(m_convertSelected, &QAction::triggered, this, [this] {
+    connect(m_actions.convertSelected, &QAction::triggered, this, [this] {
         const QSet<QUuid> selected = selection();
         if (const QSet<QUuid> chosen = FileListModel::convertible(m_model, &selected); m_model.canStart(chosen))
             m_model.start(chosen);
     });
-    connect(m_pause, &QAction::triggered, this, [this] {
+    connect(m_actions.pause, &QAction::triggered, this, [this] {
         if (m_model.isPaused())
             m_model.resume();
         else
             m_model.pause();
     });
-    connect(m_stop, &QAction::triggered, &m_model, &AppModel::stop);
-    connect(m_clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
-    connect(m_clearList, &QAction::triggered, this, [this] {
-        if (!StopQuestion::confirmClearList(this, m_model))
+    connect(m_actions.stop, &QAction::triggered, &m_model, &AppModel::stop);
+    connect(m_actions.clearConverted, &QAction::triggered, &m_model, &AppModel::removeCompleted);
+    connect(m_actions.clearList, &QAction::triggered, this, [this] {
+        if (!WindowQuestions::confirmClearList(this, m_model))
             return;
         m_model.removeAll();
         listView()->clearSelection();
     });
-    connect(m_selectAll, &QAction::triggered, listView(), &QAbstractItemView::selectAll);
-    connect(m_showFailed, &QAction::triggered, this, &MainWindow::selectFailed);
-    connect(m_preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
-    connect(m_checkForUpdates, &QAction::triggered, this, &MainWindow::checkForUpdatesRequested);
-    connect(m_restartNow, &QAction::triggered, this, [this] {
+    connect(m_actions.selectAll, &QAction::triggered, listView(), &QAbstractItemView::selectAll);
+    connect(m_actions.showFailed, &QAction::triggered, this, &MainWindow::selectFailed);
+    connect(m_actions.preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
+    connect(m_actions.checkForUpdates, &QAction::triggered, this, &MainWindow::checkForUpdatesRequested);
+    connect(m_actions.restartNow, &QAction::triggered, this, [this] {
         // A key or a stale menu must not restart in the middle of a batch.
         if (m_updateReady && !m_model.isConverting())
             Q_EMIT installUpdateRequested();
@@ -291,7 +232,7 @@ void MainWindow::buildToolBar()
     m_toolBar->setIconSize(QSize(16, 16));
     m_toolBar->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
-    for (QAction *action : {m_add, m_remove, m_clearConverted, m_clearList})
+    for (QAction *action : {m_actions.add, m_actions.remove, m_actions.clearConverted, m_actions.clearList})
         m_toolBar->addAction(action);
     // The toolbar's buttons are in the Tab chain, like any other button.
     for (QWidget *button : m_toolBar->findChildren<QToolButton *>())
@@ -302,23 +243,24 @@ void MainWindow::refreshActions()
 {
     const bool converting = m_model.isConverting();
     const bool hasSelection = listView()->selectionModel()->hasSelection();
-    m_remove->setEnabled(hasSelection);
+    m_actions.remove->setEnabled(hasSelection);
     // While the stopped conversions end, nothing can start (canStart says no).
-    m_convert->setEnabled(m_model.canStart(FileListModel::convertible(m_model)));
+    m_actions.convert->setEnabled(m_model.canStart(FileListModel::convertible(m_model)));
     const QSet<QUuid> selected = selection();
-    m_convertSelected->setEnabled(hasSelection && m_model.canStart(FileListModel::convertible(m_model, &selected)));
-    m_pause->setEnabled(converting);
-    m_pause->setText(m_model.isPaused() ? tr("Resume") : tr("Pause"));
-    m_pause->setIcon(m_model.isPaused() ? AppIcons::start() : AppIcons::pause());
-    m_stop->setEnabled(converting);
-    m_clearConverted->setEnabled(!m_doneItems.isEmpty());
-    m_clearList->setEnabled(!m_model.items().isEmpty());
-    m_showFailed->setEnabled(m_model.count(ConversionStatus::failed) > 0);
-    m_checkForUpdates->setEnabled(!m_cannotCheck && !m_checkingForUpdates);
-    m_checkForUpdates->setToolTip(m_cannotCheck.value_or(QString()));
-    m_restartNow->setVisible(m_updateReady);
+    m_actions.convertSelected->setEnabled(hasSelection
+                                          && m_model.canStart(FileListModel::convertible(m_model, &selected)));
+    m_actions.pause->setEnabled(converting);
+    m_actions.pause->setText(m_model.isPaused() ? tr("Resume") : tr("Pause"));
+    m_actions.pause->setIcon(m_model.isPaused() ? AppIcons::start() : AppIcons::pause());
+    m_actions.stop->setEnabled(converting);
+    m_actions.clearConverted->setEnabled(!m_doneItems.isEmpty());
+    m_actions.clearList->setEnabled(!m_model.items().isEmpty());
+    m_actions.showFailed->setEnabled(m_model.count(ConversionStatus::failed) > 0);
+    m_actions.checkForUpdates->setEnabled(!m_cannotCheck && !m_checkingForUpdates);
+    m_actions.checkForUpdates->setToolTip(m_cannotCheck.value_or(QString()));
+    m_actions.restartNow->setVisible(m_updateReady);
     // Restarting ends the running conversions.
-    m_restartNow->setEnabled(m_updateReady && !converting);
+    m_actions.restartNow->setEnabled(m_updateReady && !converting);
 }
 
 QString MainWindow::subtitle(const AppModel &model)
@@ -406,7 +348,7 @@ QSet<QUuid> MainWindow::selection() const
 void MainWindow::removeSelection()
 {
     const QSet<QUuid> ids = selection();
-    if (!StopQuestion::confirmRemove(this, m_model, ids))
+    if (!WindowQuestions::confirmRemove(this, m_model, ids))
         return;
     listView()->clearSelection();
     m_model.remove(ids);
@@ -422,7 +364,7 @@ QSet<QUuid> MainWindow::rowsFor(const QUuid &id) const
 void MainWindow::removeFromContextMenu(const QUuid &id)
 {
     const QSet<QUuid> rows = rowsFor(id);
-    if (!StopQuestion::confirmRemove(this, m_model, rows))
+    if (!WindowQuestions::confirmRemove(this, m_model, rows))
         return;
     if (selection().contains(id))
         listView()->clearSelection();
@@ -434,42 +376,14 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(const QModelIndex &index)
     const ConversionItem *item = FileListModel::item(index);
     if (!item)
         return nullptr;
-    auto menu = std::make_unique<QMenu>(this);
-    const QUuid id = item->id();
-    const QUrl source = item->url();
-    if (item->outputURL() && item->status().is(ConversionStatus::done)) {
-        const QUrl output = *item->outputURL();
-        menu->addAction(tr("Show Converted File in File Manager"), this, [this, output] {
-            if (m_services.revealer)
-                m_services.revealer->reveal(output);
-        });
-    }
-    menu->addAction(tr("Show Original in File Manager"), this, [this, source] {
+    const auto reveal = [this](const QUrl &file) {
         if (m_services.revealer)
-            m_services.revealer->reveal(source);
-    });
-    const ConversionStatus::Kind status = item->status().kind();
-    if (status == ConversionStatus::failed)
-        menu->addAction(tr("Show Details\u2026"), this, [this, id] { showFailureDetails(id); });
-    const bool retryable = item->info() && (status == ConversionStatus::failed || status == ConversionStatus::cancelled)
-        && !m_model.isStopping();
-    if (retryable) {
-        menu->addAction(tr("Try Again"), this, [this, id] {
-            if (const AppModel::Item listed = m_model.item(id))
-                m_model.retry(listed);
-        });
-    }
-    // Try Again already converts the row alone.
-    const QSet<QUuid> rows = rowsFor(id);
-    if (m_model.canStart(rows) && !(retryable && rows.size() == 1)) {
-        menu->addAction(rows.size() > 1 ? tr("Convert Selected") : tr("Convert This File"), this, [this, rows] {
-            if (m_model.canStart(rows))
-                m_model.start(rows);
-        });
-    }
-    menu->addSeparator();
-    menu->addAction(tr("Remove from List"), this, [this, id] { removeFromContextMenu(id); });
-    return menu;
+            m_services.revealer->reveal(file);
+    };
+    return RowMenu::make(m_model, *item, rowsFor(item->id()),
+                         {reveal, [this](const QUuid &id) { showFailureDetails(id); },
+                          [this](const QUuid &id) { removeFromContextMenu(id); }},
+                         this);
 }
 
 void MainWindow::showContextMenu(const QModelIndex &index, const QPoint &globalPosition)
@@ -498,25 +412,12 @@ void MainWindow::selectFailed()
     listView()->setFocus(Qt::ShortcutFocusReason);
 }
 
-QString MainWindow::failureReport(const ConversionItem &item)
-{
-    QString report = item.url().toLocalFile() + QStringLiteral("\n\n") + item.status().message();
-    const FailureDetails *details = item.failureDetails();
-    if (!details)
-        return report;
-    if (!details->command.isEmpty())
-        report += QStringLiteral("\n\n") + tr("Command:") + QLatin1Char('\n') + shellQuoted(details->command);
-    if (!details->output.isEmpty())
-        report += QStringLiteral("\n\n") + tr("Last lines from ffmpeg:") + QLatin1Char('\n') + details->output;
-    return report;
-}
-
 QDialog *MainWindow::showFailureDetails(const QUuid &id)
 {
     const AppModel::Item item = m_model.item(id);
     if (!item || !item->status().is(ConversionStatus::failed))
         return nullptr;
-    auto *dialog = new FailureDetailsDialog(item->url().fileName(), failureReport(*item), this);
+    auto *dialog = new FailureDetailsDialog(item->url().fileName(), FailureDetailsDialog::report(*item), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     return dialog;
@@ -533,9 +434,6 @@ void MainWindow::bringToFront()
 void MainWindow::tellBatchEnded()
 {
     // Someone at the window sees the end; a notification is for the person who went elsewhere.
-    if (!m_services.notifier || isActiveWindow() || !m_summary->isShown())
-        return;
-    const bool failures = m_summary->failed() > 0;
-    m_services.notifier->notify(failures ? tr("Conversion finished with failures") : tr("Conversion finished"),
-                                m_summary->text(), failures ? tr("Show Failed") : QString());
+    if (m_services.notifier && !isActiveWindow())
+        m_summary->notify(*m_services.notifier);
 }

@@ -2,6 +2,7 @@
 
 #include "AppPanels.h"
 #include "FrameCoalescer.h"
+#include "WindowActions.h"
 #include "core/UpdateManifest.h"
 
 #include <QMainWindow>
@@ -57,19 +58,19 @@ public:
     AppPanels &panels() const { return *m_panels; }
     // The window's commands, shared by the menus, the toolbar, the conversion bar's buttons and
     // the keyboard; whether each can run is decided in one place (`refreshActions`).
-    QAction *addFilesAction() const { return m_add; }
-    QAction *removeAction() const { return m_remove; }
-    QAction *convertAction() const { return m_convert; }
-    QAction *convertSelectedAction() const { return m_convertSelected; }
-    QAction *pauseAction() const { return m_pause; }
-    QAction *stopAction() const { return m_stop; }
-    QAction *clearConvertedAction() const { return m_clearConverted; }
-    QAction *clearListAction() const { return m_clearList; }
-    QAction *selectAllAction() const { return m_selectAll; }
-    QAction *showFailedAction() const { return m_showFailed; }
-    QAction *preferencesAction() const { return m_preferences; }
-    QAction *checkForUpdatesAction() const { return m_checkForUpdates; }
-    QAction *restartNowAction() const { return m_restartNow; }
+    QAction *addFilesAction() const { return m_actions.add; }
+    QAction *removeAction() const { return m_actions.remove; }
+    QAction *convertAction() const { return m_actions.convert; }
+    QAction *convertSelectedAction() const { return m_actions.convertSelected; }
+    QAction *pauseAction() const { return m_actions.pause; }
+    QAction *stopAction() const { return m_actions.stop; }
+    QAction *clearConvertedAction() const { return m_actions.clearConverted; }
+    QAction *clearListAction() const { return m_actions.clearList; }
+    QAction *selectAllAction() const { return m_actions.selectAll; }
+    QAction *showFailedAction() const { return m_actions.showFailed; }
+    QAction *preferencesAction() const { return m_actions.preferences; }
+    QAction *checkForUpdatesAction() const { return m_actions.checkForUpdates; }
+    QAction *restartNowAction() const { return m_actions.restartNow; }
 
     // The identifiers of the selected rows.
     QSet<QUuid> selection() const;
@@ -77,10 +78,7 @@ public:
     std::unique_ptr<QMenu> contextMenu(const QModelIndex &index);
     // Selects every failed row and shows the first.
     void selectFailed();
-    // The details of a failed row: the whole message, the command and ffmpeg's last lines,
-    // as text to read and copy.
-    static QString failureReport(const ConversionItem &item);
-    // The window that shows `failureReport` for the item; null when it has none.
+    // The window that shows the details of a failed row; null when it has none.
     QDialog *showFailureDetails(const QUuid &id);
     // Brings the window to the front (a click on a notification).
     void bringToFront();
@@ -125,19 +123,7 @@ private:
     QSet<QUuid> m_doneItems;
 
     QToolBar *m_toolBar = nullptr;
-    QAction *m_add = nullptr;
-    QAction *m_remove = nullptr;
-    QAction *m_clearConverted = nullptr;
-    QAction *m_clearList = nullptr;
-    QAction *m_convert = nullptr;
-    QAction *m_convertSelected = nullptr;
-    QAction *m_pause = nullptr;
-    QAction *m_stop = nullptr;
-    QAction *m_selectAll = nullptr;
-    QAction *m_showFailed = nullptr;
-    QAction *m_preferences = nullptr;
-    QAction *m_checkForUpdates = nullptr;
-    QAction *m_restartNow = nullptr;
+    WindowActions m_actions;
     std::optional<QString> m_cannotCheck;
     bool m_checkingForUpdates = false;
     bool m_updateReady = false;

@@ -3,6 +3,7 @@
 #include "AppPanels.h"
 #include "ObjectNames.h"
 #include "mainwindow/FileListView.h"
+#include "mainwindow/WindowQuestions.h"
 #include "platform/FileManagerRevealer.h"
 #include "platform/FreedesktopNotifier.h"
 #include "platform/InstallCommand.h"
@@ -18,6 +19,7 @@
 #include <QDBusConnection>
 #include <QDesktopServices>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSessionManager>
 
 #include <utility>
@@ -249,25 +251,7 @@ void Shell::quitNow()
 
 bool Shell::askToQuit()
 {
-    QMessageBox alert(m_window.get());
-    alert.setWindowTitle(QStringLiteral("Pelorin"));
-    alert.setIcon(QMessageBox::Warning);
-    alert.setText(tr("Conversion in progress"));
-    alert.setInformativeText(
-        tr("If you quit now, running conversions will stop and incomplete files will be deleted."));
-    alert.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    alert.button(QMessageBox::Ok)->setText(tr("Quit"));
-    alert.button(QMessageBox::Cancel)->setText(tr("Cancel"));
-    // Enter must not stop a batch and delete its outputs: Cancel is the default.
-    alert.setDefaultButton(QMessageBox::Cancel);
-    alert.setEscapeButton(QMessageBox::Cancel);
-    // Should the batch end while the question is up, nothing is left to lose: the quit goes ahead.
-    connect(m_model.get(), &AppModel::isConvertingChanged, &alert, [this, &alert] {
-        if (!m_model->isConverting())
-            alert.done(QMessageBox::Ok);
-    });
-    const auto answer = m_askToQuit ? m_askToQuit(alert) : QMessageBox::StandardButton(alert.exec());
-    return answer == QMessageBox::Ok;
+    return WindowQuestions::confirmQuit(m_window.get(), *m_model, m_askToQuit);
 }
 
 bool Shell::eventFilter(QObject *watched, QEvent *event)

@@ -2,10 +2,10 @@
 
 #include "UpdateSource.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowQuestions.h"
 #include "model/AppModel.h"
 #include "update/Updater.h"
 
-#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
@@ -27,7 +27,7 @@ class Shell : public QObject
     Q_OBJECT
 public:
     // Shows the "Conversion in progress" alert and returns the button pressed; tests answer it.
-    using QuitQuestion = std::function<QMessageBox::StandardButton(QMessageBox &alert)>;
+    using QuitQuestion = WindowQuestions::Answer;
 
     struct Options
     {

@@ -122,6 +122,21 @@
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Umwandlung mit Fehlern beendet</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Umwandlung beendet</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Fehlgeschlagene zeigen</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -596,6 +611,14 @@
         <source>Copies the details to the clipboard</source>
         <translation>Kopiert die Details in die Zwischenablage</translation>
     </message>
+    <message>
+        <source>Command:</source>
+        <translation>Befehl:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Letzte Zeilen von ffmpeg:</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -731,56 +754,12 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>Toolbar</source>
         <translation>Werkzeugleiste</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
-        <source>Remove the selected files from the list</source>
-        <translation>Die ausgewählten Dateien aus der Liste entfernen</translation>
-    </message>
-    <message>
-        <source>Clear Converted</source>
-        <translation>Umgewandelte entfernen</translation>
-    </message>
-    <message>
-        <source>Remove the converted files from the list</source>
-        <translation>Die umgewandelten Dateien aus der Liste entfernen</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Liste leeren</translation>
-    </message>
-    <message>
-        <source>Clear the list</source>
-        <translation>Die Liste leeren</translation>
-    </message>
-    <message>
-        <source>Remove from List</source>
-        <translation>Aus der Liste entfernen</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
             <numerusform>%n Datei</numerusform>
             <numerusform>%n Dateien</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Show Converted File in File Manager</source>
-        <translation>Umgewandelte Datei in der Dateiverwaltung anzeigen</translation>
-    </message>
-    <message>
-        <source>Show Original in File Manager</source>
-        <translation>Original in der Dateiverwaltung anzeigen</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Erneut versuchen</translation>
     </message>
     <message numerus="yes">
         <source> · %n companion file(s) copied</source>
@@ -797,104 +776,12 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         </translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Add Files…</source>
-        <translation>Dateien hinzufügen …</translation>
-    </message>
-    <message>
-        <source>Add files or folders</source>
-        <translation>Dateien oder Ordner hinzufügen</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Umwandeln</translation>
-    </message>
-    <message>
-        <source>Convert the files</source>
-        <translation>Die Dateien umwandeln</translation>
-    </message>
-    <message>
-        <source>Convert Selected</source>
-        <translation>Auswahl umwandeln</translation>
-    </message>
-    <message>
-        <source>Convert only the selected files</source>
-        <translation>Nur die ausgewählten Dateien umwandeln</translation>
-    </message>
-    <message>
         <source>Pause</source>
         <translation>Pausieren</translation>
     </message>
     <message>
-        <source>Hold the running conversions</source>
-        <translation>Laufende Umwandlungen anhalten</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stoppen</translation>
-    </message>
-    <message>
-        <source>Stop converting</source>
-        <translation>Umwandlung stoppen</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Alles auswählen</translation>
-    </message>
-    <message>
-        <source>Show Failed</source>
-        <translation>Fehlgeschlagene zeigen</translation>
-    </message>
-    <message>
-        <source>Select the files that failed</source>
-        <translation>Die fehlgeschlagenen Dateien auswählen</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Einstellungen …</translation>
-    </message>
-    <message>
         <source>Resume</source>
         <translation>Fortsetzen</translation>
-    </message>
-    <message>
-        <source>Show Details…</source>
-        <translation>Details anzeigen …</translation>
-    </message>
-    <message>
-        <source>Convert This File</source>
-        <translation>Diese Datei umwandeln</translation>
-    </message>
-    <message>
-        <source>Command:</source>
-        <translation>Befehl:</translation>
-    </message>
-    <message>
-        <source>Last lines from ffmpeg:</source>
-        <translation>Letzte Zeilen von ffmpeg:</translation>
-    </message>
-    <message>
-        <source>Conversion finished with failures</source>
-        <translation>Umwandlung mit Fehlern beendet</translation>
-    </message>
-    <message>
-        <source>Conversion finished</source>
-        <translation>Umwandlung beendet</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Nach Aktualisierungen suchen …</translation>
-    </message>
-    <message>
-        <source>Restart Now</source>
-        <translation>Jetzt neu starten</translation>
-    </message>
-    <message>
-        <source>Install the downloaded update and restart Pelorin</source>
-        <translation>Die geladene Aktualisierung installieren und Pelorin neu starten</translation>
     </message>
     <message>
         <source>This build cannot update itself.</source>
@@ -1199,6 +1086,37 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>RowMenu</name>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Umgewandelte Datei in der Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Original in der Dateiverwaltung anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Details anzeigen …</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Auswahl umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Diese Datei umwandeln</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+</context>
+<context>
     <name>ScanProblem</name>
     <message>
         <source>The file name cannot be read: rename it and add it again</source>
@@ -1436,18 +1354,6 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Wandelt Audio- und Videodateien stapelweise mit ffmpeg um.&lt;/p&gt;</translation>
     </message>
-    <message>
-        <source>Conversion in progress</source>
-        <translation>Umwandlung läuft</translation>
-    </message>
-    <message>
-        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
-        <translation>Wenn Sie jetzt beenden, werden laufende Umwandlungen abgebrochen und unvollständige Dateien gelöscht.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
 </context>
 <context>
     <name>SkippedFilesBanner</name>
@@ -1574,35 +1480,6 @@ Optionen:
     <message>
         <source>Stopped</source>
         <translation>Angehalten</translation>
-    </message>
-</context>
-<context>
-    <name>StopQuestion</name>
-    <message>
-        <source>Their incomplete files will be deleted.</source>
-        <translation>Ihre unvollständigen Dateien werden gelöscht.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Clear the list and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Liste leeren und %n Umwandlung abbrechen?</numerusform>
-            <numerusform>Liste leeren und %n Umwandlungen abbrechen?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Liste leeren</translation>
-    </message>
-    <message numerus="yes">
-        <source>Remove the files and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Dateien entfernen und %n Umwandlung abbrechen?</numerusform>
-            <numerusform>Dateien entfernen und %n Umwandlungen abbrechen?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +1816,158 @@ Optionen:
     <message>
         <source>Original resolution</source>
         <translation>Ursprüngliche Auflösung</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Dateien hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Dateien oder Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Die ausgewählten Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Die Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Auswahl umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Nur die ausgewählten Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Laufende Umwandlungen anhalten</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Umwandlung stoppen</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Umgewandelte entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Die umgewandelten Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Die Liste leeren</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Fehlgeschlagene zeigen</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Die fehlgeschlagenen Dateien auswählen</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Einstellungen …</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Nach Aktualisierungen suchen …</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Jetzt neu starten</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Die geladene Aktualisierung installieren und Pelorin neu starten</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Ihre unvollständigen Dateien werden gelöscht.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Liste leeren und %n Umwandlung abbrechen?</numerusform>
+            <numerusform>Liste leeren und %n Umwandlungen abbrechen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Dateien entfernen und %n Umwandlung abbrechen?</numerusform>
+            <numerusform>Dateien entfernen und %n Umwandlungen abbrechen?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Umwandlung läuft</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Wenn Sie jetzt beenden, werden laufende Umwandlungen abgebrochen und unvollständige Dateien gelöscht.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

@@ -103,23 +103,6 @@
     </message>
 </context>
 <context>
-    <name>StopQuestion</name>
-    <message numerus="yes">
-        <source>Clear the list and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Clear the list and stop %n conversion?</numerusform>
-            <numerusform>Clear the list and stop %n conversions?</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Remove the files and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Remove the files and stop %n conversion?</numerusform>
-            <numerusform>Remove the files and stop %n conversions?</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>UpdateArchive</name>
     <message numerus="yes">
         <source>more than %1 entries</source>
@@ -150,6 +133,23 @@
         <translation>
             <numerusform>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 second)</numerusform>
             <numerusform>Could not download the update: the update server is too slow (less than %1 bytes a second over %2 seconds)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Clear the list and stop %n conversion?</numerusform>
+            <numerusform>Clear the list and stop %n conversions?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Remove the files and stop %n conversion?</numerusform>
+            <numerusform>Remove the files and stop %n conversions?</numerusform>
         </translation>
     </message>
 </context>

@@ -122,6 +122,21 @@
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversión terminada con fallos</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversión terminada</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar fallidos</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -596,6 +611,14 @@
         <source>Copies the details to the clipboard</source>
         <translation>Copia los detalles al portapapeles</translation>
     </message>
+    <message>
+        <source>Command:</source>
+        <translation>Orden:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Últimas líneas de ffmpeg:</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -731,56 +754,12 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>Toolbar</source>
         <translation>Barra de herramientas</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Añadir</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
-    </message>
-    <message>
-        <source>Remove the selected files from the list</source>
-        <translation>Quitar de la lista los archivos seleccionados</translation>
-    </message>
-    <message>
-        <source>Clear Converted</source>
-        <translation>Quitar convertidos</translation>
-    </message>
-    <message>
-        <source>Remove the converted files from the list</source>
-        <translation>Quitar de la lista los archivos convertidos</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vaciar la lista</translation>
-    </message>
-    <message>
-        <source>Clear the list</source>
-        <translation>Vaciar la lista</translation>
-    </message>
-    <message>
-        <source>Remove from List</source>
-        <translation>Quitar de la lista</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
             <numerusform>%n archivo</numerusform>
             <numerusform>%n archivos</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Show Converted File in File Manager</source>
-        <translation>Mostrar el archivo convertido en el gestor de archivos</translation>
-    </message>
-    <message>
-        <source>Show Original in File Manager</source>
-        <translation>Mostrar el original en el gestor de archivos</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Intentar de nuevo</translation>
     </message>
     <message numerus="yes">
         <source> · %n companion file(s) copied</source>
@@ -797,104 +776,12 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         </translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Add Files…</source>
-        <translation>Añadir archivos…</translation>
-    </message>
-    <message>
-        <source>Add files or folders</source>
-        <translation>Añadir archivos o carpetas</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Convertir</translation>
-    </message>
-    <message>
-        <source>Convert the files</source>
-        <translation>Convertir los archivos</translation>
-    </message>
-    <message>
-        <source>Convert Selected</source>
-        <translation>Convertir selección</translation>
-    </message>
-    <message>
-        <source>Convert only the selected files</source>
-        <translation>Convertir solo los archivos seleccionados</translation>
-    </message>
-    <message>
         <source>Pause</source>
         <translation>Pausar</translation>
     </message>
     <message>
-        <source>Hold the running conversions</source>
-        <translation>Pausar las conversiones en curso</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Detener</translation>
-    </message>
-    <message>
-        <source>Stop converting</source>
-        <translation>Detener la conversión</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Seleccionar todo</translation>
-    </message>
-    <message>
-        <source>Show Failed</source>
-        <translation>Mostrar fallidos</translation>
-    </message>
-    <message>
-        <source>Select the files that failed</source>
-        <translation>Seleccionar los archivos que fallaron</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Preferencias…</translation>
-    </message>
-    <message>
         <source>Resume</source>
         <translation>Reanudar</translation>
-    </message>
-    <message>
-        <source>Show Details…</source>
-        <translation>Mostrar detalles…</translation>
-    </message>
-    <message>
-        <source>Convert This File</source>
-        <translation>Convertir este archivo</translation>
-    </message>
-    <message>
-        <source>Command:</source>
-        <translation>Orden:</translation>
-    </message>
-    <message>
-        <source>Last lines from ffmpeg:</source>
-        <translation>Últimas líneas de ffmpeg:</translation>
-    </message>
-    <message>
-        <source>Conversion finished with failures</source>
-        <translation>Conversión terminada con fallos</translation>
-    </message>
-    <message>
-        <source>Conversion finished</source>
-        <translation>Conversión terminada</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Buscar actualizaciones…</translation>
-    </message>
-    <message>
-        <source>Restart Now</source>
-        <translation>Reiniciar ahora</translation>
-    </message>
-    <message>
-        <source>Install the downloaded update and restart Pelorin</source>
-        <translation>Instalar la actualización descargada y reiniciar Pelorin</translation>
     </message>
     <message>
         <source>This build cannot update itself.</source>
@@ -1199,6 +1086,37 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>RowMenu</name>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Mostrar el archivo convertido en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Mostrar el original en el gestor de archivos</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Mostrar detalles…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Intentar de nuevo</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir selección</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Convertir este archivo</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Quitar de la lista</translation>
+    </message>
+</context>
+<context>
     <name>ScanProblem</name>
     <message>
         <source>The file name cannot be read: rename it and add it again</source>
@@ -1436,18 +1354,6 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Convierte archivos de audio y vídeo por lotes con ffmpeg.&lt;/p&gt;</translation>
     </message>
-    <message>
-        <source>Conversion in progress</source>
-        <translation>Conversión en curso</translation>
-    </message>
-    <message>
-        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
-        <translation>Si sale ahora, las conversiones en curso se detendrán y se eliminarán los archivos incompletos.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
 </context>
 <context>
     <name>SkippedFilesBanner</name>
@@ -1574,35 +1480,6 @@ Opciones:
     <message>
         <source>Stopped</source>
         <translation>Detenido</translation>
-    </message>
-</context>
-<context>
-    <name>StopQuestion</name>
-    <message>
-        <source>Their incomplete files will be deleted.</source>
-        <translation>Sus archivos incompletos se eliminarán.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Clear the list and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>¿Vaciar la lista y detener %n conversión?</numerusform>
-            <numerusform>¿Vaciar la lista y detener %n conversiones?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vaciar la lista</translation>
-    </message>
-    <message numerus="yes">
-        <source>Remove the files and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>¿Quitar los archivos y detener %n conversión?</numerusform>
-            <numerusform>¿Quitar los archivos y detener %n conversiones?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Quitar</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +1816,158 @@ Opciones:
     <message>
         <source>Original resolution</source>
         <translation>Resolución original</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Añadir archivos…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Añadir archivos o carpetas</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Quitar de la lista</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Quitar de la lista los archivos seleccionados</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Convertir los archivos</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir selección</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Convertir solo los archivos seleccionados</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Pausar las conversiones en curso</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Detener la conversión</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Quitar convertidos</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Quitar de la lista los archivos convertidos</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar fallidos</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Seleccionar los archivos que fallaron</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferencias…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Buscar actualizaciones…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar ahora</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Instalar la actualización descargada y reiniciar Pelorin</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Sus archivos incompletos se eliminarán.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>¿Vaciar la lista y detener %n conversión?</numerusform>
+            <numerusform>¿Vaciar la lista y detener %n conversiones?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>¿Quitar los archivos y detener %n conversión?</numerusform>
+            <numerusform>¿Quitar los archivos y detener %n conversiones?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversión en curso</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Si sale ahora, las conversiones en curso se detendrán y se eliminarán los archivos incompletos.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 </TS>

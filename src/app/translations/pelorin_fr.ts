@@ -122,6 +122,21 @@
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversion terminée avec des échecs</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversion terminée</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Afficher les échecs</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -596,6 +611,14 @@
         <source>Copies the details to the clipboard</source>
         <translation>Copie les détails dans le presse-papiers</translation>
     </message>
+    <message>
+        <source>Command:</source>
+        <translation>Commande :</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Dernières lignes de ffmpeg :</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -731,56 +754,12 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>Toolbar</source>
         <translation>Barre d&apos;outils</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Ajouter</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
-    </message>
-    <message>
-        <source>Remove the selected files from the list</source>
-        <translation>Retirer de la liste les fichiers sélectionnés</translation>
-    </message>
-    <message>
-        <source>Clear Converted</source>
-        <translation>Retirer les fichiers convertis</translation>
-    </message>
-    <message>
-        <source>Remove the converted files from the list</source>
-        <translation>Retirer de la liste les fichiers convertis</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vider la liste</translation>
-    </message>
-    <message>
-        <source>Clear the list</source>
-        <translation>Vider la liste</translation>
-    </message>
-    <message>
-        <source>Remove from List</source>
-        <translation>Retirer de la liste</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
             <numerusform>%n fichier</numerusform>
             <numerusform>%n fichiers</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Show Converted File in File Manager</source>
-        <translation>Afficher le fichier converti dans le gestionnaire de fichiers</translation>
-    </message>
-    <message>
-        <source>Show Original in File Manager</source>
-        <translation>Afficher l&apos;original dans le gestionnaire de fichiers</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Réessayer</translation>
     </message>
     <message numerus="yes">
         <source> · %n companion file(s) copied</source>
@@ -797,104 +776,12 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         </translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Add Files…</source>
-        <translation>Ajouter des fichiers…</translation>
-    </message>
-    <message>
-        <source>Add files or folders</source>
-        <translation>Ajouter des fichiers ou des dossiers</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Convertir</translation>
-    </message>
-    <message>
-        <source>Convert the files</source>
-        <translation>Convertir les fichiers</translation>
-    </message>
-    <message>
-        <source>Convert Selected</source>
-        <translation>Convertir la sélection</translation>
-    </message>
-    <message>
-        <source>Convert only the selected files</source>
-        <translation>Convertir uniquement les fichiers sélectionnés</translation>
-    </message>
-    <message>
         <source>Pause</source>
         <translation>Pause</translation>
     </message>
     <message>
-        <source>Hold the running conversions</source>
-        <translation>Mettre en pause les conversions en cours</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
-    </message>
-    <message>
-        <source>Stop converting</source>
-        <translation>Arrêter la conversion</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Tout sélectionner</translation>
-    </message>
-    <message>
-        <source>Show Failed</source>
-        <translation>Afficher les échecs</translation>
-    </message>
-    <message>
-        <source>Select the files that failed</source>
-        <translation>Sélectionner les fichiers en échec</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Préférences…</translation>
-    </message>
-    <message>
         <source>Resume</source>
         <translation>Reprendre</translation>
-    </message>
-    <message>
-        <source>Show Details…</source>
-        <translation>Afficher les détails…</translation>
-    </message>
-    <message>
-        <source>Convert This File</source>
-        <translation>Convertir ce fichier</translation>
-    </message>
-    <message>
-        <source>Command:</source>
-        <translation>Commande :</translation>
-    </message>
-    <message>
-        <source>Last lines from ffmpeg:</source>
-        <translation>Dernières lignes de ffmpeg :</translation>
-    </message>
-    <message>
-        <source>Conversion finished with failures</source>
-        <translation>Conversion terminée avec des échecs</translation>
-    </message>
-    <message>
-        <source>Conversion finished</source>
-        <translation>Conversion terminée</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Rechercher des mises à jour…</translation>
-    </message>
-    <message>
-        <source>Restart Now</source>
-        <translation>Redémarrer maintenant</translation>
-    </message>
-    <message>
-        <source>Install the downloaded update and restart Pelorin</source>
-        <translation>Installer la mise à jour téléchargée et redémarrer Pelorin</translation>
     </message>
     <message>
         <source>This build cannot update itself.</source>
@@ -1199,6 +1086,37 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>RowMenu</name>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Afficher le fichier converti dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Afficher l&apos;original dans le gestionnaire de fichiers</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Afficher les détails…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir la sélection</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Convertir ce fichier</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Retirer de la liste</translation>
+    </message>
+</context>
+<context>
     <name>ScanProblem</name>
     <message>
         <source>The file name cannot be read: rename it and add it again</source>
@@ -1436,18 +1354,6 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Convertit des fichiers audio et vidéo par lots avec ffmpeg.&lt;/p&gt;</translation>
     </message>
-    <message>
-        <source>Conversion in progress</source>
-        <translation>Conversion en cours</translation>
-    </message>
-    <message>
-        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
-        <translation>Si vous quittez maintenant, les conversions en cours seront arrêtées et les fichiers incomplets supprimés.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
 </context>
 <context>
     <name>SkippedFilesBanner</name>
@@ -1574,35 +1480,6 @@ Options :
     <message>
         <source>Stopped</source>
         <translation>Arrêté</translation>
-    </message>
-</context>
-<context>
-    <name>StopQuestion</name>
-    <message>
-        <source>Their incomplete files will be deleted.</source>
-        <translation>Leurs fichiers incomplets seront supprimés.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Clear the list and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Vider la liste et arrêter %n conversion ?</numerusform>
-            <numerusform>Vider la liste et arrêter %n conversions ?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vider la liste</translation>
-    </message>
-    <message numerus="yes">
-        <source>Remove the files and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Retirer les fichiers et arrêter %n conversion ?</numerusform>
-            <numerusform>Retirer les fichiers et arrêter %n conversions ?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Retirer</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +1816,158 @@ Options :
     <message>
         <source>Original resolution</source>
         <translation>Résolution d&apos;origine</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Ajouter des fichiers…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Ajouter des fichiers ou des dossiers</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Retirer de la liste</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Retirer de la liste les fichiers sélectionnés</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Convertir</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Convertir les fichiers</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Convertir la sélection</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Convertir uniquement les fichiers sélectionnés</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Mettre en pause les conversions en cours</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Arrêter la conversion</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Retirer les fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Retirer de la liste les fichiers convertis</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Afficher les échecs</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Sélectionner les fichiers en échec</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Préférences…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Rechercher des mises à jour…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Redémarrer maintenant</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Installer la mise à jour téléchargée et redémarrer Pelorin</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Leurs fichiers incomplets seront supprimés.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Vider la liste et arrêter %n conversion ?</numerusform>
+            <numerusform>Vider la liste et arrêter %n conversions ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Retirer les fichiers et arrêter %n conversion ?</numerusform>
+            <numerusform>Retirer les fichiers et arrêter %n conversions ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversion en cours</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Si vous quittez maintenant, les conversions en cours seront arrêtées et les fichiers incomplets supprimés.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

@@ -122,6 +122,21 @@
     </message>
 </context>
 <context>
+    <name>BatchSummary</name>
+    <message>
+        <source>Conversion finished with failures</source>
+        <translation>Conversão concluída com falhas</translation>
+    </message>
+    <message>
+        <source>Conversion finished</source>
+        <translation>Conversão concluída</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar falhas</translation>
+    </message>
+</context>
+<context>
     <name>BundleReplacement</name>
     <message>
         <source>%1 is not a regular file</source>
@@ -596,6 +611,14 @@
         <source>Copies the details to the clipboard</source>
         <translation>Copia os detalhes para a área de transferência</translation>
     </message>
+    <message>
+        <source>Command:</source>
+        <translation>Comando:</translation>
+    </message>
+    <message>
+        <source>Last lines from ffmpeg:</source>
+        <translation>Últimas linhas do ffmpeg:</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -731,56 +754,12 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>Toolbar</source>
         <translation>Barra de ferramentas</translation>
     </message>
-    <message>
-        <source>Add</source>
-        <translation>Adicionar</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remover</translation>
-    </message>
-    <message>
-        <source>Remove the selected files from the list</source>
-        <translation>Remover da lista os arquivos selecionados</translation>
-    </message>
-    <message>
-        <source>Clear Converted</source>
-        <translation>Remover convertidos</translation>
-    </message>
-    <message>
-        <source>Remove the converted files from the list</source>
-        <translation>Remover da lista os arquivos convertidos</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Limpar a lista</translation>
-    </message>
-    <message>
-        <source>Clear the list</source>
-        <translation>Limpar a lista</translation>
-    </message>
-    <message>
-        <source>Remove from List</source>
-        <translation>Remover da lista</translation>
-    </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
             <numerusform>%n arquivo</numerusform>
             <numerusform>%n arquivos</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Show Converted File in File Manager</source>
-        <translation>Mostrar o arquivo convertido no gerenciador de arquivos</translation>
-    </message>
-    <message>
-        <source>Show Original in File Manager</source>
-        <translation>Mostrar o original no gerenciador de arquivos</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>Tentar novamente</translation>
     </message>
     <message numerus="yes">
         <source> · %n companion file(s) copied</source>
@@ -797,104 +776,12 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         </translation>
     </message>
     <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>Add Files…</source>
-        <translation>Adicionar arquivos…</translation>
-    </message>
-    <message>
-        <source>Add files or folders</source>
-        <translation>Adicionar arquivos ou pastas</translation>
-    </message>
-    <message>
-        <source>Convert</source>
-        <translation>Converter</translation>
-    </message>
-    <message>
-        <source>Convert the files</source>
-        <translation>Converter os arquivos</translation>
-    </message>
-    <message>
-        <source>Convert Selected</source>
-        <translation>Converter seleção</translation>
-    </message>
-    <message>
-        <source>Convert only the selected files</source>
-        <translation>Converter apenas os arquivos selecionados</translation>
-    </message>
-    <message>
         <source>Pause</source>
         <translation>Pausar</translation>
     </message>
     <message>
-        <source>Hold the running conversions</source>
-        <translation>Pausar as conversões em andamento</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
-    </message>
-    <message>
-        <source>Stop converting</source>
-        <translation>Parar a conversão</translation>
-    </message>
-    <message>
-        <source>Select All</source>
-        <translation>Selecionar tudo</translation>
-    </message>
-    <message>
-        <source>Show Failed</source>
-        <translation>Mostrar falhas</translation>
-    </message>
-    <message>
-        <source>Select the files that failed</source>
-        <translation>Selecionar os arquivos que falharam</translation>
-    </message>
-    <message>
-        <source>Preferences…</source>
-        <translation>Preferências…</translation>
-    </message>
-    <message>
         <source>Resume</source>
         <translation>Retomar</translation>
-    </message>
-    <message>
-        <source>Show Details…</source>
-        <translation>Mostrar detalhes…</translation>
-    </message>
-    <message>
-        <source>Convert This File</source>
-        <translation>Converter este arquivo</translation>
-    </message>
-    <message>
-        <source>Command:</source>
-        <translation>Comando:</translation>
-    </message>
-    <message>
-        <source>Last lines from ffmpeg:</source>
-        <translation>Últimas linhas do ffmpeg:</translation>
-    </message>
-    <message>
-        <source>Conversion finished with failures</source>
-        <translation>Conversão concluída com falhas</translation>
-    </message>
-    <message>
-        <source>Conversion finished</source>
-        <translation>Conversão concluída</translation>
-    </message>
-    <message>
-        <source>Check for Updates…</source>
-        <translation>Procurar atualizações…</translation>
-    </message>
-    <message>
-        <source>Restart Now</source>
-        <translation>Reiniciar agora</translation>
-    </message>
-    <message>
-        <source>Install the downloaded update and restart Pelorin</source>
-        <translation>Instalar a atualização baixada e reiniciar o Pelorin</translation>
     </message>
     <message>
         <source>This build cannot update itself.</source>
@@ -1199,6 +1086,37 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>RowMenu</name>
+    <message>
+        <source>Show Converted File in File Manager</source>
+        <translation>Mostrar o arquivo convertido no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Show Original in File Manager</source>
+        <translation>Mostrar o original no gerenciador de arquivos</translation>
+    </message>
+    <message>
+        <source>Show Details…</source>
+        <translation>Mostrar detalhes…</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Converter seleção</translation>
+    </message>
+    <message>
+        <source>Convert This File</source>
+        <translation>Converter este arquivo</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Remover da lista</translation>
+    </message>
+</context>
+<context>
     <name>ScanProblem</name>
     <message>
         <source>The file name cannot be read: rename it and add it again</source>
@@ -1436,18 +1354,6 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converts audio and video files in batches with ffmpeg.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Pelorin&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Converte arquivos de áudio e vídeo em lotes com o ffmpeg.&lt;/p&gt;</translation>
     </message>
-    <message>
-        <source>Conversion in progress</source>
-        <translation>Conversão em andamento</translation>
-    </message>
-    <message>
-        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
-        <translation>Se você sair agora, as conversões em andamento serão interrompidas e os arquivos incompletos serão excluídos.</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
-    </message>
 </context>
 <context>
     <name>SkippedFilesBanner</name>
@@ -1574,35 +1480,6 @@ Opções:
     <message>
         <source>Stopped</source>
         <translation>Interrompido</translation>
-    </message>
-</context>
-<context>
-    <name>StopQuestion</name>
-    <message>
-        <source>Their incomplete files will be deleted.</source>
-        <translation>Os arquivos incompletos serão excluídos.</translation>
-    </message>
-    <message numerus="yes">
-        <source>Clear the list and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Limpar a lista e interromper %n conversão?</numerusform>
-            <numerusform>Limpar a lista e interromper %n conversões?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Limpar a lista</translation>
-    </message>
-    <message numerus="yes">
-        <source>Remove the files and stop %n conversion(s)?</source>
-        <translation>
-            <numerusform>Remover os arquivos e interromper %n conversão?</numerusform>
-            <numerusform>Remover os arquivos e interromper %n conversões?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Remover</translation>
     </message>
 </context>
 <context>
@@ -1939,6 +1816,158 @@ Opções:
     <message>
         <source>Original resolution</source>
         <translation>Resolução original</translation>
+    </message>
+</context>
+<context>
+    <name>WindowActions</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Add Files…</source>
+        <translation>Adicionar arquivos…</translation>
+    </message>
+    <message>
+        <source>Add files or folders</source>
+        <translation>Adicionar arquivos ou pastas</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+    <message>
+        <source>Remove from List</source>
+        <translation>Remover da lista</translation>
+    </message>
+    <message>
+        <source>Remove the selected files from the list</source>
+        <translation>Remover da lista os arquivos selecionados</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Converter</translation>
+    </message>
+    <message>
+        <source>Convert the files</source>
+        <translation>Converter os arquivos</translation>
+    </message>
+    <message>
+        <source>Convert Selected</source>
+        <translation>Converter seleção</translation>
+    </message>
+    <message>
+        <source>Convert only the selected files</source>
+        <translation>Converter apenas os arquivos selecionados</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausar</translation>
+    </message>
+    <message>
+        <source>Hold the running conversions</source>
+        <translation>Pausar as conversões em andamento</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stop converting</source>
+        <translation>Parar a conversão</translation>
+    </message>
+    <message>
+        <source>Clear Converted</source>
+        <translation>Remover convertidos</translation>
+    </message>
+    <message>
+        <source>Remove the converted files from the list</source>
+        <translation>Remover da lista os arquivos convertidos</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Show Failed</source>
+        <translation>Mostrar falhas</translation>
+    </message>
+    <message>
+        <source>Select the files that failed</source>
+        <translation>Selecionar os arquivos que falharam</translation>
+    </message>
+    <message>
+        <source>Preferences…</source>
+        <translation>Preferências…</translation>
+    </message>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Procurar atualizações…</translation>
+    </message>
+    <message>
+        <source>Restart Now</source>
+        <translation>Reiniciar agora</translation>
+    </message>
+    <message>
+        <source>Install the downloaded update and restart Pelorin</source>
+        <translation>Instalar a atualização baixada e reiniciar o Pelorin</translation>
+    </message>
+</context>
+<context>
+    <name>WindowQuestions</name>
+    <message>
+        <source>Their incomplete files will be deleted.</source>
+        <translation>Os arquivos incompletos serão excluídos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Clear the list and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Limpar a lista e interromper %n conversão?</numerusform>
+            <numerusform>Limpar a lista e interromper %n conversões?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Limpar a lista</translation>
+    </message>
+    <message numerus="yes">
+        <source>Remove the files and stop %n conversion(s)?</source>
+        <translation>
+            <numerusform>Remover os arquivos e interromper %n conversão?</numerusform>
+            <numerusform>Remover os arquivos e interromper %n conversões?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Conversion in progress</source>
+        <translation>Conversão em andamento</translation>
+    </message>
+    <message>
+        <source>If you quit now, running conversions will stop and incomplete files will be deleted.</source>
+        <translation>Se você sair agora, as conversões em andamento serão interrompidas e os arquivos incompletos serão excluídos.</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,70 @@
+#include "WindowQuestions.h"
+
+#include "model/AppModel.h"
+
+#include <QPushButton>
+
+namespace {
+
+bool askToStop(QWidget *parent, const QString &question, const QString &confirm)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pelorin"), question, QMessageBox::NoButton, parent);
+    box.setInformativeText(WindowQuestions::tr("Their incomplete files will be deleted."));
+    QPushButton *go = box.addButton(confirm, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == go;
+}
+
+} // namespace
+
+int WindowQuestions::conversionsStopped(const AppModel &model, const QSet<QUuid> *ids)
+{
+    // Once the batch is stopping, what still converts ends anyway.
+    if (!model.isConverting())
+        return 0;
+    int count = 0;
+    for (const auto &item : model.items()) {
+        if (item->status().is(ConversionStatus::converting) && (!ids || ids->contains(item->id())))
+            ++count;
+    }
+    return count;
+}
+
+bool WindowQuestions::confirmClearList(QWidget *parent, const AppModel &model)
+{
+    const int stopped = conversionsStopped(model, nullptr);
+    if (stopped == 0)
+        return true;
+    return askToStop(parent, tr("Clear the list and stop %n conversion(s)?", nullptr, stopped), tr("Clear List"));
+}
+
+bool WindowQuestions::confirmRemove(QWidget *parent, const AppModel &model, const QSet<QUuid> &ids)
+{
+    const int stopped = conversionsStopped(model, &ids);
+    if (stopped == 0)
+        return true;
+    return askToStop(parent, tr("Remove the files and stop %n conversion(s)?", nullptr, stopped), tr("Remove"));
+}
+
+bool WindowQuestions::confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer)
+{
+    QMessageBox alert(parent);
+    alert.setWindowTitle(QStringLiteral("Pelorin"));
+    alert.setIcon(QMessageBox::Warning);
+    alert.setText(tr("Conversion in progress"));
+    alert.setInformativeText(
+        tr("If you quit now, running conversions will stop and incomplete files will be deleted."));
+    alert.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    alert.button(QMessageBox::Ok)->setText(tr("Quit"));
+    alert.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    alert.setDefaultButton(QMessageBox::Cancel);
+    alert.setEscapeButton(QMessageBox::Cancel);
+    QObject::connect(&model, &AppModel::isConvertingChanged, &alert, [&model, &alert] {
+        if (!model.isConverting())
+            alert.done(QMessageBox::Ok);
+    });
+    return (answer ? answer(alert) : QMessageBox::StandardButton(alert.exec())) == QMessageBox::Ok;
+}

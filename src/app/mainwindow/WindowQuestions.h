@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QSet>
+#include <QUuid>
+
+#include <functional>
+
+class AppModel;
+class QWidget;
+
+// The questions the window asks before work is thrown away: quitting, clearing or removing rows
+// during a batch. Each has Cancel for its default, so Enter never throws work away; rows that
+// wait or are done leave without a question.
+class WindowQuestions
+{
+    Q_DECLARE_TR_FUNCTIONS(WindowQuestions)
+public:
+    // Puts a question up and returns the button pressed; tests answer it instead of a person.
+    // Empty: the question runs modally.
+    using Answer = std::function<QMessageBox::StandardButton(QMessageBox &question)>;
+
+    // The conversions that removing `ids` would stop; all rows when `ids` is absent.
+    static int conversionsStopped(const AppModel &model, const QSet<QUuid> *ids);
+    // True when the rows may go: nothing of theirs converts, or the person said so.
+    static bool confirmClearList(QWidget *parent, const AppModel &model);
+    static bool confirmRemove(QWidget *parent, const AppModel &model, const QSet<QUuid> &ids);
+    // "Conversion in progress": true when quitting may stop the batch. Should the batch end
+    // while the question is up, nothing is left to lose and the quit goes ahead.
+    static bool confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer);
+};
