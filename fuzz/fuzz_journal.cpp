@@ -1,5 +1,6 @@
-// A part-file journal left by an earlier run, read at start to delete what it lists. Only
-// hidden part files may ever go, whatever the journal says.
+// A part-file journal left by an earlier run, read at start to delete what it lists, finish
+// what it says was finished and remove the empty folders it made. Only hidden part files may
+// ever go, and a finished one only ever takes a name that was free, beside itself.
 #include "FuzzSupport.h"
 
 #include "model/PartFileJournal.h"
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &path : deleted)
         Fuzz::require(PartFileJournal::isPartFileName(QFileInfo(path).fileName()), "only part files deleted");
     Fuzz::require(QFile::exists(finished) && QFile::exists(hidden), "files that are no part files stay");
+    for (const QString &output : journal.recoveredOutputs()) {
+        Fuzz::require(QFileInfo(output).path() == kFiles && output != finished && output != hidden,
+                      "a finished part file takes a free name beside itself");
+        QFile::remove(output);
+    }
     Fuzz::emptyFolder(journals);
     return 0;
 }

@@ -34,7 +34,7 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_terminationWait(options.terminationWait)
     , m_maxGroupSize(std::max(1, options.maxGroupSize))
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
-    , m_outputs(preferences)
+    , m_outputs(preferences, &m_journal)
     , m_finisher(runner, m_journal, m_outputs, options.checkIdleLimit)
     , m_effects(*this, list, preferences, std::move(options.platform))
     , m_nextLaunch(this, [this] { launchNext(); })

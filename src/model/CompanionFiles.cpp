@@ -215,7 +215,7 @@ void CompanionFiles::copyOne(const QString &source, const QString &destination, 
     }
     if (keepDates)
         (void)SourceDates::copy(QFile::encodeName(source), QFile::encodeName(partPath));
-    const auto moved = OutputFile::moveWithoutReplacing(partPath, destination);
+    const auto moved = OutputFile::moveWithoutReplacing(partPath, destination, &m_journal);
     if (!moved) {
         // Another run, or another machine on the same share, was first: that copy stands.
         if (moved.error().is(OutputFileError::nameTaken)) {

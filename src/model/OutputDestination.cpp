@@ -2,7 +2,9 @@
 
 #include "media/RawPath.h"
 #include "model/ConversionItem.h"
+#include "model/FileIdentity.h"
 #include "model/OutputFile.h"
+#include "model/PartFileJournal.h"
 #include "model/PatternedName.h"
 #include "model/SourceDates.h"
 #include "settings/ConversionSettings.h"
@@ -19,9 +21,15 @@
 #include <system_error>
 #include <unistd.h>
 
-OutputDestination::OutputDestination(const Preferences &preferences)
+OutputDestination::OutputDestination(const Preferences &preferences, PartFileJournal *journal)
     : m_preferences(preferences)
+    , m_journal(journal)
 {}
+
+OutputDestination::~OutputDestination()
+{
+    removeEmptyCreatedFolders();
+}
 
 void OutputDestination::useBatchNaming(const ConversionSettings *settings)
 {
@@ -147,9 +155,14 @@ std::expected<QUrl, OutputFileError> OutputDestination::makeOutputURL(const Conv
         missing << at;
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(folder).toStdString()), error);
-    for (const QString &made : std::as_const(missing))
-        if (QFileInfo(made).isDir())
-            m_createdFolders.insert(made);
+    for (const QString &made : std::as_const(missing)) {
+        const std::optional<FileIdentity> identity = FileIdentity::at(made);
+        if (!identity || !QFileInfo(made).isDir() || m_createdFolders.contains(made))
+            continue;
+        m_createdFolders.insert(made);
+        if (m_journal)
+            m_journal->addFolder(made, *identity);
+    }
     // A file where the folder or one of its parents should be (the destination replaced by a
     // file mid-batch): "File exists" alone would not say which.
     if (error || !QFileInfo(folder).isDir()) {
@@ -174,8 +187,11 @@ void OutputDestination::removeEmptyCreatedFolders()
     QStringList folders(m_createdFolders.cbegin(), m_createdFolders.cend());
     // The deepest first, so a parent is empty once its children went.
     std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
-    for (const QString &folder : std::as_const(folders))
+    for (const QString &folder : std::as_const(folders)) {
         ::rmdir(QFile::encodeName(folder).constData()); // fails on a folder that holds anything
+        if (m_journal)
+            m_journal->removeFolder(folder);
+    }
     // Called once nothing writes any more: a folder that holds something now holds outputs.
     m_createdFolders.clear();
 }
@@ -188,7 +204,7 @@ std::expected<QString, OutputFileError> OutputDestination::commit(const QUrl &so
     const bool patterned = !stem.isEmpty();
     const QString baseName = patterned ? stem : OutputNaming::baseName(source);
     for (;;) {
-        const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath);
+        const auto moved = OutputFile::moveWithoutReplacing(partPath, outputPath, m_journal);
         if (moved) {
             m_sources.insert(outputPath, source);
             return outputPath;

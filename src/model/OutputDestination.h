@@ -14,6 +14,7 @@
 #include <optional>
 
 class ConversionItem;
+class PartFileJournal;
 class Preferences;
 struct ConversionSettings;
 struct MediaTags;
@@ -24,7 +25,13 @@ struct MediaTags;
 class OutputDestination
 {
 public:
-    explicit OutputDestination(const Preferences &preferences);
+    // With a `journal`, the folders made for outputs and each final move are noted there, so a
+    // start after a crash finishes a checked output and removes the folders left empty.
+    explicit OutputDestination(const Preferences &preferences, PartFileJournal *journal = nullptr);
+    // Its owner stopped every conversion first: the folders it made that hold nothing go.
+    ~OutputDestination();
+    OutputDestination(const OutputDestination &) = delete;
+    OutputDestination &operator=(const OutputDestination &) = delete;
 
     // During a batch, names come from its settings' pattern and unsafe-characters switch, so a
     // change to the preferences reaches only the next batch; null: the preferences' own.
@@ -87,6 +94,7 @@ private:
     Naming naming() const;
 
     const Preferences &m_preferences;
+    PartFileJournal *m_journal;
     OutputNaming m_naming;
     std::optional<Naming> m_batchNaming;
     // Each output this model made or counted as already converted, with its source.

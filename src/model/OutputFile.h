@@ -6,6 +6,8 @@
 
 #include <expected>
 
+class PartFileJournal;
+
 // Gives a finished part file its final name without ever replacing a file that is not ours.
 namespace OutputFile {
 
@@ -23,8 +25,11 @@ SystemCalls systemCalls();
 // can, else by a hard link, which fails on an existing name just the same. Where it has
 // neither (exFAT, most FUSE file systems) the final name is claimed with an exclusive create
 // and `from` is renamed over that empty placeholder of our own. `nameTaken` when something
-// else has the name; it is left as it was.
+// else has the name; it is left as it was. With a `journal` listing `from`, the finished file
+// and the placeholder are noted there first, so a crash half way leaves neither an empty file
+// at the name nor a lost output.
 std::expected<void, OutputFileError> moveWithoutReplacing(const QString &from, const QString &to,
+                                                          PartFileJournal *journal = nullptr,
                                                           const SystemCalls &calls = systemCalls());
 
 } // namespace OutputFile

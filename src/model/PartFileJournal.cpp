@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -27,14 +25,11 @@ const QLatin1String kJournalSuffix(".json");
 // The longest file name, in bytes, that Linux file systems take.
 constexpr qsizetype kMaxNameBytes = 255;
 
-QByteArray eventLine(const char *event, const QString &partPath)
-{
-    return QJsonDocument(QJsonArray{QString::fromLatin1(event), partPath}).toJson(QJsonDocument::Compact) + '\n';
-}
+} // namespace
 
 // The open journal is still the one at `path`: a recovery may have removed the name between
 // the open and the lock.
-bool refersTo(const QString &path, int fd)
+bool PartFileJournal::refersTo(const QString &path, int fd)
 {
     struct stat opened
     {};
@@ -46,7 +41,7 @@ bool refersTo(const QString &path, int fd)
 
 // A new journal under a random name, locked before anyone can take it for abandoned.
 // Returns its descriptor, or -1 when the folder takes no journal (or no lock).
-int createLockedJournal(const QString &directory, QString *path)
+int PartFileJournal::createLockedJournal(const QString &directory, QString *path)
 {
     QDir().mkpath(directory);
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -77,27 +72,6 @@ int createLockedJournal(const QString &directory, QString *path)
     return -1;
 }
 
-// The part files a journal still lists: its events replayed, a line cut short by a crash skipped.
-QSet<QString> listedIn(int fd)
-{
-    QFile journal;
-    QSet<QString> listed;
-    if (!journal.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return listed;
-    while (!journal.atEnd()) {
-        const QJsonArray event = QJsonDocument::fromJson(journal.readLine()).array();
-        if (event.size() != 2)
-            continue;
-        if (event.at(0).toString() == QLatin1String("+"))
-            listed.insert(event.at(1).toString());
-        else if (event.at(0).toString() == QLatin1String("-"))
-            listed.remove(event.at(1).toString());
-    }
-    return listed;
-}
-
-} // namespace
-
 PartFileJournal::PartFileJournal(const QString &directory)
     : m_directory(directory)
 {}
@@ -105,7 +79,7 @@ PartFileJournal::PartFileJournal(const QString &directory)
 PartFileJournal::~PartFileJournal()
 {
     // Entries still listed stay in the journal for the next start.
-    if (m_entries.isEmpty())
+    if (m_state.isEmpty())
         close();
     else if (m_fd >= 0)
         ::close(m_fd);
@@ -147,9 +121,9 @@ QString PartFileJournal::namingOutput(QString message, const QString &partPath, 
 
 void PartFileJournal::add(const QString &partPath)
 {
-    m_entries.insert(partPath);
+    m_state.parts.insert(partPath, {});
     if (m_fd >= 0) {
-        append(eventLine("+", partPath));
+        append(JournalState::added(partPath));
         return;
     }
     // Without a journal the part files are still deleted by this run; only crash recovery is
@@ -162,22 +136,59 @@ void PartFileJournal::add(const QString &partPath)
                             .arg(m_directory, Posix::systemError(errno));
         return;
     }
-    QByteArray lines;
-    for (const QString &entry : std::as_const(m_entries))
-        lines += eventLine("+", entry);
-    append(lines);
+    append(m_state.lines());
 }
 
 void PartFileJournal::remove(const QString &partPath)
 {
-    if (!m_entries.remove(partPath))
+    if (!m_state.parts.remove(partPath))
         return;
-    if (m_entries.isEmpty()) {
-        // Nothing in flight: the next launch starts a journal afresh instead of letting this grow.
-        close();
+    if (!closeWhenEmpty())
+        append(JournalState::removed(partPath));
+}
+
+void PartFileJournal::noteComplete(const QString &partPath, const QString &outputPath, const FileIdentity &identity)
+{
+    const auto part = m_state.parts.find(partPath);
+    if (part == m_state.parts.end())
         return;
-    }
-    append(eventLine("-", partPath));
+    part->commit = JournalState::Commit{outputPath, identity, std::nullopt};
+    append(JournalState::complete(partPath, outputPath, identity));
+}
+
+void PartFileJournal::notePlaceholder(const QString &partPath, const FileIdentity &identity)
+{
+    const auto part = m_state.parts.find(partPath);
+    if (part == m_state.parts.end() || !part->commit)
+        return;
+    part->commit->placeholder = identity;
+    append(JournalState::placeholder(partPath, identity));
+}
+
+void PartFileJournal::addFolder(const QString &folder, const FileIdentity &identity)
+{
+    m_state.folders.insert(folder, identity);
+    if (m_fd >= 0)
+        append(JournalState::folder(folder, identity));
+    else if (create()) // a journal that could not be made stays unmade: the part files say so
+        append(m_state.lines());
+}
+
+void PartFileJournal::removeFolder(const QString &folder)
+{
+    if (!m_state.folders.remove(folder))
+        return;
+    if (!closeWhenEmpty())
+        append(JournalState::folderDone(folder));
+}
+
+bool PartFileJournal::closeWhenEmpty()
+{
+    // Nothing in flight: the next launch starts a journal afresh instead of letting this grow.
+    if (!m_state.isEmpty())
+        return false;
+    close();
+    return true;
 }
 
 std::optional<QString> PartFileJournal::takeProblem()
@@ -209,62 +220,4 @@ void PartFileJournal::append(const QByteArray &lines)
 {
     if (m_fd >= 0)
         Posix::writeAll(m_fd, lines);
-}
-
-QStringList PartFileJournal::recoverAbandoned()
-{
-    QStringList deleted;
-    const QDir directory(m_directory);
-    const QStringList journals = directory.entryList({QLatin1String("*") + kJournalSuffix}, QDir::Files);
-    for (const QString &journalName : journals) {
-        const QString journalPath = directory.filePath(journalName);
-        if (journalPath == m_path)
-            continue;
-        const int fd = ::open(QFile::encodeName(journalPath).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        // A journal its process still holds is in use, in whichever namespace that process runs.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !refersTo(journalPath, fd)) {
-            ::close(fd);
-            continue;
-        }
-        QStringList kept;
-        const QSet<QString> listed = listedIn(fd);
-        for (const QString &path : listed) {
-            // Only our own hidden part files are ever deleted, whatever the journal says.
-            const QFileInfo info(path);
-            if (!info.isAbsolute() || !isPartFileName(info.fileName()))
-                continue;
-            if (!QFileInfo(info.path()).isDir()) {
-                kept.append(path); // its drive is not attached: a later start deletes it
-                continue;
-            }
-            if (!info.isFile() || info.isSymLink())
-                continue;
-            if (QFile::remove(path))
-                deleted.append(path);
-            else
-                kept.append(path); // its folder is read-only for now: a later start tries again
-        }
-        if (!kept.isEmpty()) {
-            // The kept entries move to a journal of their own, locked until complete.
-            QString keptPath;
-            const int keptFd = createLockedJournal(m_directory, &keptPath);
-            QByteArray lines;
-            for (const QString &path : std::as_const(kept))
-                lines += eventLine("+", path);
-            const bool written = keptFd >= 0 && Posix::writeAll(keptFd, lines).has_value();
-            if (keptFd >= 0 && !written)
-                ::unlink(QFile::encodeName(keptPath).constData());
-            if (keptFd >= 0)
-                ::close(keptFd);
-            if (!written) {
-                ::close(fd); // the old journal still lists them
-                continue;
-            }
-        }
-        ::unlink(QFile::encodeName(journalPath).constData());
-        ::close(fd);
-    }
-    return deleted;
 }

@@ -5,6 +5,7 @@
 #include "model/CompanionFiles.h"
 #include "model/PartFileJournal.h"
 
+#include "ExfatMount.h"
 #include "MediaFixtures.h"
 #include "MediaInfoBuilders.h"
 #include "TestFiles.h"
@@ -80,68 +81,6 @@ public:
 
 private:
     QString m_folder;
-    QString m_skipReason;
-    bool m_mounted = false;
-};
-
-// An exFAT volume mounted through FUSE, as a desktop mounts a USB stick: no exclusive rename,
-// no hard links. The image is attached to a loop device, since the FUSE driver wants a block
-// device when it runs as root.
-class ExfatMount
-{
-public:
-    ExfatMount(const QString &folder, const QString &image)
-        : m_folder(folder)
-    {
-        QDir().mkpath(folder);
-        const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
-        const auto find = [&](const QString &name) {
-            const QString found = QStandardPaths::findExecutable(name);
-            return found.isEmpty() ? QStandardPaths::findExecutable(name, systemFolders) : found;
-        };
-        const QString mkfs = find(QStringLiteral("mkfs.exfat"));
-        const QString fuseMount = find(QStringLiteral("mount.exfat-fuse"));
-        const auto makeImage = [&] {
-            QFile file(image);
-            return file.open(QIODevice::WriteOnly) && file.resize(32 * 1024 * 1024);
-        };
-        QString output;
-        if (::geteuid() != 0 || !QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
-            m_skipReason = QStringLiteral("mounting exFAT through FUSE needs root and /dev/fuse");
-        } else if (mkfs.isEmpty() || fuseMount.isEmpty()) {
-            m_skipReason =
-                QStringLiteral("mkfs.exfat (exfatprogs) and mount.exfat-fuse (exfat-fuse) are not installed");
-        } else if (!makeImage()) {
-            m_skipReason = QStringLiteral("the exFAT image could not be made");
-        } else if (!runTool(mkfs, {image}, &output)) {
-            m_skipReason = QStringLiteral("mkfs.exfat failed: ") + output;
-        } else if (!runTool(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), image},
-                            &output)) {
-            m_skipReason = QStringLiteral("no loop device for the exFAT image: ") + output;
-        } else {
-            m_loopDevice = output;
-            if (runTool(fuseMount, {m_loopDevice, folder}, &output))
-                m_mounted = true;
-            else
-                m_skipReason = QStringLiteral("mount.exfat-fuse failed: ") + output;
-        }
-    }
-    ~ExfatMount()
-    {
-        if (m_mounted)
-            runTool(QStringLiteral("umount"), {m_folder});
-        if (!m_loopDevice.isEmpty())
-            runTool(QStringLiteral("losetup"), {QStringLiteral("--detach"), m_loopDevice});
-    }
-    ExfatMount(const ExfatMount &) = delete;
-    ExfatMount &operator=(const ExfatMount &) = delete;
-
-    bool isMounted() const { return m_mounted; }
-    QString skipReason() const { return m_skipReason; }
-
-private:
-    QString m_folder;
-    QString m_loopDevice;
     QString m_skipReason;
     bool m_mounted = false;
 };

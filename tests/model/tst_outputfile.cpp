@@ -90,7 +90,8 @@ private Q_SLOTS:
         if (nameTaken)
             writeFile(output, "someone else's file");
 
-        const auto result = OutputFile::moveWithoutReplacing(part, output, callsFailingWith(renameError, linkError));
+        const auto result =
+            OutputFile::moveWithoutReplacing(part, output, nullptr, callsFailingWith(renameError, linkError));
 
         if (expected < 0) {
             QVERIFY2(result, qPrintable(result ? QString() : result.error().errorDescription()));

@@ -4,6 +4,8 @@
 #include "TestFiles.h"
 #include "TestHelpers.h"
 
+#include "model/FileIdentity.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -48,6 +53,29 @@ QString endedProcessId()
     if (!shell.waitForFinished(10000))
         return str("999999");
     return QString::fromLatin1(shell.readAllStandardOutput().trimmed());
+}
+
+// A file's identity as the journal writes it: decimal texts, the device and inode with
+// `withNode`.
+QJsonObject identityOf(const QString &path, bool withNode = true)
+{
+    struct stat status
+    {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    QJsonObject identity{
+        {str("size"), QString::number(status.st_size)},
+        {str("mtime"), QString::number(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec)}};
+    if (withNode) {
+        identity.insert(str("dev"), QString::number(status.st_dev));
+        identity.insert(str("ino"), QString::number(status.st_ino));
+    }
+    return identity;
+}
+
+QByteArray journalLine(const QJsonArray &event)
+{
+    return QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n';
 }
 
 } // namespace
@@ -206,6 +234,127 @@ private Q_SLOTS:
         writeFile(away, "partial"); // the drive is back
         QCOMPARE(PartFileJournal(journals).recoverAbandoned(), QStringList{away});
         QVERIFY(!QFileInfo::exists(away));
+        QCOMPARE(QDir(journals).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A part file noted complete, killed on its way to its name: the next start gives it the
+    // name over its own empty placeholder, or when free, else the next free one; a part file
+    // changed since, or one never noted complete (an older journal's), is deleted. An empty
+    // file at the name goes only while it is the placeholder noted.
+    void finishedPartFileTakesItsNameAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("atName"); // none, placeholder, touched placeholder, user's file
+        QTest::addColumn<bool>("notedComplete");
+        QTest::addColumn<bool>("partChanged");
+        QTest::addColumn<QStringList>("expectedFiles");
+        QTest::addColumn<QString>("output"); // where the converted bytes are, if anywhere
+
+        QTest::newRow("over its own placeholder")
+            << str("placeholder") << true << false << strings({"song.mp3"}) << str("song.mp3");
+        QTest::newRow("the name is free") << str("none") << true << false << strings({"song.mp3"}) << str("song.mp3");
+        QTest::newRow("a file of the user's has the name")
+            << str("user's file") << true << false << strings({"song (1).mp3", "song.mp3"}) << str("song (1).mp3");
+        QTest::newRow("another program touched the placeholder")
+            << str("touched placeholder") << true << false << strings({"song (1).mp3", "song.mp3"})
+            << str("song (1).mp3");
+        QTest::newRow("changed since it was noted") << str("placeholder") << true << true << QStringList() << QString();
+        QTest::newRow("never noted complete (an older journal)")
+            << str("none") << false << false << QStringList() << QString();
+    }
+    void finishedPartFileTakesItsNameAtTheNextStart()
+    {
+        QFETCH(QString, atName);
+        QFETCH(bool, notedComplete);
+        QFETCH(bool, partChanged);
+        QFETCH(QStringList, expectedFiles);
+        QFETCH(QString, output);
+
+        QTemporaryDir home;
+        const QString journals = home.filePath(str("journal"));
+        const QString out = home.filePath(str("out"));
+        const QString part = out + str("/.song.pelorin-part-0123456789ab.mp3");
+        const QString name = out + str("/song.mp3");
+        writeFile(part, "converted");
+        QByteArray lines = journalLine({str("+"), part});
+        if (notedComplete)
+            lines += journalLine({str("complete"), part, name, identityOf(part)});
+        if (atName.endsWith(str("placeholder"))) {
+            writeFile(name);
+            struct utimbuf stamp
+            {
+                946684800, 946684800
+            };
+            QCOMPARE(::utime(QFile::encodeName(name).constData(), &stamp), 0);
+            lines += journalLine({str("placeholder"), part, identityOf(name, false)});
+            lines += journalLine({str("placeholder"), part, identityOf(name)});
+            if (atName.startsWith(str("touched")))
+                QCOMPARE(::utime(QFile::encodeName(name).constData(), nullptr), 0);
+        } else if (atName == str("user's file")) {
+            writeFile(name, "the user's");
+        }
+        if (partChanged)
+            writeFile(part, "converted, then changed");
+        writeFile(QDir(journals).filePath(endedProcessId() + str(".json")), lines);
+
+        PartFileJournal starting(journals);
+        const QStringList deleted = starting.recoverAbandoned();
+
+        QCOMPARE(deleted, output.isEmpty() ? QStringList{part} : QStringList());
+        QCOMPARE(starting.recoveredOutputs(),
+                 output.isEmpty() ? QStringList() : QStringList{out + QLatin1Char('/') + output});
+        QStringList files = filesUnder(out);
+        if (atName == str("touched placeholder") || atName == str("user's file"))
+            QCOMPARE(contents(name), atName == str("user's file") ? QByteArray("the user's") : QByteArray());
+        if (!notedComplete && atName == str("none"))
+            QVERIFY(!QFileInfo::exists(name));
+        QCOMPARE(files, expectedFiles);
+        if (!output.isEmpty())
+            QCOMPARE(contents(out + QLatin1Char('/') + output), QByteArray("converted"));
+        QCOMPARE(QDir(journals).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The folders a dead run made go when empty, the deepest first; one holding anything, one
+    // made again by someone else since (another inode), and one the run no longer counted as
+    // its own stay.
+    void emptyFoldersOfADeadRunGo()
+    {
+        QTemporaryDir home;
+        const QString journals = home.filePath(str("journal"));
+        const QString out = home.filePath(str("out"));
+        for (const char *folder : {"made", "made/deeper", "holds", "again", "done"})
+            QVERIFY(QDir().mkpath(out + QLatin1Char('/') + QLatin1String(folder)));
+        QByteArray lines;
+        for (const char *folder : {"made", "made/deeper", "holds", "again", "done"})
+            lines += journalLine({str("folder"), out + QLatin1Char('/') + QLatin1String(folder),
+                                  identityOf(out + QLatin1Char('/') + QLatin1String(folder))});
+        lines += journalLine({str("folder done"), out + str("/done")});
+        writeFile(out + str("/holds/notes.txt"), "mine");
+        // Moved away and made again: the identity noted is another folder's now (the moved one
+        // keeps its inode, so the new one cannot get it).
+        QVERIFY(QDir(out).rename(str("again"), str("moved")));
+        QVERIFY(QDir().mkpath(out + str("/again")));
+        writeFile(QDir(journals).filePath(endedProcessId() + str(".json")), lines);
+
+        QCOMPARE(PartFileJournal(journals).recoverAbandoned(), QStringList());
+        QStringList left = QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(left, strings({"again", "done", "holds", "moved"}));
+        QCOMPARE(QDir(journals).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A folder alone keeps the journal, as a crash would leave it empty; once the run no longer
+    // counts it the journal goes.
+    void aFolderKeepsTheJournal()
+    {
+        QTemporaryDir home;
+        const QString journals = home.filePath(str("journal"));
+        const QString folder = home.filePath(str("out"));
+        QVERIFY(QDir().mkpath(folder));
+        PartFileJournal journal(journals);
+        journal.addFolder(folder, *FileIdentity::at(folder));
+        QVERIFY(QFileInfo(journal.path()).isFile());
+        QVERIFY(contents(journal.path()).contains(QFile::encodeName(folder)));
+        journal.removeFolder(folder);
+        QVERIFY(journal.path().isEmpty());
         QCOMPARE(QDir(journals).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
