@@ -53,6 +53,7 @@ BatchScheduler::~BatchScheduler()
     for (const Running &running : std::as_const(m_jobs))
         running.job->cancel();
     discardPartFiles();
+    m_companions.cancelAndWait(QDeadlineTimer(m_terminationWait));
 }
 
 // ---- Start, retry, stop -------------------------------------------------------------------
@@ -210,7 +211,10 @@ void BatchScheduler::stop()
             item->setStatus(ConversionStatus::ready);
     for (const Running &running : std::as_const(m_jobs))
         running.job->cancel();
-    setStopping(!m_jobs.isEmpty());
+    // A stop copies no companions, and ends a copy under way at its next chunk.
+    m_companions.cancel();
+    m_companions.clear();
+    setStopping(stillStopping());
     endBatch();
 }
 
@@ -242,8 +246,9 @@ RunGrouping::Snapshot BatchScheduler::groupingSnapshot() const
 
 void BatchScheduler::launchNext()
 {
-    // A paused batch starts nothing and does not end: it waits for resume or stop.
-    if (!m_isConverting || !m_batchSettings || m_paused)
+    // A paused batch starts nothing and does not end: it waits for resume or stop. Nor does a
+    // batch copying its companion files: files that join meanwhile launch once that is done.
+    if (!m_isConverting || !m_batchSettings || m_paused || m_companions.isCopying())
         return;
     const std::optional<FFmpegTools> &tools = m_tools.tools();
     if (!tools) {
@@ -299,6 +304,7 @@ void BatchScheduler::launchNext()
 // quietly once the jobs already running have reported back.
 void BatchScheduler::abandonUnlaunchableBatch()
 {
+    m_companions.clear();
     for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
@@ -433,7 +439,7 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
 // A slot is free: the batch goes on, or ends.
 void BatchScheduler::runEnded()
 {
-    if (m_jobs.isEmpty())
+    if (!stillStopping())
         setStopping(false);
     if (m_jobs.isEmpty() && !m_isConverting) // the last conversion a stop cancelled
         m_outputs.removeEmptyCreatedFolders();
@@ -453,18 +459,38 @@ void BatchScheduler::note(const QString &message)
     Q_EMIT batchNote(message);
 }
 
-void BatchScheduler::copyCompanions()
+bool BatchScheduler::stillStopping() const
 {
-    const CompanionFiles::Outcome outcome = m_companions.copyNoted(keepsDates());
+    return !m_jobs.isEmpty() || m_companions.isCopying();
+}
+
+QCoro::Task<> BatchScheduler::copyCompanions()
+{
+    QPointer<BatchScheduler> self(this);
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<CompanionFiles::Outcome> copying = m_companions.copyNoted(keepsDates());
+    const CompanionFiles::Outcome outcome = co_await copying;
+    if (!self)
+        co_return;
     m_companionsCopied += int(outcome.copied.size());
     for (const CompanionFiles::Copied &copied : outcome.copied)
         Q_EMIT companionCopied(copied.source, copied.destination);
     for (const QString &message : outcome.notes)
         note(message);
+    if (!stillStopping())
+        setStopping(false);
+    // The batch ends now, or launches the files that joined it meanwhile.
+    launchNext();
 }
 
 void BatchScheduler::finishBatch()
 {
+    // The companions of the converted files are the batch's last work: it ends once they are
+    // copied, and a stop or quitting meanwhile ends their copy.
+    if (m_companions.hasNoted()) {
+        startDetached(copyCompanions());
+        return;
+    }
     setConverting(false);
     endBatch();
     Q_EMIT batchFinished();
@@ -472,7 +498,6 @@ void BatchScheduler::finishBatch()
 
 void BatchScheduler::endBatch()
 {
-    copyCompanions();
     if (m_jobs.isEmpty())
         m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
@@ -509,6 +534,7 @@ void BatchScheduler::cancelAllForTermination()
     const QDeadlineTimer deadline(m_terminationWait);
     for (const Running &running : std::as_const(m_jobs))
         running.job->waitForStop(deadline);
+    m_companions.cancelAndWait(deadline);
     // The reserved names were never written: only the part files hold unfinished output.
     discardPartFiles();
 }

@@ -167,7 +167,9 @@ private:
     void complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job);
     void runEnded();
     void note(const QString &message);
-    void copyCompanions();
+    QCoro::Task<> copyCompanions();
+    // Cancelled work has not ended yet: conversions, or a companion's copy.
+    bool stillStopping() const;
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();

@@ -1,6 +1,7 @@
 #include "model/CompanionFiles.h"
 
 #include "media/AlbumSplit.h"
+#include "model/CompanionCopy.h"
 #include "model/OutputFile.h"
 #include "model/PartFileJournal.h"
 #include "model/SourceDates.h"
@@ -12,7 +13,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <chrono>
 #include <expected>
+#include <utility>
 
 namespace {
 
@@ -123,108 +126,139 @@ void CompanionFiles::noteConverted(const QString &sourcePath, const QString &out
         folder->sources << source.fileName();
 }
 
-CompanionFiles::Outcome CompanionFiles::copyNoted(bool keepDates)
+CompanionFiles::~CompanionFiles()
 {
+    cancelAndWait(QDeadlineTimer(std::chrono::seconds(2)));
+}
+
+void CompanionFiles::clear()
+{
+    m_folders.clear();
+    m_order.clear();
+}
+
+void CompanionFiles::cancel()
+{
+    m_cancelled = true;
+    if (m_current)
+        m_current->cancel();
+}
+
+void CompanionFiles::cancelAndWait(QDeadlineTimer deadline)
+{
+    cancel();
+    if (!m_current)
+        return;
+    if (m_current->waitForEnd(deadline)) {
+        discardPart();
+    } else {
+        // Still writing: it may make its part file yet, which the journal then names for the
+        // next start.
+        QFile::remove(m_currentPart);
+        m_currentPart.clear();
+    }
+    // The copy's own end, should the event loop run again, leaves everything to this.
+    m_current.reset();
+}
+
+void CompanionFiles::discardPart()
+{
+    if (m_currentPart.isEmpty())
+        return;
+    // One that cannot be deleted stays in the journal, so a later start deletes it.
+    if (QFile::remove(m_currentPart) || !QFileInfo::exists(m_currentPart))
+        m_journal.remove(m_currentPart);
+    m_currentPart.clear();
+}
+
+QCoro::Task<CompanionFiles::Outcome> CompanionFiles::copyNoted(bool keepDates)
+{
+    const std::weak_ptr<char> alive = m_alive;
+    const QHash<QString, Folder> folders = std::exchange(m_folders, {});
+    const QList<QString> order = std::exchange(m_order, {});
+    m_cancelled = false;
+    ++m_copying;
     Outcome outcome;
-    for (const QString &sourceFolder : std::as_const(m_order)) {
-        const Folder &folder = m_folders.value(sourceFolder);
+    for (const QString &sourceFolder : order) {
+        if (m_cancelled)
+            break;
+        const Folder folder = folders.value(sourceFolder);
         const QStringList names = QDir(sourceFolder).entryList(QDir::Files | QDir::Readable, QDir::Name);
         for (const QString &name : names) {
+            if (m_cancelled)
+                break;
             if (!isCompanion(name))
                 continue;
             const QString source = QDir(sourceFolder).filePath(name);
             const QString destination = QDir(folder.outputFolder).filePath(name);
             if (QFileInfo(destination).exists() || QFileInfo(destination).isSymLink())
                 continue;
-            if (!name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
-                copyOne(source, destination, nullptr, keepDates, outcome);
-                continue;
+            std::optional<QByteArray> rewritten;
+            if (name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
+                QFile cue(source);
+                if (!cue.open(QIODevice::ReadOnly)) {
+                    outcome.notes << tr("%1 was not copied: %2").arg(source, cue.errorString());
+                    continue;
+                }
+                const QByteArray contents = cue.readAll();
+                // An album converted as its tracks: the sheet describes a file that was not written.
+                if (AlbumSplit::splitsAny(contents, names, folder.sources))
+                    continue;
+                rewritten = rewriteCue(contents, folder.renamed, folder.extension);
             }
-            QFile cue(source);
-            if (!cue.open(QIODevice::ReadOnly)) {
-                outcome.notes << tr("%1 was not copied: %2").arg(source, cue.errorString());
-                continue;
-            }
-            const QByteArray contents = cue.readAll();
-            // An album converted as its tracks: the sheet describes a file that was not written.
-            if (AlbumSplit::splitsAny(contents, names, folder.sources))
-                continue;
-            const QByteArray rewritten = rewriteCue(contents, folder.renamed, folder.extension);
-            copyOne(source, destination, &rewritten, keepDates, outcome);
+            QCoro::Task<Outcome> copying = copyOne(source, destination, std::move(rewritten), keepDates);
+            const Outcome one = co_await copying;
+            if (alive.expired())
+                co_return outcome;
+            outcome.copied += one.copied;
+            outcome.notes += one.notes;
         }
     }
-    m_folders.clear();
-    m_order.clear();
-    return outcome;
+    --m_copying;
+    co_return outcome;
 }
-
-namespace {
-
-// Copies `source` into a new file at `target`. QFile::copy would write through a visible
-// temporary name of its own (qt_temp.XXXXXX) beside the part file, which a kill leaves behind.
-std::expected<void, QString> copyInto(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return std::unexpected(in.errorString());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return std::unexpected(out.errorString());
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(chunk.data(), chunk.size());
-        if (got < 0)
-            return std::unexpected(in.errorString());
-        if (got == 0)
-            break;
-        if (out.write(chunk.constData(), got) != got)
-            return std::unexpected(out.errorString());
-    }
-    if (!out.flush())
-        return std::unexpected(out.errorString());
-    return {};
-}
-
-} // namespace
 
 // Written to a hidden part file first, then moved onto the name only while it is free, so no
-// half-written companion and no file of the user's is ever left in its place.
-void CompanionFiles::copyOne(const QString &source, const QString &destination, const QByteArray *contents,
-                             bool keepDates, Outcome &outcome)
+// half-written companion and no file of the user's is ever left in its place. QFile::copy would
+// write through a visible temporary name of its own (qt_temp.XXXXXX), which a kill leaves behind.
+QCoro::Task<CompanionFiles::Outcome> CompanionFiles::copyOne(QString source, QString destination,
+                                                             std::optional<QByteArray> contents, bool keepDates)
 {
+    const std::weak_ptr<char> alive = m_alive;
     const QString partPath =
         PartFileJournal::partPathFor(destination, QUuid::createUuid().toString(QUuid::Id128).left(12));
     m_journal.add(partPath);
-    const auto failed = [&](const QString &reason) {
-        // One that cannot be deleted stays in the journal, so a later start deletes it.
-        if (QFile::remove(partPath) || !QFileInfo::exists(partPath))
-            m_journal.remove(partPath);
-        outcome.notes << tr("%1 was not copied: %2").arg(source, reason);
-    };
-    if (contents) {
-        QFile part(partPath);
-        if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly) || part.write(*contents) != contents->size()
-            || !part.flush()) {
-            const QString reason = part.errorString();
-            part.close();
-            return failed(reason);
-        }
-        part.close();
-    } else if (const auto copied = copyInto(source, partPath); !copied) {
-        return failed(copied.error());
+    const auto copy = std::make_shared<CompanionCopy>(source, partPath, std::move(contents));
+    m_current = copy;
+    m_currentPart = partPath;
+    QCoro::Task<std::expected<CompanionCopy::Ended, QString>> copying = copy->run();
+    const std::expected<CompanionCopy::Ended, QString> copied = co_await copying;
+    Outcome outcome;
+    // Gone, or the wait at quitting has dealt with the part file.
+    if (alive.expired() || m_current != copy)
+        co_return outcome;
+    m_current.reset();
+    if (!copied) {
+        discardPart();
+        outcome.notes << tr("%1 was not copied: %2").arg(source, copied.error());
+        co_return outcome;
+    }
+    if (*copied == CompanionCopy::Ended::cancelled) {
+        discardPart();
+        co_return outcome;
     }
     if (keepDates)
         (void)SourceDates::copy(QFile::encodeName(source), QFile::encodeName(partPath));
     const auto moved = OutputFile::moveWithoutReplacing(partPath, destination, &m_journal);
     if (!moved) {
+        discardPart();
         // Another run, or another machine on the same share, was first: that copy stands.
-        if (moved.error().is(OutputFileError::nameTaken)) {
-            QFile::remove(partPath);
-            m_journal.remove(partPath);
-            return;
-        }
-        return failed(moved.error().errorDescription());
+        if (!moved.error().is(OutputFileError::nameTaken))
+            outcome.notes << tr("%1 was not copied: %2").arg(source, moved.error().errorDescription());
+        co_return outcome;
     }
     m_journal.remove(partPath);
+    m_currentPart.clear();
     outcome.copied.append({source, destination});
+    co_return outcome;
 }

@@ -2,11 +2,18 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class CompanionCopy;
 class PartFileJournal;
 
 // The files a player reads beside the music (cover images, lyrics, cue sheets), brought into
@@ -30,6 +37,10 @@ public:
     };
 
     explicit CompanionFiles(PartFileJournal &journal);
+    // A copy still running is cancelled as by `cancelAndWait`, for up to 2 s.
+    ~CompanionFiles();
+    CompanionFiles(const CompanionFiles &) = delete;
+    CompanionFiles &operator=(const CompanionFiles &) = delete;
 
     // `cover.*`, `folder.*`, `front.*`, `albumart*.*` images, `*.lrc` and `*.cue`, in any case.
     static bool isCompanion(const QString &fileName);
@@ -41,10 +52,19 @@ public:
 
     // A source was converted to `outputPath`.
     void noteConverted(const QString &sourcePath, const QString &outputPath);
-    // Copies the companions of every folder noted since the last call, with the source's
-    // dates when `keepDates`, and forgets the notes.
-    Outcome copyNoted(bool keepDates);
-    void clear() { m_folders.clear(); }
+    bool hasNoted() const { return !m_order.isEmpty(); }
+    // Copies the companions of every folder noted before the call, one after the other, with
+    // the source's dates when `keepDates`, and forgets those notes. A cancel ends it early: the
+    // outcome holds what was copied until then.
+    QCoro::Task<Outcome> copyNoted(bool keepDates);
+    bool isCopying() const { return m_copying > 0; }
+    // The copy under way stops at its next chunk and its part file goes; nothing more is copied.
+    void cancel();
+    // For quitting, which never returns to the event loop: cancels, waits up to `deadline` for
+    // the copy under way to end, and deletes its part file. One that could not be deleted, or
+    // whose copy was still writing, stays in the journal for the next start.
+    void cancelAndWait(QDeadlineTimer deadline);
+    void clear();
 
 private:
     struct Folder
@@ -55,10 +75,18 @@ private:
         QStringList sources; // source file names as they are
     };
 
-    void copyOne(const QString &source, const QString &destination, const QByteArray *contents, bool keepDates,
-                 Outcome &outcome);
+    QCoro::Task<Outcome> copyOne(QString source, QString destination, std::optional<QByteArray> contents,
+                                 bool keepDates);
+    // Deletes the part file of the copy under way, forgotten by the journal once gone.
+    void discardPart();
 
     PartFileJournal &m_journal;
+    // Tells a copy resumed after this object went that it is gone.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
+    int m_copying = 0; // copyNoted calls under way
+    bool m_cancelled = false;
+    std::shared_ptr<CompanionCopy> m_current;
+    QString m_currentPart;
     QHash<QString, Folder> m_folders; // by source folder
     QList<QString> m_order; // source folders in the order they were first noted
 };

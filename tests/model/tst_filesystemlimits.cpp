@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <qcoro/qcorotask.h>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -283,7 +285,7 @@ private Q_SLOTS:
         PartFileJournal journal(newFolder(QStringLiteral("journal")));
         CompanionFiles companions(journal);
         companions.noteConverted(album + QStringLiteral("/1.wav"), output + QStringLiteral("/1.mp3"));
-        const CompanionFiles::Outcome outcome = companions.copyNoted(false);
+        const CompanionFiles::Outcome outcome = QCoro::waitFor(companions.copyNoted(false));
         QCOMPARE(outcome.copied.size(), 1);
         QVERIFY(outcome.notes.isEmpty());
 

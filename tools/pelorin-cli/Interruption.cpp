@@ -51,6 +51,7 @@ void Interruption::waitFor(const AppModel &model, const std::function<bool()> &d
         QObject::connect(&model, &AppModel::analysisIdleChanged, &loop, check);
         QObject::connect(&model, &AppModel::activityChanged, &loop, check);
         QObject::connect(&model, &AppModel::isConvertingChanged, &loop, check);
+        QObject::connect(&model, &AppModel::isStoppingChanged, &loop, check);
         QObject::connect(&model, &AppModel::batchEnded, &loop, check);
         QObject::connect(&m_notifier, &QSocketNotifier::activated, &loop, check);
     });

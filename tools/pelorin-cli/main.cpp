@@ -205,7 +205,9 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     if (!interruption.happened()) {
         // Launching waits in the model until the encoders of the tools are known.
         model.start();
-        interruption.waitFor(model, [&] { return !model.isConverting() && model.runningJobs() == 0; });
+        // A stop ends once what it cancelled has ended: conversions, and a companion's copy.
+        interruption.waitFor(model,
+                             [&] { return !model.isConverting() && model.runningJobs() == 0 && !model.isStopping(); });
     }
     status.clear();
 
