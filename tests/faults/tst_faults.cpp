@@ -123,15 +123,6 @@ bool hasOpen(qint64 pid, const QString &path)
     return false;
 }
 
-QStringList partFilesUnder(const QString &folder)
-{
-    QStringList parts;
-    for (const QString &file : filesUnder(folder))
-        if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
-            parts << file;
-    return parts;
-}
-
 // Lowers this process's descriptor limit until the guard goes.
 auto lowerDescriptorLimit(rlim_t limit)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -42,6 +43,16 @@ inline QProcessEnvironment cliEnvironment(const QString &home)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return env;
+}
+
+// cliEnvironment with a private temporary folder under `home` too (made here), for what a killed
+// run cannot clean up.
+inline QProcessEnvironment cliEnvironmentWithTemporaryFolder(const QString &home)
+{
+    QDir().mkpath(home + QStringLiteral("/tmp"));
+    QProcessEnvironment env = cliEnvironment(home);
+    env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     return env;
 }
 

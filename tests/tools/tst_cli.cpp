@@ -32,15 +32,6 @@
 
 namespace {
 
-QStringList partFilesUnder(const QString &folder)
-{
-    QStringList parts;
-    for (const QString &file : filesUnder(folder))
-        if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
-            parts << file;
-    return parts;
-}
-
 // The process whose command line holds `needle`, or 0. Zombies have an empty command line.
 qint64 processWithArgument(const QString &needle)
 {
@@ -94,18 +85,10 @@ class TestCli : public QObject
     int m_caseCounter = 0;
 
     // Homes of the run's own, and a private temporary folder for what a killed run cannot clean up.
-    static QProcessEnvironment environment(const QString &home)
-    {
-        QDir().mkpath(home + QStringLiteral("/tmp"));
-        QProcessEnvironment env = cliEnvironment(home);
-        env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
-        return env;
-    }
-
     void prepare(QProcess &process, const QStringList &arguments, const QString &home) const
     {
         prepareCli(process, arguments, home);
-        process.setProcessEnvironment(environment(home));
+        process.setProcessEnvironment(cliEnvironmentWithTemporaryFolder(home));
         process.setStandardInputFile(QProcess::nullDevice());
     }
 
@@ -777,7 +760,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 2; }, 30000));
 
         QProcess elsewhere;
-        elsewhere.setProcessEnvironment(environment(home));
+        elsewhere.setProcessEnvironment(cliEnvironmentWithTemporaryFolder(home));
         elsewhere.setStandardInputFile(QProcess::nullDevice());
         elsewhere.start(
             str("unshare"),

@@ -3,6 +3,7 @@
 // it had made. The next start finishes or clears what was left, and touches nothing else.
 #include "FakeTools.h"
 
+#include "CliRun.h"
 #include "ExfatMount.h"
 #include "MediaFixtures.h"
 #include "TestFiles.h"
@@ -22,20 +23,6 @@
 #include <utime.h>
 
 namespace {
-
-QString program()
-{
-    return qEnvironmentVariable("PELORIN_BUILD_DIR") + QStringLiteral("/tools/pelorin-cli/pelorin-cli");
-}
-
-QStringList partFilesUnder(const QString &folder)
-{
-    QStringList parts;
-    for (const QString &file : filesUnder(folder))
-        if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
-            parts << file;
-    return parts;
-}
 
 // Every folder under `folder`, relative to it and sorted.
 QStringList foldersUnder(const QString &folder)
@@ -79,21 +66,9 @@ class TestCliCrash : public QObject
         return folder;
     }
 
-    // A private data, configuration and cache home, so no run touches the user's folders.
-    static QProcessEnvironment environment(const QString &home)
-    {
-        QDir().mkpath(home + str("/tmp"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(str("XDG_DATA_HOME"), home + str("/data"));
-        env.insert(str("XDG_CONFIG_HOME"), home + str("/config"));
-        env.insert(str("XDG_CACHE_HOME"), home + str("/cache"));
-        env.insert(str("TMPDIR"), home + str("/tmp"));
-        return env;
-    }
-
     static void prepare(QProcess &process, const QStringList &arguments, const QProcessEnvironment &env)
     {
-        process.setProgram(program());
+        process.setProgram(cliProgram());
         process.setArguments(arguments);
         process.setProcessEnvironment(env);
         process.setStandardInputFile(QProcess::nullDevice());
@@ -103,7 +78,7 @@ class TestCliCrash : public QObject
     static QStringList linesOf(const QStringList &arguments, const QString &home)
     {
         QProcess process;
-        prepare(process, arguments, environment(home));
+        prepare(process, arguments, cliEnvironmentWithTemporaryFolder(home));
         process.start();
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
             return {str("did not finish")};
@@ -113,7 +88,7 @@ class TestCliCrash : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QFileInfo::exists(program()));
+        QVERIFY(QFileInfo::exists(cliProgram()));
         MediaFixtures fixtures(m_root.filePath(str("fixtures")));
         m_wav = fixtures.toneWav();
         QVERIFY(!m_wav.isEmpty());
@@ -158,7 +133,7 @@ private Q_SLOTS:
         const QString journals = home + str("/data/Pelorin/journal");
         const QStringList convert{str("convert"), str("-f"), str("mp3"), str("-o"), stick, source};
 
-        QProcessEnvironment killed = environment(home);
+        QProcessEnvironment killed = cliEnvironmentWithTemporaryFolder(home);
         killed.insert(str("LD_PRELOAD"), str(PELORIN_KILL_AT_PLACEHOLDER));
         // A sanitizer's runtime would refuse to come after the preloaded library.
         killed.insert(str("ASAN_OPTIONS"), killed.value(str("ASAN_OPTIONS")) + str(":verify_asan_link_order=0"));
@@ -219,7 +194,7 @@ private Q_SLOTS:
         prepare(process,
                 {str("convert"), str("-f"), str("mp3"), str("--ffmpeg"), tools, str("-o"), out,
                  str("--keep-subfolders"), folder + str("/music")},
-                environment(home));
+                cliEnvironmentWithTemporaryFolder(home));
         process.start();
         QVERIFY(process.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return partFilesUnder(out).size() == 1; }, 30000));
