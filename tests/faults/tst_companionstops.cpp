@@ -21,15 +21,6 @@ namespace {
 
 enum class Stop { windowStop, quit, signal };
 
-QStringList partFilesUnder(const QString &folder)
-{
-    QStringList parts;
-    for (const QString &file : filesUnder(folder))
-        if (QFileInfo(file).fileName().contains(QLatin1String(".pelorin-part-")))
-            parts << file;
-    return parts;
-}
-
 // The companion's part file is there: its copy is under way.
 bool copyingCover(const QString &out)
 {
