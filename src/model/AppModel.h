@@ -129,6 +129,10 @@ public:
     void start() { m_scheduler.start(); }
     bool canStart(const QSet<QUuid> &only) const { return m_scheduler.canStart(only); }
     void start(const QSet<QUuid> &only) { m_scheduler.start(only); }
+    // The converted items among `only` that the settings chosen now would make otherwise.
+    QList<Item> outdated(const QSet<QUuid> &only) const { return m_scheduler.outdated(only); }
+    // Converts the given items again, the converted ones too, never over their old outputs.
+    void convertAgain(const QSet<QUuid> &only) { m_scheduler.convertAgain(only); }
     qsizetype count(ConversionStatus::Kind kind) const { return m_list.count(kind); }
     void stop() { m_scheduler.stop(); }
     void pause() { m_scheduler.pause(); }

@@ -91,6 +91,7 @@ ConversionSettings BatchScheduler::snapshotSettings() const
 void BatchScheduler::begin(QList<Item> batch)
 {
     m_batchSettings = snapshotSettings();
+    m_convertedWith = std::make_shared<const ConversionSettings>(*m_batchSettings);
     m_outputs.useBatchNaming(&*m_batchSettings);
     m_batch = std::move(batch);
     m_progress.restart();
@@ -115,7 +116,35 @@ void BatchScheduler::start(const QSet<QUuid> &only)
 
 void BatchScheduler::startWith(const QSet<QUuid> *only)
 {
-    const QList<Item> chosen = startCandidates(only, std::numeric_limits<qsizetype>::max());
+    startBatch(startCandidates(only, std::numeric_limits<qsizetype>::max()));
+}
+
+QList<BatchScheduler::Item> BatchScheduler::outdated(const QSet<QUuid> &only) const
+{
+    QList<Item> found;
+    const ConversionSettings now = snapshotSettings();
+    for (const Item &item : m_list.items()) {
+        const ConversionSettings *before = item->convertedWith();
+        if (item->status().is(ConversionStatus::done) && only.contains(item->id()) && before
+            && !before->makesSameOutputAs(now))
+            found.append(item);
+    }
+    return found;
+}
+
+void BatchScheduler::convertAgain(const QSet<QUuid> &only)
+{
+    QList<Item> chosen;
+    if (m_isConverting || m_stopping || !m_tools.tools())
+        return;
+    for (const Item &item : m_list.items())
+        if (only.contains(item->id()) && (isStartCandidate(*item) || item->status().is(ConversionStatus::done)))
+            chosen.append(item);
+    startBatch(chosen);
+}
+
+void BatchScheduler::startBatch(const QList<Item> &chosen)
+{
     if (chosen.isEmpty())
         return;
     begin(chosen);
@@ -323,7 +352,7 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
         if (std::optional<Member> member = m_preparation.prepare(item, settings))
             members.append(std::move(*member));
         else
-            Q_EMIT itemFinished(item);
+            finished(item);
     }
     if (members.isEmpty())
         return false;
@@ -433,6 +462,13 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
         && m_outputs.mirrorsFolders(*item))
         m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile());
     Q_EMIT activityChanged();
+    finished(item);
+}
+
+void BatchScheduler::finished(const Item &item)
+{
+    if (item->status().is(ConversionStatus::done))
+        item->setConvertedWith(m_convertedWith);
     Q_EMIT itemFinished(item);
 }
 

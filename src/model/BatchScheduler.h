@@ -104,6 +104,12 @@ public:
     void start(const QSet<QUuid> &only);
     // Some of these items could start a batch now.
     bool canStart(const QSet<QUuid> &only) const { return !startCandidates(&only, 1).isEmpty(); }
+    // The converted items among `only` that the settings chosen now would make otherwise (another
+    // format, preset or option), in list order.
+    QList<Item> outdated(const QSet<QUuid> &only) const;
+    // A batch of the given items that can start and of the converted ones among them, which are
+    // converted again: their new outputs take the next free names, the old ones stay.
+    void convertAgain(const QSet<QUuid> &only);
     void stop();
     // Only during a batch; Stop and quitting continue what was paused before they end it.
     void pause();
@@ -156,7 +162,10 @@ private:
     // runs or stops, or without tools.
     QList<Item> startCandidates(const QSet<QUuid> *only, qsizetype limit) const;
     void startWith(const QSet<QUuid> *only);
+    void startBatch(const QList<Item> &chosen);
     void begin(QList<Item> batch);
+    // The item's outcome is known: a converted item remembers the settings it was made with.
+    void finished(const Item &item);
     ConversionSettings snapshotSettings() const;
     RunGrouping::Snapshot groupingSnapshot() const;
     bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
@@ -206,6 +215,9 @@ private:
     QSet<QUuid> m_singleRuns;
     DescriptorLimit m_descriptors;
     std::optional<ConversionSettings> m_batchSettings;
+    // What the items the batch converts remember as their settings (the batch's choice, as at
+    // its start); kept after the batch for the outcomes of a stop.
+    std::shared_ptr<const ConversionSettings> m_convertedWith;
     NextPass m_nextLaunch;
     // A run cut short by files still being analysed waits a moment for them; the wait's end
     // launches it with the files it has.

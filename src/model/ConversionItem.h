@@ -4,6 +4,7 @@
 #include "media/Loudness.h"
 #include "media/MediaInfo.h"
 #include "model/ConversionStatus.h"
+#include "settings/ConversionSettings.h"
 #include "settings/OutputFormat.h"
 
 #include <QObject>
@@ -71,6 +72,10 @@ public:
     // What the conversion measured of its output's loudness, when it was asked to; written
     // before the status turns `done`, so it is not a tracked field.
     std::optional<Loudness> loudness() const { return m_loudness ? std::optional(*m_loudness) : std::nullopt; }
+    // The settings of the batch that made the item `done`; null for an item never converted.
+    // Shared by every item of that batch; not a tracked field (written with the outcome).
+    const ConversionSettings *convertedWith() const { return m_convertedWith.get(); }
+    void setConvertedWith(std::shared_ptr<const ConversionSettings> settings) { m_convertedWith = std::move(settings); }
     // Set for a conversion that failed; gone once the status is anything but `failed`.
     const FailureDetails *failureDetails() const { return m_failureDetails.get(); }
 
@@ -108,6 +113,7 @@ private:
     std::unique_ptr<const FailureDetails> m_failureDetails;
     std::unique_ptr<const Loudness> m_loudness; // out of line: most items are never measured
     std::optional<CueTrackRef> m_cueTrack;
+    std::shared_ptr<const ConversionSettings> m_convertedWith;
     Listener *m_listener = nullptr;
 };
 

@@ -38,5 +38,11 @@ struct ConversionSettings
     QString namePattern = NamePattern::defaultPattern();
     bool replacesUnsafeCharacters = false;
 
+    // Converting with `other` makes the same output, in content and name: the same format,
+    // preset and the options that apply to the format, loudness tags and name pattern. What a
+    // batch found on this computer (encoders) and what it does beside the output (dates,
+    // companions, skipping) do not count.
+    bool makesSameOutputAs(const ConversionSettings &other) const;
+
     friend bool operator==(const ConversionSettings &, const ConversionSettings &) = default;
 };

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 
 namespace {
@@ -146,6 +147,103 @@ private Q_SLOTS:
         QCOMPARE(f.fakes.activity->activeCount(), 0);
         QCOMPARE(f.fakes.dockBadge->counts.last(), 0);
         QVERIFY(model.canStart());
+    }
+
+    // A converted file remembers the settings it was made with; a change that makes another
+    // output marks it outdated, and converting it again makes a new file beside the old one.
+    void convertingAgainWithOtherSettings_data()
+    {
+        QTest::addColumn<std::function<void(Preferences &)>>("change");
+        QTest::addColumn<QStringList>("outdated");
+        QTest::addColumn<QStringList>("outputsAfter");
+        const QStringList before{str("a.mp3"), str("b.mp3")};
+        QTest::newRow("same settings") << std::function<void(Preferences &)>([](Preferences &) {}) << QStringList()
+                                       << before;
+        QTest::newRow("an option the format does not use")
+            << std::function<void(Preferences &)>([](Preferences &p) { p.setResolution(VideoResolution::p480); })
+            << QStringList() << before;
+        QTest::newRow("another format") << std::function<void(Preferences &)>([](Preferences &p) {
+            p.setFormat(OutputFormat::flac);
+        }) << before << strings({"a.flac", "a.mp3", "b.flac", "b.mp3"});
+        QTest::newRow("another preset") << std::function<void(Preferences &)>([](Preferences &p) {
+            p.setPresetID(str("128"));
+        }) << before << strings({"a (1).mp3", "a.mp3", "b (1).mp3", "b.mp3"});
+        QTest::newRow("mono") << std::function<void(Preferences &)>([](Preferences &p) {
+            p.setChannels(AudioChannels::mono);
+        }) << before << strings({"a (1).mp3", "a.mp3", "b (1).mp3", "b.mp3"});
+    }
+    void convertingAgainWithOtherSettings()
+    {
+        QFETCH(std::function<void(Preferences &)>, change);
+        QFETCH(QStringList, outdated);
+        QFETCH(QStringList, outputsAfter);
+        const QString folder = folderWith({str("a.wav"), str("b.wav")});
+        ModelFixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::mp3);
+            p.setPresetID(str("320"));
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("a.wav"), str("b.wav")}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.canStart(); }, 30000));
+        QSet<QUuid> all;
+        for (const auto &item : model.items())
+            all.insert(item->id());
+        QVERIFY(model.outdated(all).isEmpty()); // nothing converted yet
+        model.start();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+        QHash<QString, QByteArray> first;
+        for (const auto &item : model.items()) {
+            QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+            QVERIFY(item->convertedWith());
+            QCOMPARE(item->convertedWith()->presetID, str("320"));
+            first.insert(item->outputURL()->toLocalFile(), contents(item->outputURL()->toLocalFile()));
+        }
+
+        change(*f.preferences);
+        QStringList found;
+        for (const auto &item : model.outdated(all))
+            found << QFileInfo(item->outputURL()->toLocalFile()).fileName();
+        QCOMPARE(found, outdated);
+        if (!outdated.isEmpty()) {
+            model.convertAgain(all);
+            QVERIFY(model.isConverting());
+            QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+            for (const auto &item : model.items())
+                QVERIFY2(item->status().is(ConversionStatus::done), qPrintable(item->status().message()));
+            QVERIFY(model.outdated(all).isEmpty());
+        }
+        QStringList outputs = QDir(folder).entryList({str("*.mp3"), str("*.flac")}, QDir::Files);
+        outputs.sort();
+        QCOMPARE(outputs, outputsAfter);
+        // The first outputs are never touched.
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            QCOMPARE(contents(it.key()), it.value());
+    }
+
+    // Only the files converted with other settings are outdated, when the list was converted in
+    // two batches.
+    void onlyTheFilesThatDifferAreOutdated()
+    {
+        const QString folder = folderWith({str("a.wav"), str("b.wav")});
+        ModelFixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::mp3);
+            p.setPresetID(str("320"));
+        });
+        AppModel &model = *f.model;
+        model.append(scanned(folder, {str("a.wav"), str("b.wav")}));
+        QVERIFY(QTest::qWaitFor([&] { return model.isAnalysisIdle() && model.canStart(); }, 30000));
+        const QUuid a = model.items().at(0)->id();
+        const QUuid b = model.items().at(1)->id();
+        model.start({a});
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+        f.preferences->setPresetID(str("128"));
+        model.start({b});
+        QVERIFY(QTest::qWaitFor([&] { return !model.isConverting(); }, 60000));
+        const QList<AppModel::Item> outdated = model.outdated({a, b});
+        QCOMPARE(outdated.size(), 1);
+        QCOMPARE(outdated.first()->id(), a);
+        // Those not asked about are not outdated.
+        QVERIFY(model.outdated({b}).isEmpty());
     }
 
     void emptyOutputFailsAndIsDeleted()

@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QWidget *divider(QWidget *parent)
@@ -188,14 +190,10 @@ void MainWindow::buildActions()
     connect(m_actions.add, &QAction::triggered, m_panels, &AppPanels::presentAddPanel);
     connect(m_actions.remove, &QAction::triggered, this, &MainWindow::removeSelection);
     // Files the chosen format cannot be made from are skipped: they stay listed, flagged.
-    connect(m_actions.convert, &QAction::triggered, this, [this] {
-        if (const QSet<QUuid> chosen = FileListModel::convertible(m_model); m_model.canStart(chosen))
-            m_model.start(chosen);
-    });
+    connect(m_actions.convert, &QAction::triggered, this, [this] { convert(FileListModel::convertible(m_model)); });
     connect(m_actions.convertSelected, &QAction::triggered, this, [this] {
         const QSet<QUuid> selected = selection();
-        if (const QSet<QUuid> chosen = FileListModel::convertible(m_model, &selected); m_model.canStart(chosen))
-            m_model.start(chosen);
+        convert(FileListModel::convertible(m_model, &selected));
     });
     connect(m_actions.pause, &QAction::triggered, this, [this] {
         if (m_model.isPaused())
@@ -261,6 +259,52 @@ void MainWindow::refreshActions()
     m_actions.restartNow->setVisible(m_updateReady);
     // Restarting ends the running conversions.
     m_actions.restartNow->setEnabled(m_updateReady && !converting);
+}
+
+void MainWindow::convert(const QSet<QUuid> &chosen)
+{
+    if (!offerToConvertAgain(chosen) && m_model.canStart(chosen))
+        m_model.start(chosen);
+}
+
+bool MainWindow::offerToConvertAgain(const QSet<QUuid> &chosen)
+{
+    if (m_model.isConverting() || m_model.isStopping() || !m_model.tools())
+        return false;
+    int converted = 0;
+    QSet<QUuid> failed;
+    for (const AppModel::Item &item : m_model.items()) {
+        if (!chosen.contains(item->id()))
+            continue;
+        const ConversionStatus::Kind kind = item->status().kind();
+        // Files still to convert go first; the converted ones are left alone.
+        if (item->info() && (kind == ConversionStatus::ready || kind == ConversionStatus::cancelled))
+            return false;
+        converted += kind == ConversionStatus::done;
+        if (item->info() && kind == ConversionStatus::failed)
+            failed.insert(item->id());
+    }
+    const QList<AppModel::Item> outdated = m_model.outdated(chosen);
+    if (outdated.isEmpty())
+        return false;
+    const ConversionSettings now = m_model.preferences().conversionSettings();
+    // When only the quality or an option changed, the question says which quality.
+    const bool sameFormat = std::all_of(outdated.cbegin(), outdated.cend(), [&](const AppModel::Item &item) {
+        return item->convertedWith()->format == now.format;
+    });
+    QString as = now.format.displayName();
+    if (sameFormat)
+        for (const QualityPreset &preset : now.format.presets())
+            if (preset.id == now.presetID)
+                as = tr("%1, %2").arg(as, preset.label);
+    if (!WindowQuestions::confirmConvertAgain(this, int(outdated.size()), outdated.size() == converted,
+                                              int(failed.size()), as))
+        return true;
+    QSet<QUuid> again = failed;
+    for (const AppModel::Item &item : outdated)
+        again.insert(item->id());
+    m_model.convertAgain(again);
+    return true;
 }
 
 QString MainWindow::subtitle(const AppModel &model)

@@ -49,6 +49,23 @@ bool WindowQuestions::confirmRemove(QWidget *parent, const AppModel &model, cons
     return askToStop(parent, tr("Remove the files and stop %n conversion(s)?", nullptr, stopped), tr("Remove"));
 }
 
+bool WindowQuestions::confirmConvertAgain(QWidget *parent, int count, bool all, int retried, const QString &as)
+{
+    const QString question = all ? tr("Convert all %n again as %1?", nullptr, count).arg(as)
+                                 : tr("Convert %n of the converted files again as %1?", nullptr, count).arg(as);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Pelorin"), question, QMessageBox::NoButton, parent);
+    QString details = tr("The files converted before stay; the new ones get names of their own.");
+    if (retried > 0)
+        details += QLatin1Char(' ') + tr("%n failed file(s) will be tried again too.", nullptr, retried);
+    box.setInformativeText(details);
+    QPushButton *again = box.addButton(tr("Convert Again"), QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == again;
+}
+
 bool WindowQuestions::confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer)
 {
     QMessageBox alert(parent);

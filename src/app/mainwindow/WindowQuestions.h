@@ -10,9 +10,9 @@
 class AppModel;
 class QWidget;
 
-// The questions the window asks before work is thrown away: quitting, clearing or removing rows
-// during a batch. Each has Cancel for its default, so Enter never throws work away; rows that
-// wait or are done leave without a question.
+// The questions the window asks before work is thrown away or done twice: quitting, clearing or
+// removing rows during a batch, converting files again. Each has Cancel for its default, so
+// Enter never throws work away; rows that wait or are done leave without a question.
 class WindowQuestions
 {
     Q_DECLARE_TR_FUNCTIONS(WindowQuestions)
@@ -26,6 +26,10 @@ public:
     // True when the rows may go: nothing of theirs converts, or the person said so.
     static bool confirmClearList(QWidget *parent, const AppModel &model);
     static bool confirmRemove(QWidget *parent, const AppModel &model, const QSet<QUuid> &ids);
+    // "Convert all 9 again as MP4?": `count` converted files the settings chosen now would make
+    // otherwise, `all` when they are every converted file asked about, `retried` failed files
+    // that are tried again with them. True when they may be converted again.
+    static bool confirmConvertAgain(QWidget *parent, int count, bool all, int retried, const QString &as);
     // "Conversion in progress": true when quitting may stop the batch. Should the batch end
     // while the question is up, nothing is left to lose and the quit goes ahead.
     static bool confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer);

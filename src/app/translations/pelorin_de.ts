@@ -787,6 +787,10 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>This build cannot update itself.</source>
         <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1968,6 +1972,35 @@ Optionen:
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert all %n again as %1?</source>
+        <translation>
+            <numerusform>Die Datei erneut als %1 umwandeln?</numerusform>
+            <numerusform>Alle %n erneut als %1 umwandeln?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n of the converted files again as %1?</source>
+        <translation>
+            <numerusform>%n der umgewandelten Dateien erneut als %1 umwandeln?</numerusform>
+            <numerusform>%n der umgewandelten Dateien erneut als %1 umwandeln?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The files converted before stay; the new ones get names of their own.</source>
+        <translation>Die zuvor umgewandelten Dateien bleiben erhalten; die neuen bekommen eigene Namen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed file(s) will be tried again too.</source>
+        <translation>
+            <numerusform>%n fehlgeschlagene Datei wird ebenfalls erneut versucht.</numerusform>
+            <numerusform>%n fehlgeschlagene Dateien werden ebenfalls erneut versucht.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Convert Again</source>
+        <translation>Erneut umwandeln</translation>
     </message>
 </context>
 </TS>

@@ -152,5 +152,26 @@
             <numerusform>Remove the files and stop %n conversions?</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Convert all %n again as %1?</source>
+        <translation>
+            <numerusform>Convert the file again as %1?</numerusform>
+            <numerusform>Convert all %n again as %1?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n of the converted files again as %1?</source>
+        <translation>
+            <numerusform>Convert %n of the converted files again as %1?</numerusform>
+            <numerusform>Convert %n of the converted files again as %1?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed file(s) will be tried again too.</source>
+        <translation>
+            <numerusform>%n failed file will be tried again too.</numerusform>
+            <numerusform>%n failed files will be tried again too.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

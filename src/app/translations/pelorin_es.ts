@@ -787,6 +787,10 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>This build cannot update itself.</source>
         <translation>Esta compilación no puede actualizarse sola.</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1968,6 +1972,35 @@ Opciones:
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert all %n again as %1?</source>
+        <translation>
+            <numerusform>¿Convertir de nuevo el archivo a %1?</numerusform>
+            <numerusform>¿Convertir de nuevo los %n archivos a %1?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n of the converted files again as %1?</source>
+        <translation>
+            <numerusform>¿Convertir de nuevo %n de los archivos convertidos a %1?</numerusform>
+            <numerusform>¿Convertir de nuevo %n de los archivos convertidos a %1?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The files converted before stay; the new ones get names of their own.</source>
+        <translation>Los archivos ya convertidos se conservan; los nuevos reciben nombres propios.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed file(s) will be tried again too.</source>
+        <translation>
+            <numerusform>También se volverá a intentar %n archivo fallido.</numerusform>
+            <numerusform>También se volverán a intentar %n archivos fallidos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Convert Again</source>
+        <translation>Convertir de nuevo</translation>
     </message>
 </context>
 </TS>

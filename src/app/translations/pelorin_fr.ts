@@ -787,6 +787,10 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>This build cannot update itself.</source>
         <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1968,6 +1972,35 @@ Options :
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert all %n again as %1?</source>
+        <translation>
+            <numerusform>Convertir à nouveau le fichier en %1 ?</numerusform>
+            <numerusform>Convertir à nouveau les %n fichiers en %1 ?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n of the converted files again as %1?</source>
+        <translation>
+            <numerusform>Convertir à nouveau %n des fichiers convertis en %1 ?</numerusform>
+            <numerusform>Convertir à nouveau %n des fichiers convertis en %1 ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The files converted before stay; the new ones get names of their own.</source>
+        <translation>Les fichiers déjà convertis sont conservés ; les nouveaux reçoivent leur propre nom.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed file(s) will be tried again too.</source>
+        <translation>
+            <numerusform>%n fichier en échec sera aussi réessayé.</numerusform>
+            <numerusform>%n fichiers en échec seront aussi réessayés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Convert Again</source>
+        <translation>Convertir à nouveau</translation>
     </message>
 </context>
 </TS>

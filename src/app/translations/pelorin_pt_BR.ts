@@ -787,6 +787,10 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>This build cannot update itself.</source>
         <translation>Esta compilação não pode se atualizar sozinha.</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -1968,6 +1972,35 @@ Opções:
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert all %n again as %1?</source>
+        <translation>
+            <numerusform>Converter o arquivo novamente para %1?</numerusform>
+            <numerusform>Converter todos os %n novamente para %1?</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Convert %n of the converted files again as %1?</source>
+        <translation>
+            <numerusform>Converter %n dos arquivos convertidos novamente para %1?</numerusform>
+            <numerusform>Converter %n dos arquivos convertidos novamente para %1?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The files converted before stay; the new ones get names of their own.</source>
+        <translation>Os arquivos já convertidos são mantidos; os novos recebem nomes próprios.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed file(s) will be tried again too.</source>
+        <translation>
+            <numerusform>%n arquivo com falha também será tentado novamente.</numerusform>
+            <numerusform>%n arquivos com falha também serão tentados novamente.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Convert Again</source>
+        <translation>Converter novamente</translation>
     </message>
 </context>
 </TS>
