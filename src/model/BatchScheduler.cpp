@@ -294,7 +294,8 @@ void BatchScheduler::launchNext()
     m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
-    const RunGrouping::Limits limits{m_descriptors.slotCount(slotLimit), m_maxGroupSize};
+    const RunGrouping::Limits limits{m_descriptors.slotCount(slotLimit),
+                                     std::min(m_maxGroupSize, DescriptorLimit::filesPerRun())};
     bool started = false;
     while (m_runs < limits.slotCount) {
         const Item next = m_list.firstWaiting();

@@ -1,12 +1,24 @@
 #include "model/DescriptorLimit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <sys/resource.h>
 
 int DescriptorLimit::slotCount(int preferred) const
 {
     return m_cap ? std::clamp(*m_cap, 1, preferred) : preferred;
+}
+
+int DescriptorLimit::filesPerRun()
+{
+    // ffmpeg's standard streams and whatever its libraries open beside the files.
+    constexpr rlim_t ownDescriptors = 16;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    const rlim_t files = limit.rlim_cur > ownDescriptors ? (limit.rlim_cur - ownDescriptors) / 2 : 1;
+    return int(std::clamp<rlim_t>(files, 1, rlim_t(std::numeric_limits<int>::max())));
 }
 
 bool DescriptorLimit::mayWait(const QUuid &id, int running) const

@@ -18,6 +18,10 @@ class DescriptorLimit
 public:
     // The slots to fill now, out of the `preferred` ones.
     int slotCount(int preferred) const;
+    // How many files one run may take under the limit of open files: ffmpeg inherits it and
+    // holds every input and output of its run open at once, besides a few descriptors of its
+    // own. A run past it would fail part-way and send each of its files to a run of its own.
+    static int filesPerRun();
     // Whether a file short of descriptors may wait for another try, with `running` runs going.
     bool mayWait(const QUuid &id, int running) const;
     // A run ended: `heldBack` when a file of it could not start for want of descriptors, with

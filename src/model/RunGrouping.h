@@ -21,8 +21,10 @@ using Item = std::shared_ptr<ConversionItem>;
 
 // Each file under `groupedSeconds` long, at most `groupedTotalSeconds` of sound a run, so a
 // run still ends within seconds (ffmpeg encodes MP3 at about fifty times real time here).
-// Measured on 300 two-second files to MP3, 32 a run cost less CPU time than 8 or 16.
-inline constexpr int defaultGroupSize = 32;
+// Measured on two-second files to MP3: 32 a run cost less CPU time than 8 or 16, one run of 64
+// about 5 % less than two of 32 (each start costs more than its dynamic linking's instructions
+// say), one of 128 no less than two of 64. A run of 64 holds about 110 MB.
+inline constexpr int defaultGroupSize = 64;
 inline constexpr double groupedSeconds = 120;
 inline constexpr double groupedTotalSeconds = 600;
 

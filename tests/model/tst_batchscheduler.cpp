@@ -15,10 +15,13 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -779,31 +782,51 @@ private Q_SLOTS:
         QTest::addColumn<int>("jobs");
         QTest::addColumn<QStringList>("files"); // name, then ":seconds", ":cover" or ":analysing"
         QTest::addColumn<QStringList>("runs");
-        QTest::newRow("short files share a run") << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"});
+        QTest::addColumn<int>("openFiles"); // the limit of open files during the batch; 0 leaves it
+        QTest::newRow("short files share a run") << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"}) << 0;
         QTest::newRow("spread over the slots")
-            << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"});
+            << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"}) << 0;
         QStringList many;
         for (int i = 0; i < BatchScheduler::defaultGroupSize + 2; ++i)
             many << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
         QTest::newRow("at most the group size")
             << 1 << many
             << QStringList{many.first(BatchScheduler::defaultGroupSize).join(QLatin1Char('+')),
-                           many.last(2).join(QLatin1Char('+'))};
-        QTest::newRow("a long file runs alone") << 1 << strings({"a", "b:150", "c", "d"}) << strings({"a", "b", "c+d"});
+                           many.last(2).join(QLatin1Char('+'))}
+            << 0;
+        QTest::newRow("a long file runs alone")
+            << 1 << strings({"a", "b:150", "c", "d"}) << strings({"a", "b", "c+d"}) << 0;
         // 100 s each: six of them fill a run's ten minutes.
         QTest::newRow("at most ten minutes a run")
             << 1 << strings({"a:100", "b:100", "c:100", "d:100", "e:100", "f:100", "g:100"})
-            << strings({"a+b+c+d+e+f", "g"});
+            << strings({"a+b+c+d+e+f", "g"}) << 0;
         QTest::newRow("a kept cover picture runs alone")
-            << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"});
+            << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"}) << 0;
         QTest::newRow("a file still analysed ends the run")
-            << 1 << strings({"a", "b", "c:analysing", "d"}) << strings({"a+b", "c+d"});
+            << 1 << strings({"a", "b", "c:analysing", "d"}) << strings({"a+b", "c+d"}) << 0;
+        // ffmpeg inherits the limit, and 64 leaves room for 24 files: the first run takes that many.
+        QStringList limited;
+        for (int i = 0; i < 26; ++i)
+            limited << QStringLiteral("l%1").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("at most what the limit of open files leaves")
+            << 1 << limited
+            << QStringList{limited.first(24).join(QLatin1Char('+')), limited.last(2).join(QLatin1Char('+'))} << 64;
     }
+
     void whichFilesShareARun()
     {
         QFETCH(int, jobs);
         QFETCH(QStringList, files);
         QFETCH(QStringList, runs);
+        QFETCH(int, openFiles);
+        rlimit original{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &original) == 0);
+        const auto restore = qScopeGuard([original] { ::setrlimit(RLIMIT_NOFILE, &original); });
+        if (openFiles > 0) {
+            rlimit lowered = original;
+            lowered.rlim_cur = rlim_t(openFiles);
+            QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
+        }
         Fixture f([&](Preferences &p) { p.setMaxConcurrentJobs(jobs); }, BatchScheduler::defaultGroupSize);
         QList<Item> analysing;
         for (const QString &file : std::as_const(files)) {
