@@ -59,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(h.row(song).data(FileListModel::CannotConvertRole).toString(), str("No video"));
         QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, No video"));
         QCOMPARE(h.row(1 - song).data(FileListModel::CannotConvertRole).toString(), QString());
-        QCOMPARE(h.row(1 - song).data(Qt::AccessibleTextRole).toString(), str("clip.mp4, ready"));
+        QCOMPARE(h.row(1 - song).data(Qt::AccessibleTextRole).toString(), str("clip.mp4, Ready"));
         QWidget *row = child<QWidget>(h.bar(), "summaryRow");
         QVERIFY(row->isVisible());
         QCOMPARE(child<QLabel>(h.bar(), "summaryLabel")->text(),
@@ -70,7 +70,7 @@ private Q_SLOTS:
         h.window->refreshNow();
         QVERIFY(!h.row(song).data(FileListModel::DetailRole).toString().startsWith(str("No video")));
         QCOMPARE(h.row(song).data(FileListModel::CannotConvertRole).toString(), QString());
-        QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, ready"));
+        QCOMPARE(h.row(song).data(Qt::AccessibleTextRole).toString(), str("song.wav, Ready"));
         QVERIFY(!row->isVisible());
 
         // A list of only such files gives Convert nothing to start.

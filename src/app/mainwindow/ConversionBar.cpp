@@ -60,6 +60,18 @@ QComboBox *picker(const QString &accessibleName, QWidget *parent)
     return combo;
 }
 
+// A picker without a caption on screen. A screen reader on Linux names a picker by the label it
+// belongs to, never by the picker's own name (which it takes for the value), so the picker gets
+// a label that is never shown.
+QComboBox *uncaptionedPicker(const QString &name, QWidget *parent)
+{
+    QComboBox *combo = picker(name, parent);
+    auto *label = new QLabel(name, parent);
+    label->setBuddy(combo);
+    label->hide();
+    return combo;
+}
+
 // Selects the entry whose data is `value`, without telling anyone: the store already has it.
 void select(QComboBox *combo, const QVariant &value)
 {
@@ -222,17 +234,17 @@ void ConversionBar::buildFirstRow()
     presetLayout->addWidget(m_preset);
     mainLayout->addWidget(presetGroup);
 
-    m_sampleRate = picker(tr("Sample Rate"), m_optionPickers);
+    m_sampleRate = uncaptionedPicker(tr("Sample Rate"), m_optionPickers);
     m_sampleRate->setToolTip(tr("Sample rate"));
     optionsLayout->addWidget(m_sampleRate);
 
-    m_channels = picker(tr("Channels"), m_optionPickers);
+    m_channels = uncaptionedPicker(tr("Channels"), m_optionPickers);
     m_channels->setToolTip(tr("Audio channels"));
     for (AudioChannels channels : allAudioChannels())
         m_channels->addItem(label(channels), rawValue(channels));
     optionsLayout->addWidget(m_channels);
 
-    m_resolution = picker(tr("Resolution"), m_optionPickers);
+    m_resolution = uncaptionedPicker(tr("Resolution"), m_optionPickers);
     m_resolution->setToolTip(tr("Reduces the resolution (never enlarges)"));
     for (VideoResolution resolution : allVideoResolutions())
         m_resolution->addItem(label(resolution), rawValue(resolution));

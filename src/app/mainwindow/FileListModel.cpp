@@ -1,5 +1,7 @@
 #include "FileListModel.h"
 
+#include "StatusBadge.h"
+
 #include "settings/Preferences.h"
 
 #include "media/MediaSummary.h"
@@ -100,15 +102,16 @@ QString FileListModel::spokenName(const ConversionItem &item, bool toolsMissing)
     switch (item.status().kind()) {
     case ConversionStatus::probing:
         return toolsMissing ? tr("%1, waiting for ffmpeg").arg(name) : tr("%1, analyzing").arg(name);
-    case ConversionStatus::ready: return tr("%1, ready").arg(name);
-    case ConversionStatus::waiting: return tr("%1, queued").arg(name);
+    // Heard with the word the badge shows.
+    case ConversionStatus::ready:
+    case ConversionStatus::waiting:
+    case ConversionStatus::cancelled: return tr("%1, %2").arg(name, StatusBadge::word(item.status().kind()));
     case ConversionStatus::converting:
         return tr("%1, converting, %2 percent").arg(name).arg(int(std::floor(item.progress() * 100)));
     case ConversionStatus::done:
         return item.outputURL() ? tr("%1, converted to %2").arg(name, oneLineName(item.outputURL()->fileName()))
                                 : tr("%1, converted").arg(name);
     case ConversionStatus::failed: return tr("%1, failed: %2").arg(name, item.status().message());
-    case ConversionStatus::cancelled: return tr("%1, stopped").arg(name);
     }
     return name;
 }

@@ -1,5 +1,6 @@
 #include "FileListView.h"
 
+#include "FileListAccessible.h"
 #include "FileListModel.h"
 #include "FileRowDelegate.h"
 
@@ -32,6 +33,7 @@ FileListView::FileListView(FileListModel &model, QWidget *parent)
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     setAccessibleName(tr("Files"));
+    FileListAccessible::install();
 
     m_spinnerTimer.setInterval(spinnerInterval);
     connect(&m_spinnerTimer, &QTimer::timeout, this, &FileListView::turnSpinners);

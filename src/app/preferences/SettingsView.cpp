@@ -173,7 +173,10 @@ QWidget *SettingsView::conversionSection()
     m_concurrency->setAccelerated(false);
     connect(m_concurrency, &QSpinBox::valueChanged, &preferences, &Preferences::setMaxConcurrentJobs);
     auto *concurrencyRow = new QHBoxLayout;
-    concurrencyRow->addWidget(new QLabel(tr("Simultaneous conversions")));
+    auto *concurrencyLabel = new QLabel(tr("Simultaneous conversions"));
+    // The label names the stepper for a screen reader, not the section's title.
+    concurrencyLabel->setBuddy(m_concurrency);
+    concurrencyRow->addWidget(concurrencyLabel);
     concurrencyRow->addStretch();
     concurrencyRow->addWidget(m_concurrency);
     form->addRow(concurrencyRow);

@@ -621,6 +621,13 @@
     </message>
 </context>
 <context>
+    <name>FileListAccessible</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Mostrar en el gestor de archivos</translation>
+    </message>
+</context>
+<context>
     <name>FileListModel</name>
     <message>
         <source>→ %1</source>
@@ -651,10 +658,6 @@
         <translation>%1, analizando</translation>
     </message>
     <message>
-        <source>%1, ready</source>
-        <translation>%1, listo</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, convirtiendo, %2 por ciento</translation>
     </message>
@@ -669,14 +672,6 @@
     <message>
         <source>%1, failed: %2</source>
         <translation>%1, falló: %2</translation>
-    </message>
-    <message>
-        <source>%1, stopped</source>
-        <translation>%1, detenido</translation>
-    </message>
-    <message>
-        <source>%1, queued</source>
-        <translation>%1, en cola</translation>
     </message>
     <message>
         <source>%1

@@ -621,6 +621,13 @@
     </message>
 </context>
 <context>
+    <name>FileListAccessible</name>
+    <message>
+        <source>Show in File Manager</source>
+        <translation>Afficher dans le gestionnaire de fichiers</translation>
+    </message>
+</context>
+<context>
     <name>FileListModel</name>
     <message>
         <source>→ %1</source>
@@ -651,10 +658,6 @@
         <translation>%1, analyse en cours</translation>
     </message>
     <message>
-        <source>%1, ready</source>
-        <translation>%1, prêt</translation>
-    </message>
-    <message>
         <source>%1, converting, %2 percent</source>
         <translation>%1, conversion, %2 pour cent</translation>
     </message>
@@ -669,14 +672,6 @@
     <message>
         <source>%1, failed: %2</source>
         <translation>%1, échec : %2</translation>
-    </message>
-    <message>
-        <source>%1, stopped</source>
-        <translation>%1, arrêté</translation>
-    </message>
-    <message>
-        <source>%1, queued</source>
-        <translation>%1, en file d&apos;attente</translation>
     </message>
     <message>
         <source>%1
