@@ -115,7 +115,10 @@ std::expected<void, OutputFileError> moveOverPlaceholder(const char *from, const
     if (fromFolder < 0 || toFolder < 0) {
         const int error = errno;
         closeFolders();
-        ::unlink(to);
+        struct stat current
+        {};
+        if (::lstat(to, &current) == 0 && FileIdentity::of(current) == FileIdentity::of(placeholder))
+            ::unlink(to);
         return std::unexpected(OutputFileError::moveFailure(Posix::systemError(error)));
     }
     const auto stillOurs = [&] {

@@ -49,6 +49,19 @@ double secondsIn(const QString &path)
     return ok ? seconds : -1;
 }
 
+// The sanitizer runtime this test runs with, if any: it must come first among the libraries
+// the program loads, before the preloaded hook, and it is the same one the program was built with.
+QString sanitizerRuntime()
+{
+    const QList<QByteArray> maps = contents(str("/proc/self/maps")).split('\n');
+    for (const QByteArray &line : maps) {
+        const qsizetype path = line.indexOf('/');
+        if (path >= 0 && (line.contains("/libasan.so") || line.contains("/libtsan.so")))
+            return QFile::decodeName(line.mid(path));
+    }
+    return {};
+}
+
 } // namespace
 
 class TestCliCrash : public QObject
@@ -134,9 +147,9 @@ private Q_SLOTS:
         const QStringList convert{str("convert"), str("-f"), str("mp3"), str("-o"), stick, source};
 
         QProcessEnvironment killed = cliEnvironmentWithTemporaryFolder(home);
-        killed.insert(str("LD_PRELOAD"), str(PELORIN_KILL_AT_PLACEHOLDER));
-        // A sanitizer's runtime would refuse to come after the preloaded library.
-        killed.insert(str("ASAN_OPTIONS"), killed.value(str("ASAN_OPTIONS")) + str(":verify_asan_link_order=0"));
+        const QString runtime = sanitizerRuntime();
+        killed.insert(str("LD_PRELOAD"),
+                      (runtime.isEmpty() ? QString() : runtime + QLatin1Char(':')) + str(PELORIN_KILL_AT_PLACEHOLDER));
         QProcess first;
         prepare(first, convert, killed);
         first.start();
