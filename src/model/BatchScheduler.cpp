@@ -294,8 +294,9 @@ void BatchScheduler::launchNext()
     m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
-    const RunGrouping::Limits limits{m_descriptors.slotCount(slotLimit),
-                                     std::min(m_maxGroupSize, DescriptorLimit::filesPerRun())};
+    const RunGrouping::Limits limits{
+        m_descriptors.slotCount(slotLimit),
+        RunGrouping::groupSize(m_batchSettings->format, std::min(m_maxGroupSize, DescriptorLimit::filesPerRun()))};
     bool started = false;
     while (m_runs < limits.slotCount) {
         const Item next = m_list.firstWaiting();

@@ -24,6 +24,11 @@ bool canJoin(const ConversionItem &item, const ConversionSettings &settings, con
     return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
+int groupSize(OutputFormat format, int maxGroupSize)
+{
+    return format == OutputFormat::flac ? std::min(maxGroupSize, flacGroupSize) : maxGroupSize;
+}
+
 qsizetype target(qsizetype notConverted, Limits limits)
 {
     const int slotCount = std::max(1, limits.slotCount);

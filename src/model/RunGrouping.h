@@ -25,6 +25,9 @@ using Item = std::shared_ptr<ConversionItem>;
 // about 5 % less than two of 32 (each start costs more than its dynamic linking's instructions
 // say), one of 128 no less than two of 64. A run of 64 holds about 110 MB.
 inline constexpr int defaultGroupSize = 64;
+// ffmpeg's FLAC encoder holds about 7.5 MB for each output (a run of 32 holds 290 MB, of 64
+// 520 MB; every other audio encoder about 1.5 MB): FLAC runs stay at 32 files.
+inline constexpr int flacGroupSize = 32;
 inline constexpr double groupedSeconds = 120;
 inline constexpr double groupedTotalSeconds = 600;
 
@@ -43,6 +46,8 @@ struct Limits
     int maxGroupSize = defaultGroupSize; // 1 gives every file its own run
 };
 
+// The most files a run to `format` takes, out of `maxGroupSize`.
+int groupSize(OutputFormat format, int maxGroupSize);
 // Whether the item may share a run at all.
 bool canJoin(const ConversionItem &item, const ConversionSettings &settings, const QSet<QUuid> &singleRuns);
 // How many files a run takes when enough can join: the files not converted yet spread evenly

@@ -783,9 +783,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("files"); // name, then ":seconds", ":cover" or ":analysing"
         QTest::addColumn<QStringList>("runs");
         QTest::addColumn<int>("openFiles"); // the limit of open files during the batch; 0 leaves it
-        QTest::newRow("short files share a run") << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"}) << 0;
+        QTest::addColumn<QString>("format"); // the batch's, when not MP3
+        QTest::newRow("short files share a run")
+            << 1 << strings({"a", "b", "c"}) << strings({"a+b+c"}) << 0 << QString();
         QTest::newRow("spread over the slots")
-            << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"}) << 0;
+            << 2 << strings({"a", "b", "c", "d", "e", "f"}) << strings({"a+b+c", "d+e+f"}) << 0 << QString();
         QStringList many;
         for (int i = 0; i < BatchScheduler::defaultGroupSize + 2; ++i)
             many << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -793,24 +795,33 @@ private Q_SLOTS:
             << 1 << many
             << QStringList{many.first(BatchScheduler::defaultGroupSize).join(QLatin1Char('+')),
                            many.last(2).join(QLatin1Char('+'))}
-            << 0;
+            << 0 << QString();
         QTest::newRow("a long file runs alone")
-            << 1 << strings({"a", "b:150", "c", "d"}) << strings({"a", "b", "c+d"}) << 0;
+            << 1 << strings({"a", "b:150", "c", "d"}) << strings({"a", "b", "c+d"}) << 0 << QString();
         // 100 s each: six of them fill a run's ten minutes.
         QTest::newRow("at most ten minutes a run")
             << 1 << strings({"a:100", "b:100", "c:100", "d:100", "e:100", "f:100", "g:100"})
-            << strings({"a+b+c+d+e+f", "g"}) << 0;
+            << strings({"a+b+c+d+e+f", "g"}) << 0 << QString();
         QTest::newRow("a kept cover picture runs alone")
-            << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"}) << 0;
+            << 1 << strings({"a", "b:cover", "c"}) << strings({"a", "b", "c"}) << 0 << QString();
         QTest::newRow("a file still analysed ends the run")
-            << 1 << strings({"a", "b", "c:analysing", "d"}) << strings({"a+b", "c+d"}) << 0;
+            << 1 << strings({"a", "b", "c:analysing", "d"}) << strings({"a+b", "c+d"}) << 0 << QString();
         // ffmpeg inherits the limit, and 64 leaves room for 24 files: the first run takes that many.
         QStringList limited;
         for (int i = 0; i < 26; ++i)
             limited << QStringLiteral("l%1").arg(i, 2, 10, QLatin1Char('0'));
         QTest::newRow("at most what the limit of open files leaves")
             << 1 << limited
-            << QStringList{limited.first(24).join(QLatin1Char('+')), limited.last(2).join(QLatin1Char('+'))} << 64;
+            << QStringList{limited.first(24).join(QLatin1Char('+')), limited.last(2).join(QLatin1Char('+'))} << 64
+            << QString();
+        // Each FLAC output holds far more memory than another encoder's: half as many a run.
+        QStringList flac;
+        for (int i = 0; i < RunGrouping::flacGroupSize + 2; ++i)
+            flac << QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'));
+        QTest::newRow("fewer to flac") << 1 << flac
+                                       << QStringList{flac.first(RunGrouping::flacGroupSize).join(QLatin1Char('+')),
+                                                      flac.last(2).join(QLatin1Char('+'))}
+                                       << 0 << str("flac");
     }
 
     void whichFilesShareARun()
@@ -819,6 +830,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(QStringList, runs);
         QFETCH(int, openFiles);
+        QFETCH(QString, format);
         rlimit original{};
         QVERIFY(::getrlimit(RLIMIT_NOFILE, &original) == 0);
         const auto restore = qScopeGuard([original] { ::setrlimit(RLIMIT_NOFILE, &original); });
@@ -827,7 +839,13 @@ private Q_SLOTS:
             lowered.rlim_cur = rlim_t(openFiles);
             QVERIFY(::setrlimit(RLIMIT_NOFILE, &lowered) == 0);
         }
-        Fixture f([&](Preferences &p) { p.setMaxConcurrentJobs(jobs); }, BatchScheduler::defaultGroupSize);
+        Fixture f(
+            [&](Preferences &p) {
+                p.setMaxConcurrentJobs(jobs);
+                if (!format.isEmpty())
+                    p.setFormat(OutputFormat::fromRawValue(format).value_or(OutputFormat::mp3));
+            },
+            BatchScheduler::defaultGroupSize);
         QList<Item> analysing;
         for (const QString &file : std::as_const(files)) {
             const QStringList parts = file.split(QLatin1Char(':'));
