@@ -167,13 +167,15 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
         passedOver.append(file);
         return true;
     });
-    append(files);
+    // Told before the files join, which can end the analysis: whoever names the passed-over
+    // files once it has ended then has them all, also when nothing else was added.
     for (const ScannedFile &file : std::as_const(passedOver))
         Q_EMIT itemDropped(file.url, errorDescription(*file.problem, file.systemError),
                            missesWhatWasAsked(*file.problem));
     // A cue sheet that cannot be read is passed over; its album converts as one file.
     for (const AlbumSplit::Note &note : std::as_const(*unreadSheets))
         Q_EMIT itemDropped(note.cueSheet, note.reason, false);
+    append(files);
 }
 
 void AppModel::append(const QList<ScannedFile> &found)

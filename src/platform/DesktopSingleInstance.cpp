@@ -105,8 +105,9 @@ bool DesktopSingleInstance::claimBus()
     connect(adaptor, &FreedesktopApplicationAdaptor::activationTokenReceived, this,
             &SingleInstance::activationTokenReceived);
     connect(adaptor, &FreedesktopApplicationAdaptor::activateRequested, this, &SingleInstance::activationRequested);
-    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this,
-            [this](const QStringList &uris) { deliver(LaunchRequest::localFiles(uris)); });
+    connect(adaptor, &FreedesktopApplicationAdaptor::openRequested, this, [this](const QStringList &uris) {
+        deliver(LaunchRequest::localFiles(uris), LaunchRequest::otherAddresses(uris));
+    });
     if (!m_bus.registerObject(objectPath(m_applicationId), service, QDBusConnection::ExportAdaptors)) {
         delete service;
         return false;
@@ -203,16 +204,21 @@ void DesktopSingleInstance::readRequest(QLocalSocket *socket)
         Q_EMIT activationTokenReceived(request->activationToken);
     switch (request->kind) {
     case LaunchRequest::Kind::activate: Q_EMIT activationRequested(); break;
-    case LaunchRequest::Kind::open: deliver(request->files); break;
+    case LaunchRequest::Kind::open: deliver(request->files, request->addresses); break;
     case LaunchRequest::Kind::unknown: break;
     }
     socket->write("ok\n");
     socket->disconnectFromServer();
 }
 
-// Only local files are taken: they are all a drop could have brought.
-void DesktopSingleInstance::deliver(const QList<QUrl> &files)
+// Only local files are taken: they are all a drop could have brought. Other addresses are only
+// named, and a request of nothing else still brings the window forward.
+void DesktopSingleInstance::deliver(const QList<QUrl> &files, const QList<QUrl> &addresses)
 {
+    if (!addresses.isEmpty())
+        Q_EMIT addressesGiven(addresses);
     if (!files.isEmpty())
         Q_EMIT openRequested(files);
+    else if (!addresses.isEmpty())
+        Q_EMIT activationRequested();
 }

@@ -41,7 +41,7 @@ private:
     bool forwardOverSocket(const QList<QUrl> &files);
     void acceptConnection();
     void readRequest(QLocalSocket *socket);
-    void deliver(const QList<QUrl> &files);
+    void deliver(const QList<QUrl> &files, const QList<QUrl> &addresses);
 
     QString m_applicationId;
     QDBusConnection m_bus;

@@ -37,6 +37,7 @@ std::optional<LaunchRequest> LaunchRequest::decode(QByteArrayView received)
                 uris.append(QString::fromUtf8(line));
         }
         request.files = localFiles(uris);
+        request.addresses = otherAddresses(uris);
     }
     return request;
 }
@@ -61,4 +62,15 @@ QList<QUrl> LaunchRequest::localFiles(const QStringList &uris)
             files.append(url);
     }
     return files;
+}
+
+QList<QUrl> LaunchRequest::otherAddresses(const QStringList &uris)
+{
+    QList<QUrl> found;
+    for (const QString &uri : uris) {
+        const QUrl url(uri, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && !url.isLocalFile())
+            found.append(url);
+    }
+    return found;
 }

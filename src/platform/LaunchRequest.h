@@ -20,6 +20,8 @@ struct LaunchRequest
     Kind kind = Kind::unknown;
     // Only the local files among the URLs, in the order given.
     QList<QUrl> files;
+    // The other addresses among them (`otherAddresses`), in the order given.
+    QList<QUrl> addresses;
     // The desktop's token that lets the serving copy raise its window; empty when none came.
     QString activationToken;
 
@@ -30,4 +32,7 @@ struct LaunchRequest
     static QByteArray encode(const QList<QUrl> &files, const QString &activationToken = {});
     // The local file URLs among `uris`, strictly parsed: all a drop could have brought.
     static QList<QUrl> localFiles(const QStringList &uris);
+    // The URLs among `uris` of another scheme than file (sftp://, https://), strictly parsed: never
+    // read, only named to the user as not added.
+    static QList<QUrl> otherAddresses(const QStringList &uris);
 };

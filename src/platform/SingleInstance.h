@@ -32,4 +32,7 @@ Q_SIGNALS:
     void activationRequested();
     // Another launch asked the serving process to add these files, in this order.
     void openRequested(const QList<QUrl> &files);
+    // Another launch was also given these addresses of other machines (sftp://…), just before its
+    // open or activation request: nothing here to read, but its user hears of them in the window.
+    void addressesGiven(const QList<QUrl> &addresses);
 };

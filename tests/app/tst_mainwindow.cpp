@@ -993,6 +993,23 @@ private Q_SLOTS:
         QVERIFY(banner.isHidden());
     }
 
+    // An add that brings nothing but files to skip is told too, though no analysis follows.
+    void onlySkippedFilesAreTold()
+    {
+        Harness h(fakeTools(0.1));
+        SkippedFilesBanner &banner = *child<SkippedFilesBanner>(h.window, "skippedFilesBanner");
+        const QString playlist = m_root.filePath(QStringLiteral("only%1.m3u").arg(++m_counter));
+        QFile file(playlist);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("good.wav\n");
+        file.close();
+
+        h.model().add({QUrl::fromLocalFile(playlist)});
+        QTRY_VERIFY(banner.isVisible());
+        QVERIFY(banner.listText().startsWith(playlist + str(": ")));
+        QVERIFY(h.model().items().isEmpty());
+    }
+
     void unsavedSettingsBanner()
     {
         // A file where the settings folder should be: nothing can be saved there.

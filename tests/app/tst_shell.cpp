@@ -2,7 +2,9 @@
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
 #include "mainwindow/FileListView.h"
+#include "mainwindow/SkippedFilesBanner.h"
 #include "mainwindow/UpdateBanner.h"
+#include "media/ScanProblem.h"
 #include "platform/fakes/FakeFileRevealer.h"
 #include "platform/fakes/FakeRunningBundle.h"
 #include "platform/fakes/FakeSingleInstance.h"
@@ -399,6 +401,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return h.model().items().size() == 2; }, 30000));
         QCOMPARE(h.model().items().at(0)->url(), QUrl::fromLocalFile(first));
         QCOMPARE(h.model().items().at(1)->url(), QUrl::fromLocalFile(second));
+    }
+
+    // Addresses another launch was given are named in the window's skipped-files notice, as a
+    // launch of its own names them; nothing is listed.
+    void anotherLaunchNamesItsAddresses()
+    {
+        Harness h;
+        FakeSingleInstance instance;
+        h.shell->serve(instance);
+        h.shell->window().show();
+        SkippedFilesBanner &banner = *child<SkippedFilesBanner>(h.shell->window(), "skippedFilesBanner");
+        const QUrl remote(str("sftp://nas/music/a.flac"));
+        Q_EMIT instance.addressesGiven({remote});
+        QTRY_VERIFY(banner.isVisible());
+        QCOMPARE(banner.listText(), str("sftp://nas/music/a.flac: ") + errorDescription(ScanProblem::notLocalFile));
+        QVERIFY(h.model().items().isEmpty());
     }
 
     void commandLineArguments()

@@ -91,8 +91,8 @@ private Q_SLOTS:
     }
 
     // The serving copy takes only local files: a second launch given addresses of other machines
-    // names each on standard error, hands its files over as ever, and with nothing else to hand
-    // over still brings the window forward.
+    // names each on standard error, hands its files over as ever and the addresses apart, for
+    // the window to name; with nothing but addresses the window still comes forward.
     void secondLaunchNamesWhatItCannotPassOn_data()
     {
         QTest::addColumn<bool>("sessionBus");
@@ -118,6 +118,7 @@ private Q_SLOTS:
         QVERIFY(first.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
         QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QSignalSpy addressed(&first, &SingleInstance::addressesGiven);
 
         QProcess second;
         second.setProcessEnvironment(secondLaunchEnvironment(sessionBus));
@@ -129,22 +130,29 @@ private Q_SLOTS:
         QCOMPARE(second.exitCode(), 0);
 
         QStringList named;
+        QList<QUrl> addresses;
         for (const QString &argument : arguments) {
-            if (!passedOn.contains(argument))
-                named << str("Not added to the running Pelorin (not a file on this computer): ") + argument;
+            if (passedOn.contains(argument))
+                continue;
+            named << str("Not added to the running Pelorin (not a file on this computer): ") + argument;
+            addresses << QUrl(argument);
         }
         // Beside whatever Qt itself has to say on the offscreen platform.
         QStringList said = QString::fromUtf8(second.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
         said.removeIf([](const QString &line) { return !line.startsWith(str("Not added to the running Pelorin")); });
         QCOMPARE(said, named);
+        QCOMPARE(addressed.size(), 1);
+        QCOMPARE(addressed.at(0).at(0).value<QList<QUrl>>(), addresses);
         checkHandedOver(opened, activated, folder.path(), passedOn);
     }
 
+    // Other addresses are passed on apart, only to be named; what is no address at all is dropped.
     void onlyLocalFilesAreTaken()
     {
         DesktopSingleInstance first(m_instanceId, m_bus.connect());
         QVERIFY(first.claim());
         QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QSignalSpy addressed(&first, &SingleInstance::addressesGiven);
         QDBusMessage call =
             QDBusMessage::createMethodCall(m_instanceId, DesktopSingleInstance::objectPath(m_instanceId),
                                            str("org.freedesktop.Application"), str("Open"));
@@ -157,6 +165,8 @@ private Q_SLOTS:
         QVERIFY(!pending.isError());
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile(str("/music/a b.wav"))});
+        QCOMPARE(addressed.size(), 1);
+        QCOMPARE(addressed.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{QUrl(str("https://example.org/a.mp3"))});
     }
 
 private:

@@ -57,6 +57,19 @@ private Q_SLOTS:
             resent << file.toLocalFile();
         QCOMPARE(resent, paths);
     }
+
+    // Addresses of other machines come apart from the files, to be named rather than read; a
+    // relative name or what is no URL at all is neither.
+    void otherAddressesComeApart()
+    {
+        const auto request = LaunchRequest::decode(
+            "open\nhttps://example.org/x.mp3\nrelative.ogg\nfile:///ok.ogg\nsftp://nas/a%20b.flac\nnot a uri\n\n");
+        QVERIFY(request.has_value());
+        QCOMPARE(request->files, QList<QUrl>{QUrl(QStringLiteral("file:///ok.ogg"))});
+        QCOMPARE(request->addresses,
+                 (QList<QUrl>{QUrl(QStringLiteral("https://example.org/x.mp3")),
+                              QUrl(QStringLiteral("sftp://nas/a%20b.flac"))}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LaunchRequest)

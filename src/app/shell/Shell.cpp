@@ -199,6 +199,8 @@ void Shell::serve(SingleInstance &instance)
         open(files);
         activate();
     });
+    // The list skips them as it does at launch, and the skipped-files notice names them.
+    connect(&instance, &SingleInstance::addressesGiven, this, &Shell::open);
 }
 
 void Shell::quitOnTerminationSignals()

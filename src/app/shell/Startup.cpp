@@ -14,9 +14,7 @@
 #include <QLocale>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
 
 namespace {
 
@@ -156,19 +154,14 @@ int runApplication(int argc, char *argv[], UpdateSource updateSource)
     const QStringList paths = parseDesktopCommandLine(QApplication::arguments().mid(1)).paths;
     const QList<QUrl> files = filesFromArguments(paths, QDir::currentPath());
 
-    // A later launch hands its files to the running copy, which takes only local ones; whatever
-    // it cannot pass on it names, as the window would have. When nobody answers, this copy runs
-    // on its own rather than losing them.
+    // A later launch hands its files to the running copy, which adds only local ones (and names
+    // other addresses in its window); what it does not add is named here too, for a launch from a
+    // terminal. When nobody answers, this copy runs on its own rather than losing them.
     DesktopSingleInstance instance(singleInstanceId(qEnvironmentVariable("PELORIN_INSTANCE_ID")));
     const bool serves = instance.claim();
-    if (!serves) {
-        QList<QUrl> localFiles;
-        std::copy_if(files.cbegin(), files.cend(), std::back_inserter(localFiles),
-                     [](const QUrl &file) { return file.isLocalFile(); });
-        if (instance.forward(localFiles)) {
-            reportNotPassedOn(argumentsNotPassedOn(paths, QDir::currentPath()));
-            return 0;
-        }
+    if (!serves && instance.forward(files)) {
+        reportNotPassedOn(argumentsNotPassedOn(paths, QDir::currentPath()));
+        return 0;
     }
 
     Shell::Options options;
