@@ -19,6 +19,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int iconSpace() const;
+
     static constexpr int iconSize = 16;
     static constexpr int iconSpacing = 4;
 };

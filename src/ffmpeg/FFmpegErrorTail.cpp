@@ -137,6 +137,10 @@ void FFmpegErrorTail::endLine()
 
 void FFmpegErrorTail::push(LastTwo &lines, QString line)
 {
+    // ffmpeg repeats a decoding error for every packet it cannot read: said once, it leaves
+    // room for the line before it.
+    if (line == lines[1])
+        return;
     lines[0] = std::move(lines[1]);
     lines[1] = std::move(line);
 }

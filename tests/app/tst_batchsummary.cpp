@@ -127,6 +127,14 @@ private Q_SLOTS:
         QAbstractButton *showFailed = child<QAbstractButton>(h.bar(), "showFailedButton");
         QCOMPARE(showFailed->isVisible(), withAudioOnly);
         if (withAudioOnly) {
+            // "Show Failed" follows the summary's text at the row's spacing: neither the label nor
+            // the button holds room beyond its text (the button has no icon to make room for).
+            const QLabel *label = child<QLabel>(h.bar(), "summaryLabel");
+            const int labelRoom = label->width() - label->fontMetrics().horizontalAdvance(label->text());
+            const int buttonRoom =
+                showFailed->width() - showFailed->fontMetrics().horizontalAdvance(showFailed->text());
+            QVERIFY2(labelRoom <= 8 && buttonRoom <= 8,
+                     qPrintable(QStringLiteral("%1, %2").arg(labelRoom).arg(buttonRoom)));
             QTest::mouseClick(showFailed, Qt::LeftButton);
             QCOMPARE(h.window->selection().size(), 1);
             // The audio file was skipped: still to convert, flagged, neither failed nor converted.

@@ -187,6 +187,15 @@ private Q_SLOTS:
             << QByteArray("[error] first cause\n[info]     comment         : one\n"
                           "                    : two\n[error] second\n cause, continued\n")
             << 1 << QStringLiteral("second \u2014 cause, continued");
+        const QByteArray decoding(
+            "[error] Error while decoding stream #0:0: Invalid data found when processing input\n");
+        QTest::newRow("a line repeated is said once")
+            << decoding + decoding + decoding << 1
+            << QStringLiteral("Error while decoding stream #0:0: Invalid data found when processing input");
+        QTest::newRow("a line repeated leaves room for the cause before it")
+            << "[error] first cause\n" + decoding + decoding << 1
+            << QStringLiteral(
+                   "first cause \u2014 Error while decoding stream #0:0: Invalid data found when processing input");
         QTest::newRow("generic lines alone still explain")
             << header + initializing << 1
             << QStringLiteral(

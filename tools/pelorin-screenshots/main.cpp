@@ -1,13 +1,15 @@
 // Puts the main window through prepared states and saves each as a PNG: the empty window, the
 // missing-tools banner, the banner of settings that cannot be saved, a dozen analysed files, a
 // batch converting them with the real ffmpeg, paused, stopping, stopped and in a narrow window,
-// and the details of a file whose conversion failed; then the preferences window of an installed
+// and the details of a file whose conversion failed, the end of a video batch (a sound file
+// skipped, a damaged clip failed) and the question before converting again into another format;
+// then the preferences window of an installed
 // copy, before a check and after a failed one, with the output names made from tags, and of a
 // copy the package manager updates; then the window and the preferences window once more in
 // German, whose texts are the longest.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
-//   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...
+//   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE... -- VIDEO_BATCH_FILE...
 #include "AppTranslations.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
@@ -25,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -145,15 +148,19 @@ int main(int argc, char *argv[])
     // As the application does: it always runs with a translation, English holding the plurals.
     AppTranslations::install(QLocale(QLocale::English));
     const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE...\n");
+    const qsizetype separator = arguments.indexOf(QStringLiteral("--"));
+    if (arguments.size() < 2 || separator < 2 || separator == arguments.size() - 1) {
+        std::fprintf(stderr, "usage: pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE... -- VIDEO_BATCH_FILE...\n");
         return 2;
     }
     const QString output = arguments.first();
     QDir().mkpath(output);
     QList<QUrl> media;
-    for (const QString &path : arguments.mid(1))
+    for (const QString &path : arguments.mid(1, separator - 1))
         media << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    QList<QUrl> videoBatch;
+    for (const QString &path : arguments.mid(separator + 1))
+        videoBatch << QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
 
     bool ok = true;
     {
@@ -258,17 +265,38 @@ int main(int argc, char *argv[])
     }
 
     {
-        // A video batch in which a sound file cannot become a video: the bar and the title say
+        // A video batch as a person runs it: the sound file cannot become a video and is flagged
+        // before Convert; the damaged clip fails as it converts. The bar and the title then say
         // what the batch did, with the way to the failure.
         Session mixed(true);
         mixed.preferences->setFormat(OutputFormat::mp4);
-        mixed.model->add({media.at(2), media.at(0)});
-        settle([&] { return mixed.model->items().size() == 2 && mixed.model->isAnalysisIdle(); }, 20);
-        // Before Convert, the sound file is flagged and the bar counts it.
+        mixed.model->add(videoBatch);
+        settle([&] { return mixed.model->items().size() == videoBatch.size() && mixed.model->isAnalysisIdle(); }, 20);
         ok &= save(*mixed.window, output, QStringLiteral("cannot-convert.png"));
-        mixed.model->start();
+        settle([&] { return mixed.window->convertAction()->isEnabled(); }, 20);
+        mixed.window->convertAction()->trigger();
+        ok &= mixed.model->isConverting();
         settle([&] { return !mixed.model->isConverting() && !mixed.model->isStopping(); }, 60);
         ok &= save(*mixed.window, output, QStringLiteral("summary.png"));
+        // Another format picked in the bar: Convert offers to convert the clips again.
+        if (auto *format = mixed.window->findChild<QComboBox *>(QStringLiteral("formatPicker"))) {
+            const int mkv = format->findData(OutputFormat(OutputFormat::mkv).rawValue());
+            format->setCurrentIndex(mkv);
+            Q_EMIT format->activated(mkv);
+        } else {
+            ok = false;
+        }
+        pause(300);
+        QTimer::singleShot(300, mixed.window.get(), [&] {
+            if (auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ok &= saveAsIs(*question, output, QStringLiteral("convert-again-question.png"));
+                question->reject();
+            } else {
+                ok = false;
+            }
+        });
+        mixed.window->convertAction()->trigger();
+        ok &= !mixed.model->isConverting();
     }
 
     QTemporaryDir apps;

@@ -56,7 +56,7 @@ bool WindowQuestions::confirmConvertAgain(QWidget *parent, int count, bool all, 
     QMessageBox box(QMessageBox::Question, QStringLiteral("Pelorin"), question, QMessageBox::NoButton, parent);
     QString details = tr("The files converted before stay; the new ones get names of their own.");
     if (retried > 0)
-        details += QLatin1Char(' ') + tr("%n failed file(s) will be tried again too.", nullptr, retried);
+        details += QLatin1Char('\n') + tr("%n failed file(s) will be tried again too.", nullptr, retried);
     box.setInformativeText(details);
     QPushButton *again = box.addButton(tr("Convert Again"), QMessageBox::AcceptRole);
     QPushButton *cancel = box.addButton(QMessageBox::Cancel);
