@@ -51,7 +51,8 @@ BatchScheduler::~BatchScheduler()
 {
     // Jobs still running belong to a scheduler that goes away: stop them and drop their part files.
     for (const Running &running : std::as_const(m_jobs))
-        running.job->cancel();
+        if (running.job)
+            running.job->cancel();
     discardPartFiles();
     m_companions.cancelAndWait(QDeadlineTimer(m_terminationWait));
 }
@@ -199,7 +200,8 @@ void BatchScheduler::pause()
     if (!m_isConverting || m_paused)
         return;
     for (const Running &running : std::as_const(m_jobs))
-        running.job->setPaused(true);
+        if (running.job)
+            running.job->setPaused(true);
     // A held conversion has no speed; the rows show none until ffmpeg reports again.
     for (const Item &item : std::as_const(m_batch))
         if (item->status().is(ConversionStatus::converting))
@@ -214,7 +216,8 @@ void BatchScheduler::resume()
     if (!m_paused)
         return;
     for (const Running &running : std::as_const(m_jobs))
-        running.job->setPaused(false);
+        if (running.job)
+            running.job->setPaused(false);
     m_progress.resume();
     setPaused(false);
     launchNext();
@@ -239,7 +242,11 @@ void BatchScheduler::stop()
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     for (const Running &running : std::as_const(m_jobs))
-        running.job->cancel();
+        if (running.job)
+            running.job->cancel();
+    // Outputs waiting for their album are not finished either.
+    for (const AlbumGain::Held &held : m_albumGain.takeAll())
+        complete(held.member, FFmpegError::cancellation(), held.conversion);
     // A stop copies no companions, and ends a copy under way at its next chunk.
     m_companions.cancel();
     m_companions.clear();
@@ -249,9 +256,15 @@ void BatchScheduler::stop()
 
 void BatchScheduler::cancel(const QSet<QUuid> &ids)
 {
-    for (const QUuid &id : ids)
-        if (const auto running = m_jobs.constFind(id); running != m_jobs.cend())
+    for (const QUuid &id : ids) {
+        if (const std::optional<AlbumGain::Held> held = m_albumGain.takeItem(id)) {
+            complete(held->member, FFmpegError::cancellation(), held->conversion);
+            // The rest of its album may be complete now.
+            m_nextLaunch.request();
+        } else if (const auto running = m_jobs.constFind(id); running != m_jobs.cend() && running->job) {
             running->job->cancel();
+        }
+    }
 }
 
 void BatchScheduler::forget(const QSet<QUuid> &ids)
@@ -282,6 +295,7 @@ void BatchScheduler::launchNext()
     const std::optional<FFmpegTools> &tools = m_tools.tools();
     if (!tools) {
         abandonUnlaunchableBatch();
+        finishCompleteAlbums();
         return;
     }
     // Until the encoders of these tools are known, a launch would settle for software
@@ -324,6 +338,7 @@ void BatchScheduler::launchNext()
         m_preparation.dropUnchecked(group, *m_batchSettings);
         started = launch(group, *m_batchSettings, *tools);
     }
+    finishCompleteAlbums();
     m_effects.updateBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
     if (m_jobs.isEmpty() && !pending)
@@ -402,7 +417,11 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     QCoro::Task<std::optional<ConversionRun::Verdicts>> executing =
         ConversionRun::execute(members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
                                {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
-                                m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off});
+                                m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
+                                [this](const Member &member, const QString &copyPath) {
+                                    if (const auto running = m_jobs.find(member.item->id()); running != m_jobs.end())
+                                        running->copyPath = copyPath;
+                                }});
     const std::optional<ConversionRun::Verdicts> verdicts = co_await executing;
     if (!self || !verdicts)
         co_return;
@@ -430,7 +449,7 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     if (finishing.size() < members.size())
         Q_EMIT activityChanged();
     for (const auto &[index, error] : std::as_const(finishing))
-        complete(members.at(index), error, *job);
+        complete(members.at(index), error, job, verdicts->albumTracks.at(index));
     runEnded();
 }
 
@@ -447,16 +466,30 @@ void BatchScheduler::returnToWaiting(const Member &member, bool runsAlone)
     member.item->setStatus(ConversionStatus::waiting);
 }
 
-void BatchScheduler::complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job)
+void BatchScheduler::complete(const Member &member, const std::optional<FFmpegError> &error,
+                              const std::shared_ptr<ConversionJob> &job, const std::optional<Loudness> &albumTrack)
 {
     const Item &item = member.item;
+    if (albumTrack && !error) {
+        // Its part file, journalled, waits for the album's values; a stop meanwhile cancels it.
+        if (!m_isConverting) {
+            complete(member, FFmpegError::cancellation(), job);
+            return;
+        }
+        m_jobs[item->id()].job.reset();
+        item->setSpeed(std::nullopt);
+        item->setProgress(1);
+        m_albumGain.hold(
+            {member, job, *albumTrack, m_batchSettings->format, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl()});
+        return;
+    }
     const QStringList command = m_jobs.value(item->id()).command;
     m_jobs.remove(item->id());
     m_outputs.release(member.outputPath);
     if (const std::optional<QString> dates = m_finisher.finish(
             *item, member.partPath, member.outputPath, error,
             [&] {
-                return FailureDetails{command, job.outputTail()};
+                return FailureDetails{command, job->outputTail()};
             },
             keepsDates()))
         note(*dates);
@@ -472,6 +505,48 @@ void BatchScheduler::finished(const Item &item)
     if (item->status().is(ConversionStatus::done))
         item->setConvertedWith(m_convertedWith);
     Q_EMIT itemFinished(item);
+}
+
+void BatchScheduler::finishCompleteAlbums()
+{
+    if (m_albumGain.isEmpty() || !m_isConverting || m_paused)
+        return;
+    for (const QString &album : m_albumGain.complete(m_list))
+        startDetached(finishAlbum(m_albumGain.take(album)));
+}
+
+QCoro::Task<> BatchScheduler::finishAlbum(QList<AlbumGain::Held> tracks)
+{
+    QPointer<BatchScheduler> self(this);
+    if (const std::optional<QString> partial = AlbumGain::partialNote(tracks, m_batch))
+        note(*partial);
+    const auto wanted = [this](const AlbumGain::Held &held) {
+        return m_isConverting && m_list.contains(held.member.item);
+    };
+    const auto started = [this](const AlbumGain::Held &held, const std::shared_ptr<ConversionJob> &job,
+                                const QString &copyPath) {
+        if (const auto running = m_jobs.find(held.member.item->id()); running != m_jobs.end()) {
+            running->job = job;
+            running->copyPath = copyPath;
+        }
+    };
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::optional<QList<std::optional<QString>>>> writing =
+        AlbumGain::write(tracks, m_runner, m_journal, QPointer<QObject>(this), wanted, started);
+    const std::optional<QList<std::optional<QString>>> messages = co_await writing;
+    if (!self || !messages)
+        co_return;
+    // Every track's values are in its part file: now they take their names, one after another.
+    for (qsizetype index = 0; index < tracks.size(); ++index) {
+        const AlbumGain::Held &held = tracks.at(index);
+        std::optional<FFmpegError> error;
+        if (!wanted(held))
+            error = FFmpegError::cancellation();
+        else if (const std::optional<QString> &message = messages->at(index))
+            error = FFmpegError::failure(*message);
+        complete(held.member, error, held.conversion);
+    }
+    runEnded();
 }
 
 // A slot is free: the batch goes on, or ends.
@@ -568,10 +643,12 @@ void BatchScheduler::cancelAllForTermination()
     // Every conversion is asked to stop first, so they all stop together and quitting waits
     // once, whatever the number of slots.
     for (const Running &running : std::as_const(m_jobs))
-        running.job->cancel();
+        if (running.job)
+            running.job->cancel();
     const QDeadlineTimer deadline(m_terminationWait);
     for (const Running &running : std::as_const(m_jobs))
-        running.job->waitForStop(deadline);
+        if (running.job)
+            running.job->waitForStop(deadline);
     m_companions.cancelAndWait(deadline);
     // The reserved names were never written: only the part files hold unfinished output.
     discardPartFiles();
@@ -581,6 +658,8 @@ void BatchScheduler::discardPartFiles()
 {
     for (Running &running : m_jobs) {
         m_finisher.discardPartFile(running.partPath);
+        m_finisher.discardPartFile(running.copyPath);
         running.partPath.clear();
+        running.copyPath.clear();
     }
 }

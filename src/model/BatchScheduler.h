@@ -3,6 +3,7 @@
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegTools.h"
+#include "model/AlbumGain.h"
 #include "model/BatchEffects.h"
 #include "model/BatchProgress.h"
 #include "model/CompanionFiles.h"
@@ -150,9 +151,10 @@ Q_SIGNALS:
 private:
     struct Running
     {
-        std::shared_ptr<ConversionJob> job;
+        std::shared_ptr<ConversionJob> job; // none while the output waits for its album
         QString partPath;
         QStringList command;
+        QString copyPath; // the copy that adds album values, while it is written
     };
 
     using Member = ConversionRun::Member;
@@ -173,7 +175,12 @@ private:
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
     // `runsAlone`: it gets runs of its own for the rest of the batch.
     void returnToWaiting(const Member &member, bool runsAlone);
-    void complete(const Member &member, const std::optional<FFmpegError> &error, const ConversionJob &job);
+    // With `albumTrack`, a good output waits for its album's values instead.
+    void complete(const Member &member, const std::optional<FFmpegError> &error,
+                  const std::shared_ptr<ConversionJob> &job, const std::optional<Loudness> &albumTrack = std::nullopt);
+    // Albums none of whose files is still to convert get their values, then are committed.
+    void finishCompleteAlbums();
+    QCoro::Task<> finishAlbum(QList<AlbumGain::Held> tracks);
     void runEnded();
     void note(const QString &message);
     QCoro::Task<> copyCompanions();
@@ -226,4 +233,6 @@ private:
     ExistingOutputs m_existing;
     // Each item's output name and arguments, or its outcome at once.
     LaunchPreparation m_preparation;
+    // Outputs waiting for the rest of their album, with album values asked for.
+    AlbumGain m_albumGain;
 };

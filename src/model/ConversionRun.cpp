@@ -150,7 +150,8 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
 
     Verdicts verdicts{
         result.has_value(),
-        QList<std::optional<FFmpegError>>(members.size(), result ? std::nullopt : std::optional(result.error()))};
+        QList<std::optional<FFmpegError>>(members.size(), result ? std::nullopt : std::optional(result.error())),
+        QList<std::optional<Loudness>>(members.size())};
     if (!result)
         co_return verdicts;
     // ffmpeg can end well and still leave nothing worth keeping. A part file's name is printed
@@ -181,10 +182,18 @@ QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_
             continue;
         }
         measured->seconds = member.item->info()->duration.value_or(0);
-        ReplayGainWriter writer(*tagging.runner, *tagging.journal);
-        QCoro::Task<std::expected<void, QString>> writing =
-            writer.write(tagging.ffmpeg, member.partPath, member.outputPath,
-                         member.item->id().toString(QUuid::Id128).left(12), format, *measured, std::nullopt);
+        if (tagging.mode == ReplayGainMode::album) {
+            member.item->setLoudness(*measured);
+            verdicts.albumTracks[index] = *measured;
+            continue;
+        }
+        ReplayGainWriter writer(*tagging.runner, *tagging.journal, owner);
+        QCoro::Task<std::expected<void, QString>> writing = writer.write(
+            tagging.ffmpeg, member.partPath, member.outputPath, member.item->id().toString(QUuid::Id128).left(12),
+            format, *measured, std::nullopt, [&](const std::shared_ptr<ConversionJob> &, const QString &copyPath) {
+                if (tagging.copying)
+                    tagging.copying(member, copyPath);
+            });
         const std::expected<void, QString> written = co_await writing;
         if (!owner)
             co_return std::nullopt;

@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ struct Verdicts
     // By member: nothing when its output is good, else why not (the run's own failure when it
     // did not end well).
     QList<std::optional<FFmpegError>> errors;
+    // By member, with album values asked for: the loudness of a good output, whose values are
+    // written once its album is done.
+    QList<std::optional<Loudness>> albumTracks;
 };
 
 // What a run needs to give its good outputs the ReplayGain values it measured; nothing is
@@ -66,11 +70,14 @@ struct Tagging
     PartFileJournal *journal = nullptr;
     QUrl ffmpeg;
     ReplayGainMode mode = ReplayGainMode::off;
+    // Told of each member's second part file as its copy starts, so quitting can delete it.
+    std::function<void(const Member &, const QString &)> copying;
 };
 
 // Runs the job, showing its progress on every member, and judges each output once it ended
-// well; a good output of a format that carries ReplayGain values gets them as `tagging` asks,
-// and its item the loudness measured. Nothing when `owner` went away meanwhile.
+// well; a good output of a format that carries ReplayGain values gets its track's values (with
+// album values asked for, none yet: see `Verdicts::albumTracks`), and its item the loudness
+// measured. Nothing when `owner` went away meanwhile.
 QCoro::Task<std::optional<Verdicts>> execute(QList<Member> members, std::shared_ptr<ConversionJob> job,
                                              OutputFinisher &finisher, OutputFormat format, QUrl ffprobe,
                                              QPointer<QObject> owner, Tagging tagging = {});

@@ -12,14 +12,16 @@
 #include <cstdio>
 #include <cstring>
 
-ReplayGainWriter::ReplayGainWriter(ToolRunner &runner, PartFileJournal &journal)
+ReplayGainWriter::ReplayGainWriter(ToolRunner &runner, PartFileJournal &journal, QPointer<QObject> owner)
     : m_runner(runner)
     , m_journal(journal)
+    , m_owner(std::move(owner))
 {}
 
 QCoro::Task<std::expected<void, QString>> ReplayGainWriter::write(QUrl ffmpeg, QString partPath, QString outputPath,
                                                                   QString uniqueTag, OutputFormat format,
-                                                                  Loudness track, std::optional<Loudness> album)
+                                                                  Loudness track, std::optional<Loudness> album,
+                                                                  Started started)
 {
     const QString taggedPath = PartFileJournal::partPathFor(outputPath, uniqueTag + QStringLiteral("-gain"));
     m_journal.add(taggedPath);
@@ -28,9 +30,14 @@ QCoro::Task<std::expected<void, QString>> ReplayGainWriter::write(QUrl ffmpeg, Q
                                    FFmpegCommand::pathArgument(QUrl::fromLocalFile(taggedPath)), format,
                                    ReplayGain::tagArguments(format, track, album));
     const std::shared_ptr<ConversionJob> job = m_runner.conversion(std::move(ffmpeg), arguments, {partPath});
+    if (started)
+        started(job, taggedPath);
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
     QCoro::Task<std::expected<void, FFmpegError>> running = job->run([](double, std::optional<double>) {});
     const std::expected<void, FFmpegError> copied = co_await running;
+    // Quitting deleted both part files with the journal's owner.
+    if (!m_owner)
+        co_return std::unexpected(FFmpegError::cancellation().errorDescription());
 
     const auto discard = [&] {
         if (QFile::remove(taggedPath) || !QFileInfo::exists(taggedPath))

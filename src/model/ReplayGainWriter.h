@@ -4,6 +4,8 @@
 #include "settings/OutputFormat.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -11,8 +13,11 @@
 #include <qcoro/qcorotask.h>
 
 #include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class ConversionJob;
 class PartFileJournal;
 class ToolRunner;
 
@@ -26,15 +31,20 @@ class ReplayGainWriter
     Q_DECLARE_TR_FUNCTIONS(ReplayGainWriter)
 
 public:
-    ReplayGainWriter(ToolRunner &runner, PartFileJournal &journal);
+    // `runner` and `journal` belong to `owner`: once it went away, a copy that ends touches neither.
+    ReplayGainWriter(ToolRunner &runner, PartFileJournal &journal, QPointer<QObject> owner);
+
+    // Told of the copy's run and of the second part file as the copy starts.
+    using Started = std::function<void(const std::shared_ptr<ConversionJob> &, const QString &)>;
 
     // Nothing once `partPath` holds the values, or the message the item shows. `outputPath`
     // and `uniqueTag` name the second part file as the first was named.
     QCoro::Task<std::expected<void, QString>> write(QUrl ffmpeg, QString partPath, QString outputPath,
                                                     QString uniqueTag, OutputFormat format, Loudness track,
-                                                    std::optional<Loudness> album);
+                                                    std::optional<Loudness> album, Started started = {});
 
 private:
     ToolRunner &m_runner;
     PartFileJournal &m_journal;
+    QPointer<QObject> m_owner;
 };

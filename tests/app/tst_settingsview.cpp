@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(toggleTitles(view),
                  strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
                           "Skip files already converted", "Copy covers, lyrics and cue sheets",
-                          "Write ReplayGain values", "Play a sound when finished",
+                          "Write ReplayGain values", "Album values for each folder", "Play a sound when finished",
                           "Replace characters other systems cannot store", "Install updates automatically"}));
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
@@ -520,6 +520,20 @@ private Q_SLOTS:
         QCOMPARE(preferences.replayGain(), ReplayGainMode::track);
         preferences.setReplayGain(ReplayGainMode::off);
         QVERIFY(!replayGain->isChecked());
+        // Album values come on top of track values: their toggle waits for the first.
+        auto *albumGain = child<QCheckBox>(view, "albumGainToggle");
+        QVERIFY(!albumGain->isEnabled());
+        replayGain->click();
+        QVERIFY(albumGain->isEnabled());
+        albumGain->click();
+        QCOMPARE(preferences.replayGain(), ReplayGainMode::album);
+        replayGain->click();
+        QCOMPARE(preferences.replayGain(), ReplayGainMode::off);
+        QVERIFY(!albumGain->isEnabled());
+        preferences.setReplayGain(ReplayGainMode::album);
+        QVERIFY(albumGain->isChecked() && albumGain->isEnabled());
+        preferences.setReplayGain(ReplayGainMode::off);
+        QVERIFY(!albumGain->isChecked());
         preferences.setPlaySoundWhenDone(true);
         QVERIFY(child<QCheckBox>(view, "soundToggle")->isChecked());
         // Companion files go only into mirrored folders: without kept subfolders the row is off.

@@ -2,6 +2,7 @@
 // progress, the end of a batch and quitting. Conversions are scripted by the test.
 #include "FakeToolRunner.h"
 #include "FakeWaitClock.h"
+#include "ffmpeg/ReplayGain.h"
 #include "model/BatchScheduler.h"
 #include "model/ItemList.h"
 #include "model/ToolState.h"
@@ -125,6 +126,13 @@ class TestBatchScheduler : public QObject
                 runs << names.join(QLatin1Char('+'));
             }
             return runs;
+        }
+
+        // The copy that adds ReplayGain values to the item's part file, the latest one.
+        std::shared_ptr<FakeConversion> copyOf(const Item &item) const
+        {
+            const std::shared_ptr<FakeConversion> last = conversionOf(item);
+            return last && last->outputPath().contains(QLatin1String("-gain.")) ? last : nullptr;
         }
 
         QStringList partFiles() const
@@ -608,6 +616,175 @@ private Q_SLOTS:
         f.conversionOf(second)->succeed();
         QTRY_VERIFY(!f.scheduler->isConverting());
         QCOMPARE(f.scheduler->batchFinishedCount(), 2);
+    }
+
+    // With album values, a verified output waits as its part file until the last file of its
+    // folder is done; then each gets its own values and the album's over both, and only then
+    // its name. Another folder is another album.
+    void albumValuesWaitForTheWholeAlbum()
+    {
+        Fixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::flac);
+            p.setReplayGain(ReplayGainMode::album);
+            p.setKeepSourceDates(false); // the sources are only names
+        });
+        const Item first = f.add(str("one/1.wav"), 3);
+        const Item second = f.add(str("one/2.wav"), 1);
+        const Item other = f.add(str("two/3.wav"), 2);
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(second));
+        f.runOf(first)->measured.insert(0, {-27.0, -24.0, 0});
+        f.runOf(first)->succeed();
+        QTRY_VERIFY(f.runOf(other));
+        // Converted and verified, it waits for its album: nothing is copied, nothing named.
+        QVERIFY(first->status().is(ConversionStatus::converting));
+        QVERIFY(!f.copyOf(first));
+        QCOMPARE(f.partFiles().size(), 1);
+        QVERIFY(!QFileInfo::exists(f.home.filePath(str("one/1.flac"))));
+        f.runOf(other)->measured.insert(0, {-14.0, -1.0, 0});
+        f.runOf(other)->succeed();
+        // An album of one file is done on its own.
+        QTRY_VERIFY(f.copyOf(other));
+        QVERIFY(f.copyOf(other)->arguments.contains(str("REPLAYGAIN_ALBUM_GAIN=-4.00 dB")));
+        f.copyOf(other)->succeed();
+        QTRY_VERIFY(other->status().is(ConversionStatus::done));
+        QVERIFY(first->status().is(ConversionStatus::converting));
+
+        f.runOf(second)->measured.insert(0, {-21.0, -18.0, 0});
+        f.runOf(second)->succeed();
+        // 3 s at −27 and 1 s at −21 LUFS: their energies weighted by length.
+        const QString album =
+            ReplayGain::gainText(Loudness::combined({{-27.0, -24.0, 3}, {-21.0, -18.0, 1}})->integrated);
+        for (const Item &item : {first, second}) {
+            QTRY_VERIFY(f.copyOf(item));
+            QVERIFY(f.copyOf(item)->arguments.contains(str("REPLAYGAIN_ALBUM_GAIN=") + album));
+            QVERIFY(f.copyOf(item)->arguments.contains(str("REPLAYGAIN_ALBUM_PEAK=") + ReplayGain::peakText(-18.0)));
+            f.copyOf(item)->succeed();
+        }
+        QVERIFY(f.copyOf(first)->arguments.contains(str("REPLAYGAIN_TRACK_GAIN=+9.00 dB")));
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        for (const Item &item : {first, second, other})
+            QVERIFY(item->status().is(ConversionStatus::done));
+        QCOMPARE(first->outputURL()->fileName(), str("1.flac"));
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY2(f.scheduler->batchNotes().isEmpty(), qPrintable(f.scheduler->batchNotes().join(QLatin1Char('\n'))));
+        QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
+    }
+
+    // A file of the album that fails or leaves the list leaves the album: the others are
+    // committed with the values of those converted, and a note says the album is not whole.
+    void aFileThatFailsOrLeavesLeavesTheAlbum_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("fails") << false;
+        QTest::newRow("removed") << true;
+    }
+
+    void aFileThatFailsOrLeavesLeavesTheAlbum()
+    {
+        QFETCH(bool, removed);
+        Fixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::flac);
+            p.setReplayGain(ReplayGainMode::album);
+            p.setKeepSourceDates(false); // the sources are only names
+        });
+        const Item kept = f.add(str("one/1.wav"), 2);
+        const Item lost = f.add(str("one/2.wav"), 2);
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(lost));
+        f.runOf(kept)->measured.insert(0, {-20.0, -3.0, 0});
+        f.runOf(kept)->succeed();
+        QTRY_VERIFY(kept->status().is(ConversionStatus::converting) && f.partFiles().size() == 1
+                    && !f.runOf(kept)->isRunning());
+        if (removed) {
+            // As the model removes a file.
+            f.scheduler->cancel({lost->id()});
+            f.list.remove({lost->id()});
+            f.scheduler->forget({lost->id()});
+        } else {
+            f.runOf(lost)->fail(str("broken"));
+        }
+        QTRY_VERIFY(f.copyOf(kept));
+        QVERIFY(f.copyOf(kept)->arguments.contains(str("REPLAYGAIN_ALBUM_GAIN=+2.00 dB")));
+        f.copyOf(kept)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QVERIFY(kept->status().is(ConversionStatus::done));
+        QVERIFY(f.partFiles().isEmpty());
+        // A file removed is no longer the album's.
+        QCOMPARE(f.scheduler->batchNotes().size(), removed ? 0 : 1);
+    }
+
+    // Stop and quit while outputs wait for their album, or while the album's copies run, leave
+    // no part file and no output behind; the files are cancelled.
+    void stopOrQuitDuringTheHoldLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::addColumn<bool>("copying");
+        QTest::newRow("stop while waiting") << false << false;
+        QTest::newRow("quit while waiting") << true << false;
+        QTest::newRow("stop while copying") << false << true;
+        QTest::newRow("quit while copying") << true << true;
+    }
+
+    void stopOrQuitDuringTheHoldLeavesNothing()
+    {
+        QFETCH(bool, quit);
+        QFETCH(bool, copying);
+        Fixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::flac);
+            p.setReplayGain(ReplayGainMode::album);
+            p.setKeepSourceDates(false); // the sources are only names
+        });
+        const Item first = f.add(str("one/1.wav"), 2);
+        const Item second = f.add(str("one/2.wav"), 2);
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(second));
+        f.runOf(first)->measured.insert(0, {-20.0, -3.0, 0});
+        f.runOf(first)->succeed();
+        if (copying) {
+            f.runOf(second)->measured.insert(0, {-20.0, -3.0, 0});
+            f.runOf(second)->succeed();
+            QTRY_VERIFY(f.copyOf(first));
+            // The copy has begun writing its part file.
+            QFile(f.copyOf(first)->outputPath()).open(QIODevice::WriteOnly);
+        } else {
+            QTRY_VERIFY(!f.runOf(first)->isRunning());
+        }
+        QVERIFY(!f.partFiles().isEmpty());
+        if (quit) {
+            f.scheduler->cancelAllForTermination();
+            QVERIFY(f.partFiles().isEmpty());
+            return;
+        }
+        f.scheduler->stop();
+        QTRY_VERIFY(!f.scheduler->isStopping());
+        QVERIFY(!f.scheduler->isConverting());
+        for (const Item &item : {first, second})
+            QVERIFY2(item->status().is(ConversionStatus::cancelled), qPrintable(item->url().toLocalFile()));
+        QVERIFY(f.partFiles().isEmpty());
+        QVERIFY(!QFileInfo::exists(f.home.filePath(str("one/1.flac"))));
+        QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
+    }
+
+    // Quitting while the copy that adds a file's track values runs deletes both of its part
+    // files, and the copy that ends after its scheduler went touches nothing of it.
+    void quitDuringATrackCopyLeavesNothing()
+    {
+        Fixture f([](Preferences &p) {
+            p.setFormat(OutputFormat::flac);
+            p.setReplayGain(ReplayGainMode::track);
+            p.setKeepSourceDates(false); // the source is only a name
+        });
+        const Item item = f.add(str("1.wav"), 2);
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(item));
+        f.runOf(item)->measured.insert(0, {-20.0, -3.0, 0});
+        f.runOf(item)->succeed();
+        QTRY_VERIFY(f.copyOf(item));
+        QFile(f.copyOf(item)->outputPath()).open(QIODevice::WriteOnly);
+        QCOMPARE(f.partFiles().size(), 2);
+        f.scheduler->cancelAllForTermination();
+        QVERIFY(f.partFiles().isEmpty());
     }
 
     // A batch names its outputs with the pattern and unsafe-characters switch it started with:

@@ -58,14 +58,20 @@ struct Measured
     double truePeak = NAN;
 };
 
-// ffmpeg's ebur128 filter over the whole finished file.
-Measured measure(const QString &path)
+// ffmpeg's ebur128 filter over the whole of the finished files, played one after another.
+Measured measure(const QStringList &paths)
 {
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner")};
+    QString inputs;
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        arguments << QStringLiteral("-i") << paths.at(index);
+        inputs += QStringLiteral("[%1:a]").arg(index);
+    }
+    arguments << QStringLiteral("-filter_complex")
+              << inputs + QStringLiteral("concat=n=%1:v=0:a=1,ebur128=peak=true").arg(paths.size())
+              << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     QByteArray log;
-    run(MediaFixtures::ffmpegPath(),
-        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-i"), path, QStringLiteral("-af"),
-         QStringLiteral("ebur128=peak=true"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
-        &log);
+    run(MediaFixtures::ffmpegPath(), arguments, &log);
     const QString text = QString::fromUtf8(log);
     const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
     Measured measured;
@@ -93,6 +99,17 @@ double gainOf(const QString &text)
     static const QRegularExpression gain(QStringLiteral(R"(^([+-][0-9]+\.[0-9]{2}) dB$)"));
     const QRegularExpressionMatch found = gain.match(text);
     return found.hasMatch() ? found.captured(1).toDouble() : NAN;
+}
+
+// A stereo 1 kHz tone of `seconds` at `volume` (1 is −18 dBFS, −21.1 LUFS).
+bool makeTone(const QString &folder, const QString &name, double volume, int seconds)
+{
+    return !MediaFixtures(folder)
+                .make(name,
+                      {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                       QStringLiteral("sine=f=1000:d=%1").arg(seconds), QStringLiteral("-af"),
+                       QStringLiteral("volume=%1").arg(volume), QStringLiteral("-ac"), QStringLiteral("2")})
+                .isEmpty();
 }
 
 } // namespace
@@ -181,7 +198,7 @@ private Q_SLOTS:
                 QVERIFY(!tags.contains(QStringLiteral("R128_TRACK_GAIN")));
                 continue;
             }
-            const Measured measured = measure(output);
+            const Measured measured = measure({output});
             QVERIFY2(std::isfinite(measured.integrated), qPrintable(output));
             // What the done line says is what the file measures.
             QVERIFY(std::abs(reported.value(QStringLiteral("integrated")).toDouble() - measured.integrated)
@@ -221,6 +238,105 @@ private Q_SLOTS:
         // No part file of either copy stays behind.
         const QStringList left = QDir(outputs).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left.size(), 2);
+    }
+
+    // Album values: a library of two albums, each a folder of tones at different loudness. Each
+    // output's album gain is −18 LUFS less the loudness ffmpeg measures over its album's outputs
+    // played one after another, its album peak the highest of its album's track peaks, and its
+    // track values stay its own.
+    void albumValues_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("flac") << "flac";
+        QTest::newRow("opus") << "opus";
+    }
+
+    void albumValues()
+    {
+        QFETCH(QString, format);
+        const double tolerance = 0.1 + 1e-6;
+        const QString library = m_dir.filePath(QStringLiteral("library"));
+        if (!QFileInfo::exists(library)) {
+            // About −27.1, −24.2 and −21.1 LUFS; then −21.1 and −15.9 LUFS.
+            QVERIFY(makeTone(library + QStringLiteral("/one"), QStringLiteral("1.wav"), 0.5, 2));
+            QVERIFY(makeTone(library + QStringLiteral("/one"), QStringLiteral("2.wav"), 0.7, 3));
+            QVERIFY(makeTone(library + QStringLiteral("/one"), QStringLiteral("3.wav"), 1.0, 2));
+            QVERIFY(makeTone(library + QStringLiteral("/two"), QStringLiteral("4.wav"), 1.0, 2));
+            QVERIFY(makeTone(library + QStringLiteral("/two"), QStringLiteral("5.wav"), 1.8, 2));
+        }
+        const QString outputs = m_dir.filePath(QStringLiteral("albums-%1").arg(format));
+        QByteArray errors;
+        const QByteArray printed =
+            run(cliProgram(),
+                {QStringLiteral("convert"), QStringLiteral("-f"), format, QStringLiteral("--replaygain"),
+                 QStringLiteral("album"), QStringLiteral("--json"), QStringLiteral("-q"), QStringLiteral("-o"), outputs,
+                 library},
+                &errors);
+        // One outcome line a file, each done.
+        QMap<QString, QStringList> albums; // folder → outputs
+        const QList<QByteArray> lines = printed.trimmed().split('\n');
+        QVERIFY2(lines.size() == 5, (printed + errors).constData());
+        for (const QByteArray &line : lines) {
+            const QJsonObject outcome = QJsonDocument::fromJson(line).object();
+            QCOMPARE(outcome.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
+            const QString output = outcome.value(QStringLiteral("output")).toString();
+            albums[QFileInfo(output).path()] << output;
+        }
+        QCOMPARE(albums.size(), 2);
+
+        const bool opus = format == QLatin1String("opus");
+        const QString albumKey = opus ? QStringLiteral("R128_ALBUM_GAIN") : QStringLiteral("REPLAYGAIN_ALBUM_GAIN");
+        QList<double> albumGains;
+        for (const QStringList &files : std::as_const(albums)) {
+            const Measured together = measure(files);
+            QVERIFY(std::isfinite(together.integrated));
+            QStringList albumPeaks;
+            double highestTrackPeak = 0;
+            for (const QString &file : files) {
+                const QMap<QString, QString> tags = tagsOf(file);
+                const Measured own = measure({file});
+                double albumGain = NAN;
+                if (opus) {
+                    bool ok = false;
+                    albumGain = tags.value(albumKey).toInt(&ok) / 256.0;
+                    QVERIFY2(ok, qPrintable(tags.value(albumKey)));
+                    QVERIFY2(std::abs(albumGain - (-23.0 - together.integrated)) <= tolerance,
+                             qPrintable(QStringLiteral("%1: %2 for %3 LUFS")
+                                            .arg(file, tags.value(albumKey))
+                                            .arg(together.integrated)));
+                    QVERIFY(std::abs(tags.value(QStringLiteral("R128_TRACK_GAIN")).toInt() / 256.0
+                                     - (-23.0 - own.integrated))
+                            <= tolerance);
+                    QVERIFY(!tags.contains(QStringLiteral("REPLAYGAIN_ALBUM_GAIN")));
+                } else {
+                    albumGain = gainOf(tags.value(albumKey));
+                    QVERIFY2(std::abs(albumGain - (-18.0 - together.integrated)) <= tolerance,
+                             qPrintable(QStringLiteral("%1: %2 for %3 LUFS")
+                                            .arg(file, tags.value(albumKey))
+                                            .arg(together.integrated)));
+                    QVERIFY(
+                        std::abs(gainOf(tags.value(QStringLiteral("REPLAYGAIN_TRACK_GAIN"))) - (-18.0 - own.integrated))
+                        <= tolerance);
+                    albumPeaks << tags.value(QStringLiteral("REPLAYGAIN_ALBUM_PEAK"));
+                    highestTrackPeak =
+                        std::max(highestTrackPeak, tags.value(QStringLiteral("REPLAYGAIN_TRACK_PEAK")).toDouble());
+                }
+                albumGains << albumGain;
+            }
+            if (!opus) {
+                // One album peak, the highest of the album's track peaks.
+                albumPeaks.removeDuplicates();
+                QCOMPARE(albumPeaks.size(), 1);
+                QCOMPARE(albumPeaks.first().toDouble(), highestTrackPeak);
+            }
+            // No part file of the outputs or of their copies stays behind.
+            QCOMPARE(QDir(QFileInfo(files.first()).path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
+        }
+        // Each album has one value of its own: the two differ.
+        std::sort(albumGains.begin(), albumGains.end());
+        QCOMPARE(albumGains.count(albumGains.first()), 2); // the louder album's two files
+        QCOMPARE(albumGains.count(albumGains.last()), 3);
+        QVERIFY(albumGains.last() - albumGains.first() > 1);
     }
 };
 

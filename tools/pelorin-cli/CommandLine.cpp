@@ -61,7 +61,7 @@ QString usage()
         "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
         "                      [--companions|--no-companions] [--name PATTERN]\n"
         "                      [--replace-unsafe|--no-replace-unsafe] [--shard K/N] [--files-from FILE [-0]]\n"
-        "                      [--replaygain track|off] [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
+        "                      [--replaygain track|album|off] [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
@@ -76,7 +76,8 @@ QString usage()
         "track, disc, year, genre, filename; a / makes folders); --replace-unsafe (the default\n"
         "with -o) replaces in those names what FAT, exFAT and Windows shares cannot store. --replaygain\n"
         "track measures each output's loudness while converting and writes its ReplayGain\n"
-        "values (FLAC, Ogg, Opus, MP3, AIFF, WMA).\n");
+        "values (FLAC, Ogg, Opus, MP3, AIFF, WMA); album adds the values of each album (the files\n"
+        "of one folder, the tracks of one cue sheet), written once all its files are converted.\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -156,8 +157,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 request.channels = *channels;
             } else if (argument == QLatin1String("--replaygain")) {
                 const auto mode = replayGainModeFromRawValue(*value);
-                if (!mode || *mode == ReplayGainMode::album)
-                    return std::unexpected(invalid(argument, *value, QStringLiteral("track, off")));
+                if (!mode)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("track, album, off")));
                 request.replayGain = *mode;
             } else if (argument == QLatin1String("-o") || argument == QLatin1String("--output")) {
                 if (value->isEmpty())

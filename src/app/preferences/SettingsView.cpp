@@ -83,6 +83,7 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
                  {m_skipExisting, "skipExistingToggle"},
                  {m_companions, "companionsToggle"},
                  {m_replayGain, "replayGainToggle"},
+                 {m_albumGain, "albumGainToggle"},
                  {m_installAutomatically, "installAutomaticallyToggle"},
                  {m_installAutomaticallyCaption, "installAutomaticallyCaption"},
                  {m_version, "versionLabel"},
@@ -213,9 +214,17 @@ QWidget *SettingsView::conversionSection()
     m_replayGain = new QCheckBox(tr("Write ReplayGain values"));
     m_replayGain->setToolTip(tr("Each file's loudness is measured while it converts and written into FLAC, Ogg, Opus, "
                                 "MP3, AIFF and WMA files, so players can even out the volume."));
-    connect(m_replayGain, &QCheckBox::toggled, &preferences,
-            [&preferences](bool on) { preferences.setReplayGain(on ? ReplayGainMode::track : ReplayGainMode::off); });
+    m_albumGain = new QCheckBox(tr("Album values for each folder"));
+    m_albumGain->setToolTip(tr("The files of one folder, or the tracks of one cue sheet, also get their loudness "
+                               "together; they take their names once the last of them is converted."));
+    connect(m_replayGain, &QCheckBox::toggled, &preferences, [this, &preferences](bool on) {
+        const ReplayGainMode album = m_albumGain->isChecked() ? ReplayGainMode::album : ReplayGainMode::track;
+        preferences.setReplayGain(on ? album : ReplayGainMode::off);
+    });
+    connect(m_albumGain, &QCheckBox::toggled, &preferences,
+            [&preferences](bool on) { preferences.setReplayGain(on ? ReplayGainMode::album : ReplayGainMode::track); });
     form->addRow(m_replayGain);
+    form->addRow(m_albumGain);
 
     m_sound = new QCheckBox(tr("Play a sound when finished"));
     connect(m_sound, &QCheckBox::toggled, &preferences, &Preferences::setPlaySoundWhenDone);
@@ -312,6 +321,7 @@ void SettingsView::refreshPreferences()
     const QSignalBlocker blockSkipExisting(m_skipExisting);
     const QSignalBlocker blockCompanions(m_companions);
     const QSignalBlocker blockReplayGain(m_replayGain);
+    const QSignalBlocker blockAlbumGain(m_albumGain);
     const QSignalBlocker blockInstall(m_installAutomatically);
     const Preferences &preferences = m_model.preferences();
     m_concurrency->setValue(preferences.maxConcurrentJobs());
@@ -323,6 +333,8 @@ void SettingsView::refreshPreferences()
     m_companions->setChecked(preferences.copyCompanionFiles());
     m_companions->setEnabled(preferences.preserveFolderStructure());
     m_replayGain->setChecked(preferences.replayGain() != ReplayGainMode::off);
+    m_albumGain->setChecked(preferences.replayGain() == ReplayGainMode::album);
+    m_albumGain->setEnabled(preferences.replayGain() != ReplayGainMode::off);
     if (m_installAutomatically)
         m_installAutomatically->setChecked(preferences.installUpdatesAutomatically());
     m_automaticDetection->setVisible(!preferences.customFFmpegPath().isEmpty());

@@ -76,6 +76,7 @@ private:
     QCheckBox *m_skipExisting = nullptr;
     QCheckBox *m_companions = nullptr;
     QCheckBox *m_replayGain = nullptr;
+    QCheckBox *m_albumGain = nullptr; // album values too; only with ReplayGain on
     QCheckBox *m_installAutomatically = nullptr;
     QLabel *m_installAutomaticallyCaption = nullptr;
     QLabel *m_version = nullptr;

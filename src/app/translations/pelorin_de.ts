@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>AlbumGain</name>
+    <message>
+        <source>The album values of %1 cover %2 of its %3 files: the others were not converted.</source>
+        <translation>Die Albumwerte von %1 umfassen %2 seiner %3 Dateien: die übrigen wurden nicht umgewandelt.</translation>
+    </message>
+</context>
+<context>
     <name>AppPanels</name>
     <message>
         <source>No ffmpeg in This Folder</source>
@@ -1325,6 +1332,14 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
         <translation>Die Lautheit jeder Datei wird beim Umwandeln gemessen und in FLAC-, Ogg-, Opus-, MP3-, AIFF- und WMA-Dateien geschrieben, damit Player die Lautstärke angleichen können.</translation>
+    </message>
+    <message>
+        <source>Album values for each folder</source>
+        <translation>Albumwerte für jeden Ordner</translation>
+    </message>
+    <message>
+        <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
+        <translation>Die Dateien eines Ordners oder die Titel einer Cue-Datei erhalten auch ihre gemeinsame Lautheit; sie bekommen ihre Namen, sobald die letzte von ihnen umgewandelt ist.</translation>
     </message>
 </context>
 <context>

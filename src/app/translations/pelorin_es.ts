@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>AlbumGain</name>
+    <message>
+        <source>The album values of %1 cover %2 of its %3 files: the others were not converted.</source>
+        <translation>Los valores de álbum de %1 abarcan %2 de sus %3 archivos: los demás no se convirtieron.</translation>
+    </message>
+</context>
+<context>
     <name>AppPanels</name>
     <message>
         <source>No ffmpeg in This Folder</source>
@@ -1325,6 +1332,14 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
         <translation>La sonoridad de cada archivo se mide mientras se convierte y se escribe en los archivos FLAC, Ogg, Opus, MP3, AIFF y WMA, para que los reproductores igualen el volumen.</translation>
+    </message>
+    <message>
+        <source>Album values for each folder</source>
+        <translation>Valores de álbum para cada carpeta</translation>
+    </message>
+    <message>
+        <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
+        <translation>Los archivos de una carpeta, o las pistas de una hoja cue, reciben también su sonoridad conjunta; toman su nombre cuando el último de ellos se ha convertido.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>AlbumGain</name>
+    <message>
+        <source>The album values of %1 cover %2 of its %3 files: the others were not converted.</source>
+        <translation>Les valeurs d’album de %1 couvrent %2 de ses %3 fichiers : les autres n’ont pas été convertis.</translation>
+    </message>
+</context>
+<context>
     <name>AppPanels</name>
     <message>
         <source>No ffmpeg in This Folder</source>
@@ -1325,6 +1332,14 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
         <translation>La sonie de chaque fichier est mesurée pendant sa conversion et écrite dans les fichiers FLAC, Ogg, Opus, MP3, AIFF et WMA, pour que les lecteurs égalisent le volume.</translation>
+    </message>
+    <message>
+        <source>Album values for each folder</source>
+        <translation>Valeurs d’album pour chaque dossier</translation>
+    </message>
+    <message>
+        <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
+        <translation>Les fichiers d’un même dossier, ou les pistes d’une même feuille de cue, reçoivent aussi leur sonie d’ensemble ; ils prennent leur nom une fois le dernier d’entre eux converti.</translation>
     </message>
 </context>
 <context>

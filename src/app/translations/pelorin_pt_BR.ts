@@ -29,6 +29,13 @@
     </message>
 </context>
 <context>
+    <name>AlbumGain</name>
+    <message>
+        <source>The album values of %1 cover %2 of its %3 files: the others were not converted.</source>
+        <translation>Os valores de álbum de %1 abrangem %2 dos seus %3 arquivos: os outros não foram convertidos.</translation>
+    </message>
+</context>
+<context>
     <name>AppPanels</name>
     <message>
         <source>No ffmpeg in This Folder</source>
@@ -1325,6 +1332,14 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>Each file&apos;s loudness is measured while it converts and written into FLAC, Ogg, Opus, MP3, AIFF and WMA files, so players can even out the volume.</source>
         <translation>A intensidade sonora de cada arquivo é medida durante a conversão e gravada nos arquivos FLAC, Ogg, Opus, MP3, AIFF e WMA, para que os players igualem o volume.</translation>
+    </message>
+    <message>
+        <source>Album values for each folder</source>
+        <translation>Valores de álbum para cada pasta</translation>
+    </message>
+    <message>
+        <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
+        <translation>Os arquivos de uma pasta, ou as faixas de uma folha cue, recebem também a sua intensidade sonora em conjunto; eles recebem seus nomes quando o último deles é convertido.</translation>
     </message>
 </context>
 <context>
