@@ -671,6 +671,53 @@ private Q_SLOTS:
         QVERIFY(filesUnder(f.home.filePath(str("journal"))).isEmpty());
     }
 
+    // The tracks of one album file are one album, whatever else shares its folder; the other
+    // files of the folder are another. An album is complete once none of its files is still
+    // analysed, waiting or converting, those held aside.
+    void albumsAreAlbumFilesAndFolders()
+    {
+        ItemList list;
+        const auto add = [&](const QString &path, std::optional<int> track) {
+            QUrl url = QUrl::fromLocalFile(path);
+            MediaInfo info = audioFile("flac", 44100, 16);
+            if (track) {
+                url.setFragment(QStringLiteral("%1").arg(*track, 2, 10, QLatin1Char('0')));
+                info.albumTrack = AlbumTrack{*track};
+            }
+            const Item item = list.append({{url, std::nullopt}}).first();
+            item->setInfo(info);
+            item->setStatus(ConversionStatus::converting);
+            return item;
+        };
+        const Item first = add(str("/music/Live/concert.flac"), 1);
+        const Item second = add(str("/music/Live/concert.flac"), 2);
+        const Item otherAlbum = add(str("/music/Live/encore.flac"), 1);
+        const Item loose = add(str("/music/Live/interview.wav"), std::nullopt);
+        const Item looseToo = add(str("/music/Live/outro.wav"), std::nullopt);
+        QCOMPARE(AlbumGain::albumOf(*first), AlbumGain::albumOf(*second));
+        QCOMPARE(AlbumGain::albumOf(*loose), AlbumGain::albumOf(*looseToo));
+        QCOMPARE(
+            QSet<QString>({AlbumGain::albumOf(*first), AlbumGain::albumOf(*otherAlbum), AlbumGain::albumOf(*loose)})
+                .size(),
+            3);
+
+        AlbumGain albums;
+        const auto hold = [&](const Item &item) {
+            albums.hold({{item, {}, {}, {}, {}}, nullptr, {-20.0, -3.0, 1}, OutputFormat::flac, {}});
+        };
+        hold(first);
+        hold(loose);
+        QVERIFY(albums.complete(list).isEmpty());
+        second->setStatus(ConversionStatus::failure(str("broken")));
+        QCOMPARE(albums.complete(list), QStringList{AlbumGain::albumOf(*first)});
+        hold(looseToo);
+        QCOMPARE(albums.complete(list), (QStringList{AlbumGain::albumOf(*loose), AlbumGain::albumOf(*first)}));
+        QCOMPARE(albums.take(AlbumGain::albumOf(*loose)).size(), 2);
+        QVERIFY(!albums.holds(loose->id()));
+        QVERIFY(albums.takeItem(first->id()));
+        QVERIFY(albums.isEmpty());
+    }
+
     // A file of the album that fails or leaves the list leaves the album: the others are
     // committed with the values of those converted, and a note says the album is not whole.
     void aFileThatFailsOrLeavesLeavesTheAlbum_data()

@@ -7,6 +7,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -240,10 +242,11 @@ private Q_SLOTS:
         QCOMPARE(left.size(), 2);
     }
 
-    // Album values: a library of two albums, each a folder of tones at different loudness. Each
-    // output's album gain is −18 LUFS less the loudness ffmpeg measures over its album's outputs
-    // played one after another, its album peak the highest of its album's track peaks, and its
-    // track values stay its own.
+    // Album values: a library of two albums, each a folder of tones at different loudness, and a
+    // folder holding an album file divided by its cue sheet beside a file of its own. Each output's
+    // album gain is −18 LUFS less the loudness ffmpeg measures over its album's outputs played one
+    // after another, its album peak the highest of its album's track peaks, and its track values
+    // stay its own; each album has its own value.
     void albumValues_data()
     {
         QTest::addColumn<QString>("format");
@@ -263,6 +266,23 @@ private Q_SLOTS:
             QVERIFY(makeTone(library + QStringLiteral("/one"), QStringLiteral("3.wav"), 1.0, 2));
             QVERIFY(makeTone(library + QStringLiteral("/two"), QStringLiteral("4.wav"), 1.0, 2));
             QVERIFY(makeTone(library + QStringLiteral("/two"), QStringLiteral("5.wav"), 1.8, 2));
+            // Three tracks of 2 s at about −27.1, −21.1 and −16.0 LUFS, and −24.2 LUFS beside them.
+            const QString live = library + QStringLiteral("/live");
+            QVERIFY(!MediaFixtures(live)
+                         .make(QStringLiteral("concert.wav"),
+                               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                QStringLiteral("sine=f=1000:d=6"), QStringLiteral("-af"),
+                                QStringLiteral("volume='if(lt(t,2),0.5,if(lt(t,4),1,1.8))':eval=frame"),
+                                QStringLiteral("-ac"), QStringLiteral("2")})
+                         .isEmpty());
+            QFile cue(live + QStringLiteral("/concert.cue"));
+            QVERIFY(cue.open(QIODevice::WriteOnly));
+            cue.write("FILE \"concert.wav\" WAVE\n"
+                      "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                      "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n"
+                      "  TRACK 03 AUDIO\n    INDEX 01 00:04:00\n");
+            cue.close();
+            QVERIFY(makeTone(live, QStringLiteral("interview.wav"), 0.7, 2));
         }
         const QString outputs = m_dir.filePath(QStringLiteral("albums-%1").arg(format));
         QByteArray errors;
@@ -272,22 +292,26 @@ private Q_SLOTS:
                  QStringLiteral("album"), QStringLiteral("--json"), QStringLiteral("-q"), QStringLiteral("-o"), outputs,
                  library},
                 &errors);
-        // One outcome line a file, each done.
-        QMap<QString, QStringList> albums; // folder → outputs
+        // One outcome line a file or track, each done.
+        QMap<QString, QStringList> albums; // the album file, or the source folder → outputs
         const QList<QByteArray> lines = printed.trimmed().split('\n');
-        QVERIFY2(lines.size() == 5, (printed + errors).constData());
+        QVERIFY2(lines.size() == 9, (printed + errors).constData());
         for (const QByteArray &line : lines) {
             const QJsonObject outcome = QJsonDocument::fromJson(line).object();
             QCOMPARE(outcome.value(QStringLiteral("status")).toString(), QStringLiteral("done"));
-            const QString output = outcome.value(QStringLiteral("output")).toString();
-            albums[QFileInfo(output).path()] << output;
+            const QString source = outcome.value(QStringLiteral("source")).toString();
+            const qsizetype track = source.lastIndexOf(QLatin1Char('#'));
+            albums[track >= 0 ? source.first(track) : QFileInfo(source).path()]
+                << outcome.value(QStringLiteral("output")).toString();
         }
-        QCOMPARE(albums.size(), 2);
+        QCOMPARE(albums.size(), 4);
 
         const bool opus = format == QLatin1String("opus");
         const QString albumKey = opus ? QStringLiteral("R128_ALBUM_GAIN") : QStringLiteral("REPLAYGAIN_ALBUM_GAIN");
-        QList<double> albumGains;
+        QSet<double> albumGains;
         for (const QStringList &files : std::as_const(albums)) {
+            double albumGain = NAN;
+            QSet<QString> albumTexts; // one value for the whole album
             const Measured together = measure(files);
             QVERIFY(std::isfinite(together.integrated));
             QStringList albumPeaks;
@@ -295,7 +319,7 @@ private Q_SLOTS:
             for (const QString &file : files) {
                 const QMap<QString, QString> tags = tagsOf(file);
                 const Measured own = measure({file});
-                double albumGain = NAN;
+                albumTexts << tags.value(albumKey);
                 if (opus) {
                     bool ok = false;
                     albumGain = tags.value(albumKey).toInt(&ok) / 256.0;
@@ -321,22 +345,24 @@ private Q_SLOTS:
                     highestTrackPeak =
                         std::max(highestTrackPeak, tags.value(QStringLiteral("REPLAYGAIN_TRACK_PEAK")).toDouble());
                 }
-                albumGains << albumGain;
             }
+            QCOMPARE(albumTexts.size(), 1);
+            albumGains << albumGain;
             if (!opus) {
                 // One album peak, the highest of the album's track peaks.
                 albumPeaks.removeDuplicates();
                 QCOMPARE(albumPeaks.size(), 1);
                 QCOMPARE(albumPeaks.first().toDouble(), highestTrackPeak);
             }
-            // No part file of the outputs or of their copies stays behind.
-            QCOMPARE(QDir(QFileInfo(files.first()).path()).entryList(QDir::Files | QDir::Hidden).size(), files.size());
         }
-        // Each album has one value of its own: the two differ.
-        std::sort(albumGains.begin(), albumGains.end());
-        QCOMPARE(albumGains.count(albumGains.first()), 2); // the louder album's two files
-        QCOMPARE(albumGains.count(albumGains.last()), 3);
-        QVERIFY(albumGains.last() - albumGains.first() > 1);
+        // Each album has a value of its own.
+        QCOMPARE(albumGains.size(), albums.size());
+        // No part file of the outputs or of their copies stays behind.
+        QDirIterator written(outputs, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int count = 0;
+        for (; written.hasNext(); written.next())
+            ++count;
+        QCOMPARE(count, 9);
     }
 };
 
