@@ -32,8 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 QWidget *divider(QWidget *parent)
@@ -263,48 +261,8 @@ void MainWindow::refreshActions()
 
 void MainWindow::convert(const QSet<QUuid> &chosen)
 {
-    if (!offerToConvertAgain(chosen) && m_model.canStart(chosen))
+    if (!WindowQuestions::offerToConvertAgain(this, m_model, chosen) && m_model.canStart(chosen))
         m_model.start(chosen);
-}
-
-bool MainWindow::offerToConvertAgain(const QSet<QUuid> &chosen)
-{
-    if (m_model.isConverting() || m_model.isStopping() || !m_model.tools())
-        return false;
-    int converted = 0;
-    QSet<QUuid> failed;
-    for (const AppModel::Item &item : m_model.items()) {
-        if (!chosen.contains(item->id()))
-            continue;
-        const ConversionStatus::Kind kind = item->status().kind();
-        // Files still to convert go first; the converted ones are left alone.
-        if (item->info() && (kind == ConversionStatus::ready || kind == ConversionStatus::cancelled))
-            return false;
-        converted += kind == ConversionStatus::done;
-        if (item->info() && kind == ConversionStatus::failed)
-            failed.insert(item->id());
-    }
-    const QList<AppModel::Item> outdated = m_model.outdated(chosen);
-    if (outdated.isEmpty())
-        return false;
-    const ConversionSettings now = m_model.preferences().conversionSettings();
-    // When only the quality or an option changed, the question says which quality.
-    const bool sameFormat = std::all_of(outdated.cbegin(), outdated.cend(), [&](const AppModel::Item &item) {
-        return item->convertedWith()->format == now.format;
-    });
-    QString as = now.format.displayName();
-    if (sameFormat)
-        for (const QualityPreset &preset : now.format.presets())
-            if (preset.id == now.presetID)
-                as = tr("%1, %2").arg(as, preset.label);
-    if (!WindowQuestions::confirmConvertAgain(this, int(outdated.size()), outdated.size() == converted,
-                                              int(failed.size()), as))
-        return true;
-    QSet<QUuid> again = failed;
-    for (const AppModel::Item &item : outdated)
-        again.insert(item->id());
-    m_model.convertAgain(again);
-    return true;
 }
 
 QString MainWindow::subtitle(const AppModel &model)

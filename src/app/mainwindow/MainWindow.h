@@ -109,9 +109,6 @@ private:
     void refreshActions();
     // Convert and Convert Selected, over the files the chosen format can be made from.
     void convert(const QSet<QUuid> &chosen);
-    // With nothing left to convert among `chosen` but files converted with other settings than
-    // those chosen now, asks to convert those again (with the failed ones). True when it asked.
-    bool offerToConvertAgain(const QSet<QUuid> &chosen);
     void tellBatchEnded();
     // The rows the row menu acts on: the selection when the row is in it, else the row.
     QSet<QUuid> rowsFor(const QUuid &id) const;

@@ -1,8 +1,11 @@
 #include "WindowQuestions.h"
 
 #include "model/AppModel.h"
+#include "settings/Preferences.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,6 +67,45 @@ bool WindowQuestions::confirmConvertAgain(QWidget *parent, int count, bool all, 
     box.setEscapeButton(cancel);
     box.exec();
     return box.clickedButton() == again;
+}
+
+bool WindowQuestions::offerToConvertAgain(QWidget *parent, AppModel &model, const QSet<QUuid> &chosen)
+{
+    if (model.isConverting() || model.isStopping() || !model.tools())
+        return false;
+    int converted = 0;
+    QSet<QUuid> failed;
+    for (const AppModel::Item &item : model.items()) {
+        if (!chosen.contains(item->id()))
+            continue;
+        const ConversionStatus::Kind kind = item->status().kind();
+        // Files still to convert go first; the converted ones are left alone.
+        if (item->info() && (kind == ConversionStatus::ready || kind == ConversionStatus::cancelled))
+            return false;
+        converted += kind == ConversionStatus::done;
+        if (item->info() && kind == ConversionStatus::failed)
+            failed.insert(item->id());
+    }
+    const QList<AppModel::Item> outdated = model.outdated(chosen);
+    if (outdated.isEmpty())
+        return false;
+    const ConversionSettings now = model.preferences().conversionSettings();
+    // When only the quality or an option changed, the question says which quality.
+    const bool sameFormat = std::all_of(outdated.cbegin(), outdated.cend(), [&](const AppModel::Item &item) {
+        return item->convertedWith()->format == now.format;
+    });
+    QString as = now.format.displayName();
+    if (sameFormat)
+        for (const QualityPreset &preset : now.format.presets())
+            if (preset.id == now.presetID)
+                as = tr("%1, %2").arg(as, preset.label);
+    if (!confirmConvertAgain(parent, int(outdated.size()), outdated.size() == converted, int(failed.size()), as))
+        return true;
+    QSet<QUuid> again = failed;
+    for (const AppModel::Item &item : outdated)
+        again.insert(item->id());
+    model.convertAgain(again);
+    return true;
 }
 
 bool WindowQuestions::confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer)

@@ -30,6 +30,10 @@ public:
     // otherwise, `all` when they are every converted file asked about, `retried` failed files
     // that are tried again with them. True when they may be converted again.
     static bool confirmConvertAgain(QWidget *parent, int count, bool all, int retried, const QString &as);
+    // Convert with nothing left to convert among `chosen` but files converted with other settings
+    // than those chosen now: asks, and converts those again with the failed ones. True when it
+    // asked, whatever the answer; false leaves Convert to start as usual.
+    static bool offerToConvertAgain(QWidget *parent, AppModel &model, const QSet<QUuid> &chosen);
     // "Conversion in progress": true when quitting may stop the batch. Should the batch end
     // while the question is up, nothing is left to lose and the quit goes ahead.
     static bool confirmQuit(QWidget *parent, const AppModel &model, const Answer &answer);

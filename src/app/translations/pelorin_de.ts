@@ -789,10 +789,6 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>This build cannot update itself.</source>
         <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
     </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -2011,6 +2007,10 @@ Optionen:
     <message>
         <source>Convert Again</source>
         <translation>Erneut umwandeln</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

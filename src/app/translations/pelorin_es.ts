@@ -789,10 +789,6 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>This build cannot update itself.</source>
         <translation>Esta compilación no puede actualizarse sola.</translation>
     </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -2011,6 +2007,10 @@ Opciones:
     <message>
         <source>Convert Again</source>
         <translation>Convertir de nuevo</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

@@ -789,10 +789,6 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>This build cannot update itself.</source>
         <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
     </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -2011,6 +2007,10 @@ Options :
     <message>
         <source>Convert Again</source>
         <translation>Convertir à nouveau</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>

@@ -789,10 +789,6 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>This build cannot update itself.</source>
         <translation>Esta compilação não pode se atualizar sozinha.</translation>
     </message>
-    <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
 </context>
 <context>
     <name>MediaProbe</name>
@@ -2011,6 +2007,10 @@ Opções:
     <message>
         <source>Convert Again</source>
         <translation>Converter novamente</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
     </message>
 </context>
 </TS>
