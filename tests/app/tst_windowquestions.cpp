@@ -7,6 +7,7 @@
 #include "WindowHarness.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,8 +212,11 @@ private Q_SLOTS:
             });
         }
         h.window->refreshNow();
-        QVERIFY(h.window->convertAction()->isEnabled());
-        h.window->convertAction()->trigger();
+        // The bar's Convert button, pressed as a person presses it.
+        auto *convert = child<QPushButton>(h.bar(), "mainButton");
+        QVERIFY(convert->isEnabled());
+        QCOMPARE(convert->text(), str("Convert"));
+        QTest::mouseClick(convert, Qt::LeftButton);
         QCOMPARE(answerer.asked, question.isEmpty() ? 0 : 1);
         if (!question.isEmpty()) {
             QCOMPARE(answerer.text, question);
