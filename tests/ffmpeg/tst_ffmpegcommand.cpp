@@ -31,6 +31,8 @@ const QString outputPath = QStringLiteral("/out/result.ext");
 
 const QStringList frameStart =
     list({"-hide_banner", "-nostdin", "-loglevel", "level+verbose", "-nostats", "-progress", "pipe:1"});
+// Audio runs keep each output's filter graph on ffmpeg's own thread.
+const QStringList audioFrameStart = frameStart + list({"-filter_threads", "1"});
 
 struct Settings
 {
@@ -448,7 +450,7 @@ private Q_SLOTS:
             << frameStart + hwaccel + y;
         row("copy never decodes", vt, Settings(OutputFormat::mp4, "copy"), fullHD) << frameStart + y;
         row("acceleration off", vt, Settings(OutputFormat::webm, "medium").accelerationOff(), fullHD) << frameStart + y;
-        row("audio format", vt, Settings(OutputFormat::mp3, "320"), fullHD) << frameStart + y;
+        row("audio format", vt, Settings(OutputFormat::mp3, "320"), fullHD) << audioFrameStart + y;
         row("linux decodes in software", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}), fullHD)
             << frameStart + y;
         row("linux vaapi device before -y", lx, Settings(OutputFormat::mp4, "medium").vaapi({"h264_vaapi"}), fullHD)
@@ -462,7 +464,7 @@ private Q_SLOTS:
             Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
             << frameStart + y;
         row("linux audio needs no device", lx, Settings(OutputFormat::aac, "256").vaapi({"h264_vaapi"}), fullHD)
-            << frameStart + y;
+            << audioFrameStart + y;
     }
     void frame()
     {
@@ -482,7 +484,7 @@ private Q_SLOTS:
         const auto arguments = build(hiResWithCover, Settings(OutputFormat::mp3, "320"), EncoderProfile::videoToolbox);
         QVERIFY(arguments.has_value());
         QCOMPARE(*arguments,
-                 frameStart + list({"-y", "-i"}) + QStringList{inputPath}
+                 audioFrameStart + list({"-y", "-i"}) + QStringList{inputPath}
                      + list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
                              "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"})
                      + QStringList{outputPath});
@@ -580,7 +582,7 @@ private Q_SLOTS:
                                     "-id3v2_version", "3", "-ar", "48000", "/out/b.mp3"});
         const QStringList c = list({"-map", "2:a:0", "-map_metadata", "2", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "/out/c.mp3"});
-        QCOMPARE(*merged, frameStart + inputs + a + b + c);
+        QCOMPARE(*merged, audioFrameStart + inputs + a + b + c);
         // A group of one is that file's own run.
         const QStringList alone = single("/in/a.flac", "/out/a.mp3", cd);
         QCOMPARE(FFmpegCommand::grouped({alone}).value_or(QStringList()), alone);
