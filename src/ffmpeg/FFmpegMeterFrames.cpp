@@ -59,10 +59,12 @@ FFmpegMeterFrames::Verdict FFmpegMeterFrames::matches(QByteArrayView start)
         part = runAt(start, at, isHexDigit);
     if (part == Part::whole)
         part = literalAt(start, at, "] [verbose] t: ");
+    // A frame line's start is far shorter: a longer run of digits is something else, however
+    // much of it has come.
+    constexpr qsizetype longest = 128;
     switch (part) {
-    case Part::whole: return Verdict::yes;
-    // A frame line's start is far shorter: a longer run of digits is something else.
-    case Part::cut: return start.size() > 128 ? Verdict::no : Verdict::maybe;
+    case Part::whole: return at > longest ? Verdict::no : Verdict::yes;
+    case Part::cut: return start.size() > longest ? Verdict::no : Verdict::maybe;
     case Part::differs: return Verdict::no;
     }
     return Verdict::no;

@@ -90,6 +90,9 @@ private Q_SLOTS:
         QTest::newRow("a short line like a frame's start")
             << QByteArrayLiteral("[ebur128@loudness0\n[ebur128@loudness0 @ 0x\n")
             << QByteArrayLiteral("[ebur128@loudness0\n[ebur128@loudness0 @ 0x\n");
+        const QByteArray longName = QByteArrayLiteral("[ebur128@loudness") + QByteArray(300, '1')
+            + QByteArrayLiteral(" @ 0x5] [verbose] t: 1\n");
+        QTest::newRow("a frame line's start too long to be one") << longName << longName;
         QTest::newRow("endless digits") << QByteArrayLiteral("[ebur128@loudness") + QByteArray(300, '1') + "\n"
                                         << QByteArrayLiteral("[ebur128@loudness") + QByteArray(300, '1') + "\n";
     }
