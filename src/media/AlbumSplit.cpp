@@ -25,7 +25,7 @@ struct Folder
     QList<SheetFile> sheets;
 };
 
-Folder readFolder(const QString &path, QList<AlbumSplit::Note> *notes)
+Folder readFolder(const QString &path, const QString &encoding, QList<AlbumSplit::Note> *notes)
 {
     Folder folder;
     const QDir dir(path);
@@ -35,7 +35,7 @@ Folder readFolder(const QString &path, QList<AlbumSplit::Note> *notes)
         QFile file(cuePath);
         SheetFile entry{QUrl::fromLocalFile(cuePath), nullptr};
         if (file.size() <= largestCueSheet && file.open(QIODevice::ReadOnly)) {
-            const auto sheet = CueSheet::read(file.readAll());
+            const auto sheet = CueSheet::read(file.readAll(), encoding);
             if (sheet)
                 entry.sheet = std::make_shared<const CueSheet>(*sheet);
             else if (notes)
@@ -83,7 +83,7 @@ QList<ScannedFile> tracksOf(const ScannedFile &file, const std::shared_ptr<const
 
 // The cue sheet a file holds in its own tags: a FLAC file's Vorbis comment, a WavPack or Monkey's
 // Audio file's APE tag. Other files are not opened.
-std::optional<QString> embeddedSheet(const QFileInfo &info)
+std::optional<QByteArray> embeddedSheet(const QFileInfo &info)
 {
     const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("flac"))
@@ -97,7 +97,7 @@ std::optional<QString> embeddedSheet(const QFileInfo &info)
 
 namespace AlbumSplit {
 
-QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes)
+QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes, const QString &encoding)
 {
     QHash<QString, Folder> folders;
     QList<ScannedFile> result;
@@ -110,7 +110,7 @@ QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes)
         const QFileInfo info(file.url.toLocalFile());
         auto folder = folders.find(info.path());
         if (folder == folders.end())
-            folder = folders.insert(info.path(), readFolder(info.path(), notes));
+            folder = folders.insert(info.path(), readFolder(info.path(), encoding, notes));
         bool split = false;
         for (const SheetFile &sheetFile : std::as_const(folder->sheets)) {
             if (!sheetFile.sheet)
@@ -128,8 +128,8 @@ QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes)
         }
         if (split)
             continue;
-        if (const std::optional<QString> text = embeddedSheet(info)) {
-            const auto sheet = CueSheet::readText(*text);
+        if (const std::optional<QByteArray> bytes = embeddedSheet(info)) {
+            const auto sheet = CueSheet::read(*bytes, encoding);
             if (sheet) {
                 // The sheet is the file's own, whatever its FILE line says (often the name of the
                 // image it was ripped to): the FILE that names this file, else the first.
@@ -145,19 +145,6 @@ QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes)
         result << file;
     }
     return result;
-}
-
-bool splitsAny(const QByteArray &cueSheet, const QStringList &folderEntries, const QStringList &converted)
-{
-    const auto sheet = CueSheet::read(cueSheet);
-    if (!sheet)
-        return false;
-    for (const QString &name : converted) {
-        const int index = fileOf(*sheet, name, folderEntries);
-        if (index >= 0 && tracksIn(*sheet, index) >= 2)
-            return true;
-    }
-    return false;
 }
 
 } // namespace AlbumSplit

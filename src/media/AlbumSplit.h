@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ScannedFile.h"
+#include "settings/CueSheetEncoding.h"
 
 #include <QList>
 #include <QString>
@@ -25,10 +26,8 @@ struct Note
 // its tag; one beside it that cannot be read leaves the tag to decide. A file that holds a single
 // track of its sheet (one file per track) stays as it is. An unreadable sheet beside listed files
 // is a note; a damaged CUESHEET tag is not, and leaves its file whole too.
-QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes);
-
-// Whether `cueSheet` divides one of `converted` (file names in its folder) into its tracks: a
-// split album's sheet describes files that were never written, so it is not copied with them.
-bool splitsAny(const QByteArray &cueSheet, const QStringList &folderEntries, const QStringList &converted);
+// Sheets that are neither marked nor valid UTF-8 are read in `encoding` (`CueSheetEncoding`).
+QList<ScannedFile> expand(const QList<ScannedFile> &files, QList<Note> *notes,
+                          const QString &encoding = CueSheetEncoding::automatic());
 
 } // namespace AlbumSplit

@@ -18,7 +18,7 @@ quint32 littleEndian32(QByteArrayView bytes, qsizetype at)
 }
 
 // The items of a tag: each a value size, flags, a NUL-ended key and the value.
-std::optional<QString> cueSheetIn(QByteArrayView items, quint32 count)
+std::optional<QByteArray> cueSheetIn(QByteArrayView items, quint32 count)
 {
     qsizetype at = 0;
     for (quint32 index = 0; index < count; ++index) {
@@ -41,7 +41,7 @@ std::optional<QString> cueSheetIn(QByteArrayView items, quint32 count)
         if (text && key.compare("CUESHEET", Qt::CaseInsensitive) == 0) {
             // A text item may hold several values, NUL between them: a cue sheet is the first.
             const qsizetype end = value.indexOf('\0');
-            return QString::fromUtf8(end < 0 ? value : value.first(end));
+            return (end < 0 ? value : value.first(end)).toByteArray();
         }
     }
     return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<QString> cueSheetIn(QByteArrayView items, quint32 count)
 
 namespace ApeTagCueSheet {
 
-std::optional<QString> read(const QString &path)
+std::optional<QByteArray> read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -293,7 +293,7 @@ private:
 
 } // namespace
 
-QString CueSheet::decode(const QByteArray &bytes)
+QString CueSheet::decode(const QByteArray &bytes, const QString &encoding)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
@@ -303,12 +303,23 @@ QString CueSheet::decode(const QByteArray &bytes)
         return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
     bool valid = false;
     QString text = decodeWith(QStringConverter::Utf8, bytes, &valid);
-    return valid ? text : fromWindows1252(bytes);
+    if (valid)
+        return text;
+    if (encoding == QLatin1String("ISO-8859-1"))
+        return decodeWith(QStringConverter::Latin1, bytes);
+    // Windows-1252 is read the same way whether chosen or by default; a name this Qt cannot
+    // decode (a preference written by a build with more encodings) falls back to it too.
+    if (encoding != CueSheetEncoding::automatic() && encoding != QLatin1String("windows-1252")) {
+        QStringDecoder chosen(encoding.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        if (chosen.isValid())
+            return chosen.decode(bytes);
+    }
+    return fromWindows1252(bytes);
 }
 
-std::expected<CueSheet, CueSheetError> CueSheet::read(const QByteArray &bytes)
+std::expected<CueSheet, CueSheetError> CueSheet::read(const QByteArray &bytes, const QString &encoding)
 {
-    return readText(decode(bytes));
+    return readText(decode(bytes, encoding));
 }
 
 std::expected<CueSheet, CueSheetError> CueSheet::readText(const QString &text)

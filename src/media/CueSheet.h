@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/CueSheetError.h"
+#include "settings/CueSheetEncoding.h"
 
 #include <QByteArray>
 #include <QList>
@@ -54,11 +55,13 @@ struct CueSheet
     QList<CueTrack> tracks; // in order; numbers rise
 
     // Reads a cue sheet's bytes: UTF-8 or UTF-16 with a byte-order mark, else UTF-8 when the
-    // bytes are valid UTF-8, else Windows-1252 (of which Latin-1's printable part is a subset).
-    static std::expected<CueSheet, CueSheetError> read(const QByteArray &bytes);
-    // A cue sheet already decoded, as a file's CUESHEET tag holds it.
+    // bytes are valid UTF-8, else `encoding` (a `CueSheetEncoding` name; `automatic` is
+    // Windows-1252, of which Latin-1's printable part is a subset).
+    static std::expected<CueSheet, CueSheetError> read(const QByteArray &bytes,
+                                                       const QString &encoding = CueSheetEncoding::automatic());
+    // A cue sheet already decoded.
     static std::expected<CueSheet, CueSheetError> readText(const QString &text);
-    static QString decode(const QByteArray &bytes);
+    static QString decode(const QByteArray &bytes, const QString &encoding = CueSheetEncoding::automatic());
 
     // Whether the FILE name `written` stands for the file named `fileName` (no folder) beside the
     // cue sheet: the same name, or the same name but for the extension when nothing has the

@@ -15,7 +15,7 @@ quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
     return value;
 }
 
-std::optional<QString> cueSheetIn(const QByteArray &block)
+std::optional<QByteArray> cueSheetIn(const QByteArray &block)
 {
     qsizetype at = 0;
     const auto take = [&](qsizetype count) {
@@ -37,7 +37,7 @@ std::optional<QString> cueSheetIn(const QByteArray &block)
         const QByteArray comment = block.sliced(start, length);
         const qsizetype equals = comment.indexOf('=');
         if (equals > 0 && comment.first(equals).compare("CUESHEET", Qt::CaseInsensitive) == 0)
-            return QString::fromUtf8(comment.sliced(equals + 1));
+            return comment.sliced(equals + 1);
     }
     return std::nullopt;
 }
@@ -46,7 +46,7 @@ std::optional<QString> cueSheetIn(const QByteArray &block)
 
 namespace FlacCueSheet {
 
-std::optional<QString> read(const QString &path)
+std::optional<QByteArray> read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.read(4) != "fLaC")

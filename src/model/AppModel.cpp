@@ -148,8 +148,9 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
     auto found = std::make_shared<QList<ScannedFile>>();
     auto unreadSheets = std::make_shared<QList<AlbumSplit::Note>>();
     // g++ 12 destroys temporaries of a co_await expression twice: build the future first.
-    QFuture<void> scanning = ThreadHandOver::run([urls, excludedFolders, found, unreadSheets] {
-        *found = AlbumSplit::expand(MediaScanner::collect(urls, excludedFolders), unreadSheets.get());
+    const QString cueSheetEncoding = m_preferences.cueSheetEncoding();
+    QFuture<void> scanning = ThreadHandOver::run([urls, excludedFolders, found, unreadSheets, cueSheetEncoding] {
+        *found = AlbumSplit::expand(MediaScanner::collect(urls, excludedFolders), unreadSheets.get(), cueSheetEncoding);
         ThreadHandOver::release(found.get());
     });
     co_await scanning;

@@ -495,7 +495,8 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
         note(*dates);
     if (item->status().is(ConversionStatus::done) && (!m_batchSettings || m_batchSettings->copyCompanionFiles)
         && m_outputs.mirrorsFolders(*item))
-        m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile());
+        m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile(),
+                                   item->cueTrack() ? item->cueTrack()->cueSheet : QUrl());
     Q_EMIT activityChanged();
     finished(item);
 }

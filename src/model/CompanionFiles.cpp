@@ -1,6 +1,5 @@
 #include "model/CompanionFiles.h"
 
-#include "media/AlbumSplit.h"
 #include "model/CompanionCopy.h"
 #include "model/OutputFile.h"
 #include "model/PartFileJournal.h"
@@ -108,7 +107,7 @@ QByteArray CompanionFiles::rewriteCue(const QByteArray &cue, const QHash<QString
     return result;
 }
 
-void CompanionFiles::noteConverted(const QString &sourcePath, const QString &outputPath)
+void CompanionFiles::noteConverted(const QString &sourcePath, const QString &outputPath, const QUrl &splitBy)
 {
     const QFileInfo source(sourcePath);
     const QFileInfo output(outputPath);
@@ -122,8 +121,9 @@ void CompanionFiles::noteConverted(const QString &sourcePath, const QString &out
         m_order.append(sourceFolder);
     }
     folder->renamed.insert(source.fileName().toLower(), output.fileName());
-    if (!folder->sources.contains(source.fileName()))
-        folder->sources << source.fileName();
+    const QFileInfo sheet(splitBy.toLocalFile());
+    if (splitBy.isLocalFile() && QDir::cleanPath(sheet.path()) == sourceFolder)
+        folder->splitSheets.insert(sheet.fileName());
 }
 
 CompanionFiles::~CompanionFiles()
@@ -193,6 +193,9 @@ QCoro::Task<CompanionFiles::Outcome> CompanionFiles::copyNoted(bool keepDates)
             const QString destination = QDir(folder.outputFolder).filePath(name);
             if (QFileInfo(destination).exists() || QFileInfo(destination).isSymLink())
                 continue;
+            // An album converted as its tracks: the sheet describes a file that was not written.
+            if (folder.splitSheets.contains(name))
+                continue;
             std::optional<QByteArray> rewritten;
             if (name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
                 QFile cue(source);
@@ -201,9 +204,6 @@ QCoro::Task<CompanionFiles::Outcome> CompanionFiles::copyNoted(bool keepDates)
                     continue;
                 }
                 const QByteArray contents = cue.readAll();
-                // An album converted as its tracks: the sheet describes a file that was not written.
-                if (AlbumSplit::splitsAny(contents, names, folder.sources))
-                    continue;
                 rewritten = rewriteCue(contents, folder.renamed, folder.extension);
             }
             QCoro::Task<Outcome> copying = copyOne(source, destination, std::move(rewritten), keepDates);

@@ -5,8 +5,10 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <qcoro/qcorotask.h>
 
@@ -50,8 +52,9 @@ public:
     static QByteArray rewriteCue(const QByteArray &cue, const QHash<QString, QString> &renamed,
                                  const QString &fallbackExtension);
 
-    // A source was converted to `outputPath`.
-    void noteConverted(const QString &sourcePath, const QString &outputPath);
+    // A source was converted to `outputPath`; `splitBy` is the cue sheet beside it that made the
+    // source one track of an album file (empty otherwise).
+    void noteConverted(const QString &sourcePath, const QString &outputPath, const QUrl &splitBy = {});
     bool hasNoted() const { return !m_order.isEmpty(); }
     // Copies the companions of every folder noted before the call, one after the other, with
     // the source's dates when `keepDates`, and forgets those notes. A cancel ends it early: the
@@ -72,7 +75,9 @@ private:
         QString outputFolder;
         QString extension; // of the outputs, for cue lines naming files converted elsewhere
         QHash<QString, QString> renamed; // source file name, lower case -> output file name
-        QStringList sources; // source file names as they are
+        // Cue sheets that split a converted album file into tracks: they describe a file that was
+        // not written, so they are not copied.
+        QSet<QString> splitSheets;
     };
 
     QCoro::Task<Outcome> copyOne(QString source, QString destination, std::optional<QByteArray> contents,

@@ -60,7 +60,8 @@ bool LaunchPreparation::skipAlreadyConverted(const Item &item, const ConversionS
     // Its companions follow as a converted file's do (never over a file already there): the run
     // that made the output may have ended before it copied them, as a shard whose node died.
     if (settings.copyCompanionFiles && m_outputs.mirrorsFolders(*item))
-        m_companions.noteConverted(item->url().toLocalFile(), *existing);
+        m_companions.noteConverted(item->url().toLocalFile(), *existing,
+                                   item->cueTrack() ? item->cueTrack()->cueSheet : QUrl());
     return true;
 }
 

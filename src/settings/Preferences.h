@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ConversionSettings.h"
+#include "settings/CueSheetEncoding.h"
 #include "settings/NamePattern.h"
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
@@ -89,6 +90,7 @@ private:
     static bool isConcurrency(const int &jobs) { return jobs >= minConcurrentJobs && jobs <= maxConcurrentJobsLimit; }
     static bool isNotNegative(const qint64 &number) { return number >= 0; }
     static bool isNamePattern(const QString &text) { return NamePattern::isValid(text); }
+    static bool isCueSheetEncoding(const QString &name) { return CueSheetEncoding::isOffered(name); }
 
     template<typename T>
     void assign(Setting<T> &setting, const T &value, void (Preferences::*notify)());
@@ -131,6 +133,10 @@ private:
     // Cover images, lyrics and cue sheets follow the music into a mirrored folder; it applies
     // only where subfolders are kept in a custom destination.
     PELORIN_PREFERENCE(bool, copyCompanionFiles, setCopyCompanionFiles, "copyCompanionFiles", true, nullptr)
+    // The encoding of cue sheets that are neither marked nor valid UTF-8 (`CueSheetEncoding`); it
+    // applies to the albums added after it changed.
+    PELORIN_PREFERENCE(QString, cueSheetEncoding, setCueSheetEncoding, "cueSheetEncoding",
+                       CueSheetEncoding::automatic(), &isCueSheetEncoding)
     PELORIN_PREFERENCE(bool, installUpdatesAutomatically, setInstallUpdatesAutomatically, "installUpdatesAutomatically",
                        true, nullptr)
     // The highest build whose signed manifest and archive both verified and staged; 0 when none did.

@@ -541,6 +541,19 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>(view, "companionsToggle")->isEnabled());
         preferences.setPreserveFolderStructure(true);
         QVERIFY(child<QCheckBox>(view, "companionsToggle")->isEnabled());
+
+        // The cue sheet encoding: Automatic first, each offered encoding once, by its label.
+        auto *encoding = child<QComboBox>(view, "cueEncodingPicker");
+        QCOMPARE(encoding->count(), CueSheetEncoding::offered().size());
+        QCOMPARE(encoding->currentText(), str("Automatic"));
+        const int cyrillic = encoding->findText(str("Cyrillic (Windows-1251)"));
+        QVERIFY(cyrillic > 0);
+        encoding->activated(cyrillic);
+        QCOMPARE(preferences.cueSheetEncoding(), str("windows-1251"));
+        preferences.setCueSheetEncoding(str("Shift_JIS"));
+        QCOMPARE(encoding->currentText(), str("Japanese (Shift-JIS)"));
+        preferences.setCueSheetEncoding(str("automatic"));
+        QCOMPARE(encoding->currentIndex(), 0);
     }
 
     // The output names section: a preset or a custom pattern is stored once it is one, with an

@@ -1,3 +1,4 @@
+#include "TestHelpers.h"
 #include "media/CueSheet.h"
 #include "media/CueTrackRef.h"
 
@@ -114,6 +115,43 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
         QCOMPARE(CueSheet::decode(bytes), text);
+    }
+
+    // Bytes that are no UTF-8 but valid in Windows-1252 as well as in the encoding they were
+    // written in: only the setting can tell.
+    void decodesTheRestInTheChosenEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("text");
+        const QByteArray cyrillic("TITLE \xCF\xF0\xE8\xE2\xE5\xF2"); // "Привет" in Windows-1251
+        const QByteArray japanese("TITLE \x93\xFA\x96\x7B"); // "日本" in Shift-JIS
+        QTest::newRow("Windows-1251, automatic")
+            << cyrillic << str("automatic") << QStringLiteral("TITLE \u00cf\u00f0\u00e8\u00e2\u00e5\u00f2");
+        QTest::newRow("Windows-1251, chosen")
+            << cyrillic << str("windows-1251") << QStringLiteral("TITLE \u041f\u0440\u0438\u0432\u0435\u0442");
+        QTest::newRow("KOI8-R, chosen") << QByteArray("TITLE \xF0\xD2\xC9\xD7\xC5\xD4") << str("KOI8-R")
+                                        << QStringLiteral("TITLE \u041f\u0440\u0438\u0432\u0435\u0442");
+        QTest::newRow("Shift-JIS, automatic")
+            << japanese << str("automatic") << QStringLiteral("TITLE \u201c\u00fa\u2013{");
+        QTest::newRow("Shift-JIS, chosen") << japanese << str("Shift_JIS") << QStringLiteral("TITLE \u65e5\u672c");
+        QTest::newRow("Latin-1 keeps C1 controls")
+            << QByteArray("A\x80") << str("ISO-8859-1") << QStringLiteral("A\u0080");
+        QTest::newRow("Windows-1252 chosen") << QByteArray("A\x80") << str("windows-1252") << QStringLiteral("A\u20ac");
+        QTest::newRow("valid UTF-8 whatever is chosen") << QStringLiteral("TITLE \u65e5\u672c").toUtf8()
+                                                        << str("windows-1251") << QStringLiteral("TITLE \u65e5\u672c");
+        QTest::newRow("byte-order mark whatever is chosen")
+            << utf16(QStringLiteral("\u00c9t\u00e9"), true) << str("Shift_JIS") << QStringLiteral("\u00c9t\u00e9");
+        QTest::newRow("name this Qt does not know")
+            << QByteArray("A\x80") << str("x-unknown") << QStringLiteral("A\u20ac");
+    }
+
+    void decodesTheRestInTheChosenEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        QFETCH(QString, text);
+        QCOMPARE(CueSheet::decode(bytes, encoding), text);
     }
 
     void reads_data()

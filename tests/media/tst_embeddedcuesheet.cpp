@@ -5,6 +5,7 @@
 #include "TestHelpers.h"
 #include "media/AlbumSplit.h"
 #include "media/ApeTagCueSheet.h"
+#include "media/CueSheet.h"
 #include "media/FlacCueSheet.h"
 
 #include <QDir>
@@ -108,15 +109,16 @@ private Q_SLOTS:
         const QString folder = caseFolder();
         const QString path = album(folder, name, codec.constData(), albumCue);
         QVERIFY(!path.isEmpty());
-        const std::optional<QString> read =
+        const std::optional<QByteArray> bytes =
             name.endsWith(QLatin1String(".flac")) ? FlacCueSheet::read(path) : ApeTagCueSheet::read(path);
-        QVERIFY(read);
+        QVERIFY(bytes);
+        const QString read = CueSheet::decode(*bytes);
         const QJsonObject tags = probedTags(path);
         const QString probed =
             tags.value(QStringLiteral("cuesheet")).toString(tags.value(QStringLiteral("CUESHEET")).toString());
         QVERIFY2(!probed.isEmpty(), QJsonDocument(tags).toJson().constData());
-        QCOMPARE(*read, probed);
-        QCOMPARE(*read, albumCue);
+        QCOMPARE(read, probed);
+        QCOMPARE(read, albumCue);
     }
 
     // Each kind of album file is offered as its tracks by its own sheet, whatever the sheet's FILE

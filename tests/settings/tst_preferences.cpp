@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ private Q_SLOTS:
         QVERIFY(preferences.keepSourceDates());
         QVERIFY(!preferences.skipAlreadyConverted());
         QVERIFY(preferences.copyCompanionFiles());
+        QCOMPARE(preferences.cueSheetEncoding(), str("automatic"));
         QCOMPARE(preferences.maxConcurrentJobs(), 2);
         QVERIFY(!preferences.outputFolderURL());
         // Loading writes nothing back.
@@ -68,6 +70,28 @@ private Q_SLOTS:
         QCOMPARE(settings.presetID, str("320"));
         QVERIFY(settings.softwareEncoders.isEmpty());
         QVERIFY(settings.hardwareEncoders.encoders.isEmpty());
+    }
+
+    // What the picker offers: Automatic first, then what this Qt decodes, each once; a name is
+    // found in any case, and nothing else is.
+    void cueSheetEncodingsOffered()
+    {
+        const QList<CueSheetEncoding::Choice> offered = CueSheetEncoding::offered();
+        QVERIFY(offered.size() > 3);
+        QCOMPARE(offered.first().name, str("automatic"));
+        QSet<QString> names;
+        for (const CueSheetEncoding::Choice &choice : offered) {
+            QVERIFY2(CueSheetEncoding::isOffered(choice.name), qPrintable(choice.name));
+            QVERIFY(!choice.label.isEmpty());
+            names.insert(choice.name);
+        }
+        QCOMPARE(names.size(), offered.size());
+        QVERIFY(names.contains(str("ISO-8859-1")));
+        QVERIFY(names.contains(str("windows-1252")));
+        QCOMPARE(CueSheetEncoding::fromName(u"WINDOWS-1251"), std::optional(str("windows-1251")));
+        QCOMPARE(CueSheetEncoding::fromName(u"Automatic"), std::optional(str("automatic")));
+        QCOMPARE(CueSheetEncoding::fromName(u"UTF-8"), std::nullopt);
+        QCOMPARE(CueSheetEncoding::fromName(u""), std::nullopt);
     }
 
     void defaultConcurrency_data()
@@ -169,6 +193,12 @@ private Q_SLOTS:
         QTest::newRow("unknown unsafe characters choice")
             << QByteArray(R"({"unsafeCharacters": true})") << str("unsafeCharacters")
             << QVariant::fromValue(UnsafeCharacters::automatic);
+        QTest::newRow("stored cue sheet encoding") << QByteArray(R"({"cueSheetEncoding": "Shift_JIS"})")
+                                                   << str("cueSheetEncoding") << QVariant(str("Shift_JIS"));
+        QTest::newRow("cue sheet encoding not offered")
+            << QByteArray(R"({"cueSheetEncoding": "UTF-7"})") << str("cueSheetEncoding") << QVariant(str("automatic"));
+        QTest::newRow("cue sheet encoding in another case") << QByteArray(R"({"cueSheetEncoding": "shift_jis"})")
+                                                            << str("cueSheetEncoding") << QVariant(str("automatic"));
         QTest::newRow("unreadable check time") << QByteArray(R"({"lastSuccessfulUpdateCheck": "yesterday"})")
                                                << str("lastSuccessfulUpdateCheck") << QVariant(QDateTime());
     }

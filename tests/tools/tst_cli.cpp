@@ -519,6 +519,11 @@ private Q_SLOTS:
                                   << strings({"\"quad\"", "original, stereo, mono"});
         QTest::newRow("resolution") << strings({"convert", "-f", "mp4", "--resolution", "4k", "{}"})
                                     << strings({"\"4k\"", "p1080"});
+        QTest::newRow("cue sheet encoding not offered")
+            << strings({"convert", "-f", "mp3", "--cue-encoding", "UTF-7", "{}"})
+            << strings({"\"UTF-7\"", "automatic, ISO-8859-1, windows-1252", "windows-1251"});
+        QTest::newRow("probe with a cue sheet encoding not offered")
+            << strings({"probe", "--cue-encoding", "latin9", "{}"}) << strings({"\"latin9\"", "Shift_JIS"});
         QTest::newRow("no format") << strings({"convert", "{}"}) << strings({"-f FORMAT"});
         QTest::newRow("option without its value") << strings({"convert", "{}", "-f"}) << strings({"-f"});
         QTest::newRow("unknown option") << strings({"convert", "-f", "mp3", "--fast", "{}"}) << strings({"--fast"});

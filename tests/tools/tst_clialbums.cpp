@@ -197,6 +197,68 @@ private Q_SLOTS:
                          QStringLiteral("Lab/Sines/03 Mid-Tone.flac")}));
     }
 
+    // A sheet written in Windows-1251 whose bytes are valid Windows-1252 too: by default it reads
+    // as Windows-1252, so its FILE line names no file here and the album stays whole; with the
+    // encoding given, the sheet names the album and titles its tracks in Cyrillic.
+    void cueSheetEncodingDecides_data()
+    {
+        const QStringList cyrillic{QStringLiteral("\u041f\u0435\u0440\u0432\u0430\u044f"),
+                                   QStringLiteral("\u0422\u0438\u0448\u0438\u043d\u0430"),
+                                   QStringLiteral("\u0422\u0440\u0435\u0442\u044c\u044f")};
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("titles"); // empty: the album stays whole
+        QTest::newRow("automatic") << QStringList() << QStringList();
+        QTest::newRow("automatic, named") << strings({"--cue-encoding", "automatic"}) << QStringList();
+        QTest::newRow("Windows-1251") << strings({"--cue-encoding", "windows-1251"}) << cyrillic;
+        QTest::newRow("Windows-1251, in capitals") << strings({"--cue-encoding", "WINDOWS-1251"}) << cyrillic;
+    }
+
+    void cueSheetEncodingDecides()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, titles);
+        // "Альбом", "Первая", "Тишина", "Третья" in Windows-1251.
+        const QByteArray cue = "PERFORMER \"Lab\"\nFILE \"\xC0\xEB\xFC\xE1\xEE\xEC.wav\" WAVE\n"
+                               "  TRACK 01 AUDIO\n    TITLE \"\xCF\xE5\xF0\xE2\xE0\xFF\"\n    INDEX 01 00:00:00\n"
+                               "  TRACK 02 AUDIO\n    TITLE \"\xD2\xE8\xF8\xE8\xED\xE0\"\n    INDEX 01 00:01:50\n"
+                               "  TRACK 03 AUDIO\n    TITLE \"\xD2\xF0\xE5\xF2\xFC\xFF\"\n    INDEX 01 00:02:10\n";
+        const QString albumName = QStringLiteral("\u0410\u043b\u044c\u0431\u043e\u043c.flac");
+        const QString folder = albumFolder(cue, albumName);
+        QVERIFY(!folder.isEmpty());
+        const QString album = folder + QLatin1Char('/') + albumName;
+
+        const CliOutcome probe = run(QStringList{QStringLiteral("probe")} << options << album);
+        QCOMPARE(probe.exitCode, 0);
+        const QStringList lines = probe.lines();
+        if (titles.isEmpty()) {
+            QCOMPARE(lines.size(), 1);
+            QVERIFY2(lines.first().startsWith(album + QLatin1Char('\t')), probe.out.constData());
+            return;
+        }
+        QCOMPARE(lines.size(), titles.size());
+        for (qsizetype index = 0; index < titles.size(); ++index) {
+            QVERIFY2(lines.at(index).startsWith(album + QStringLiteral("#0%1\t").arg(index + 1)),
+                     probe.out.constData());
+            QVERIFY2(lines.at(index).endsWith(QStringLiteral("\tLab - ") + titles.at(index)), probe.out.constData());
+        }
+
+        // Converting reads the sheet the same way: each track named by its Cyrillic title.
+        const QString out = QFileInfo(folder).path() + QStringLiteral("/out");
+        const CliOutcome convert = run(
+            QStringList{QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-q"),
+                        QStringLiteral("--name"), QStringLiteral("{track:02} {title}"), QStringLiteral("-o"), out}
+            << options << folder);
+        QVERIFY2(convert.exitCode == 0, convert.err.constData());
+        QStringList names;
+        for (const QStringList &fields : convert.withStatus(QStringLiteral("done")))
+            names << QFileInfo(fields.at(2)).fileName();
+        names.sort();
+        QCOMPARE(names,
+                 QStringList({QStringLiteral("01 ") + titles.at(0) + QStringLiteral(".wav"),
+                              QStringLiteral("02 ") + titles.at(1) + QStringLiteral(".wav"),
+                              QStringLiteral("03 ") + titles.at(2) + QStringLiteral(".wav")}));
+    }
+
     // One file per track: each file is its track already, and keeps its name.
     void oneFilePerTrackStaysAsItIs()
     {

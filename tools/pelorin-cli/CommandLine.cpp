@@ -33,6 +33,17 @@ std::expected<QString, UsageError> valueOf(const QStringList &arguments, qsizety
     return arguments.at(++i);
 }
 
+// The encoding named after --cue-encoding, as the preferences store it.
+std::expected<QString, UsageError> cueSheetEncoding(const QString &value)
+{
+    if (const std::optional<QString> name = CueSheetEncoding::fromName(value))
+        return *name;
+    QStringList names;
+    for (const CueSheetEncoding::Choice &choice : CueSheetEncoding::offered())
+        names << choice.name;
+    return std::unexpected(invalid(QStringLiteral("--cue-encoding"), value, names.join(QStringLiteral(", "))));
+}
+
 void addPath(ConvertRequest &request, const QString &path, qsizetype index)
 {
     request.paths << path;
@@ -54,14 +65,15 @@ QString usage()
     return QStringLiteral(
         "Usage:\n"
         "  pelorin-cli formats\n"
-        "  pelorin-cli probe [--ffmpeg PATH] PATH...\n"
+        "  pelorin-cli probe [--cue-encoding NAME] [--ffmpeg PATH] PATH...\n"
         "  pelorin-cli convert -f FORMAT [-p PRESET] [--resolution original|p2160|p1440|p1080|p720|p480|p360]\n"
         "                      [--sample-rate 0|44100|48000|96000] [--channels original|stereo|mono]\n"
         "                      [-o DIR] [--keep-subfolders|--flat] [-j N] [--hardware|--software]\n"
         "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
         "                      [--companions|--no-companions] [--name PATTERN]\n"
         "                      [--replace-unsafe|--no-replace-unsafe] [--shard K/N] [--files-from FILE [-0]]\n"
-        "                      [--replaygain track|album|off] [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
+        "                      [--replaygain track|album|off] [--cue-encoding NAME] [--json] [--ffmpeg PATH]\n"
+        "                      [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
@@ -77,7 +89,9 @@ QString usage()
         "with -o) replaces in those names what FAT, exFAT and Windows shares cannot store. --replaygain\n"
         "track measures each output's loudness while converting and writes its ReplayGain\n"
         "values (FLAC, Ogg, Opus, MP3, AIFF, WMA); album adds the values of each album (the files\n"
-        "of one folder, the tracks of one cue sheet), written once all its files are converted.\n");
+        "of one folder, the tracks of one cue sheet), written once all its files are converted.\n"
+        "An album file with a cue sheet converts as its tracks; --cue-encoding reads sheets that\n"
+        "are not UTF-8 in NAME (automatic: Windows-1252; ISO-8859-1, windows-1251, Shift_JIS...).\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -89,11 +103,18 @@ std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &argument
             addPaths(request, arguments, i + 1);
             break;
         }
-        if (argument == QLatin1String("--ffmpeg")) {
+        if (argument == QLatin1String("--ffmpeg") || argument == QLatin1String("--cue-encoding")) {
             const auto value = valueOf(arguments, i);
             if (!value)
                 return std::unexpected(value.error());
-            request.ffmpegPath = *value;
+            if (argument == QLatin1String("--ffmpeg")) {
+                request.ffmpegPath = *value;
+                continue;
+            }
+            const auto encoding = cueSheetEncoding(*value);
+            if (!encoding)
+                return std::unexpected(encoding.error());
+            request.cueSheetEncoding = *encoding;
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
             return std::unexpected(UsageError{QStringLiteral("unknown option %1").arg(argument)});
         } else {
@@ -123,7 +144,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             || argument == QLatin1String("--output") || argument == QLatin1String("-j")
             || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg")
             || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from")
-            || argument == QLatin1String("--name") || argument == QLatin1String("--replaygain");
+            || argument == QLatin1String("--name") || argument == QLatin1String("--replaygain")
+            || argument == QLatin1String("--cue-encoding");
         if (takesValue) {
             const auto value = valueOf(arguments, i);
             if (!value)
@@ -170,6 +192,11 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 if (!ok || jobs < 1 || jobs > 64)
                     return std::unexpected(invalid(argument, *value, QStringLiteral("a whole number from 1 to 64")));
                 request.concurrency = jobs;
+            } else if (argument == QLatin1String("--cue-encoding")) {
+                const auto encoding = cueSheetEncoding(*value);
+                if (!encoding)
+                    return std::unexpected(encoding.error());
+                request.cueSheetEncoding = *encoding;
             } else if (argument == QLatin1String("--shard")) {
                 request.shard = *value;
             } else if (argument == QLatin1String("--name")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/ConversionSettings.h"
+#include "settings/CueSheetEncoding.h"
 #include "settings/NamePattern.h"
 #include "settings/OutputLocation.h"
 #include "settings/UnsafeCharacters.h"
@@ -31,6 +32,7 @@ struct ConvertRequest
     bool companions = true;
     QString namePattern = NamePattern::defaultPattern(); // checked
     UnsafeCharacters unsafeCharacters = UnsafeCharacters::automatic;
+    QString cueSheetEncoding = CueSheetEncoding::automatic(); // an offered name
     std::optional<QString> shard; // "K/N", checked by the caller against the model's rules
     std::optional<QString> filesFrom; // "-" for standard input
     bool nulSeparated = false;

@@ -16,6 +16,7 @@ int ProbeCommand::run(const ConvertRequest &request, const QList<GivenPath> &pat
 {
     PrivatePreferences settings;
     settings.preferences.setCustomFFmpegPath(request.ffmpegPath);
+    settings.preferences.setCueSheetEncoding(request.cueSheetEncoding);
     AppModel::Options options;
     options.preferences = &settings.preferences;
     options.analysisCacheDirectory = ProbeCache::defaultFolder();

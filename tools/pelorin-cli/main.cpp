@@ -88,6 +88,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     preferences.setCopyCompanionFiles(request.companions);
     preferences.setNamePattern(request.namePattern);
     preferences.setUnsafeCharacters(request.unsafeCharacters);
+    preferences.setCueSheetEncoding(request.cueSheetEncoding);
     if (request.concurrency)
         preferences.setMaxConcurrentJobs(*request.concurrency);
     if (request.outputFolder) {

@@ -9,6 +9,7 @@
 #include "update/Updater.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -82,6 +83,7 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
                  {m_keepDates, "keepDatesToggle"},
                  {m_skipExisting, "skipExistingToggle"},
                  {m_companions, "companionsToggle"},
+                 {m_cueEncoding, "cueEncodingPicker"},
                  {m_replayGain, "replayGainToggle"},
                  {m_albumGain, "albumGainToggle"},
                  {m_installAutomatically, "installAutomaticallyToggle"},
@@ -100,8 +102,9 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     for (const auto notify : {&Preferences::maxConcurrentJobsChanged, &Preferences::hardwareAccelerationChanged,
                               &Preferences::preserveFolderStructureChanged, &Preferences::playSoundWhenDoneChanged,
                               &Preferences::keepSourceDatesChanged, &Preferences::skipAlreadyConvertedChanged,
-                              &Preferences::copyCompanionFilesChanged, &Preferences::replayGainChanged,
-                              &Preferences::installUpdatesAutomaticallyChanged, &Preferences::customFFmpegPathChanged})
+                              &Preferences::copyCompanionFilesChanged, &Preferences::cueSheetEncodingChanged,
+                              &Preferences::replayGainChanged, &Preferences::installUpdatesAutomaticallyChanged,
+                              &Preferences::customFFmpegPathChanged})
         connect(&preferences, notify, this, &SettingsView::refreshPreferences);
     connect(&m_model, &AppModel::toolsChanged, this, &SettingsView::refreshTools);
     connect(&m_model, &AppModel::ffmpegVersionChanged, this, &SettingsView::refreshTools);
@@ -210,6 +213,25 @@ QWidget *SettingsView::conversionSection()
                                 "names the converted files."));
     connect(m_companions, &QCheckBox::toggled, &preferences, &Preferences::setCopyCompanionFiles);
     form->addRow(m_companions);
+
+    // A sheet that is neither marked nor valid UTF-8 may be in any of the encodings rippers
+    // used: whoever knows where the albums came from says which.
+    m_cueEncoding = new QComboBox;
+    for (const CueSheetEncoding::Choice &choice : CueSheetEncoding::offered())
+        m_cueEncoding->addItem(choice.label, choice.name);
+    m_cueEncoding->setAccessibleName(tr("Cue sheet encoding"));
+    m_cueEncoding->setToolTip(tr("For cue sheets not written in UTF-8. Automatic reads them as Western "
+                                 "(Windows-1252). Applies to albums added after the change."));
+    connect(m_cueEncoding, &QComboBox::activated, &preferences, [this, &preferences](int index) {
+        preferences.setCueSheetEncoding(m_cueEncoding->itemData(index).toString());
+    });
+    auto *cueEncodingCaption = new QLabel(tr("Cue sheet encoding"));
+    cueEncodingCaption->setBuddy(m_cueEncoding);
+    auto *cueEncodingRow = new QHBoxLayout;
+    cueEncodingRow->addWidget(cueEncodingCaption);
+    cueEncodingRow->addStretch();
+    cueEncodingRow->addWidget(m_cueEncoding);
+    form->addRow(cueEncodingRow);
 
     m_replayGain = new QCheckBox(tr("Write ReplayGain values"));
     m_replayGain->setToolTip(tr("Each file's loudness is measured while it converts and written into FLAC, Ogg, Opus, "
@@ -320,6 +342,7 @@ void SettingsView::refreshPreferences()
     const QSignalBlocker blockKeepDates(m_keepDates);
     const QSignalBlocker blockSkipExisting(m_skipExisting);
     const QSignalBlocker blockCompanions(m_companions);
+    const QSignalBlocker blockCueEncoding(m_cueEncoding);
     const QSignalBlocker blockReplayGain(m_replayGain);
     const QSignalBlocker blockAlbumGain(m_albumGain);
     const QSignalBlocker blockInstall(m_installAutomatically);
@@ -332,6 +355,7 @@ void SettingsView::refreshPreferences()
     m_skipExisting->setChecked(preferences.skipAlreadyConverted());
     m_companions->setChecked(preferences.copyCompanionFiles());
     m_companions->setEnabled(preferences.preserveFolderStructure());
+    m_cueEncoding->setCurrentIndex(std::max(0, m_cueEncoding->findData(preferences.cueSheetEncoding())));
     m_replayGain->setChecked(preferences.replayGain() != ReplayGainMode::off);
     m_albumGain->setChecked(preferences.replayGain() == ReplayGainMode::album);
     m_albumGain->setEnabled(preferences.replayGain() != ReplayGainMode::off);

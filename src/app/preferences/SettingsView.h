@@ -12,6 +12,7 @@ class AppModel;
 class AppPanels;
 class NamePatternPicker;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -75,6 +76,7 @@ private:
     QCheckBox *m_keepDates = nullptr;
     QCheckBox *m_skipExisting = nullptr;
     QCheckBox *m_companions = nullptr;
+    QComboBox *m_cueEncoding = nullptr;
     QCheckBox *m_replayGain = nullptr;
     QCheckBox *m_albumGain = nullptr; // album values too; only with ReplayGain on
     QCheckBox *m_installAutomatically = nullptr;

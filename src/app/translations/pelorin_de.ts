@@ -417,6 +417,61 @@
     </message>
 </context>
 <context>
+    <name>CueSheetEncoding</name>
+    <message>
+        <source>Western</source>
+        <translation>Westeuropäisch</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Kyrillisch</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griechisch</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Türkisch</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebräisch</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Baltisch</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japanisch</translation>
+    </message>
+    <message>
+        <source>Chinese, Simplified</source>
+        <translation>Chinesisch, vereinfacht</translation>
+    </message>
+    <message>
+        <source>Chinese, Traditional</source>
+        <translation>Chinesisch, traditionell</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Koreanisch</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+</context>
+<context>
     <name>CueSheetError</name>
     <message>
         <source>The cue sheet is not a text file</source>
@@ -1336,6 +1391,14 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
         <translation>Die Dateien eines Ordners oder die Titel einer Cue-Datei erhalten auch ihre gemeinsame Lautheit; sie bekommen ihre Namen, sobald die letzte von ihnen umgewandelt ist.</translation>
+    </message>
+    <message>
+        <source>Cue sheet encoding</source>
+        <translation>Kodierung der Cue-Sheets</translation>
+    </message>
+    <message>
+        <source>For cue sheets not written in UTF-8. Automatic reads them as Western (Windows-1252). Applies to albums added after the change.</source>
+        <translation>Für Cue-Sheets, die nicht in UTF-8 geschrieben sind. „Automatisch“ liest sie als Westeuropäisch (Windows-1252). Gilt für Alben, die nach der Änderung hinzugefügt werden.</translation>
     </message>
 </context>
 <context>

@@ -417,6 +417,61 @@
     </message>
 </context>
 <context>
+    <name>CueSheetEncoding</name>
+    <message>
+        <source>Western</source>
+        <translation>Occidental</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Centroeuropeo</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cirílico</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griego</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turco</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebreo</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Árabe</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Báltico</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonés</translation>
+    </message>
+    <message>
+        <source>Chinese, Simplified</source>
+        <translation>Chino simplificado</translation>
+    </message>
+    <message>
+        <source>Chinese, Traditional</source>
+        <translation>Chino tradicional</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Coreano</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automática</translation>
+    </message>
+</context>
+<context>
     <name>CueSheetError</name>
     <message>
         <source>The cue sheet is not a text file</source>
@@ -1336,6 +1391,14 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
         <translation>Los archivos de una carpeta, o las pistas de una hoja cue, reciben también su sonoridad conjunta; toman su nombre cuando el último de ellos se ha convertido.</translation>
+    </message>
+    <message>
+        <source>Cue sheet encoding</source>
+        <translation>Codificación de las hojas cue</translation>
+    </message>
+    <message>
+        <source>For cue sheets not written in UTF-8. Automatic reads them as Western (Windows-1252). Applies to albums added after the change.</source>
+        <translation>Para hojas cue que no están escritas en UTF-8. Automática las lee como Occidental (Windows-1252). Se aplica a los álbumes añadidos después del cambio.</translation>
     </message>
 </context>
 <context>

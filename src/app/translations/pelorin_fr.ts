@@ -417,6 +417,61 @@
     </message>
 </context>
 <context>
+    <name>CueSheetEncoding</name>
+    <message>
+        <source>Western</source>
+        <translation>Occidental</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Europe centrale</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cyrillique</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grec</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turc</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hébreu</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabe</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Balte</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonais</translation>
+    </message>
+    <message>
+        <source>Chinese, Simplified</source>
+        <translation>Chinois simplifié</translation>
+    </message>
+    <message>
+        <source>Chinese, Traditional</source>
+        <translation>Chinois traditionnel</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Coréen</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+</context>
+<context>
     <name>CueSheetError</name>
     <message>
         <source>The cue sheet is not a text file</source>
@@ -1336,6 +1391,14 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
         <translation>Les fichiers d’un même dossier, ou les pistes d’une même feuille de cue, reçoivent aussi leur sonie d’ensemble ; ils prennent leur nom une fois le dernier d’entre eux converti.</translation>
+    </message>
+    <message>
+        <source>Cue sheet encoding</source>
+        <translation>Encodage des fichiers cue</translation>
+    </message>
+    <message>
+        <source>For cue sheets not written in UTF-8. Automatic reads them as Western (Windows-1252). Applies to albums added after the change.</source>
+        <translation>Pour les fichiers cue qui ne sont pas écrits en UTF-8. Automatique les lit comme Occidental (Windows-1252). S’applique aux albums ajoutés après le changement.</translation>
     </message>
 </context>
 <context>

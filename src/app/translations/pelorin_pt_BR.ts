@@ -417,6 +417,61 @@
     </message>
 </context>
 <context>
+    <name>CueSheetEncoding</name>
+    <message>
+        <source>Western</source>
+        <translation>Ocidental</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <translation>Europa Central</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <translation>Cirílico</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Grego</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Turco</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebraico</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Árabe</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <translation>Báltico</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonês</translation>
+    </message>
+    <message>
+        <source>Chinese, Simplified</source>
+        <translation>Chinês simplificado</translation>
+    </message>
+    <message>
+        <source>Chinese, Traditional</source>
+        <translation>Chinês tradicional</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Coreano</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automática</translation>
+    </message>
+</context>
+<context>
     <name>CueSheetError</name>
     <message>
         <source>The cue sheet is not a text file</source>
@@ -1336,6 +1391,14 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>The files of one folder, or the tracks of one cue sheet, also get their loudness together; they take their names once the last of them is converted.</source>
         <translation>Os arquivos de uma pasta, ou as faixas de uma folha cue, recebem também a sua intensidade sonora em conjunto; eles recebem seus nomes quando o último deles é convertido.</translation>
+    </message>
+    <message>
+        <source>Cue sheet encoding</source>
+        <translation>Codificação das folhas cue</translation>
+    </message>
+    <message>
+        <source>For cue sheets not written in UTF-8. Automatic reads them as Western (Windows-1252). Applies to albums added after the change.</source>
+        <translation>Para folhas cue que não estão escritas em UTF-8. Automática as lê como Ocidental (Windows-1252). Vale para os álbuns adicionados depois da mudança.</translation>
     </message>
 </context>
 <context>
