@@ -89,17 +89,17 @@ std::optional<QString> AlbumGain::partialNote(const QList<Held> &tracks, const Q
         .arg(files);
 }
 
-QCoro::Task<std::optional<QList<std::optional<QString>>>> AlbumGain::write(QList<Held> tracks, ToolRunner &runner,
-                                                                           PartFileJournal &journal,
-                                                                           QPointer<QObject> owner, Wanted wanted,
-                                                                           Started started)
+QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> AlbumGain::write(QList<Held> tracks, ToolRunner &runner,
+                                                                               PartFileJournal &journal,
+                                                                               QPointer<QObject> owner, Wanted wanted,
+                                                                               Started started)
 {
     QList<Loudness> measured;
     for (const Held &held : std::as_const(tracks))
         measured.append(held.track);
     const std::optional<Loudness> album = Loudness::combined(measured);
 
-    QList<std::optional<QString>> messages(tracks.size());
+    QList<std::optional<FFmpegError>> errors(tracks.size());
     for (qsizetype index = 0; index < tracks.size(); ++index) {
         const Held &held = tracks.at(index);
         if (!wanted(held))
@@ -114,7 +114,11 @@ QCoro::Task<std::optional<QList<std::optional<QString>>>> AlbumGain::write(QList
         if (!owner)
             co_return std::nullopt;
         if (!written)
-            messages[index] = written.error();
+            errors[index] = FFmpegError::failure(written.error());
     }
-    co_return messages;
+    // Stopped or removed meanwhile, a file is not committed, whatever its copy did.
+    for (qsizetype index = 0; index < tracks.size(); ++index)
+        if (!wanted(tracks.at(index)))
+            errors[index] = FFmpegError::cancellation();
+    co_return errors;
 }

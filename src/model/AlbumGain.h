@@ -64,17 +64,19 @@ public:
     // than the album's files were converted, which its values then leave out.
     static std::optional<QString> partialNote(const QList<Held> &tracks, const QList<ConversionRun::Item> &batch);
 
-    // Called before each file's copy; false: it is not written (stopped, removed).
+    // Asked before each file's copy and once all are done; false: it is not written, or not
+    // committed (stopped, removed), and is cancelled.
     using Wanted = std::function<bool(const Held &)>;
     // Told of each copy's run and part file as it starts, so a stop can cancel it and quitting
     // can delete it.
     using Started = std::function<void(const Held &, const std::shared_ptr<ConversionJob> &, const QString &)>;
     // Gives each of `tracks` its values and the album's over all of them. By track: nothing when
-    // its part file holds them, else the message; nothing at all when `owner` went away.
-    static QCoro::Task<std::optional<QList<std::optional<QString>>>> write(QList<Held> tracks, ToolRunner &runner,
-                                                                           PartFileJournal &journal,
-                                                                           QPointer<QObject> owner, Wanted wanted,
-                                                                           Started started);
+    // its part file holds them and it is still wanted, else why not; nothing at all when `owner`
+    // went away.
+    static QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> write(QList<Held> tracks, ToolRunner &runner,
+                                                                               PartFileJournal &journal,
+                                                                               QPointer<QObject> owner, Wanted wanted,
+                                                                               Started started);
 
 private:
     QHash<QString, QList<Held>> m_albums;

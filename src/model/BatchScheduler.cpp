@@ -414,14 +414,11 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
 {
     QPointer<BatchScheduler> self(this);
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::optional<ConversionRun::Verdicts>> executing =
-        ConversionRun::execute(members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
-                               {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
-                                m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
-                                [this](const Member &member, const QString &copyPath) {
-                                    if (const auto running = m_jobs.find(member.item->id()); running != m_jobs.end())
-                                        running->copyPath = copyPath;
-                                }});
+    QCoro::Task<std::optional<ConversionRun::Verdicts>> executing = ConversionRun::execute(
+        members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
+        {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
+         m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
+         [this](const Member &member, const QString &copyPath) { noteCopy(member, nullptr, copyPath); }});
     const std::optional<ConversionRun::Verdicts> verdicts = co_await executing;
     if (!self || !verdicts)
         co_return;
@@ -525,29 +522,26 @@ QCoro::Task<> BatchScheduler::finishAlbum(QList<AlbumGain::Held> tracks)
         return m_isConverting && m_list.contains(held.member.item);
     };
     const auto started = [this](const AlbumGain::Held &held, const std::shared_ptr<ConversionJob> &job,
-                                const QString &copyPath) {
-        if (const auto running = m_jobs.find(held.member.item->id()); running != m_jobs.end()) {
-            running->job = job;
-            running->copyPath = copyPath;
-        }
-    };
+                                const QString &copyPath) { noteCopy(held.member, job, copyPath); };
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::optional<QList<std::optional<QString>>>> writing =
+    QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> writing =
         AlbumGain::write(tracks, m_runner, m_journal, QPointer<QObject>(this), wanted, started);
-    const std::optional<QList<std::optional<QString>>> messages = co_await writing;
-    if (!self || !messages)
+    const std::optional<QList<std::optional<FFmpegError>>> errors = co_await writing;
+    if (!self || !errors)
         co_return;
     // Every track's values are in its part file: now they take their names, one after another.
-    for (qsizetype index = 0; index < tracks.size(); ++index) {
-        const AlbumGain::Held &held = tracks.at(index);
-        std::optional<FFmpegError> error;
-        if (!wanted(held))
-            error = FFmpegError::cancellation();
-        else if (const std::optional<QString> &message = messages->at(index))
-            error = FFmpegError::failure(*message);
-        complete(held.member, error, held.conversion);
-    }
+    for (qsizetype index = 0; index < tracks.size(); ++index)
+        complete(tracks.at(index).member, errors->at(index), tracks.at(index).conversion);
     runEnded();
+}
+
+void BatchScheduler::noteCopy(const Member &member, const std::shared_ptr<ConversionJob> &job, const QString &copyPath)
+{
+    if (const auto running = m_jobs.find(member.item->id()); running != m_jobs.end()) {
+        if (job)
+            running->job = job;
+        running->copyPath = copyPath;
+    }
 }
 
 // A slot is free: the batch goes on, or ends.

@@ -181,6 +181,9 @@ private:
     // Albums none of whose files is still to convert get their values, then are committed.
     void finishCompleteAlbums();
     QCoro::Task<> finishAlbum(QList<AlbumGain::Held> tracks);
+    // The copy that adds ReplayGain values to a member's part file: quitting deletes its part
+    // file, and with its job given, Stop cancels it.
+    void noteCopy(const Member &member, const std::shared_ptr<ConversionJob> &job, const QString &copyPath);
     void runEnded();
     void note(const QString &message);
     QCoro::Task<> copyCompanions();
