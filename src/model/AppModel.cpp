@@ -172,10 +172,10 @@ QCoro::Task<> AppModel::scan(QList<QUrl> urls, QList<QUrl> excludedFolders)
     // files once it has ended then has them all, also when nothing else was added.
     for (const ScannedFile &file : std::as_const(passedOver))
         Q_EMIT itemDropped(file.url, errorDescription(*file.problem, file.systemError),
-                           missesWhatWasAsked(*file.problem));
+                           missesWhatWasAsked(*file.problem), skipReasonOf(*file.problem));
     // A cue sheet that cannot be read is passed over; its album converts as one file.
     for (const AlbumSplit::Note &note : std::as_const(*unreadSheets))
-        Q_EMIT itemDropped(note.cueSheet, note.reason, false);
+        Q_EMIT itemDropped(note.cueSheet, note.reason, false, SkipReason::unreadableCueSheet);
     append(files);
 }
 
@@ -274,7 +274,7 @@ void AppModel::dropAnalysed(const Item &item, const QString &reason)
     if (!m_list.contains(item))
         return;
     m_list.remove({item->id()});
-    Q_EMIT itemDropped(item->url(), reason, false);
+    Q_EMIT itemDropped(item->url(), reason, false, SkipReason::notMedia);
 }
 
 void AppModel::analysisEnded()

@@ -9,6 +9,7 @@
 #include "model/OutputFileError.h"
 #include "model/ProbeQueue.h"
 #include "model/ShardSelection.h"
+#include "model/SkipReason.h"
 #include "model/ToolState.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -174,11 +175,13 @@ Q_SIGNALS:
     void itemFinished(const AppModel::Item &item);
     // The batch ended, either finished or stopped.
     void batchEnded();
-    // A file found in a folder failed analysis and left the list, or a playlist or a pipe found
-    // in a folder was passed over: it is taken for no media file after all. `reason` says why.
-    // `missed` is true when something meant for conversion was left out: a folder that cannot
-    // be searched, a file that cannot be read, a given folder that is the destination.
-    void itemDropped(const QUrl &url, const QString &reason, bool missed);
+    // Something added did not join the list: a file found in a folder in which analysis found no
+    // media, a playlist, a pipe found in a folder, an address that is no file here, a folder that
+    // cannot be searched or is the destination, a cue sheet that cannot be read. `reason` says
+    // why in full; `kind` sorts it for a summary of several. `missed` is true when something
+    // meant for conversion was left out: a folder that cannot be searched, a file that cannot be
+    // read, a given folder that is the destination.
+    void itemDropped(const QUrl &url, const QString &reason, bool missed, SkipReason kind);
     // At the end of a batch: a cover, lyrics or cue sheet was copied beside the outputs.
     void companionCopied(const QString &source, const QString &destination);
     // Something beside the conversions could not be done; the conversions stand.

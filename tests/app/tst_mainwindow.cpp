@@ -37,13 +37,20 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -969,7 +976,9 @@ private Q_SLOTS:
         h.model().add({QUrl::fromLocalFile(folder)});
         QTRY_VERIFY(banner.isVisible());
         QCOMPARE(h.names(), strings({"good.wav"}));
-        QVERIFY(banner.messageLabel()->text().startsWith(str("2 files")));
+        QCOMPARE(banner.messageLabel()->text(),
+                 str("1 playlist was skipped: add the files it lists instead. 1 file from the added folders was "
+                     "skipped: it is not an audio or video file."));
         const QStringList lines = banner.listText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
         QVERIFY(banner.listText().contains(folder + str("/broken.mp3: ")));
@@ -1008,6 +1017,106 @@ private Q_SLOTS:
         QTRY_VERIFY(banner.isVisible());
         QVERIFY(banner.listText().startsWith(playlist + str(": ")));
         QVERIFY(h.model().items().isEmpty());
+    }
+
+    // The notice says why what it names was skipped, one sentence for each reason, whether it
+    // came from a folder or was given itself; the list below it is the same either way.
+    void skippedEntriesAreSummedUpByReason_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("files of a folder that are no media")
+            << strings({"damaged", "damaged"})
+            << str("2 files from the added folders were skipped: they are not audio or video files.");
+        QTest::newRow("a pipe named like media in a folder")
+            << strings({"pipe"}) << str("1 file from the added folders was skipped: it is not an audio or video file.");
+        QTest::newRow("an address of another machine")
+            << strings({"address"}) << str("1 address was not added: Pelorin converts files on this computer.");
+        QTest::newRow("two addresses") << strings({"address", "address"})
+                                       << str("2 addresses were not added: Pelorin converts files on this computer.");
+        QTest::newRow("a playlist given itself")
+            << strings({"playlist"}) << str("1 playlist was skipped: add the files it lists instead.");
+        QTest::newRow("playlists given and in a folder")
+            << strings({"playlist", "folder playlist"})
+            << str("2 playlists were skipped: add the files they list instead.");
+        QTest::newRow("a folder deeper than a path can reach")
+            << strings({"deep folder"}) << str("1 folder could not be read.");
+        QTest::newRow("a file without permission") << strings({"sealed"}) << str("1 file could not be read.");
+        QTest::newRow("the destination given as a folder")
+            << strings({"destination"}) << str("1 folder was not searched: the converted files go there.");
+        QTest::newRow("a damaged cue sheet") << strings({"cue sheet"}) << str("1 cue sheet could not be read.");
+        QTest::newRow("every reason at once")
+            << strings({"damaged", "cue sheet", "playlist", "address", "pipe", "deep folder", "destination", "address"})
+            << str("2 addresses were not added: Pelorin converts files on this computer. 1 folder could not be read. "
+                   "1 folder was not searched: the converted files go there. 1 playlist was skipped: add the files it "
+                   "lists instead. 2 files from the added folders were skipped: they are not audio or video files. 1 "
+                   "cue sheet could not be read.");
+    }
+    void skippedEntriesAreSummedUpByReason()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, summary);
+        if (entries.contains(str("sealed")) && ::geteuid() == 0)
+            QSKIP("root reads every file");
+        const QString root = m_root.filePath(QStringLiteral("reasons%1").arg(++m_counter));
+        // A deep chain is beyond what a removal by path reaches.
+        const auto removeRoot = qScopeGuard([&root] { QProcess::execute(str("rm"), {str("-rf"), root}); });
+        const QString folder = root + str("/Folder");
+        const QString destination = root + str("/Converted");
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(destination));
+        QVERIFY(QFile::copy(m_wav, folder + str("/good.wav")));
+        const auto write = [](const QString &path, const QByteArray &bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QList<QUrl> added{QUrl::fromLocalFile(folder)};
+        int number = 0;
+        for (const QString &entry : std::as_const(entries)) {
+            const QString name = folder + QStringLiteral("/%1").arg(++number);
+            if (entry == u"damaged") {
+                QVERIFY(write(name + str(".mp3"), "not audio at all"));
+            } else if (entry == u"pipe") {
+                QVERIFY(::mkfifo(QFile::encodeName(name + str(".wav")).constData(), 0600) == 0);
+            } else if (entry == u"folder playlist") {
+                QVERIFY(write(name + str(".m3u"), "good.wav\n"));
+            } else if (entry == u"playlist") {
+                QVERIFY(write(root + QStringLiteral("/%1.m3u").arg(number), "Folder/good.wav\n"));
+                added << QUrl::fromLocalFile(root + QStringLiteral("/%1.m3u").arg(number));
+            } else if (entry == u"address") {
+                added << QUrl(QStringLiteral("sftp://nas/music/%1.flac").arg(number));
+            } else if (entry == u"sealed") {
+                QVERIFY(QFile::copy(m_wav, name + str(".wav")));
+                QVERIFY(QFile::setPermissions(name + str(".wav"), QFile::Permissions()));
+            } else if (entry == u"cue sheet") {
+                QVERIFY(write(folder + str("/good.cue"), "TITLE \"No tracks\"\n"));
+            } else if (entry == u"destination") {
+                added << QUrl::fromLocalFile(destination);
+            } else if (entry == u"deep folder") {
+                // Each level by a path relative to the one before, as no whole path can reach it.
+                int at = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+                const QByteArray level(200, 'd');
+                for (int depth = 0; at >= 0 && depth * (level.size() + 1) <= PATH_MAX; ++depth) {
+                    QVERIFY(::mkdirat(at, level.constData(), 0700) == 0);
+                    const int next = ::openat(at, level.constData(), O_RDONLY | O_DIRECTORY);
+                    ::close(at);
+                    at = next;
+                }
+                QVERIFY(at >= 0);
+                ::close(at);
+            }
+        }
+
+        Harness h(fakeTools(0.1), [&destination](Preferences &p) {
+            p.setOutputLocation(OutputLocation::customFolder);
+            p.setOutputFolderPath(destination);
+        });
+        SkippedFilesBanner &banner = *child<SkippedFilesBanner>(h.window, "skippedFilesBanner");
+        h.model().add(added);
+        QTRY_VERIFY(banner.isVisible());
+        QCOMPARE(banner.messageLabel()->text(), summary);
+        // Each entry keeps its line with its own reason.
+        QCOMPARE(banner.listText().split(QLatin1Char('\n')).size(), entries.size());
+        QCOMPARE(h.names(), strings({"good.wav"}));
     }
 
     void unsavedSettingsBanner()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "model/SkipReason.h"
+
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -11,10 +12,11 @@ class QDialog;
 class QLabel;
 class QPushButton;
 
-// The strip at the top of the window after an add passed over files found in folders that turned
-// out not to be media (unreadable, a playlist, a pipe): "3 files were skipped", with the list to
-// look at and "Dismiss". What one add skips is gathered until its scan and analyses are over,
-// so each add tells once; adds that overlap tell together.
+// The strip at the top of the window after an add left out what it could not take: files found
+// in folders that turned out not to be media, playlists, addresses of other machines, folders
+// that cannot be read. Its message sums them up by reason ("1 address was not added: …"), with
+// the list to look at and "Dismiss". What one add skips is gathered until its scan and analyses
+// are over, so each add tells once; adds that overlap tell together.
 class SkippedFilesBanner : public QWidget
 {
     Q_OBJECT
@@ -35,12 +37,21 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Entry
+    {
+        QUrl url;
+        QString reason;
+        SkipReason kind;
+    };
+
     void tell();
+    // One sentence for each reason among `entries`, in a fixed order.
+    static QString summary(const QList<Entry> &entries);
 
     AppModel &m_model;
     QLabel *m_message;
     QPushButton *m_showList;
     QPushButton *m_dismiss;
-    QList<QPair<QUrl, QString>> m_gathering;
-    QList<QPair<QUrl, QString>> m_told;
+    QList<Entry> m_gathering;
+    QList<Entry> m_told;
 };

@@ -1469,6 +1469,48 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>Skipped files and reasons</source>
         <translation>Übersprungene Dateien und Gründe</translation>
     </message>
+    <message numerus="yes">
+        <source>%n addresses were not added: Pelorin converts files on this computer.</source>
+        <translation>
+            <numerusform>%n Adresse wurde nicht hinzugefügt: Pelorin konvertiert Dateien auf diesem Computer.</numerusform>
+            <numerusform>%n Adressen wurden nicht hinzugefügt: Pelorin konvertiert Dateien auf diesem Computer.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders could not be read.</source>
+        <translation>
+            <numerusform>%n Ordner konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Ordner konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Dateien konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders were not searched: the converted files go there.</source>
+        <translation>
+            <numerusform>%n Ordner wurde nicht durchsucht: Dorthin kommen die konvertierten Dateien.</numerusform>
+            <numerusform>%n Ordner wurden nicht durchsucht: Dorthin kommen die konvertierten Dateien.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlists were skipped: add the files they list instead.</source>
+        <translation>
+            <numerusform>%n Wiedergabeliste wurde übersprungen: Fügen Sie stattdessen die Dateien hinzu, die sie nennt.</numerusform>
+            <numerusform>%n Wiedergabelisten wurden übersprungen: Fügen Sie stattdessen die Dateien hinzu, die sie nennen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cue sheets could not be read.</source>
+        <translation>
+            <numerusform>%n Cue-Sheet konnte nicht gelesen werden.</numerusform>
+            <numerusform>%n Cue-Sheets konnten nicht gelesen werden.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

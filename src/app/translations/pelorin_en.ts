@@ -91,6 +91,48 @@
             <numerusform>%n files from the added folders were skipped: they are not audio or video files.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n addresses were not added: Pelorin converts files on this computer.</source>
+        <translation>
+            <numerusform>%n address was not added: Pelorin converts files on this computer.</numerusform>
+            <numerusform>%n addresses were not added: Pelorin converts files on this computer.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders could not be read.</source>
+        <translation>
+            <numerusform>%n folder could not be read.</numerusform>
+            <numerusform>%n folders could not be read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n file could not be read.</numerusform>
+            <numerusform>%n files could not be read.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders were not searched: the converted files go there.</source>
+        <translation>
+            <numerusform>%n folder was not searched: the converted files go there.</numerusform>
+            <numerusform>%n folders were not searched: the converted files go there.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlists were skipped: add the files they list instead.</source>
+        <translation>
+            <numerusform>%n playlist was skipped: add the files it lists instead.</numerusform>
+            <numerusform>%n playlists were skipped: add the files they list instead.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cue sheets could not be read.</source>
+        <translation>
+            <numerusform>%n cue sheet could not be read.</numerusform>
+            <numerusform>%n cue sheets could not be read.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StatusBadge</name>

@@ -1469,6 +1469,48 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>Skipped files and reasons</source>
         <translation>Archivos omitidos y motivos</translation>
     </message>
+    <message numerus="yes">
+        <source>%n addresses were not added: Pelorin converts files on this computer.</source>
+        <translation>
+            <numerusform>No se añadió %n dirección: Pelorin convierte archivos de este equipo.</numerusform>
+            <numerusform>No se añadieron %n direcciones: Pelorin convierte archivos de este equipo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders could not be read.</source>
+        <translation>
+            <numerusform>No se pudo leer %n carpeta.</numerusform>
+            <numerusform>No se pudieron leer %n carpetas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>No se pudo leer %n archivo.</numerusform>
+            <numerusform>No se pudieron leer %n archivos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders were not searched: the converted files go there.</source>
+        <translation>
+            <numerusform>No se examinó %n carpeta: allí van los archivos convertidos.</numerusform>
+            <numerusform>No se examinaron %n carpetas: allí van los archivos convertidos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlists were skipped: add the files they list instead.</source>
+        <translation>
+            <numerusform>Se omitió %n lista de reproducción: añada en su lugar los archivos que nombra.</numerusform>
+            <numerusform>Se omitieron %n listas de reproducción: añada en su lugar los archivos que nombran.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cue sheets could not be read.</source>
+        <translation>
+            <numerusform>No se pudo leer %n hoja CUE.</numerusform>
+            <numerusform>No se pudieron leer %n hojas CUE.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

@@ -1469,6 +1469,48 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>Skipped files and reasons</source>
         <translation>Fichiers ignorés et raisons</translation>
     </message>
+    <message numerus="yes">
+        <source>%n addresses were not added: Pelorin converts files on this computer.</source>
+        <translation>
+            <numerusform>%n adresse n’a pas été ajoutée : Pelorin convertit les fichiers de cet ordinateur.</numerusform>
+            <numerusform>%n adresses n’ont pas été ajoutées : Pelorin convertit les fichiers de cet ordinateur.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders could not be read.</source>
+        <translation>
+            <numerusform>%n dossier n’a pas pu être lu.</numerusform>
+            <numerusform>%n dossiers n’ont pas pu être lus.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>%n fichier n’a pas pu être lu.</numerusform>
+            <numerusform>%n fichiers n’ont pas pu être lus.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders were not searched: the converted files go there.</source>
+        <translation>
+            <numerusform>%n dossier n’a pas été parcouru : les fichiers convertis y vont.</numerusform>
+            <numerusform>%n dossiers n’ont pas été parcourus : les fichiers convertis y vont.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlists were skipped: add the files they list instead.</source>
+        <translation>
+            <numerusform>%n liste de lecture a été ignorée : ajoutez plutôt les fichiers qu’elle nomme.</numerusform>
+            <numerusform>%n listes de lecture ont été ignorées : ajoutez plutôt les fichiers qu’elles nomment.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cue sheets could not be read.</source>
+        <translation>
+            <numerusform>%n feuille CUE n’a pas pu être lue.</numerusform>
+            <numerusform>%n feuilles CUE n’ont pas pu être lues.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

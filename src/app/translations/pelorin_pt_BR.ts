@@ -1469,6 +1469,48 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>Skipped files and reasons</source>
         <translation>Arquivos ignorados e motivos</translation>
     </message>
+    <message numerus="yes">
+        <source>%n addresses were not added: Pelorin converts files on this computer.</source>
+        <translation>
+            <numerusform>%n endereço não foi adicionado: o Pelorin converte arquivos deste computador.</numerusform>
+            <numerusform>%n endereços não foram adicionados: o Pelorin converte arquivos deste computador.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders could not be read.</source>
+        <translation>
+            <numerusform>Não foi possível ler %n pasta.</numerusform>
+            <numerusform>Não foi possível ler %n pastas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read.</source>
+        <translation>
+            <numerusform>Não foi possível ler %n arquivo.</numerusform>
+            <numerusform>Não foi possível ler %n arquivos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n folders were not searched: the converted files go there.</source>
+        <translation>
+            <numerusform>%n pasta não foi examinada: é para lá que vão os arquivos convertidos.</numerusform>
+            <numerusform>%n pastas não foram examinadas: é para lá que vão os arquivos convertidos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n playlists were skipped: add the files they list instead.</source>
+        <translation>
+            <numerusform>%n lista de reprodução foi ignorada: adicione os arquivos que ela cita em vez dela.</numerusform>
+            <numerusform>%n listas de reprodução foram ignoradas: adicione os arquivos que elas citam em vez delas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cue sheets could not be read.</source>
+        <translation>
+            <numerusform>Não foi possível ler %n folha CUE.</numerusform>
+            <numerusform>Não foi possível ler %n folhas CUE.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
