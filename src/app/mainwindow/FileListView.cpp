@@ -13,10 +13,19 @@
 namespace {
 constexpr int spinnerSteps = 12;
 constexpr int spinnerInterval = 80;
+
+// The list speaks through FileListAccessible. With a screen reader listening, the list's
+// interface is asked for while the list is being built (setModel tells of a new model), and an
+// interface once made stays the object's: the factory is in place before the list exists.
+QWidget *withAccessibleList(QWidget *parent)
+{
+    FileListAccessible::install();
+    return parent;
+}
 } // namespace
 
 FileListView::FileListView(FileListModel &model, QWidget *parent)
-    : QListView(parent)
+    : QListView(withAccessibleList(parent))
     , m_model(model)
     , m_delegate(new FileRowDelegate(this))
 {
@@ -33,7 +42,6 @@ FileListView::FileListView(FileListModel &model, QWidget *parent)
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
     setAccessibleName(tr("Files"));
-    FileListAccessible::install();
 
     m_spinnerTimer.setInterval(spinnerInterval);
     connect(&m_spinnerTimer, &QTimer::timeout, this, &FileListView::turnSpinners);
