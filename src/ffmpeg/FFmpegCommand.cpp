@@ -373,13 +373,21 @@ std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const
 // in a run of several files, a wake-up of the input's thread): packets of 16 KiB carry the same
 // samples in a quarter of them. The one look then covers the first 16 KiB, which the analysis's
 // search also looked at (its third look) and found PCM in.
-Args inputOptions(const MediaInfo &info)
+//
+// An audio output's source is decoded on one thread: ffmpeg would give a FLAC, ALAC, WavPack or
+// TTA decoder a thread a core (plus one), whose start and hand-overs cost more than decoding
+// such a stream takes (a run of 32 short FLAC files to MP3 spent a fifth of its processor time
+// on them). The samples are the same.
+Args inputOptions(const MediaInfo &info, bool isVideo)
 {
+    Args args;
+    if (!isVideo)
+        args << s("-threads") << s("1");
     const bool plainWav = info.container == QLatin1String("wav") && info.streamCount == 1 && info.audio
         && info.audio->codec == QLatin1String("pcm_s16le");
-    if (!plainWav)
-        return {};
-    return {s("-max_size"), s("16384"), s("-max_probe_packets"), s("0")};
+    if (plainWav)
+        args << s("-max_size") << s("16384") << s("-max_probe_packets") << s("0");
+    return args;
 }
 
 // With more than one input, ffmpeg reads each on a thread of its own and hands the packets over
@@ -394,7 +402,7 @@ qsizetype inputOptionsStart(const Args &single, qsizetype inputAt)
     qsizetype at = inputAt;
     while (at >= 2
            && (single.at(at - 2) == QLatin1String("-max_probe_packets")
-               || single.at(at - 2) == QLatin1String("-max_size")))
+               || single.at(at - 2) == QLatin1String("-max_size") || single.at(at - 2) == QLatin1String("-threads")))
         at -= 2;
     return at;
 }
@@ -438,7 +446,7 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
         args << s("-hwaccel") << s("videotoolbox");
     if (isVideo && encodesWithVaapi(settings, profile))
         args << s("-vaapi_device") << settings.hardwareEncoders.renderNode;
-    args << s("-y") << inputOptions(info) << s("-i") << pathArgument(input);
+    args << s("-y") << inputOptions(info, isVideo) << s("-i") << pathArgument(input);
     args << *middle;
     args << pathArgument(output);
     return args;

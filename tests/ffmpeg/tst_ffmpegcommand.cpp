@@ -443,6 +443,8 @@ private Q_SLOTS:
         const EncoderProfile vt = EncoderProfile::videoToolbox;
         const EncoderProfile lx = EncoderProfile::vaapi;
         const QStringList y = list({"-y", "-i"});
+        // An audio output's source is decoded on one thread; a video's on ffmpeg's own count.
+        const QStringList audioY = list({"-y", "-threads", "1", "-i"});
         const QStringList hwaccel = list({"-hwaccel", "videotoolbox"});
         row("video accelerated decodes in hardware", vt, Settings(OutputFormat::mkv, "medium"), fullHD)
             << frameStart + hwaccel + y;
@@ -450,7 +452,7 @@ private Q_SLOTS:
             << frameStart + hwaccel + y;
         row("copy never decodes", vt, Settings(OutputFormat::mp4, "copy"), fullHD) << frameStart + y;
         row("acceleration off", vt, Settings(OutputFormat::webm, "medium").accelerationOff(), fullHD) << frameStart + y;
-        row("audio format", vt, Settings(OutputFormat::mp3, "320"), fullHD) << audioFrameStart + y;
+        row("audio format", vt, Settings(OutputFormat::mp3, "320"), fullHD) << audioFrameStart + audioY;
         row("linux decodes in software", lx, Settings(OutputFormat::mp4, "medium").software({"libx264"}), fullHD)
             << frameStart + y;
         row("linux vaapi device before -y", lx, Settings(OutputFormat::mp4, "medium").vaapi({"h264_vaapi"}), fullHD)
@@ -464,7 +466,7 @@ private Q_SLOTS:
             Settings(OutputFormat::prores, "hq").vaapi({"h264_vaapi", "hevc_vaapi"}), fullHD)
             << frameStart + y;
         row("linux audio needs no device", lx, Settings(OutputFormat::aac, "256").vaapi({"h264_vaapi"}), fullHD)
-            << audioFrameStart + y;
+            << audioFrameStart + audioY;
     }
     void frame()
     {
@@ -484,7 +486,7 @@ private Q_SLOTS:
         const auto arguments = build(hiResWithCover, Settings(OutputFormat::mp3, "320"), EncoderProfile::videoToolbox);
         QVERIFY(arguments.has_value());
         QCOMPARE(*arguments,
-                 audioFrameStart + list({"-y", "-i"}) + QStringList{inputPath}
+                 audioFrameStart + list({"-y", "-threads", "1", "-i"}) + QStringList{inputPath}
                      + list({"-map", "0:a:0", "-map", "0:1", "-c:v", "copy", "-map_metadata", "0", "-c:a", "libmp3lame",
                              "-b:a", "320k", "-id3v2_version", "3", "-ar", "48000"})
                      + QStringList{outputPath});
@@ -530,7 +532,8 @@ private Q_SLOTS:
             info.container = QStringLiteral("wav");
             return info;
         };
-        const QStringList firstLookOnly = list({"-max_size", "16384", "-max_probe_packets", "0"});
+        const QStringList oneThread = list({"-threads", "1"});
+        const QStringList firstLookOnly = oneThread + list({"-max_size", "16384", "-max_probe_packets", "0"});
         MediaInfo withCover = wav("pcm_s16le", 16);
         withCover.coverStreamIndex = 1;
         withCover.streamCount = 2;
@@ -539,11 +542,11 @@ private Q_SLOTS:
         MediaInfo unnamed = wav("pcm_s16le", 16);
         unnamed.container.reset();
         QTest::newRow("16-bit PCM in WAV") << wav("pcm_s16le", 16) << firstLookOnly;
-        QTest::newRow("MP3 found in WAV") << wav("mp3", 0) << QStringList();
-        QTest::newRow("24-bit PCM in WAV") << wav("pcm_s24le", 24) << QStringList();
-        QTest::newRow("WAV with a second stream") << withCover << QStringList();
-        QTest::newRow("16-bit PCM in AIFF") << aiff << QStringList();
-        QTest::newRow("kind of file unknown") << unnamed << QStringList();
+        QTest::newRow("MP3 found in WAV") << wav("mp3", 0) << oneThread;
+        QTest::newRow("24-bit PCM in WAV") << wav("pcm_s24le", 24) << oneThread;
+        QTest::newRow("WAV with a second stream") << withCover << oneThread;
+        QTest::newRow("16-bit PCM in AIFF") << aiff << oneThread;
+        QTest::newRow("kind of file unknown") << unnamed << oneThread;
     }
     void inputOptions()
     {
@@ -573,9 +576,10 @@ private Q_SLOTS:
         QVERIFY(merged.has_value());
         // An input's own options stay in front of that input alone; each input of a shared run
         // gets a longer queue between its reading thread and the encoders.
-        const QStringList inputs =
-            list({"-y", "-thread_queue_size", "64", "-i", "/in/a.flac", "-thread_queue_size", "64", "-i", "/in/b.flac",
-                  "-thread_queue_size", "64", "-max_size", "16384", "-max_probe_packets", "0", "-i", "/in/c.wav"});
+        const QStringList inputs = list({"-y",         "-thread_queue_size", "64", "-threads", "1",        "-i",
+                                         "/in/a.flac", "-thread_queue_size", "64", "-threads", "1",        "-i",
+                                         "/in/b.flac", "-thread_queue_size", "64", "-threads", "1",        "-max_size",
+                                         "16384",      "-max_probe_packets", "0",  "-i",       "/in/c.wav"});
         const QStringList a = list({"-map", "0:a:0", "-map_metadata", "0", "-c:a", "libmp3lame", "-b:a", "320k",
                                     "-id3v2_version", "3", "/out/a.mp3"});
         const QStringList b = list({"-map", "1:a:0", "-map_metadata", "1", "-c:a", "libmp3lame", "-b:a", "320k",
