@@ -6,10 +6,11 @@
 // then the preferences window of an installed
 // copy, before a check and after a failed one, with the output names made from tags, and of a
 // copy the package manager updates; then the window and the preferences window once more in
-// German, whose texts are the longest.
+// German, whose texts are the longest. Given an album kept as one file with its cue sheet, it also
+// shows that album listed as its tracks.
 // Run it on a real display server (scripts/screenshots starts one with Xvfb).
 //
-//   pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE... -- VIDEO_BATCH_FILE...
+//   pelorin-screenshots OUTPUT_FOLDER [--album ALBUM_FILE] MEDIA_FILE... -- VIDEO_BATCH_FILE...
 #include "AppTranslations.h"
 #include "core/Ed25519.h"
 #include "core/StrictBase64.h"
@@ -147,10 +148,17 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pelorin"));
     // As the application does: it always runs with a translation, English holding the plurals.
     AppTranslations::install(QLocale(QLocale::English));
-    const QStringList arguments = QApplication::arguments().mid(1);
+    QStringList arguments = QApplication::arguments().mid(1);
+    QUrl album;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--album")); at >= 0 && at + 1 < arguments.size()) {
+        album = QUrl::fromLocalFile(QFileInfo(arguments.at(at + 1)).absoluteFilePath());
+        arguments.remove(at, 2);
+    }
     const qsizetype separator = arguments.indexOf(QStringLiteral("--"));
     if (arguments.size() < 2 || separator < 2 || separator == arguments.size() - 1) {
-        std::fprintf(stderr, "usage: pelorin-screenshots OUTPUT_FOLDER MEDIA_FILE... -- VIDEO_BATCH_FILE...\n");
+        std::fprintf(stderr,
+                     "usage: pelorin-screenshots OUTPUT_FOLDER [--album ALBUM_FILE] MEDIA_FILE... -- "
+                     "VIDEO_BATCH_FILE...\n");
         return 2;
     }
     const QString output = arguments.first();
@@ -182,6 +190,16 @@ int main(int argc, char *argv[])
         unsaved.model->add(media.mid(0, 3));
         settle([&] { return unsaved.model->items().size() == 3 && unsaved.model->isAnalysisIdle(); }, 20);
         ok &= save(*unsaved.window, output, QStringLiteral("settings-unsaved.png"));
+    }
+    if (!album.isEmpty()) {
+        // The album file is listed as its tracks, each with its number, title and length from
+        // the cue sheet; one track is selected, as when a person looks at it.
+        Session albums(true);
+        albums.model->add({album});
+        ok &= settle([&] { return albums.model->items().size() > 1 && albums.model->isAnalysisIdle(); }, 30);
+        if (auto *list = albums.window->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+            list->setCurrentIndex(list->model()->index(2, 0));
+        ok &= save(*albums.window, output, QStringLiteral("album-tracks.png"));
     }
     Session session(true);
     AppModel &model = *session.model;
