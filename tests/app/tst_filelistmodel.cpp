@@ -1,9 +1,12 @@
 #include "mainwindow/FileListModel.h"
+#include "mainwindow/FileRowDelegate.h"
 
 #include "ModelFixture.h"
 #include "TestHelpers.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -144,8 +147,8 @@ private Q_SLOTS:
     }
 
     // A name holding a line break is shown and spoken on one line, the break as a symbol.
-    // Each track of an album file is a row of its own, after the album's name; the detail line
-    // gives the track's length once analysed.
+    // Each track of an album file is a row of its own, its number and title before the album's
+    // name (which a narrow row cuts first); the detail line gives the track's length once analysed.
     void albumTracksShowTheirNumberAndTitle()
     {
         auto fixture = modelWithoutTools();
@@ -165,9 +168,20 @@ private Q_SLOTS:
         }
         model.append(files(strings({"a.wav"})) + tracks);
         QCOMPARE(shownNames(list),
-                 QStringList({QStringLiteral("a.wav"), QStringLiteral("Album.flac \u00b7 01 Intro"),
-                              QStringLiteral("Album.flac \u00b7 02 Line\u2409Tab"),
-                              QStringLiteral("Album.flac \u00b7 03")}));
+                 QStringList({QStringLiteral("a.wav"), QStringLiteral("01 Intro \u00b7 Album.flac"),
+                              QStringLiteral("02 Line\u2409Tab \u00b7 Album.flac"),
+                              QStringLiteral("03 \u00b7 Album.flac")}));
+        // A row too narrow for its name keeps a track's number and title and cuts the album's name;
+        // a file's name keeps its extension.
+        const QFontMetrics metrics(QGuiApplication::font());
+        const int width = metrics.horizontalAdvance(QStringLiteral("01 Intro \u00b7 Al\u2026"));
+        const QString track =
+            FileRowDelegate::shownName(*model.items().at(1), list.index(1).data().toString(), metrics, width);
+        QVERIFY2(track.startsWith(QStringLiteral("01 Intro")) && !track.endsWith(QStringLiteral(".flac")),
+                 qPrintable(track));
+        const QString file = FileRowDelegate::shownName(
+            *model.items().at(0), QStringLiteral("A Rather Long Recording Name.wav"), metrics, width);
+        QVERIFY2(file.endsWith(QStringLiteral(".wav")) && file.size() < 32, qPrintable(file));
         const std::expected<MediaInfo, QString> second = model.items().at(2)->cueTrack()->narrow(stereoFlac());
         QVERIFY(second);
         model.items().at(2)->setInfo(*second);
@@ -268,5 +282,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileListModel)
+QTEST_MAIN(TestFileListModel)
 #include "tst_filelistmodel.moc"

@@ -200,6 +200,9 @@ int main(int argc, char *argv[])
         if (auto *list = albums.window->findChild<QAbstractItemView *>(QStringLiteral("listView")))
             list->setCurrentIndex(list->model()->index(2, 0));
         ok &= save(*albums.window, output, QStringLiteral("album-tracks.png"));
+        // Narrow, the rows keep each track's number and title and cut the album's name.
+        albums.window->resize(albums.window->minimumSizeHint().width(), 600);
+        ok &= save(*albums.window, output, QStringLiteral("album-tracks-narrow.png"));
     }
     Session session(true);
     AppModel &model = *session.model;

@@ -171,10 +171,13 @@ QString FileListModel::rowName(const ConversionItem &item)
     const std::optional<CueTrackRef> &track = item.cueTrack();
     if (!track)
         return file;
+    // The track's number and title tell the rows of one album apart: they come first, so that
+    // the album's name, the same on every row, is what a narrow window cuts (it is in the detail
+    // line too).
     const QString title = oneLineName(track->sheet->tracks.at(track->track).title);
     const QString number = QStringLiteral("%1").arg(track->number(), 2, 10, QLatin1Char('0'));
-    return title.isEmpty() ? QStringLiteral("%1 \u00b7 %2").arg(file, number)
-                           : QStringLiteral("%1 \u00b7 %2 %3").arg(file, number, title);
+    return title.isEmpty() ? QStringLiteral("%1 \u00b7 %2").arg(number, file)
+                           : QStringLiteral("%1 %2 \u00b7 %3").arg(number, title, file);
 }
 
 QVariant FileListModel::data(const QModelIndex &index, int role) const

@@ -54,7 +54,7 @@ public:
     // The same in short, for the badge ("No video"); empty when it can.
     static QString cannotConvertShort(const ConversionItem &item, const OutputFormat &format);
     // The row's name on one line: the file's, and for a track of an album file, the track's
-    // number and title from the cue sheet after it ("Album.flac · 03 Intro").
+    // number and title from the cue sheet before it ("03 Intro · Album.flac").
     static QString rowName(const ConversionItem &item);
     // What a screen reader says for the row: the file, its status, progress and result.
     static QString spokenName(const ConversionItem &item, bool toolsMissing = false);

@@ -27,6 +27,12 @@ FileRowDelegate::FileRowDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {}
 
+QString FileRowDelegate::shownName(const ConversionItem &item, const QString &name, const QFontMetrics &metrics,
+                                   int width)
+{
+    return metrics.elidedText(name, item.cueTrack() ? Qt::ElideRight : Qt::ElideMiddle, width);
+}
+
 QFont FileRowDelegate::detailFont(const QFont &base)
 {
     QFont font = base;
@@ -140,7 +146,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setPen(text);
     painter->drawText(QRect(left, y, textWidth, nameMetrics.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
-                      nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, textWidth));
+                      shownName(*item, index.data(Qt::DisplayRole).toString(), nameMetrics, textWidth));
     y += nameMetrics.height() + lineSpacing;
 
     const QString detail = index.data(FileListModel::DetailRole).toString();

@@ -41,6 +41,9 @@ public:
 
     static QFont detailFont(const QFont &base);
     static QFont badgeFont(const QFont &base);
+    // `name` as the row shows it in `width`: a file's keeps its start and its extension, a
+    // track's its number and title, losing the album's name (the same on each of its rows) first.
+    static QString shownName(const ConversionItem &item, const QString &name, const QFontMetrics &metrics, int width);
 
 Q_SIGNALS:
     void revealRequested(const QModelIndex &index);
