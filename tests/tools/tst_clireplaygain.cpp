@@ -4,6 +4,7 @@
 // conversion. Formats whose muxer cannot carry the values get none, and say no loudness.
 #include "CliRun.h"
 #include "MediaFixtures.h"
+#include "ThrottledTools.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <cmath>
+
+#include <signal.h>
 
 namespace {
 
@@ -112,6 +115,26 @@ bool makeTone(const QString &folder, const QString &name, double volume, int sec
                        QStringLiteral("sine=f=1000:d=%1").arg(seconds), QStringLiteral("-af"),
                        QStringLiteral("volume=%1").arg(volume), QStringLiteral("-ac"), QStringLiteral("2")})
                 .isEmpty();
+}
+
+// The command lines of the running children of process `parent`.
+QStringList childCommands(qint64 parent)
+{
+    QStringList commands;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces, so read after its closing bracket.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.sliced(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields.at(1).toLongLong() != parent)
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (command.open(QIODevice::ReadOnly))
+            commands << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+    }
+    return commands;
 }
 
 } // namespace
@@ -363,6 +386,50 @@ private Q_SLOTS:
         for (; written.hasNext(); written.next())
             ++count;
         QCOMPARE(count, 9);
+    }
+
+    // A signal while a converted output waits for the rest of its album leaves nothing: no
+    // output, no part file, no journal.
+    void aSignalDuringTheHoldLeavesNothing()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("held"));
+        QVERIFY(makeTone(folder + QStringLiteral("/album"), QStringLiteral("a.wav"), 1.0, 1));
+        QVERIFY(makeTone(folder + QStringLiteral("/album"), QStringLiteral("b.wav"), 1.0, 20));
+        // ffmpeg reads at real time: b converts for 20 s while a, done after one, waits for it.
+        const QString tools = throttledTools(folder + QStringLiteral("/tools"), 1);
+        QVERIFY(!tools.isEmpty());
+        const QString outputs = folder + QStringLiteral("/out");
+        const QString home = folder + QStringLiteral("/home");
+        QProcess process;
+        prepareCli(process,
+                   {QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("flac"),
+                    QStringLiteral("--replaygain"), QStringLiteral("album"), QStringLiteral("-j"), QStringLiteral("2"),
+                    QStringLiteral("--ffmpeg"), tools, QStringLiteral("-q"), QStringLiteral("--flat"),
+                    QStringLiteral("-o"), outputs, folder + QStringLiteral("/album")},
+                   home);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        QVERIFY(process.waitForStarted());
+        // a's conversion has ended and its part file stays; b's still runs.
+        const auto held = [&] {
+            const QStringList parts =
+                QDir(outputs).entryList({QStringLiteral(".a.pelorin-part-*")}, QDir::Files | QDir::Hidden);
+            const QStringList running = childCommands(process.processId());
+            const auto reads = [&](const char *name) {
+                return std::any_of(running.cbegin(), running.cend(),
+                                   [&](const QString &command) { return command.contains(QLatin1String(name)); });
+            };
+            return parts.size() == 1 && !reads("/a.wav") && !reads(".a.pelorin-part-") && reads("/b.wav");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(held(), 15000);
+        QVERIFY(QDir(outputs).entryList({QStringLiteral("a.flac")}, QDir::Files).isEmpty());
+        ::kill(pid_t(process.processId()), SIGTERM);
+        const CliOutcome outcome = collectCli(process, 30000);
+        QVERIFY(outcome.finished);
+        QVERIFY(outcome.exitCode != 0);
+        QCOMPARE(QDir(outputs).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(home + QStringLiteral("/data/Pelorin/journal")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 };
 
