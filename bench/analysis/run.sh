@@ -58,6 +58,9 @@ for layout in mono stereo 5.1; do
     make "pcm-long-$layout.wav" -f lavfi -i "sine=d=4:r=44100,aformat=channel_layouts=$layout" -c:a pcm_s16le
 done
 make pcm-3ch.wav -f lavfi -i "sine=d=2:r=8000,aformat=channel_layouts=2.1" -c:a pcm_s16le
+make pcm-rf64.wav -f lavfi -i sine=d=3 -ac 2 -c:a pcm_s16le -rf64 always
+make pcm-bext.wav -f lavfi -i sine=d=3 -ac 2 -c:a pcm_s16le -write_bext 1 -metadata title=bext -metadata comment=note
+[ -f "$work/pcm-long-stereo.wav" ] && head -c 30000 "$work/pcm-long-stereo.wav" > "$work/pcm-cut.wav"
 ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i sine=d=3 -ac 2 -c:a pcm_s16le -f wav - > "$work/pcm-piped.wav"
 ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i sine=d=1:r=48000 -ac 2 -f s16le "$work/tone.raw"
 head -c 20000 "$work/tone.raw" > "$work/lead.raw"
