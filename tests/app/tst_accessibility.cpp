@@ -113,9 +113,9 @@ private Q_SLOTS:
         QVERIFY(combo->currentText() != name);
     }
 
-    // No control of the bar, the window's toolbar or the preferences is silent: every control
-    // of the bar in each of its states (audio, video, a custom folder, a batch), every control
-    // of the preferences.
+    // No control of the window (its toolbar, banners and bar) or the preferences is silent:
+    // every control, shown now or in another state (audio, video, a custom folder, a batch, a
+    // toolbar too narrow for its buttons), every control of the preferences.
     void everyControlHasAName()
     {
         QStringList silent;
@@ -125,7 +125,7 @@ private Q_SLOTS:
                 preferences.setOutputFolderPath(str("/tmp"));
                 preferences.setOutputLocation(OutputLocation::customFolder);
             });
-            silent << silentIn(controls(*h.window)) << silentIn(controls(h.bar(), true));
+            silent << silentIn(controls(*h.window, true));
         }
         Harness h(std::nullopt);
         SettingsView preferences(h.model(), nullptr);

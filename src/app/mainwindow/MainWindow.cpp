@@ -230,6 +230,9 @@ void MainWindow::buildToolBar()
     setContextMenuPolicy(Qt::NoContextMenu);
     for (QAction *action : {m_actions.add, m_actions.remove, m_actions.clearConverted, m_actions.clearList})
         m_toolBar->addAction(action);
+    // The button that holds what a narrow window's toolbar cannot show has no text of its own.
+    if (auto *more = m_toolBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("More Commands"));
     // The toolbar's buttons are in the Tab chain, like any other button.
     for (QWidget *button : m_toolBar->findChildren<QToolButton *>())
         button->setFocusPolicy(Qt::TabFocus);

@@ -844,6 +844,10 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>This build cannot update itself.</source>
         <translation>Dieser Build kann sich nicht selbst aktualisieren.</translation>
     </message>
+    <message>
+        <source>More Commands</source>
+        <translation>Weitere Befehle</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>

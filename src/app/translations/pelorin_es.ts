@@ -844,6 +844,10 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>This build cannot update itself.</source>
         <translation>Esta compilación no puede actualizarse sola.</translation>
     </message>
+    <message>
+        <source>More Commands</source>
+        <translation>Más órdenes</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>

@@ -844,6 +844,10 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>This build cannot update itself.</source>
         <translation>Cette version ne peut pas se mettre à jour elle-même.</translation>
     </message>
+    <message>
+        <source>More Commands</source>
+        <translation>Autres commandes</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>

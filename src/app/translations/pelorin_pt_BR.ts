@@ -844,6 +844,10 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>This build cannot update itself.</source>
         <translation>Esta compilação não pode se atualizar sozinha.</translation>
     </message>
+    <message>
+        <source>More Commands</source>
+        <translation>Mais comandos</translation>
+    </message>
 </context>
 <context>
     <name>MediaProbe</name>
