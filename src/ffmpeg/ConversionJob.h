@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ffmpeg/FFmpegError.h"
+#include "ffmpeg/FFmpegLoudnormReport.h"
 #include "media/Loudness.h"
 #include "media/WrittenStream.h"
 
@@ -52,6 +53,13 @@ public:
     virtual std::optional<Loudness> loudness(int output) const
     {
         Q_UNUSED(output);
+        return std::nullopt;
+    }
+    // After a run that succeeded: what the loudnorm filter named `name` printed (see
+    // LoudnessNormalization's names), when the command had one.
+    virtual std::optional<LoudnormReading> loudnorm(const QString &name) const
+    {
+        Q_UNUSED(name);
         return std::nullopt;
     }
     // After a run that failed: the failure of source `index` (0 is the first source watched)

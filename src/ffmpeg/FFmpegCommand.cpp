@@ -2,6 +2,7 @@
 
 #include "ffmpeg/AudioEncoderLimits.h"
 #include "ffmpeg/LoudnessArguments.h"
+#include "ffmpeg/LoudnessNormalization.h"
 
 #include <array>
 
@@ -132,7 +133,8 @@ Args albumTrackArguments(const AlbumTrack &track)
 }
 
 std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const ConversionSettings &settings,
-                                                    EncoderProfile profile)
+                                                    EncoderProfile profile,
+                                                    const std::optional<Normalization> &normalization)
 {
     if (!info.audio)
         return std::unexpected(ConversionError::noAudio);
@@ -175,6 +177,14 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
 
     if (isM4a)
         args << s("-movflags") << s("+faststart");
+    // Normalised first, so the meter hears the output's loudness.
+    if (normalization && LoudnessNormalization::applies(settings)) {
+        using LoudnessArguments::optionValue;
+        const int rate = optionValue(args, "-ar").value_or(int(audio.sampleRate.value_or(48000)));
+        const QString filters = LoudnessNormalization::graph(*normalization, 0, optionValue(args, "-ac"), rate);
+        if (!filters.isEmpty())
+            LoudnessArguments::appendAudioFilter(args, filters);
+    }
     LoudnessArguments::addMeasurement(args, settings);
     return args;
 }
@@ -420,7 +430,8 @@ QString pathArgument(const QUrl &file)
 }
 
 std::expected<QStringList, ConversionError> arguments(const QUrl &input, const QUrl &output, const MediaInfo &info,
-                                                      const ConversionSettings &requested, EncoderProfile profile)
+                                                      const ConversionSettings &requested, EncoderProfile profile,
+                                                      const std::optional<Normalization> &normalization)
 {
     // ffmpeg's Matroska writer keeps no display matrix: a copied phone video would play sideways.
     // Encoding turns the pictures upright instead.
@@ -430,7 +441,7 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
         settings.presetID = QStringLiteral("medium");
     const bool isVideo = settings.format.isVideo();
     const std::expected<Args, ConversionError> middle =
-        isVideo ? videoArguments(info, settings, profile) : audioArguments(info, settings, profile);
+        isVideo ? videoArguments(info, settings, profile) : audioArguments(info, settings, profile, normalization);
     if (!middle)
         return std::unexpected(middle.error());
 
@@ -450,6 +461,29 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
     args << *middle;
     args << pathArgument(output);
     return args;
+}
+
+std::expected<QStringList, ConversionError> measuringArguments(const QUrl &input, const MediaInfo &info,
+                                                               const ConversionSettings &requested,
+                                                               EncoderProfile profile)
+{
+    // The conversion's own list, without its meter, tells how the audio reaches the encoder.
+    ConversionSettings settings = requested;
+    settings.replayGain = ReplayGainMode::off;
+    const std::expected<Args, ConversionError> conversion =
+        arguments(input, QUrl::fromLocalFile(s("/dev/null")), info, settings, profile);
+    if (!conversion)
+        return conversion;
+    const qsizetype inputAt = conversion->indexOf(s("-i"));
+    Args args = conversion->first(inputAt + 2);
+    args << s("-map") << s("0:a:0");
+    // An album track's cut comes first, so only the track is measured.
+    QString filters;
+    if (const qsizetype at = conversion->indexOf(s("-af"), inputAt); at >= 0 && at + 1 < conversion->size())
+        filters = conversion->at(at + 1) + QLatin1Char(',');
+    filters += LoudnessNormalization::measuringGraph(rawValue(settings.normalization), !settings.normalizeAlbums,
+                                                     LoudnessArguments::optionValue(*conversion, "-ac"));
+    return args << s("-af") << filters << s("-vn") << s("-sn") << s("-f") << s("null") << s("-");
 }
 
 std::optional<QStringList> grouped(const QList<QStringList> &singles)
@@ -499,6 +533,9 @@ std::optional<QStringList> grouped(const QList<QStringList> &singles)
             } else if (option == QLatin1String("-af")) {
                 // Each output's measuring filter is named after its place in the run.
                 value = LoudnessArguments::forOutput(value, int(index));
+                value.replace(QLatin1String("loudnorm@") + LoudnessNormalization::normalizingName(0) + QLatin1Char('='),
+                              QLatin1String("loudnorm@") + LoudnessNormalization::normalizingName(int(index))
+                                  + QLatin1Char('='));
                 ++at;
             }
         }

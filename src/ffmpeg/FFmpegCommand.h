@@ -2,6 +2,7 @@
 
 #include "ffmpeg/ConversionError.h"
 #include "ffmpeg/EncoderProfile.h"
+#include "ffmpeg/LoudnessNormalization.h"
 #include "media/MediaInfo.h"
 #include "settings/ConversionSettings.h"
 
@@ -16,8 +17,17 @@ namespace FFmpegCommand {
 
 // The list, in order, ending with the output path; or the stream the format needs but the
 // source lacks. The list is passed to the process as it is, never through a shell.
+// With `normalization`, when the settings normalise, the audio is brought to its target first.
 std::expected<QStringList, ConversionError> arguments(const QUrl &input, const QUrl &output, const MediaInfo &info,
-                                                      const ConversionSettings &settings, EncoderProfile profile);
+                                                      const ConversionSettings &settings, EncoderProfile profile,
+                                                      const std::optional<Normalization> &normalization = std::nullopt);
+
+// The measuring pass of a conversion the settings normalise: the audio decoded as the
+// conversion would feed its encoder (an album track cut, the channels it gets), measured by the
+// EBU R128 meter and, for a track of its own, loudnorm's first pass; nothing is written.
+std::expected<QStringList, ConversionError> measuringArguments(const QUrl &input, const MediaInfo &info,
+                                                               const ConversionSettings &settings,
+                                                               EncoderProfile profile);
 
 // One run of several audio conversions: the argument lists that `arguments` made for each file,
 // merged so that ffmpeg reads every input and writes every output in one start. The leading

@@ -236,6 +236,7 @@ void FFmpegJob::takeErrorOutput(QByteArrayView log)
     m_errorTail.append(bytes);
     m_muxReport.append(bytes);
     m_loudnessReport.append(bytes);
+    m_loudnormReport.append(bytes);
     m_outputTail.append(bytes);
     if (m_outputTail.size() > kept)
         m_outputTail.remove(0, m_outputTail.size() - kept);
@@ -256,6 +257,11 @@ std::optional<QList<WrittenStream>> FFmpegJob::writtenStreams(int output) const
 std::optional<Loudness> FFmpegJob::loudness(int output) const
 {
     return m_loudnessReport.loudness(output);
+}
+
+std::optional<LoudnormReading> FFmpegJob::loudnorm(const QString &name) const
+{
+    return m_loudnormReport.reading(name);
 }
 
 std::optional<FFmpegError> FFmpegJob::sourceChange(int index) const

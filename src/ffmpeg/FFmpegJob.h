@@ -62,6 +62,7 @@ public:
     std::optional<QList<WrittenStream>> writtenStreams(int output) const override;
     std::optional<FFmpegError> sourceChange(int index) const override;
     std::optional<Loudness> loudness(int output) const override;
+    std::optional<LoudnormReading> loudnorm(const QString &name) const override;
 
     // SIGSTOP holds ffmpeg where it is and SIGCONT lets it go on; its own clock keeps running,
     // so the speed it reports just after a pause is lower.
@@ -114,6 +115,7 @@ private:
     FFmpegMuxReport m_muxReport;
     FFmpegLoudnessReport m_loudnessReport;
     FFmpegMeterFrames m_meterFrames;
+    FFmpegLoudnormReport m_loudnormReport;
     QByteArray m_outputTail;
     ProgressHandler m_progress;
     // The memory file holding ffmpeg's log; -1 when the log comes through a pipe instead.

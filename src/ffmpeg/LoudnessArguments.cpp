@@ -5,9 +5,8 @@
 
 #include <optional>
 
-namespace {
+namespace LoudnessArguments {
 
-// The number an option of `args` is given, if it is.
 std::optional<int> optionValue(const QStringList &args, const char *option)
 {
     const qsizetype at = args.indexOf(QLatin1String(option));
@@ -15,10 +14,6 @@ std::optional<int> optionValue(const QStringList &args, const char *option)
     const int value = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
     return ok ? std::optional(value) : std::nullopt;
 }
-
-} // namespace
-
-namespace LoudnessArguments {
 
 void appendAudioFilter(QStringList &args, const QString &filter)
 {

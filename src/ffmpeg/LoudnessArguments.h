@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The loudness filters in one audio output's arguments: the ReplayGain meter spliced into the
 // output's "-af" (after an album track's cut, so only the track is measured), and the meter's
 // name made that of the output's place in a run of several.
 namespace LoudnessArguments {
+
+// The number an option of `args` is given, if it is.
+std::optional<int> optionValue(const QStringList &args, const char *option);
 
 // Adds `filter` to the output's audio filters in `args`: after the ones there (ffmpeg takes one
 // "-af" a stream), else as a new "-af".

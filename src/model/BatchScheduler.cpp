@@ -40,7 +40,9 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_nextLaunch(this, [this] { launchNext(); })
     , m_analysisWait(options.groupWait, std::move(options.groupWaitClock), [this] { launchNext(); })
     , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
-    , m_preparation(m_outputs, m_existing, m_companions, options.encoderProfile)
+    , m_measurements(
+          runner, options.encoderProfile, [this] { launchNext(); }, [this](const QString &message) { note(message); })
+    , m_preparation(m_outputs, m_existing, m_companions, m_measurements, options.encoderProfile)
 {
     m_journal.recoverAbandoned();
     // A higher limit during a batch fills the free slots now, not at the next outcome.
@@ -101,6 +103,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_batchNotes.clear();
     m_singleRuns.clear();
     m_existing.clear();
+    m_measurements.clear();
     m_descriptors.reset();
     Q_EMIT batchChanged();
 }
@@ -202,6 +205,7 @@ void BatchScheduler::pause()
     for (const Running &running : std::as_const(m_jobs))
         if (running.job)
             running.job->setPaused(true);
+    m_measurements.setPaused(true);
     // A held conversion has no speed; the rows show none until ffmpeg reports again.
     for (const Item &item : std::as_const(m_batch))
         if (item->status().is(ConversionStatus::converting))
@@ -218,6 +222,7 @@ void BatchScheduler::resume()
     for (const Running &running : std::as_const(m_jobs))
         if (running.job)
             running.job->setPaused(false);
+    m_measurements.setPaused(false);
     m_progress.resume();
     setPaused(false);
     launchNext();
@@ -250,6 +255,7 @@ void BatchScheduler::stop()
     // A stop copies no companions, and ends a copy under way at its next chunk.
     m_companions.cancel();
     m_companions.clear();
+    m_measurements.clear();
     setStopping(stillStopping());
     endBatch();
 }
@@ -331,11 +337,15 @@ void BatchScheduler::launchNext()
         // A file converted before is known as such before it takes a name.
         if (!m_preparation.isChecked(next, m_list, *m_batchSettings, tools->ffprobe))
             break;
+        // Normalising needs the source measured first; the measurements take the free slots.
+        if (!m_measurements.isReady(next, m_list, *m_batchSettings, tools->ffmpeg, limits.slotCount - m_runs))
+            break;
         const RunGrouping::Snapshot snapshot = groupingSnapshot();
         QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
         if (m_analysisWait.holds(RunGrouping::cutByAnalyses(snapshot, group, row, *m_batchSettings, limits)))
             break;
         m_preparation.dropUnchecked(group, *m_batchSettings);
+        m_measurements.dropUnready(group, m_list, *m_batchSettings);
         started = launch(group, *m_batchSettings, *tools);
     }
     finishCompleteAlbums();
@@ -445,8 +455,13 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     // Each outcome says so itself; a file back to waiting has none.
     if (finishing.size() < members.size())
         Q_EMIT activityChanged();
-    for (const auto &[index, error] : std::as_const(finishing))
+    for (const auto &[index, error] : std::as_const(finishing)) {
+        if (!error && m_batchSettings)
+            if (const auto said =
+                    m_measurements.outcomeNote(*members.at(index).item, *job, int(index), *m_batchSettings))
+                note(*said);
         complete(members.at(index), error, job, verdicts->albumTracks.at(index));
+    }
     runEnded();
 }
 
@@ -641,6 +656,7 @@ void BatchScheduler::cancelAllForTermination()
         if (running.job)
             running.job->cancel();
     const QDeadlineTimer deadline(m_terminationWait);
+    m_measurements.cancelForTermination(deadline);
     for (const Running &running : std::as_const(m_jobs))
         if (running.job)
             running.job->waitForStop(deadline);

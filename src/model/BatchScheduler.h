@@ -12,6 +12,7 @@
 #include "model/DescriptorLimit.h"
 #include "model/ExistingOutputs.h"
 #include "model/LaunchPreparation.h"
+#include "model/LoudnessMeasurements.h"
 #include "model/NextPass.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
@@ -234,6 +235,8 @@ private:
     RunGrouping::AnalysisWait m_analysisWait;
     // When the batch skips files converted before: which are.
     ExistingOutputs m_existing;
+    // The first pass of loudness normalisation, ahead of the launches.
+    LoudnessMeasurements m_measurements;
     // Each item's output name and arguments, or its outcome at once.
     LaunchPreparation m_preparation;
     // Outputs waiting for the rest of their album, with album values asked for.

@@ -89,7 +89,7 @@ bool hasLineBreak(const QString &text)
 } // namespace
 
 std::expected<Member, QString> prepare(const Item &item, const ConversionSettings &settings, OutputDestination &outputs,
-                                       const EncoderProfile &profile)
+                                       const EncoderProfile &profile, const std::optional<Normalization> &normalization)
 {
     const auto output = outputs.makeOutputURL(*item, settings.format);
     if (!output)
@@ -101,8 +101,8 @@ std::expected<Member, QString> prepare(const Item &item, const ConversionSetting
         return std::unexpected(*refused);
     // ffmpeg writes a hidden part file; only a finished conversion gets the reserved name.
     const QString partPath = PartFileJournal::partPathFor(outputPath, item->id().toString(QUuid::Id128).left(12));
-    const auto arguments =
-        FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(), settings, profile);
+    const auto arguments = FFmpegCommand::arguments(item->url(), QUrl::fromLocalFile(partPath), *item->info(), settings,
+                                                    profile, normalization);
     if (!arguments)
         return std::unexpected(errorDescription(arguments.error()));
     // Claimed at once, so the next file of the same run cannot take the same name.

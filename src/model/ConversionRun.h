@@ -3,6 +3,7 @@
 #include "ffmpeg/ConversionJob.h"
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
+#include "ffmpeg/LoudnessNormalization.h"
 #include "model/ConversionItem.h"
 #include "settings/ConversionSettings.h"
 #include "settings/OutputFormat.h"
@@ -45,8 +46,10 @@ struct Member
 };
 
 // The output name claimed for the item and its argument list, or the message it fails with.
+// With `normalization`, its audio is brought to its target loudness.
 std::expected<Member, QString> prepare(const Item &item, const ConversionSettings &settings, OutputDestination &outputs,
-                                       const EncoderProfile &profile);
+                                       const EncoderProfile &profile,
+                                       const std::optional<Normalization> &normalization = std::nullopt);
 // The members' argument lists merged into one run's (or the one member's own); nothing when
 // they do not merge.
 std::optional<QStringList> arguments(const QList<Member> &members);

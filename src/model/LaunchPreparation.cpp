@@ -4,6 +4,7 @@
 #include "model/ConversionItem.h"
 #include "model/ExistingOutputs.h"
 #include "model/ItemList.h"
+#include "model/LoudnessMeasurements.h"
 #include "model/OutputDestination.h"
 #include "settings/ConversionSettings.h"
 
@@ -11,10 +12,11 @@
 #include <QFileInfo>
 
 LaunchPreparation::LaunchPreparation(OutputDestination &outputs, ExistingOutputs &existing, CompanionFiles &companions,
-                                     EncoderProfile encoderProfile)
+                                     LoudnessMeasurements &measurements, EncoderProfile encoderProfile)
     : m_outputs(outputs)
     , m_existing(existing)
     , m_companions(companions)
+    , m_measurements(measurements)
     , m_encoderProfile(std::move(encoderProfile))
 {}
 
@@ -76,8 +78,12 @@ std::optional<ConversionRun::Member> LaunchPreparation::prepare(const Item &item
         return fail(QCoreApplication::translate("LaunchPreparation", "File not analyzed"));
     if (skipAlreadyConverted(item, settings))
         return std::nullopt;
+    const std::expected<std::optional<Normalization>, QString> normalization =
+        m_measurements.normalization(*item, settings);
+    if (!normalization)
+        return fail(normalization.error());
     std::expected<ConversionRun::Member, QString> member =
-        ConversionRun::prepare(item, settings, m_outputs, m_encoderProfile);
+        ConversionRun::prepare(item, settings, m_outputs, m_encoderProfile, *normalization);
     if (!member)
         return fail(member.error());
     return std::move(*member);

@@ -12,6 +12,7 @@ class CompanionFiles;
 class ConversionItem;
 class ExistingOutputs;
 class ItemList;
+class LoudnessMeasurements;
 class QUrl;
 class OutputDestination;
 struct ConversionSettings;
@@ -25,7 +26,7 @@ public:
     using Item = std::shared_ptr<ConversionItem>;
 
     LaunchPreparation(OutputDestination &outputs, ExistingOutputs &existing, CompanionFiles &companions,
-                      EncoderProfile encoderProfile);
+                      LoudnessMeasurements &measurements, EncoderProfile encoderProfile);
 
     // Whether a file was converted before is known before it takes a name: when the batch skips
     // those and `next` has no verdict yet, the waiting files are checked, a few at once ahead of
@@ -42,5 +43,6 @@ private:
     OutputDestination &m_outputs;
     ExistingOutputs &m_existing;
     CompanionFiles &m_companions;
+    LoudnessMeasurements &m_measurements;
     EncoderProfile m_encoderProfile;
 };

@@ -27,6 +27,10 @@ struct ConversionSettings
     AudioSampleRate sampleRate = AudioSampleRate::original;
     AudioChannels channels = AudioChannels::original;
     ReplayGainMode replayGain = ReplayGainMode::off;
+    // Loudness normalisation while converting: off, or the target; with `normalizeAlbums`, one
+    // gain for all files of a source folder, so the album keeps its relative levels.
+    LoudnessTarget normalization = LoudnessTarget::off;
+    bool normalizeAlbums = false;
     bool hardwareAcceleration = true;
     QSet<QString> softwareEncoders; // which of "libx264", "libx265" the located ffmpeg offers
     HardwareEncoders hardwareEncoders;

@@ -158,3 +158,35 @@ const QList<ReplayGainMode> &allReplayGainModes()
     static const QList<ReplayGainMode> all{ReplayGainMode::off, ReplayGainMode::track, ReplayGainMode::album};
     return all;
 }
+
+int rawValue(LoudnessTarget target)
+{
+    return int(target);
+}
+
+QString label(LoudnessTarget target)
+{
+    switch (target) {
+    case LoudnessTarget::off: return QCoreApplication::translate("LoudnessTarget", "Off");
+    case LoudnessTarget::streaming: return QCoreApplication::translate("LoudnessTarget", "−14 LUFS (streaming)");
+    case LoudnessTarget::podcast: return QCoreApplication::translate("LoudnessTarget", "−16 LUFS (podcasts)");
+    case LoudnessTarget::replayGain: return QCoreApplication::translate("LoudnessTarget", "−18 LUFS (ReplayGain)");
+    case LoudnessTarget::broadcast: return QCoreApplication::translate("LoudnessTarget", "−23 LUFS (broadcast)");
+    }
+    return {};
+}
+
+std::optional<LoudnessTarget> loudnessTargetFromRawValue(qint64 raw)
+{
+    for (LoudnessTarget target : allLoudnessTargets())
+        if (rawValue(target) == raw)
+            return target;
+    return std::nullopt;
+}
+
+const QList<LoudnessTarget> &allLoudnessTargets()
+{
+    static const QList<LoudnessTarget> all{LoudnessTarget::off, LoudnessTarget::streaming, LoudnessTarget::podcast,
+                                           LoudnessTarget::replayGain, LoudnessTarget::broadcast};
+    return all;
+}

@@ -15,6 +15,10 @@ enum class AudioChannels { original, stereo, mono };
 // files of one source folder).
 enum class ReplayGainMode { off, track, album };
 
+// The integrated loudness outputs are brought to, in LUFS, with a true-peak ceiling of −1 dBTP;
+// the raw value is the target (0 for off).
+enum class LoudnessTarget { off = 0, streaming = -14, podcast = -16, replayGain = -18, broadcast = -23 };
+
 QString rawValue(VideoResolution resolution);
 QString label(VideoResolution resolution);
 // Short-side limit in pixels; absent for `original`.
@@ -36,3 +40,8 @@ QString rawValue(ReplayGainMode mode);
 QString label(ReplayGainMode mode);
 std::optional<ReplayGainMode> replayGainModeFromRawValue(QStringView raw);
 const QList<ReplayGainMode> &allReplayGainModes();
+
+int rawValue(LoudnessTarget target);
+QString label(LoudnessTarget target);
+std::optional<LoudnessTarget> loudnessTargetFromRawValue(qint64 raw);
+const QList<LoudnessTarget> &allLoudnessTargets();

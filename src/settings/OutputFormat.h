@@ -52,6 +52,8 @@ public:
     QString fileExtension() const;
     bool supportsCoverArt() const;
     constexpr bool isVideo() const { return m_case >= mp4; }
+    // Whether the format keeps every sample as it is given (FLAC, WAV, AIFF, ALAC).
+    constexpr bool isLossless() const { return m_case == flac || m_case == wav || m_case == aiff || m_case == alac; }
     QList<QualityPreset> presets() const;
     QString defaultPresetID() const;
     bool hasPreset(QStringView presetID) const;

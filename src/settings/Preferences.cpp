@@ -63,6 +63,8 @@ ConversionSettings Preferences::conversionSettings() const
     settings.sampleRate = sampleRate();
     settings.channels = channels();
     settings.replayGain = replayGain();
+    settings.normalization = normalization();
+    settings.normalizeAlbums = normalizeAlbums();
     settings.hardwareAcceleration = hardwareAcceleration();
     settings.keepSourceDates = keepSourceDates();
     settings.skipAlreadyConverted = skipAlreadyConverted();

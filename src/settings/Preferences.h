@@ -110,6 +110,10 @@ private:
     PELORIN_PREFERENCE(AudioSampleRate, sampleRate, setSampleRate, "sampleRate", AudioSampleRate::original, nullptr)
     PELORIN_PREFERENCE(AudioChannels, channels, setChannels, "channels", AudioChannels::original, nullptr)
     PELORIN_PREFERENCE(ReplayGainMode, replayGain, setReplayGain, "replayGain", ReplayGainMode::off, nullptr)
+    // "Normalize loudness": the target, off by default; with album mode one gain per folder.
+    PELORIN_PREFERENCE(LoudnessTarget, normalization, setNormalization, "normalizeLoudness", LoudnessTarget::off,
+                       nullptr)
+    PELORIN_PREFERENCE(bool, normalizeAlbums, setNormalizeAlbums, "normalizeAlbums", false, nullptr)
     PELORIN_PREFERENCE(OutputLocation, outputLocation, setOutputLocation, "outputLocation",
                        OutputLocation::sourceFolder, nullptr)
     PELORIN_PREFERENCE(QString, outputFolderPath, setOutputFolderPath, "outputFolder", QString(), nullptr)

@@ -183,6 +183,18 @@ struct SettingCodec<ReplayGainMode>
 };
 
 template<>
+struct SettingCodec<LoudnessTarget>
+{
+    static std::optional<LoudnessTarget> decode(const QVariant &value)
+    {
+        if (!SettingCodecDetail::isInteger(value))
+            return std::nullopt;
+        return loudnessTargetFromRawValue(value.toLongLong());
+    }
+    static QVariant encode(LoudnessTarget value) { return rawValue(value); }
+};
+
+template<>
 struct SettingCodec<OutputLocation>
 {
     static std::optional<OutputLocation> decode(const QVariant &value)

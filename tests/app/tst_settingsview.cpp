@@ -209,11 +209,12 @@ private Q_SLOTS:
         SettingsView &view = *h.view;
         QCOMPARE(view.width(), 500);
         QVERIFY(!view.isModal());
-        QCOMPARE(sectionTitles(view), strings({"Conversion", "Output names", "Updates", "ffmpeg"}));
+        QCOMPARE(sectionTitles(view), strings({"Conversion", "Loudness", "Output names", "Updates", "ffmpeg"}));
         QCOMPARE(toggleTitles(view),
                  strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
                           "Skip files already converted", "Copy covers, lyrics and cue sheets",
                           "Write ReplayGain values", "Album values for each folder", "Play a sound when finished",
+                          "Keep each album's relative levels",
                           "Replace characters other systems cannot store", "Install updates automatically"}));
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
@@ -554,6 +555,49 @@ private Q_SLOTS:
         QCOMPARE(encoding->currentText(), str("Japanese (Shift-JIS)"));
         preferences.setCueSheetEncoding(str("automatic"));
         QCOMPARE(encoding->currentIndex(), 0);
+    }
+
+    // "Normalize loudness" offers the targets, stores the one chosen and follows the preferences;
+    // album mode goes with a target, and the note says what a lossless or video format means.
+    void normalizationPicker()
+    {
+        Harness h;
+        SettingsView &view = *h.view;
+        Preferences &preferences = h.preferences();
+        auto *picker = child<QComboBox>(view, "normalizationPicker");
+        auto *albums = child<QCheckBox>(view, "normalizeAlbumsToggle");
+        auto *note = child<QLabel>(view, "normalizationNote");
+        QCOMPARE(picker->accessibleName(), str("Normalize loudness"));
+        QStringList offered;
+        for (int index = 0; index < picker->count(); ++index)
+            offered << picker->itemText(index);
+        QCOMPARE(offered,
+                 strings({"Off", "−14 LUFS (streaming)", "−16 LUFS (podcasts)", "−18 LUFS (ReplayGain)",
+                          "−23 LUFS (broadcast)"}));
+        QCOMPARE(picker->currentIndex(), 0);
+        QVERIFY(!albums->isEnabled());
+        QVERIFY(note->isHidden());
+
+        picker->setCurrentIndex(2);
+        Q_EMIT picker->activated(2);
+        QCOMPARE(preferences.normalization(), LoudnessTarget::podcast);
+        QVERIFY(albums->isEnabled());
+        albums->click();
+        QVERIFY(preferences.normalizeAlbums());
+
+        preferences.setFormat(OutputFormat::flac);
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), str("Normalized FLAC files will not be bit-identical to their sources."));
+        preferences.setFormat(OutputFormat::mp3);
+        QVERIFY(note->isHidden());
+        preferences.setFormat(OutputFormat::mp4);
+        QVERIFY(note->text().contains(str("converted without normalizing")));
+
+        preferences.setNormalization(LoudnessTarget::broadcast);
+        QCOMPARE(picker->currentText(), str("−23 LUFS (broadcast)"));
+        preferences.setNormalization(LoudnessTarget::off);
+        QCOMPARE(picker->currentIndex(), 0);
+        QVERIFY(note->isHidden());
     }
 
     // The output names section: a preset or a custom pattern is stored once it is one, with an

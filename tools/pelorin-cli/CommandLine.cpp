@@ -56,6 +56,37 @@ void addPaths(ConvertRequest &request, const QStringList &arguments, qsizetype f
         addPath(request, arguments.at(i), i);
 }
 
+// "-16" (or "-16.0") for one of the offered targets, "off" for none; nothing for any other value.
+std::optional<LoudnessTarget> loudnessTarget(const QString &value)
+{
+    if (value == QLatin1String("off"))
+        return LoudnessTarget::off;
+    bool ok = false;
+    const double lufs = value.toDouble(&ok);
+    if (!ok || lufs == 0)
+        return std::nullopt;
+    for (LoudnessTarget target : allLoudnessTargets())
+        if (double(rawValue(target)) == lufs)
+            return target;
+    return std::nullopt;
+}
+
+// Normalising re-encodes the audio: a stream copy or a video format would not carry it out.
+std::optional<UsageError> normalizationProblem(const ConvertRequest &request)
+{
+    if (request.normalizeAlbums && request.normalization == LoudnessTarget::off)
+        return UsageError{QStringLiteral("--normalize-album goes with --normalize LUFS")};
+    if (request.normalization == LoudnessTarget::off)
+        return std::nullopt;
+    if (request.presetID == QLatin1String("copy"))
+        return UsageError{QStringLiteral("--normalize cannot go with -p copy: a stream copy keeps the audio as it is, "
+                                         "and normalizing means encoding it")};
+    if (request.format.isVideo())
+        return UsageError{QStringLiteral("--normalize applies to audio formats; %1 is a video format")
+                              .arg(request.format.rawValue())};
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace CommandLine {
@@ -72,8 +103,8 @@ QString usage()
         "                      [--keep-dates|--no-keep-dates] [--skip-existing|--no-skip-existing]\n"
         "                      [--companions|--no-companions] [--name PATTERN]\n"
         "                      [--replace-unsafe|--no-replace-unsafe] [--shard K/N] [--files-from FILE [-0]]\n"
-        "                      [--replaygain track|album|off] [--cue-encoding NAME] [--json] [--ffmpeg PATH]\n"
-        "                      [-q|--quiet] [PATH...]\n"
+        "                      [--replaygain track|album|off] [--normalize LUFS [--normalize-album]]\n"
+        "                      [--cue-encoding NAME] [--json] [--ffmpeg PATH] [-q|--quiet] [PATH...]\n"
         "  pelorin-cli --help | --version\n"
         "\n"
         "PATH may be files or folders; folders are searched for audio and video files.\n"
@@ -91,7 +122,10 @@ QString usage()
         "values (FLAC, Ogg, Opus, MP3, AIFF, WMA); album adds the values of each album (the files\n"
         "of one folder, the tracks of one cue sheet), written once all its files are converted.\n"
         "An album file with a cue sheet converts as its tracks; --cue-encoding reads sheets that\n"
-        "are not UTF-8 in NAME (automatic: Windows-1252; ISO-8859-1, windows-1251, Shift_JIS...).\n");
+        "are not UTF-8 in NAME (automatic: Windows-1252; ISO-8859-1, windows-1251, Shift_JIS...).\n"
+        "--normalize LUFS brings each output to -14, -16, -18 or -23 LUFS (true peak at most\n"
+        "-1 dBTP) with ffmpeg's two-pass loudnorm; with --normalize-album the files of each\n"
+        "folder get one gain, keeping their relative levels. Audio formats only.\n");
 }
 
 std::expected<ConvertRequest, UsageError> parseProbe(const QStringList &arguments)
@@ -145,7 +179,7 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
             || argument == QLatin1String("--jobs") || argument == QLatin1String("--ffmpeg")
             || argument == QLatin1String("--shard") || argument == QLatin1String("--files-from")
             || argument == QLatin1String("--name") || argument == QLatin1String("--replaygain")
-            || argument == QLatin1String("--cue-encoding");
+            || argument == QLatin1String("--cue-encoding") || argument == QLatin1String("--normalize");
         if (takesValue) {
             const auto value = valueOf(arguments, i);
             if (!value)
@@ -182,6 +216,11 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
                 if (!mode)
                     return std::unexpected(invalid(argument, *value, QStringLiteral("track, album, off")));
                 request.replayGain = *mode;
+            } else if (argument == QLatin1String("--normalize")) {
+                const std::optional<LoudnessTarget> target = loudnessTarget(*value);
+                if (!target)
+                    return std::unexpected(invalid(argument, *value, QStringLiteral("-14, -16, -18, -23 (LUFS), off")));
+                request.normalization = *target;
             } else if (argument == QLatin1String("-o") || argument == QLatin1String("--output")) {
                 if (value->isEmpty())
                     return std::unexpected(UsageError{QStringLiteral("the output folder must not be empty")});
@@ -222,6 +261,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
         } else if (argument == QLatin1String("--replace-unsafe") || argument == QLatin1String("--no-replace-unsafe")) {
             request.unsafeCharacters =
                 argument == QLatin1String("--replace-unsafe") ? UnsafeCharacters::replace : UnsafeCharacters::keep;
+        } else if (argument == QLatin1String("--normalize-album")) {
+            request.normalizeAlbums = true;
         } else if (argument == QLatin1String("-0") || argument == QLatin1String("--null")) {
             request.nulSeparated = true;
         } else if (argument == QLatin1String("--json")) {
@@ -249,6 +290,8 @@ std::expected<ConvertRequest, UsageError> parseConvert(const QStringList &argume
     if (!format->hasPreset(request.presetID))
         return std::unexpected(
             invalid(QStringLiteral("-p"), request.presetID, presetIDs(*format).join(QStringLiteral(", "))));
+    if (const std::optional<UsageError> problem = normalizationProblem(request))
+        return std::unexpected(*problem);
     if (request.nulSeparated && !request.filesFrom)
         return std::unexpected(UsageError{QStringLiteral("-0 goes with --files-from")});
     if (request.paths.isEmpty() && !request.filesFrom)

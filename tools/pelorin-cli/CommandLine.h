@@ -21,6 +21,8 @@ struct ConvertRequest
     AudioSampleRate sampleRate = AudioSampleRate::original;
     AudioChannels channels = AudioChannels::original;
     ReplayGainMode replayGain = ReplayGainMode::off;
+    LoudnessTarget normalization = LoudnessTarget::off;
+    bool normalizeAlbums = false; // one gain per source folder
     std::optional<QString> outputFolder;
     bool preserveFolders = true;
     std::optional<int> concurrency;

@@ -79,6 +79,8 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     preferences.setSampleRate(request.sampleRate);
     preferences.setChannels(request.channels);
     preferences.setReplayGain(request.replayGain);
+    preferences.setNormalization(request.normalization);
+    preferences.setNormalizeAlbums(request.normalizeAlbums);
     preferences.setHardwareAcceleration(request.hardwareAcceleration);
     preferences.setPreserveFolderStructure(request.preserveFolders);
     preferences.setPlaySoundWhenDone(false);
@@ -183,6 +185,10 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
         report(stderr, QStringLiteral("skipped: ") + url.toLocalFile() + QStringLiteral(": ") + reason);
     });
 
+    if (request.normalization != LoudnessTarget::off && request.format.isLossless())
+        report(stderr,
+               QStringLiteral("note: normalized %1 outputs are not bit-identical to their sources")
+                   .arg(request.format.displayName()));
     const QList<GivenPath> present = usablePaths(paths, [&](const GivenPath &path, const QString &reason) {
         anyFailed = true;
         OutcomePrinter::print(stdout, outcome.line(QStringLiteral("failed"), path.display, reason));

@@ -3,6 +3,7 @@
 #include "AppColors.h"
 #include "AppPanels.h"
 #include "NamePatternPicker.h"
+#include "NormalizationPicker.h"
 #include "ObjectNames.h"
 #include "media/Formatting.h"
 #include "model/AppModel.h"
@@ -71,6 +72,7 @@ SettingsView::SettingsView(AppModel &model, Updater *updater, QWidget *parent, A
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(conversionSection());
+    layout->addWidget(new NormalizationPicker(m_model.preferences()));
     m_names = new NamePatternPicker(m_model);
     layout->addWidget(m_names);
     layout->addWidget(updatesSection());

@@ -806,6 +806,60 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>LoudnessMeasurements</name>
+    <message>
+        <source>The loudness could not be measured: %1</source>
+        <translation>Die Lautheit konnte nicht gemessen werden: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg hat die gemessene Lautheit nicht gemeldet.</translation>
+    </message>
+    <message>
+        <source>%1: the album is raised by %2 dB, to %3 LUFS rather than %4, so that its loudest peak stays at %5 dBTP</source>
+        <translation>%1: Das Album wird um %2 dB angehoben, auf %3 LUFS statt %4, damit seine höchste Spitze bei %5 dBTP bleibt</translation>
+    </message>
+    <message>
+        <source>%1 is silent: it is converted without a gain</source>
+        <translation>%1 ist stumm: Die Datei wird ohne Verstärkung konvertiert</translation>
+    </message>
+    <message>
+        <source>one gain would take its peaks past %1 dBTP</source>
+        <translation>eine einzige Verstärkung ihre Spitzen über %1 dBTP heben würde</translation>
+    </message>
+    <message>
+        <source>its loudness range is wider than %1 LU</source>
+        <translation>ihr Lautheitsumfang größer als %1 LU ist</translation>
+    </message>
+    <message>
+        <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
+        <translation>%1: ffmpeg hat die Datei dynamisch normalisiert (der Pegel folgt der Musik, die Spitzen werden begrenzt), da %2</translation>
+    </message>
+</context>
+<context>
+    <name>LoudnessTarget</name>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>−14 LUFS (streaming)</source>
+        <translation>−14 LUFS (Streaming)</translation>
+    </message>
+    <message>
+        <source>−16 LUFS (podcasts)</source>
+        <translation>−16 LUFS (Podcasts)</translation>
+    </message>
+    <message>
+        <source>−18 LUFS (ReplayGain)</source>
+        <translation>−18 LUFS (ReplayGain)</translation>
+    </message>
+    <message>
+        <source>−23 LUFS (broadcast)</source>
+        <translation>−23 LUFS (Rundfunk)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -960,6 +1014,37 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     <message>
         <source>Album/01 Title</source>
         <translation>Album/01 Titel</translation>
+    </message>
+</context>
+<context>
+    <name>NormalizationPicker</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Lautheit</translation>
+    </message>
+    <message>
+        <source>Normalize loudness</source>
+        <translation>Lautheit normalisieren</translation>
+    </message>
+    <message>
+        <source>Keep each album&apos;s relative levels</source>
+        <translation>Relative Pegel jedes Albums beibehalten</translation>
+    </message>
+    <message>
+        <source>The files of one folder get one gain, from their loudness together.</source>
+        <translation>Die Dateien eines Ordners erhalten eine gemeinsame Verstärkung, aus ihrer gemeinsamen Lautheit.</translation>
+    </message>
+    <message>
+        <source>%1 is a video format: its files are converted without normalizing.</source>
+        <translation>%1 ist ein Videoformat: Seine Dateien werden ohne Normalisierung konvertiert.</translation>
+    </message>
+    <message>
+        <source>Normalized %1 files will not be bit-identical to their sources.</source>
+        <translation>Normalisierte %1-Dateien sind nicht bitgenau mit ihren Quellen.</translation>
+    </message>
+    <message>
+        <source>Each file is measured first, then converted at the chosen loudness with its true peak at most −1 dBTP. Audio formats only.</source>
+        <translation>Jede Datei wird zuerst gemessen und dann mit der gewählten Lautheit konvertiert, ihre True-Peak-Spitze höchstens −1 dBTP. Nur Audioformate.</translation>
     </message>
 </context>
 <context>

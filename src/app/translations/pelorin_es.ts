@@ -806,6 +806,60 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>LoudnessMeasurements</name>
+    <message>
+        <source>The loudness could not be measured: %1</source>
+        <translation>No se pudo medir la sonoridad: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg no informó de la sonoridad que midió.</translation>
+    </message>
+    <message>
+        <source>%1: the album is raised by %2 dB, to %3 LUFS rather than %4, so that its loudest peak stays at %5 dBTP</source>
+        <translation>%1: el álbum se sube %2 dB, a %3 LUFS en lugar de %4, para que su pico más alto se quede en %5 dBTP</translation>
+    </message>
+    <message>
+        <source>%1 is silent: it is converted without a gain</source>
+        <translation>%1 está en silencio: se convierte sin ganancia</translation>
+    </message>
+    <message>
+        <source>one gain would take its peaks past %1 dBTP</source>
+        <translation>una sola ganancia llevaría sus picos por encima de %1 dBTP</translation>
+    </message>
+    <message>
+        <source>its loudness range is wider than %1 LU</source>
+        <translation>su rango de sonoridad supera %1 LU</translation>
+    </message>
+    <message>
+        <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
+        <translation>%1: ffmpeg lo normalizó de forma dinámica (el nivel sigue a la música, los picos se limitan), ya que %2</translation>
+    </message>
+</context>
+<context>
+    <name>LoudnessTarget</name>
+    <message>
+        <source>Off</source>
+        <translation>Desactivada</translation>
+    </message>
+    <message>
+        <source>−14 LUFS (streaming)</source>
+        <translation>−14 LUFS (streaming)</translation>
+    </message>
+    <message>
+        <source>−16 LUFS (podcasts)</source>
+        <translation>−16 LUFS (pódcasts)</translation>
+    </message>
+    <message>
+        <source>−18 LUFS (ReplayGain)</source>
+        <translation>−18 LUFS (ReplayGain)</translation>
+    </message>
+    <message>
+        <source>−23 LUFS (broadcast)</source>
+        <translation>−23 LUFS (radiodifusión)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -960,6 +1014,37 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     <message>
         <source>Album/01 Title</source>
         <translation>Álbum/01 Título</translation>
+    </message>
+</context>
+<context>
+    <name>NormalizationPicker</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Sonoridad</translation>
+    </message>
+    <message>
+        <source>Normalize loudness</source>
+        <translation>Normalizar la sonoridad</translation>
+    </message>
+    <message>
+        <source>Keep each album&apos;s relative levels</source>
+        <translation>Mantener los niveles relativos de cada álbum</translation>
+    </message>
+    <message>
+        <source>The files of one folder get one gain, from their loudness together.</source>
+        <translation>Los archivos de una carpeta reciben una sola ganancia, según su sonoridad en conjunto.</translation>
+    </message>
+    <message>
+        <source>%1 is a video format: its files are converted without normalizing.</source>
+        <translation>%1 es un formato de vídeo: sus archivos se convierten sin normalizar.</translation>
+    </message>
+    <message>
+        <source>Normalized %1 files will not be bit-identical to their sources.</source>
+        <translation>Los archivos %1 normalizados no serán idénticos bit a bit a sus fuentes.</translation>
+    </message>
+    <message>
+        <source>Each file is measured first, then converted at the chosen loudness with its true peak at most −1 dBTP. Audio formats only.</source>
+        <translation>Cada archivo se mide primero y luego se convierte a la sonoridad elegida, con su pico real a −1 dBTP como máximo. Solo formatos de audio.</translation>
     </message>
 </context>
 <context>

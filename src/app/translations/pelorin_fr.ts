@@ -806,6 +806,60 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>LoudnessMeasurements</name>
+    <message>
+        <source>The loudness could not be measured: %1</source>
+        <translation>La sonie n’a pas pu être mesurée : %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>ffmpeg n’a pas indiqué la sonie mesurée.</translation>
+    </message>
+    <message>
+        <source>%1: the album is raised by %2 dB, to %3 LUFS rather than %4, so that its loudest peak stays at %5 dBTP</source>
+        <translation>%1 : l’album est relevé de %2 dB, à %3 LUFS au lieu de %4, pour que sa crête la plus forte reste à %5 dBTP</translation>
+    </message>
+    <message>
+        <source>%1 is silent: it is converted without a gain</source>
+        <translation>%1 est silencieux : il est converti sans gain</translation>
+    </message>
+    <message>
+        <source>one gain would take its peaks past %1 dBTP</source>
+        <translation>un gain unique porterait ses crêtes au-delà de %1 dBTP</translation>
+    </message>
+    <message>
+        <source>its loudness range is wider than %1 LU</source>
+        <translation>sa plage de sonie dépasse %1 LU</translation>
+    </message>
+    <message>
+        <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
+        <translation>%1 : ffmpeg l’a normalisé de façon dynamique (le niveau suit la musique, les crêtes sont limitées), car %2</translation>
+    </message>
+</context>
+<context>
+    <name>LoudnessTarget</name>
+    <message>
+        <source>Off</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>−14 LUFS (streaming)</source>
+        <translation>−14 LUFS (streaming)</translation>
+    </message>
+    <message>
+        <source>−16 LUFS (podcasts)</source>
+        <translation>−16 LUFS (podcasts)</translation>
+    </message>
+    <message>
+        <source>−18 LUFS (ReplayGain)</source>
+        <translation>−18 LUFS (ReplayGain)</translation>
+    </message>
+    <message>
+        <source>−23 LUFS (broadcast)</source>
+        <translation>−23 LUFS (diffusion)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -960,6 +1014,37 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     <message>
         <source>Album/01 Title</source>
         <translation>Album/01 Titre</translation>
+    </message>
+</context>
+<context>
+    <name>NormalizationPicker</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Sonie</translation>
+    </message>
+    <message>
+        <source>Normalize loudness</source>
+        <translation>Normaliser la sonie</translation>
+    </message>
+    <message>
+        <source>Keep each album&apos;s relative levels</source>
+        <translation>Garder les niveaux relatifs de chaque album</translation>
+    </message>
+    <message>
+        <source>The files of one folder get one gain, from their loudness together.</source>
+        <translation>Les fichiers d’un même dossier reçoivent un seul gain, calculé sur leur sonie commune.</translation>
+    </message>
+    <message>
+        <source>%1 is a video format: its files are converted without normalizing.</source>
+        <translation>%1 est un format vidéo : ses fichiers sont convertis sans normalisation.</translation>
+    </message>
+    <message>
+        <source>Normalized %1 files will not be bit-identical to their sources.</source>
+        <translation>Les fichiers %1 normalisés ne seront pas identiques bit à bit à leurs sources.</translation>
+    </message>
+    <message>
+        <source>Each file is measured first, then converted at the chosen loudness with its true peak at most −1 dBTP. Audio formats only.</source>
+        <translation>Chaque fichier est d’abord mesuré, puis converti à la sonie choisie, sa crête vraie à −1 dBTP au plus. Formats audio uniquement.</translation>
     </message>
 </context>
 <context>

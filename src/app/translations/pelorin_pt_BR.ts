@@ -806,6 +806,60 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>LoudnessMeasurements</name>
+    <message>
+        <source>The loudness could not be measured: %1</source>
+        <translation>Não foi possível medir a loudness: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg did not report the loudness it measured.</source>
+        <translation>O ffmpeg não informou a loudness que mediu.</translation>
+    </message>
+    <message>
+        <source>%1: the album is raised by %2 dB, to %3 LUFS rather than %4, so that its loudest peak stays at %5 dBTP</source>
+        <translation>%1: o álbum é elevado em %2 dB, para %3 LUFS em vez de %4, para que seu pico mais alto fique em %5 dBTP</translation>
+    </message>
+    <message>
+        <source>%1 is silent: it is converted without a gain</source>
+        <translation>%1 está em silêncio: é convertido sem ganho</translation>
+    </message>
+    <message>
+        <source>one gain would take its peaks past %1 dBTP</source>
+        <translation>um único ganho levaria seus picos além de %1 dBTP</translation>
+    </message>
+    <message>
+        <source>its loudness range is wider than %1 LU</source>
+        <translation>sua faixa de loudness passa de %1 LU</translation>
+    </message>
+    <message>
+        <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
+        <translation>%1: o ffmpeg o normalizou de forma dinâmica (o nível acompanha a música, os picos são limitados), pois %2</translation>
+    </message>
+</context>
+<context>
+    <name>LoudnessTarget</name>
+    <message>
+        <source>Off</source>
+        <translation>Desativada</translation>
+    </message>
+    <message>
+        <source>−14 LUFS (streaming)</source>
+        <translation>−14 LUFS (streaming)</translation>
+    </message>
+    <message>
+        <source>−16 LUFS (podcasts)</source>
+        <translation>−16 LUFS (podcasts)</translation>
+    </message>
+    <message>
+        <source>−18 LUFS (ReplayGain)</source>
+        <translation>−18 LUFS (ReplayGain)</translation>
+    </message>
+    <message>
+        <source>−23 LUFS (broadcast)</source>
+        <translation>−23 LUFS (radiodifusão)</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Toolbar</source>
@@ -960,6 +1014,37 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     <message>
         <source>Album/01 Title</source>
         <translation>Álbum/01 Título</translation>
+    </message>
+</context>
+<context>
+    <name>NormalizationPicker</name>
+    <message>
+        <source>Loudness</source>
+        <translation>Loudness</translation>
+    </message>
+    <message>
+        <source>Normalize loudness</source>
+        <translation>Normalizar a loudness</translation>
+    </message>
+    <message>
+        <source>Keep each album&apos;s relative levels</source>
+        <translation>Manter os níveis relativos de cada álbum</translation>
+    </message>
+    <message>
+        <source>The files of one folder get one gain, from their loudness together.</source>
+        <translation>Os arquivos de uma pasta recebem um único ganho, a partir da loudness do conjunto.</translation>
+    </message>
+    <message>
+        <source>%1 is a video format: its files are converted without normalizing.</source>
+        <translation>%1 é um formato de vídeo: seus arquivos são convertidos sem normalização.</translation>
+    </message>
+    <message>
+        <source>Normalized %1 files will not be bit-identical to their sources.</source>
+        <translation>Os arquivos %1 normalizados não serão idênticos bit a bit às suas fontes.</translation>
+    </message>
+    <message>
+        <source>Each file is measured first, then converted at the chosen loudness with its true peak at most −1 dBTP. Audio formats only.</source>
+        <translation>Cada arquivo é medido primeiro e depois convertido na loudness escolhida, com o pico real em no máximo −1 dBTP. Apenas formatos de áudio.</translation>
     </message>
 </context>
 <context>
