@@ -371,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(!view->findChild<QCheckBox *>(str("installAutomaticallyToggle")));
         QVERIFY(!child<QPushButton>(view, "checkNowButton")->isVisible());
         QVERIFY(!child<QPushButton>(view, "restartNowButton")->isVisible());
-        QCOMPARE(view->findChildren<QCheckBox *>().size(), 9); // the Conversion and Output names toggles
+        QCOMPARE(view->findChildren<QCheckBox *>().size(), 10); // the Conversion, Loudness and Output names toggles
         // Nothing waits on the clock to ask the server later, and nothing asked it yet.
         QCOMPARE(clock->timerCount(), 0);
         QCOMPARE(copy.server.requestedPaths(), QStringList());
