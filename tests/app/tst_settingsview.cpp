@@ -210,12 +210,12 @@ private Q_SLOTS:
         QCOMPARE(view.width(), 500);
         QVERIFY(!view.isModal());
         QCOMPARE(sectionTitles(view), strings({"Conversion", "Loudness", "Output names", "Updates", "ffmpeg"}));
-        QCOMPARE(toggleTitles(view),
-                 strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
-                          "Skip files already converted", "Copy covers, lyrics and cue sheets",
-                          "Write ReplayGain values", "Album values for each folder", "Play a sound when finished",
-                          "Keep each album's relative levels",
-                          "Replace characters other systems cannot store", "Install updates automatically"}));
+        QCOMPARE(
+            toggleTitles(view),
+            strings({"Hardware acceleration (VA-API)", "Keep subfolders", "Keep the source's dates",
+                     "Skip files already converted", "Copy covers, lyrics and cue sheets", "Write ReplayGain values",
+                     "Album values for each folder", "Play a sound when finished", "Keep each album's relative levels",
+                     "Replace characters other systems cannot store", "Install updates automatically"}));
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->minimum(), 1);
         QCOMPARE(child<QSpinBox>(view, "concurrencyStepper")->maximum(), 16);
         QCOMPARE(child<QLabel>(view, "versionLabel")->text(),
