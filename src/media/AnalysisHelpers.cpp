@@ -29,6 +29,8 @@ constexpr int requestsPerHelper = 500;
 // this only compete with the encoders for the cores; two keep one stalled file (a network mount
 // that does not answer) from holding all the others. Further requests wait for a free helper.
 constexpr int helpersAtOnce = 2;
+// With fewer free descriptors than this, one helper at a time.
+constexpr int leanBelow = 2 * ChildLaunch::descriptorsAStartTakes;
 
 // Resumes once: when the process has more output, has ended, failed to start or is gone, or
 // when `limit` (if above zero) has passed. Reports whether the limit ran out. QCoro 0.8's
@@ -183,6 +185,18 @@ AnalysisHelpers::~AnalysisHelpers()
         helper->process->closeWriteChannel();
 }
 
+void AnalysisHelpers::yieldDescriptors()
+{
+    m_lean = true;
+    for (const auto &helper : m_idle) {
+        helper->process->closeWriteChannel();
+        // Its pipes and process descriptor are given back now, not at the next pass.
+        helper->process->close();
+    }
+    m_live -= int(m_idle.size());
+    m_idle.clear();
+}
+
 std::optional<QString> AnalysisHelpers::locate()
 {
     if (!QCoreApplication::instance())
@@ -322,7 +336,11 @@ QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> A
 
     // Requests take helpers in the order they came: one arriving while others wait, or while one
     // is being woken for a helper just freed, goes behind them rather than take that helper.
-    const auto noneFree = [this] { return m_idle.empty() && m_live >= helpersAtOnce; };
+    // A second helper is started only while descriptors are plentiful: under a low limit of
+    // open files the conversions need them more than the analyses need speed.
+    if (!m_lean && m_idle.empty() && m_live > 0 && !ChildLaunch::descriptorsFree(leanBelow))
+        m_lean = true;
+    const auto noneFree = [this] { return m_idle.empty() && m_live >= (m_lean ? 1 : helpersAtOnce); };
     if (noneFree() || !m_waitingForHelper.empty() || m_wakesUnderway > 0) {
         bool atFront = false;
         do {

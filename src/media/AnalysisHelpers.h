@@ -59,6 +59,11 @@ public:
     QCoro::Task<std::expected<Report, Declined>> report(QString path, QUrl ffprobe,
                                                         std::chrono::milliseconds idleLimit);
 
+    // The limit of open files is short for the conversions: idle helpers end now and give their
+    // descriptors back (a busy one once it is idle and this is asked again), and from now on
+    // one helper at most runs.
+    void yieldDescriptors();
+
 private:
     struct Helper;
     enum class Agreement { unknown, checking, agrees, differs };
@@ -78,6 +83,8 @@ private:
     std::vector<std::unique_ptr<Helper>> m_idle;
     // Helpers running or starting, idle or busy.
     int m_live = 0;
+    // One helper at most: descriptors are short.
+    bool m_lean = false;
     std::vector<std::coroutine_handle<>> m_waitingForHelper;
     // Waiting requests resumed for a freed helper that have not yet taken it.
     int m_wakesUnderway = 0;

@@ -281,7 +281,7 @@ void AppModel::analysisEnded()
 {
     updateAnalysisIdle();
     // The batch may have waited for this analysis, to take the file or to end.
-    m_scheduler.launchNext();
+    m_scheduler.analysisEnded();
 }
 
 bool AppModel::isAnalysisIdle() const

@@ -4,6 +4,7 @@
 #include "model/ItemList.h"
 #include "model/ToolRunner.h"
 #include "model/ToolState.h"
+#include "process/ChildLaunch.h"
 #include "process/Detached.h"
 #include "settings/Preferences.h"
 
@@ -179,6 +180,12 @@ void BatchScheduler::retry(const Item &item)
         item->setStatus(ConversionStatus::waiting);
         setConverting(true);
     }
+    launchNext();
+}
+
+void BatchScheduler::analysisEnded()
+{
+    m_descriptors.analysisEnded();
     launchNext();
 }
 
@@ -402,6 +409,10 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
     }
     if (const std::optional<QString> problem = m_journal.takeProblem())
         note(*problem);
+    // Under a low limit of open files the analysis helpers kept for reuse give theirs to the
+    // conversions, before a start fails for want of them.
+    if (!ChildLaunch::descriptorsFree(2 * ChildLaunch::descriptorsAStartTakes))
+        m_runner.yieldDescriptors();
     const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, sources);
     const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + *arguments;
     for (const Member &member : std::as_const(members)) {
@@ -437,12 +448,20 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     // The outcomes settled now, by member; in a shared run the others go back to waiting.
     QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing;
     QSet<QUuid> heldBack; // could not start for want of descriptors
+    // Files still being analysed: their analyses give back the descriptors they hold.
+    const bool analysing = m_list.count(ConversionStatus::probing) > 0;
+    const bool lacked = std::ranges::any_of(verdicts->errors, [](const std::optional<FFmpegError> &error) {
+        return error && error->is(FFmpegError::tooManyOpenFiles);
+    });
+    // Analysis helpers kept for reuse give theirs to the conversions.
+    if (lacked)
+        m_runner.yieldDescriptors();
     for (qsizetype index = 0; index < members.size(); ++index) {
         const Member &member = members.at(index);
         const ConversionRun::Ended ended{verdicts->errors.at(index), !m_list.contains(member.item),
                                          verdicts->ranWell ? std::nullopt : job->sourceChange(int(index))};
-        const ConversionRun::Outcome outcome = ConversionRun::settle(ended, members.size() == 1, !m_isConverting,
-                                                                     m_descriptors.mayWait(member.item->id(), m_runs));
+        const ConversionRun::Outcome outcome = ConversionRun::settle(
+            ended, members.size() == 1, !m_isConverting, m_descriptors.mayWait(member.item->id(), m_runs, analysing));
         if (outcome.kind == ConversionRun::Outcome::heldBack)
             heldBack.insert(member.item->id());
         if (outcome.kind == ConversionRun::Outcome::finished)
@@ -450,7 +469,7 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
         else
             returnToWaiting(member, outcome.kind == ConversionRun::Outcome::backToWaiting);
     }
-    if (const std::optional<QString> fewer = m_descriptors.runEnded(!heldBack.isEmpty(), m_runs, heldBack))
+    if (const std::optional<QString> fewer = m_descriptors.runEnded(!heldBack.isEmpty(), m_runs, analysing, heldBack))
         note(*fewer);
     // Each outcome says so itself; a file back to waiting has none.
     if (finishing.size() < members.size())

@@ -124,6 +124,9 @@ public:
     // deletes the part files. Never returns to the event loop.
     void cancelAllForTermination();
 
+    // An analysis ended: the batch may take its file, end, or start a file that waited for the
+    // descriptors the analysis held.
+    void analysisEnded();
     // An item analysed during a batch joins it.
     void join(const Item &item);
     // Items about to leave the list: their conversions are cancelled.

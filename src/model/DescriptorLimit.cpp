@@ -7,7 +7,7 @@
 
 int DescriptorLimit::slotCount(int preferred) const
 {
-    return m_cap ? std::clamp(*m_cap, 1, preferred) : preferred;
+    return m_cap ? std::clamp(*m_cap, m_awaitingAnalysis ? 0 : 1, preferred) : preferred;
 }
 
 int DescriptorLimit::filesPerRun()
@@ -21,13 +21,14 @@ int DescriptorLimit::filesPerRun()
     return int(std::clamp<rlim_t>(files, 1, rlim_t(std::numeric_limits<int>::max())));
 }
 
-bool DescriptorLimit::mayWait(const QUuid &id, int running) const
+bool DescriptorLimit::mayWait(const QUuid &id, int running, bool analysing) const
 {
     // Runs still waiting for their start hold descriptors too, and their failures give them back.
-    return running > 0 || !m_retried.contains(id);
+    return running > 0 || analysing || !m_retried.contains(id);
 }
 
-std::optional<QString> DescriptorLimit::runEnded(bool heldBack, int running, const QSet<QUuid> &heldBackIds)
+std::optional<QString> DescriptorLimit::runEnded(bool heldBack, int running, bool analysing,
+                                                 const QSet<QUuid> &heldBackIds)
 {
     if (!heldBack) {
         if (m_cap)
@@ -35,7 +36,10 @@ std::optional<QString> DescriptorLimit::runEnded(bool heldBack, int running, con
         return std::nullopt;
     }
     m_cap = running;
-    if (running == 0)
+    // Tried again at once, the start would only fail again until an analysis gives back what
+    // it holds.
+    m_awaitingAnalysis = running == 0 && analysing;
+    if (running == 0 && !analysing)
         m_retried.unite(heldBackIds);
     if (m_told)
         return std::nullopt;
@@ -48,6 +52,7 @@ std::optional<QString> DescriptorLimit::runEnded(bool heldBack, int running, con
 void DescriptorLimit::reset()
 {
     m_cap.reset();
+    m_awaitingAnalysis = false;
     m_told = false;
     m_retried.clear();
 }

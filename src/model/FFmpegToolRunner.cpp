@@ -40,6 +40,12 @@ std::shared_ptr<ConversionJob> FFmpegToolRunner::conversion(QUrl ffmpeg, QString
     return job;
 }
 
+void FFmpegToolRunner::yieldDescriptors()
+{
+    if (m_analysisHelpers)
+        m_analysisHelpers->yieldDescriptors();
+}
+
 QCoro::Task<std::expected<void, QString>> FFmpegToolRunner::verify(QUrl output, QUrl ffprobe, OutputFormat format,
                                                                    MediaInfo source,
                                                                    std::chrono::milliseconds idleLimit,

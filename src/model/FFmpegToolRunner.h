@@ -17,6 +17,7 @@ public:
     QCoro::Task<std::expected<MediaInfo, ProbeFailure>> probe(QUrl file, QUrl ffprobe,
                                                               std::chrono::milliseconds idleLimit) override;
     std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) override;
+    void yieldDescriptors() override;
     QCoro::Task<std::expected<void, QString>> verify(QUrl output, QUrl ffprobe, OutputFormat format, MediaInfo source,
                                                      std::chrono::milliseconds idleLimit,
                                                      std::optional<double> writtenSeconds) override;

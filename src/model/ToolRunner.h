@@ -40,6 +40,9 @@ public:
     // A conversion with this argument list, not started yet, that fails when one of the files at
     // `sources` changes while it runs (ffmpeg takes a source cut short for one that ended).
     virtual std::shared_ptr<ConversionJob> conversion(QUrl ffmpeg, QStringList arguments, QStringList sources) = 0;
+    // The limit of open files is short for the conversions: helpers kept for reuse give theirs
+    // back (one still busy, once asked again after it is done).
+    virtual void yieldDescriptors() {}
 
     // Checks a finished output: nothing, or the message the item shows. `writtenSeconds` is the
     // length ffmpeg reached writing it, when known: the file must read as that long.

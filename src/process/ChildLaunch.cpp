@@ -7,8 +7,10 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -16,25 +18,18 @@ namespace {
 // A start takes a handful of descriptors (three pipes, the process descriptor, the pipe that
 // reports the start), and the application needs a few more for its own files meanwhile.
 constexpr int descriptorsForAStart = 16;
-// What a start itself takes at most: the pipes for its output and for the start's report, the
-// null input, the process descriptor. A start not tried below this never fails half-way.
-constexpr int descriptorsAStartTakes = 8;
 // How long a start waits for running children to end and give theirs back.
 constexpr int descriptorWaitMs = 10000;
 
-bool descriptorsLeft(int count)
+// What a waiting start waits for: 16 free descriptors, or under a limit so low that the
+// application's own (a dozen or so) leave fewer than that, what a start takes. With `ulimit -n
+// 20`, 16 are never free, and every start would wait its 10 s.
+int descriptorsToWaitFor()
 {
-    std::array<int, descriptorsForAStart> taken{};
-    int got = 0;
-    while (got < count) {
-        const int fd = ::open("/", O_PATH | O_CLOEXEC);
-        if (fd < 0)
-            break;
-        taken[size_t(got++)] = fd;
-    }
-    for (int i = 0; i < got; ++i)
-        ::close(taken[size_t(i)]);
-    return got == count;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= rlim_t(2 * descriptorsForAStart))
+        return descriptorsForAStart;
+    return std::max(int(limit.rlim_cur) - descriptorsForAStart, ChildLaunch::descriptorsAStartTakes);
 }
 
 // Under a low descriptor limit (many jobs, `ulimit -n 64`) a start that would fail for want of
@@ -42,8 +37,9 @@ bool descriptorsLeft(int count)
 // and fails with the system's message.
 void waitForDescriptors()
 {
+    const int wanted = descriptorsToWaitFor();
     const QDeadlineTimer deadline(descriptorWaitMs);
-    while (!descriptorsLeft(descriptorsForAStart) && !deadline.hasExpired())
+    while (!ChildLaunch::descriptorsFree(wanted) && !deadline.hasExpired())
         QThread::msleep(20);
 }
 
@@ -92,7 +88,7 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             // A cancel that arrived while this start waited in the queue: nothing is started.
             if (shared->skipRequested.load(std::memory_order_acquire)) {
                 shared->skipped.store(true, std::memory_order_relaxed);
-            } else if (!waits && !descriptorsLeft(descriptorsAStartTakes)) {
+            } else if (!waits && !descriptorsFree(descriptorsAStartTakes)) {
                 shared->lackedDescriptors.store(true, std::memory_order_relaxed);
             } else {
                 if (waits)
@@ -111,6 +107,22 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             shared->whereabouts.notify_all();
         }),
         Qt::QueuedConnection);
+}
+
+bool ChildLaunch::descriptorsFree(int count)
+{
+    std::array<int, 64> taken{};
+    count = std::min(count, int(taken.size()));
+    int got = 0;
+    while (got < count) {
+        const int fd = ::open("/", O_PATH | O_CLOEXEC);
+        if (fd < 0)
+            break;
+        taken[size_t(got++)] = fd;
+    }
+    for (int i = 0; i < got; ++i)
+        ::close(taken[size_t(i)]);
+    return got == count;
 }
 
 bool ChildLaunch::isAway() const

@@ -34,6 +34,12 @@ public:
     // have been seen to take a descriptor that was not theirs.
     enum class DescriptorWait : quint8 { upToTenSeconds, none };
 
+    // What a start itself takes at most: the pipes for its output and for the start's report,
+    // the null input, the process descriptor. A start not tried below this never fails half-way.
+    static constexpr int descriptorsAStartTakes = 8;
+    // Whether `count` (at most 64) more descriptors could be opened now; tried by opening them.
+    static bool descriptorsFree(int count);
+
     ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode = QIODevice::ReadWrite,
                 DescriptorWait wait = DescriptorWait::upToTenSeconds);
 

@@ -210,6 +210,12 @@ BatchResult runInCli(const Batch &batch, const QString &home)
             QStringList{QStringLiteral("-c"),
                         QStringLiteral("ulimit -n %1 && exec \"$0\" \"$@\"").arg(batch.descriptorLimit), cliProgram()}
             + arguments);
+        // Descriptors the test inherited (from ctest, say) would count against the program's
+        // limit, as a shell at a terminal passes none.
+        process.setChildProcessModifier([] {
+            for (int fd = 3; fd < 1024; ++fd)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        });
     }
     process.start();
     BatchResult result;
@@ -584,6 +590,11 @@ private Q_SLOTS:
         QTest::newRow("pelorin-cli, 64") << Runner::cli << 64;
         QTest::newRow("model, 32") << Runner::model << 32;
         QTest::newRow("pelorin-cli, 32") << Runner::cli << 32;
+        // So low that the analysis helpers kept for reuse hold what a conversion needs.
+        QTest::newRow("model, 24") << Runner::model << 24;
+        QTest::newRow("pelorin-cli, 24") << Runner::cli << 24;
+        QTest::newRow("model, 20") << Runner::model << 20;
+        QTest::newRow("pelorin-cli, 20") << Runner::cli << 20;
     }
     void fewDescriptorsForSixteenJobs()
     {
@@ -602,7 +613,8 @@ private Q_SLOTS:
         for (auto it = result.outcomes.cbegin(); it != result.outcomes.cend(); ++it)
             if (it->status != QLatin1String("done"))
                 notDone << it.key() + QStringLiteral(": ") + it->status + QLatin1Char(' ') + it->message;
-        QVERIFY2(notDone.isEmpty(), qPrintable(notDone.join(QLatin1Char('\n'))));
+        QVERIFY2(notDone.isEmpty(),
+                 qPrintable(notDone.join(QLatin1Char('\n')) + QLatin1Char('\n') + result.diagnostics));
         const QString fewer =
             QStringLiteral("Fewer conversions at once: the limit of open files (%1) is reached").arg(limit);
         QVERIFY2(result.notes.count(fewer) <= 1, qPrintable(result.notes.join(QLatin1Char('\n'))));

@@ -415,7 +415,57 @@ echo '{"streams": [{"index": 0, "codec_type": "audio", "codec_name": "from-the-o
                     QStringLiteral("request %1 answered in place %2").arg(lanes.answered.at(position)).arg(position)));
     }
 
+    // Under a low limit of open files the conversions ask the helpers kept for reuse for their
+    // descriptors: the idle ones end at once, and from then on one helper at most runs.
+    void yieldedHelpersGiveTheirDescriptorsBack()
+    {
+        const QString tone = m_media.toneWav(QStringLiteral("yield.wav"), 0.5);
+        auto helpers = std::make_shared<AnalysisHelpers>(helperProgram());
+        QVERIFY(QCoro::waitFor(helpers->report(tone, ffprobe(), 10s)));
+        const auto askTwice = [&] {
+            QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> first =
+                helpers->report(tone, ffprobe(), 10s);
+            QCoro::Task<std::expected<AnalysisHelpers::Report, AnalysisHelpers::Declined>> second =
+                helpers->report(tone, ffprobe(), 10s);
+            return QCoro::waitFor(std::move(first)) && QCoro::waitFor(std::move(second));
+        };
+        QVERIFY(askTwice());
+        QCOMPARE(helperChildren(), 2);
+        const qsizetype open = openDescriptors();
+        helpers->yieldDescriptors();
+        QCOMPARE(helperChildren(), 0);
+        // Each gave back at least its two pipes and its process descriptor.
+        QVERIFY2(openDescriptors() <= open - 6,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(open).arg(openDescriptors())));
+        QVERIFY(askTwice());
+        QCOMPARE(helperChildren(), 1);
+    }
+
 private:
+    static qsizetype openDescriptors()
+    {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::NoDotAndDotDot).size();
+    }
+
+    // The helper processes of this one that have not ended.
+    static int helperChildren()
+    {
+        int found = 0;
+        const QString self = QString::number(QCoreApplication::applicationPid());
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+            if (line.contains("(pelorin-analyse)") && fields.size() > 1 && fields.at(0) != "Z"
+                && fields.at(1) == self.toLatin1())
+                ++found;
+        }
+        return found;
+    }
+
     // Several requests in flight at once; each lane sends the next file as soon as its last one
     // is answered.
     struct Lanes
