@@ -100,6 +100,9 @@ public:
     int runningJobs() const { return m_scheduler.runningJobs(); }
     // Output names claimed by conversions that have not ended.
     const QSet<QString> &reservedOutputs() const { return m_scheduler.outputs().claimed(); }
+    // The outputs a run that was killed had converted and checked, finished by this model's
+    // start (given their names, or the next free ones): known once it is constructed.
+    const QStringList &recoveredOutputs() const { return m_scheduler.recoveredOutputs(); }
     // Constant time: looked up on every progress report.
     Item item(const QUuid &id) const { return m_list.item(id); }
     qsizetype rowOf(const QUuid &id) const { return m_list.rowOf(id); }

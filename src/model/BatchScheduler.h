@@ -89,6 +89,8 @@ public:
     int runningJobs() const { return int(m_jobs.size()); }
     OutputDestination &outputs() { return m_outputs; }
     const OutputDestination &outputs() const { return m_outputs; }
+    // The outputs a killed run had converted and checked that this start gave their names.
+    const QStringList &recoveredOutputs() const { return m_journal.recoveredOutputs(); }
 
     bool canStart() const { return !startCandidates(nullptr, 1).isEmpty(); }
     double batchProgress() const { return BatchProgress::progress(m_batch); }

@@ -64,7 +64,7 @@ public:
     // dealt with yet (a read-only folder) is kept for a later start. Returns the part files
     // deleted.
     QStringList recoverAbandoned();
-    // The outputs the last recovery finished from complete part files.
+    // The outputs the last recovery finished from complete part files, sorted.
     const QStringList &recoveredOutputs() const { return m_recoveredOutputs; }
 
 private:

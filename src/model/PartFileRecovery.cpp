@@ -164,5 +164,7 @@ QStringList PartFileJournal::recoverAbandoned()
         ::unlink(QFile::encodeName(journalPath).constData());
         ::close(fd);
     }
+    // Told in the order of their paths, whatever order the journals kept them in.
+    m_recoveredOutputs.sort();
     return deleted;
 }

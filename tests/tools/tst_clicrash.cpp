@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,14 +88,19 @@ class TestCliCrash : public QObject
         process.setStandardInputFile(QProcess::nullDevice());
     }
 
-    // The program's lines on standard output once it ended by itself; empty with a failure otherwise.
-    static QStringList linesOf(const QStringList &arguments, const QString &home)
+    // The program's lines on standard output once it ended by itself; empty with a failure
+    // otherwise. `notes` gets its `note:` lines on standard error.
+    static QStringList linesOf(const QStringList &arguments, const QString &home, QStringList *notes = nullptr)
     {
         QProcess process;
         prepare(process, arguments, cliEnvironmentWithTemporaryFolder(home));
         process.start();
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
             return {str("did not finish")};
+        if (notes)
+            *notes = QString::fromUtf8(process.readAllStandardError())
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                         .filter(QRegularExpression(str("^note: ")));
         return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
@@ -112,21 +118,22 @@ private Q_SLOTS:
     // after all, while that empty file is still the one it left; once another program has it,
     // it stays, and the output takes the next free name; a part file changed since it was
     // checked is not trusted and goes, with its placeholder. `--skip-existing` then counts only
-    // a complete output as converted.
+    // a complete output as converted. An output finished so is told on standard error.
     void killedBetweenPlaceholderAndRename_data()
     {
         QTest::addColumn<QString>("meanwhile"); // what changes before the next start
         QTest::addColumn<QString>("expectedLine"); // {src} the source, {} the stick
         QTest::addColumn<QStringList>("expectedFiles");
         QTest::addColumn<QString>("output"); // the complete output among them
+        QTest::addColumn<QString>("recovered"); // the output the start finished, if any
 
-        QTest::newRow("nothing: the output is finished")
-            << QString() << str("skipped\t{src}\t{}/song.mp3") << strings({"song.mp3"}) << str("song.mp3");
+        QTest::newRow("nothing: the output is finished") << QString() << str("skipped\t{src}\t{}/song.mp3")
+                                                         << strings({"song.mp3"}) << str("song.mp3") << str("song.mp3");
         QTest::newRow("another program has the empty file now")
             << str("placeholder") << str("skipped\t{src}\t{}/song (1).mp3") << strings({"song (1).mp3", "song.mp3"})
-            << str("song (1).mp3");
+            << str("song (1).mp3") << str("song (1).mp3");
         QTest::newRow("the part file changed after its check")
-            << str("part") << str("done\t{src}\t{}/song.mp3") << strings({"song.mp3"}) << str("song.mp3");
+            << str("part") << str("done\t{src}\t{}/song.mp3") << strings({"song.mp3"}) << str("song.mp3") << QString();
     }
     void killedBetweenPlaceholderAndRename()
     {
@@ -134,6 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, expectedLine);
         QFETCH(QStringList, expectedFiles);
         QFETCH(QString, output);
+        QFETCH(QString, recovered);
 
         const QString folder = caseFolder();
         const QString stick = folder + str("/stick");
@@ -170,8 +178,13 @@ private Q_SLOTS:
             QVERIFY(changed.open(QIODevice::Append) && changed.write("more") == 4);
         }
 
-        const QStringList lines = linesOf(convert + QStringList{str("--skip-existing")}, home);
+        QStringList notes;
+        const QStringList lines = linesOf(convert + QStringList{str("--skip-existing")}, home, &notes);
         QCOMPARE(lines, QStringList{QString(expectedLine).replace(str("{src}"), source).replace(str("{}"), stick)});
+        QCOMPARE(notes,
+                 recovered.isEmpty() ? QStringList()
+                                     : QStringList{str("note: finished after an interruption: ") + stick
+                                                   + QLatin1Char('/') + recovered});
         QCOMPARE(filesUnder(stick), expectedFiles);
         QVERIFY2(std::abs(secondsIn(stick + QLatin1Char('/') + output) - 1.0) < 0.1, qPrintable(output));
         if (meanwhile == QLatin1String("placeholder"))

@@ -41,6 +41,12 @@ void OutcomePrinter::print(FILE *stream, const QString &line)
     std::fflush(stream);
 }
 
+void OutcomePrinter::printRecovered(const QStringList &outputs)
+{
+    for (const QString &output : outputs)
+        print(stderr, QStringLiteral("note: finished after an interruption: ") + output);
+}
+
 QString OutcomePrinter::source(const ConversionItem &item)
 {
     const QString path = item.url().toLocalFile();

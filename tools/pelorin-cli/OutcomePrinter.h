@@ -3,6 +3,7 @@
 #include "media/Loudness.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,9 @@ public:
 
     // A line in UTF-8, flushed at once so lines of both streams keep their order.
     static void print(FILE *stream, const QString &line);
+    // The outputs a killed run had converted and checked, given their names by this start: one
+    // note each on standard error.
+    static void printRecovered(const QStringList &outputs);
     // A track of an album file is the file with the track's number: "album.flac#03".
     static QString source(const ConversionItem &item);
 

@@ -24,6 +24,7 @@ int ProbeCommand::run(const ConvertRequest &request, const QList<GivenPath> &pat
     options.platform = PlatformServices{};
     options.readsToolDetails = false; // nothing is converted
     AppModel model(options);
+    OutcomePrinter::printRecovered(model.recoveredOutputs());
     if (!ToolsCheck::found(model))
         return 1;
 

@@ -106,6 +106,7 @@ int runConvert(const ConvertRequest &request, const QList<GivenPath> &paths, std
     options.shard = shard;
     options.readsToolDetails = request.format.isVideo();
     AppModel model(options);
+    OutcomePrinter::printRecovered(model.recoveredOutputs());
     if (!ToolsCheck::found(model))
         return 1;
 
