@@ -11,6 +11,7 @@
 #include "FileListView.h"
 #include "FileRowDelegate.h"
 #include "ObjectNames.h"
+#include "RecoveredOutputsBanner.h"
 #include "RowMenu.h"
 #include "SettingsErrorBanner.h"
 #include "SkippedFilesBanner.h"
@@ -76,6 +77,8 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
     layout->addWidget(m_settingsError);
     m_skipped = new SkippedFilesBanner(model, central);
     layout->addWidget(m_skipped);
+    m_recovered = new RecoveredOutputsBanner(model.recoveredOutputs(), central);
+    layout->addWidget(m_recovered);
 
     m_listArea = new FileListArea(model, *m_panels, *m_listModel, central);
     layout->addWidget(m_listArea, 1);
@@ -102,6 +105,7 @@ MainWindow::MainWindow(AppModel &model, Services services, QWidget *parent)
                  {m_missingTools, "missingToolsBanner"},
                  {m_settingsError, "settingsErrorBanner"},
                  {m_skipped, "skippedFilesBanner"},
+                 {m_recovered, "recoveredOutputsBanner"},
                  {m_updateBanner, "updateBanner"}});
 
     FileListView *view = m_listArea->view();

@@ -25,12 +25,14 @@ class ConversionItem;
 class QDialog;
 class QMenu;
 class QToolBar;
+class RecoveredOutputsBanner;
 class SettingsErrorBanner;
 class SkippedFilesBanner;
 class UpdateBanner;
 
-// The main window: the toolbar, the missing-tools and unsaved-settings banners, the file list
-// (or the placeholder) with its drop target and context menu, and the conversion bar. It holds no
+// The main window: the toolbar, the banners (missing tools, unsaved settings, skipped files,
+// files finished after an interruption), the file list (or the placeholder) with its drop
+// target and context menu, and the conversion bar. It holds no
 // state beyond the list's selection; everything else is read from the model, and every action
 // calls the model.
 class MainWindow : public QMainWindow
@@ -134,6 +136,7 @@ private:
     QWidget *m_missingToolsDivider = nullptr;
     SettingsErrorBanner *m_settingsError = nullptr;
     SkippedFilesBanner *m_skipped = nullptr;
+    RecoveredOutputsBanner *m_recovered = nullptr;
     FileListArea *m_listArea = nullptr;
     UpdateBanner *m_updateBanner = nullptr;
     QWidget *m_updateBannerDivider = nullptr;

@@ -1,17 +1,14 @@
 #include "SkippedFilesBanner.h"
 
+#include "NoticeList.h"
 #include "WarningSymbol.h"
 #include "model/AppModel.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -102,25 +99,9 @@ QString SkippedFilesBanner::listText() const
 
 QDialog *SkippedFilesBanner::showList()
 {
-    auto *dialog = new QDialog(window());
-    dialog->setWindowTitle(tr("Skipped Files"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *message = new QLabel(m_message->text(), dialog);
-    message->setWordWrap(true);
-    layout->addWidget(message);
-    auto *list = new QPlainTextEdit(listText(), dialog);
-    list->setObjectName(QStringLiteral("skippedList"));
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list->setAccessibleName(tr("Skipped files and reasons"));
-    layout->addWidget(list, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog->resize(640, 320);
-    dialog->open();
-    return dialog;
+    const NoticeList list{tr("Skipped Files"), m_message->text(), listText(), QStringLiteral("skippedList"),
+                          tr("Skipped files and reasons")};
+    return list.open(window());
 }
 
 void SkippedFilesBanner::paintEvent(QPaintEvent *)

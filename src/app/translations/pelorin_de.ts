@@ -1210,6 +1210,44 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
     </message>
 </context>
 <context>
+    <name>RecoveredOutputsBanner</name>
+    <message numerus="yes">
+        <source>%n files converted before Pelorin stopped were finished.</source>
+        <translation>
+            <numerusform>%n vor dem Abbruch von Pelorin umgewandelte Datei wurde fertiggestellt.</numerusform>
+            <numerusform>%n vor dem Abbruch von Pelorin umgewandelte Dateien wurden fertiggestellt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show List…</source>
+        <translation>Liste anzeigen …</translation>
+    </message>
+    <message>
+        <source>Lists the finished files and where they are</source>
+        <translation>Listet die fertiggestellten Dateien und ihren Ort auf</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Dismiss the finished files notice</source>
+        <translation>Den Hinweis zu fertiggestellten Dateien schließen</translation>
+    </message>
+    <message>
+        <source>Files finished after an interruption</source>
+        <translation>Nach einer Unterbrechung fertiggestellte Dateien</translation>
+    </message>
+    <message>
+        <source>Finished Files</source>
+        <translation>Fertiggestellte Dateien</translation>
+    </message>
+    <message>
+        <source>Finished files</source>
+        <translation>Fertiggestellte Dateien</translation>
+    </message>
+</context>
+<context>
     <name>ReplayGainMode</name>
     <message>
         <source>No ReplayGain</source>

@@ -83,6 +83,16 @@
     </message>
 </context>
 <context>
+    <name>RecoveredOutputsBanner</name>
+    <message numerus="yes">
+        <source>%n files converted before Pelorin stopped were finished.</source>
+        <translation>
+            <numerusform>%n file converted before Pelorin stopped was finished.</numerusform>
+            <numerusform>%n files converted before Pelorin stopped were finished.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SkippedFilesBanner</name>
     <message numerus="yes">
         <source>%n files from the added folders were skipped: they are not audio or video files.</source>

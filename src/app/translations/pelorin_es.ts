@@ -1210,6 +1210,44 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
     </message>
 </context>
 <context>
+    <name>RecoveredOutputsBanner</name>
+    <message numerus="yes">
+        <source>%n files converted before Pelorin stopped were finished.</source>
+        <translation>
+            <numerusform>Se terminó %n archivo convertido antes de que Pelorin se detuviera.</numerusform>
+            <numerusform>Se terminaron %n archivos convertidos antes de que Pelorin se detuviera.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show List…</source>
+        <translation>Mostrar lista…</translation>
+    </message>
+    <message>
+        <source>Lists the finished files and where they are</source>
+        <translation>Muestra los archivos terminados y dónde están</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+    <message>
+        <source>Dismiss the finished files notice</source>
+        <translation>Descartar el aviso de archivos terminados</translation>
+    </message>
+    <message>
+        <source>Files finished after an interruption</source>
+        <translation>Archivos terminados tras una interrupción</translation>
+    </message>
+    <message>
+        <source>Finished Files</source>
+        <translation>Archivos terminados</translation>
+    </message>
+    <message>
+        <source>Finished files</source>
+        <translation>Archivos terminados</translation>
+    </message>
+</context>
+<context>
     <name>ReplayGainMode</name>
     <message>
         <source>No ReplayGain</source>

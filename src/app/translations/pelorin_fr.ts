@@ -1210,6 +1210,44 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
     </message>
 </context>
 <context>
+    <name>RecoveredOutputsBanner</name>
+    <message numerus="yes">
+        <source>%n files converted before Pelorin stopped were finished.</source>
+        <translation>
+            <numerusform>%n fichier converti avant l’arrêt de Pelorin a été finalisé.</numerusform>
+            <numerusform>%n fichiers convertis avant l’arrêt de Pelorin ont été finalisés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show List…</source>
+        <translation>Afficher la liste…</translation>
+    </message>
+    <message>
+        <source>Lists the finished files and where they are</source>
+        <translation>Liste les fichiers finalisés et leur emplacement</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Dismiss the finished files notice</source>
+        <translation>Fermer l’avis sur les fichiers finalisés</translation>
+    </message>
+    <message>
+        <source>Files finished after an interruption</source>
+        <translation>Fichiers finalisés après une interruption</translation>
+    </message>
+    <message>
+        <source>Finished Files</source>
+        <translation>Fichiers finalisés</translation>
+    </message>
+    <message>
+        <source>Finished files</source>
+        <translation>Fichiers finalisés</translation>
+    </message>
+</context>
+<context>
     <name>ReplayGainMode</name>
     <message>
         <source>No ReplayGain</source>

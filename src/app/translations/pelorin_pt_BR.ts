@@ -1210,6 +1210,44 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
     </message>
 </context>
 <context>
+    <name>RecoveredOutputsBanner</name>
+    <message numerus="yes">
+        <source>%n files converted before Pelorin stopped were finished.</source>
+        <translation>
+            <numerusform>%n arquivo convertido antes de o Pelorin parar foi concluído.</numerusform>
+            <numerusform>%n arquivos convertidos antes de o Pelorin parar foram concluídos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Show List…</source>
+        <translation>Mostrar lista…</translation>
+    </message>
+    <message>
+        <source>Lists the finished files and where they are</source>
+        <translation>Lista os arquivos concluídos e onde estão</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
+    <message>
+        <source>Dismiss the finished files notice</source>
+        <translation>Dispensar o aviso de arquivos concluídos</translation>
+    </message>
+    <message>
+        <source>Files finished after an interruption</source>
+        <translation>Arquivos concluídos após uma interrupção</translation>
+    </message>
+    <message>
+        <source>Finished Files</source>
+        <translation>Arquivos concluídos</translation>
+    </message>
+    <message>
+        <source>Finished files</source>
+        <translation>Arquivos concluídos</translation>
+    </message>
+</context>
+<context>
     <name>ReplayGainMode</name>
     <message>
         <source>No ReplayGain</source>
