@@ -345,14 +345,15 @@ void BatchScheduler::launchNext()
         if (!m_preparation.isChecked(next, m_list, *m_batchSettings, tools->ffprobe))
             break;
         // Normalising needs the source measured first; the measurements take the free slots.
-        if (!m_measurements.isReady(next, m_list, *m_batchSettings, tools->ffmpeg, limits.slotCount - m_runs))
+        if (!m_measurements.isReady(next, m_list, *m_batchSettings, tools->ffmpeg, limits.slotCount - m_runs,
+                                    measurementNeed()))
             break;
         const RunGrouping::Snapshot snapshot = groupingSnapshot();
         QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
         if (m_analysisWait.holds(RunGrouping::cutByAnalyses(snapshot, group, row, *m_batchSettings, limits)))
             break;
         m_preparation.dropUnchecked(group, *m_batchSettings);
-        m_measurements.dropUnready(group, m_list, *m_batchSettings);
+        m_measurements.dropUnready(group, m_list, *m_batchSettings, measurementNeed());
         started = launch(group, *m_batchSettings, *tools);
     }
     finishCompleteAlbums();
@@ -360,6 +361,18 @@ void BatchScheduler::launchNext()
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
     if (m_jobs.isEmpty() && !pending)
         finishBatch();
+}
+
+LoudnessMeasurements::NeedOf BatchScheduler::measurementNeed() const
+{
+    using Need = LoudnessMeasurements::Need;
+    return [this](const ConversionItem &item) {
+        if (!m_batchSettings || !m_batchSettings->skipAlreadyConverted)
+            return Need::yes;
+        if (!m_existing.isKnown(item))
+            return Need::notYet;
+        return m_existing.converted(item).isEmpty() ? Need::yes : Need::no;
+    };
 }
 
 // The tools were lost during a batch (their location changed to one without them): nothing

@@ -198,6 +198,8 @@ private:
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
+    // Whether a waiting file needs its loudness measured: not when it will be skipped.
+    LoudnessMeasurements::NeedOf measurementNeed() const;
     void setConverting(bool converting);
     void setStopping(bool stopping);
     void setPaused(bool paused);

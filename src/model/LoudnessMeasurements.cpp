@@ -53,7 +53,7 @@ QString LoudnessMeasurements::albumKey(const ConversionItem &item)
     return QFileInfo(item.url().toLocalFile()).absolutePath();
 }
 
-bool LoudnessMeasurements::albumReady(const ConversionItem &item, const ItemList &list) const
+bool LoudnessMeasurements::albumReady(const ConversionItem &item, const ItemList &list, const NeedOf &need) const
 {
     const QString key = albumKey(item);
     if (m_albumGains.contains(key))
@@ -63,46 +63,48 @@ bool LoudnessMeasurements::albumReady(const ConversionItem &item, const ItemList
         const ConversionStatus::Kind kind = other->status().kind();
         if ((kind != ConversionStatus::waiting && kind != ConversionStatus::probing) || albumKey(*other) != key)
             continue;
-        if (kind == ConversionStatus::probing || !isMeasured(*other))
+        if (kind == ConversionStatus::probing || (!isMeasured(*other) && need(*other) != Need::no))
             return false;
     }
     return true;
 }
 
 bool LoudnessMeasurements::isReady(const Item &next, const ItemList &list, const ConversionSettings &settings,
-                                   const QUrl &ffmpeg, int atOnce)
+                                   const QUrl &ffmpeg, int atOnce, const NeedOf &need)
 {
     if (!LoudnessNormalization::applies(settings))
         return true;
-    const bool ready = settings.normalizeAlbums ? albumReady(*next, list) : isMeasured(*next);
+    // A file about to be skipped as converted before is not measured for nothing.
+    const bool ready =
+        settings.normalizeAlbums ? albumReady(*next, list, need) : isMeasured(*next) || need(*next) == Need::no;
     if (ready) {
         if (settings.normalizeAlbums)
             albumGain(albumKey(*next), settings);
         return true;
     }
-    measureWaiting(list, settings, ffmpeg, atOnce);
+    measureWaiting(list, settings, ffmpeg, atOnce, need);
     return false;
 }
 
-void LoudnessMeasurements::dropUnready(QList<Item> &group, const ItemList &list,
-                                       const ConversionSettings &settings) const
+void LoudnessMeasurements::dropUnready(QList<Item> &group, const ItemList &list, const ConversionSettings &settings,
+                                       const NeedOf &need) const
 {
     if (!LoudnessNormalization::applies(settings))
         return;
     group.removeIf([&](const Item &item) {
-        return settings.normalizeAlbums ? !m_albumGains.contains(albumKey(*item)) && !albumReady(*item, list)
-                                        : !isMeasured(*item);
+        return settings.normalizeAlbums ? !m_albumGains.contains(albumKey(*item)) && !albumReady(*item, list, need)
+                                        : !isMeasured(*item) && need(*item) != Need::no;
     });
 }
 
 void LoudnessMeasurements::measureWaiting(const ItemList &list, const ConversionSettings &settings, const QUrl &ffmpeg,
-                                          int atOnce)
+                                          int atOnce, const NeedOf &need)
 {
     for (const Item &item : list.items()) {
         if (m_running.size() >= std::max(1, atOnce))
             return;
         if (!item->status().is(ConversionStatus::waiting) || !item->info() || isMeasured(*item)
-            || m_running.contains(item->id()))
+            || m_running.contains(item->id()) || need(*item) != Need::yes)
             continue;
         if (settings.normalizeAlbums && m_albumGains.contains(albumKey(*item)))
             continue;
@@ -188,8 +190,11 @@ std::expected<std::optional<Normalization>, QString> LoudnessMeasurements::norma
             return std::nullopt;
         return Normalization{target, std::nullopt, gain};
     }
+    // Left unmeasured as a file to skip, yet converted (another file took that output): never
+    // converted at another loudness than asked without a word.
     if (found == m_results.cend())
-        return std::nullopt;
+        return std::unexpected(
+            QCoreApplication::translate("LoudnessMeasurements", "The loudness was not measured before the conversion"));
     if (isSilent((*found)->meter)) {
         m_note(QCoreApplication::translate("LoudnessMeasurements", "%1 is silent: it is converted without a gain")
                    .arg(displayName(item)));

@@ -41,12 +41,18 @@ public:
     // Running measurements are cancelled.
     ~LoudnessMeasurements() override;
 
+    // Whether a file is to be measured: `no` for one that will be skipped as converted before,
+    // `notYet` while that is not known.
+    enum class Need { yes, no, notYet };
+    using NeedOf = std::function<Need(const ConversionItem &)>;
+
     // True when `next` may launch now: nothing to measure, or its measurement (in album mode its
     // folder's) is known. Otherwise measures waiting files in list order, up to `atOnce` at once.
     bool isReady(const Item &next, const ItemList &list, const ConversionSettings &settings, const QUrl &ffmpeg,
-                 int atOnce);
+                 int atOnce, const NeedOf &need);
     // A file of the group not ready yet joins a later run.
-    void dropUnready(QList<Item> &group, const ItemList &list, const ConversionSettings &settings) const;
+    void dropUnready(QList<Item> &group, const ItemList &list, const ConversionSettings &settings,
+                     const NeedOf &need) const;
     // How the item's conversion normalises: nothing when the settings do not (or its source is
     // silent), the message it fails with when its source could not be measured.
     std::expected<std::optional<Normalization>, QString> normalization(const ConversionItem &item,
@@ -68,8 +74,9 @@ private:
     using Result = std::expected<SourceLoudness, QString>;
 
     bool isMeasured(const ConversionItem &item) const { return m_results.contains(item.id()); }
-    bool albumReady(const ConversionItem &item, const ItemList &list) const;
-    void measureWaiting(const ItemList &list, const ConversionSettings &settings, const QUrl &ffmpeg, int atOnce);
+    bool albumReady(const ConversionItem &item, const ItemList &list, const NeedOf &need) const;
+    void measureWaiting(const ItemList &list, const ConversionSettings &settings, const QUrl &ffmpeg, int atOnce,
+                        const NeedOf &need);
     QCoro::Task<> measure(Item item, std::shared_ptr<ConversionJob> job);
     std::optional<double> albumGain(const QString &key, const ConversionSettings &settings);
 

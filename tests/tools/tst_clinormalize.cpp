@@ -3,6 +3,7 @@
 // EBU R128 meter. Two files of one call share an ffmpeg run, each with its own filters.
 #include "CliRun.h"
 #include "MediaFixtures.h"
+#include "TestProcesses.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -212,6 +213,33 @@ private Q_SLOTS:
         const Measured measured = measure(outputsOf(outcome).value(QStringLiteral("clicks.wav")));
         QVERIFY2(std::abs(measured.integrated + 14) <= 0.5, qPrintable(QString::number(measured.integrated)));
         QVERIFY2(measured.truePeak <= -1 + 0.1, qPrintable(QString::number(measured.truePeak)));
+    }
+
+    // A rerun that skips what was converted before measures nothing: measuring costs more than
+    // the conversion itself. ffmpeg runs through a wrapper that writes down each command.
+    void skippedFilesAreNotMeasured()
+    {
+        const QString outputs = m_dir.filePath(QStringLiteral("skipped"));
+        const QStringList options{QStringLiteral("-f"), QStringLiteral("mp3"), QStringLiteral("--normalize"),
+                                  QStringLiteral("-16")};
+        QCOMPARE(convert(options, m_tones, outputs).exitCode, 0);
+
+        const QString tools = m_dir.filePath(QStringLiteral("tools"));
+        const QString log = m_dir.filePath(QStringLiteral("commands.log"));
+        QVERIFY(QDir().mkpath(tools));
+        QVERIFY(writeExecutable(tools + QStringLiteral("/ffmpeg"),
+                                QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
+                                    .arg(log, MediaFixtures::ffmpegPath())
+                                    .toUtf8()));
+        QVERIFY(QFile::link(MediaFixtures::ffprobePath(), tools + QStringLiteral("/ffprobe")));
+        const CliOutcome again =
+            convert(options + QStringList{QStringLiteral("--skip-existing"), QStringLiteral("--ffmpeg"), tools},
+                    m_tones, outputs);
+        QVERIFY2(again.finished && again.exitCode == 0, again.err.constData());
+        QCOMPARE(again.lines().filter(QStringLiteral("\"skipped\"")).size(), 2);
+        QFile commands(log);
+        const QByteArray run = commands.open(QIODevice::ReadOnly) ? commands.readAll() : QByteArray();
+        QVERIFY2(!run.contains("loudnorm@measure"), run.constData());
     }
 
     void refusesWhatCannotBeNormalized_data()

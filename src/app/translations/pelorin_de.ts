@@ -835,6 +835,10 @@ Für die Einzelheiten auf das Warnzeichen klicken, doppelklicken oder die Eingab
         <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
         <translation>%1: ffmpeg hat die Datei dynamisch normalisiert (der Pegel folgt der Musik, die Spitzen werden begrenzt), da %2</translation>
     </message>
+    <message>
+        <source>The loudness was not measured before the conversion</source>
+        <translation>Die Lautheit wurde vor der Konvertierung nicht gemessen</translation>
+    </message>
 </context>
 <context>
     <name>LoudnessTarget</name>

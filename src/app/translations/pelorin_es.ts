@@ -835,6 +835,10 @@ Haga clic en la señal de advertencia, doble clic o pulse Intro para ver los det
         <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
         <translation>%1: ffmpeg lo normalizó de forma dinámica (el nivel sigue a la música, los picos se limitan), ya que %2</translation>
     </message>
+    <message>
+        <source>The loudness was not measured before the conversion</source>
+        <translation>La sonoridad no se midió antes de la conversión</translation>
+    </message>
 </context>
 <context>
     <name>LoudnessTarget</name>

@@ -835,6 +835,10 @@ Cliquez sur le signe d&apos;avertissement, double-cliquez ou appuyez sur Entrée
         <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
         <translation>%1 : ffmpeg l’a normalisé de façon dynamique (le niveau suit la musique, les crêtes sont limitées), car %2</translation>
     </message>
+    <message>
+        <source>The loudness was not measured before the conversion</source>
+        <translation>La sonie n’a pas été mesurée avant la conversion</translation>
+    </message>
 </context>
 <context>
     <name>LoudnessTarget</name>

@@ -835,6 +835,10 @@ Clique no sinal de aviso, clique duas vezes ou pressione Enter para ver os detal
         <source>%1: ffmpeg normalized it dynamically (its level follows the music, its peaks are limited), as %2</source>
         <translation>%1: o ffmpeg o normalizou de forma dinâmica (o nível acompanha a música, os picos são limitados), pois %2</translation>
     </message>
+    <message>
+        <source>The loudness was not measured before the conversion</source>
+        <translation>A loudness não foi medida antes da conversão</translation>
+    </message>
 </context>
 <context>
     <name>LoudnessTarget</name>
