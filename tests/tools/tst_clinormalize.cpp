@@ -4,6 +4,7 @@
 #include "CliRun.h"
 #include "MediaFixtures.h"
 #include "TestProcesses.h"
+#include "ThrottledTools.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -95,6 +97,25 @@ QStringList tone(double gain, const QString &extra = {})
             QStringLiteral("-i"),  QStringLiteral("sine=f=1000:d=4"),
             QStringLiteral("-af"), QStringLiteral("volume=%1dB%2").arg(gain).arg(extra),
             QStringLiteral("-ac"), QStringLiteral("2")};
+}
+
+// The process whose parent is `parent` and whose command line holds `text`; 0 when none.
+qint64 childWith(qint64 parent, const QString &text)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces, so read after its closing bracket.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.sliced(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2 || fields.at(1).toLongLong() != parent)
+            continue;
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (command.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(command.readAll()).contains(text))
+            return entry.toLongLong();
+    }
+    return 0;
 }
 
 } // namespace
@@ -240,6 +261,40 @@ private Q_SLOTS:
         QFile commands(log);
         const QByteArray run = commands.open(QIODevice::ReadOnly) ? commands.readAll() : QByteArray();
         QVERIFY2(!run.contains("loudnorm@measure"), run.constData());
+    }
+
+    // A signal while a source is being measured stops the measuring ffmpeg too: nothing keeps
+    // running, nothing is written.
+    void stopWhileMeasuring()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("long"));
+        MediaFixtures fixtures(folder + QStringLiteral("/source"));
+        QVERIFY(!fixtures
+                     .make(QStringLiteral("long.wav"),
+                           tone(0).replaceInStrings(QStringLiteral("d=4"), QStringLiteral("d=30")))
+                     .isEmpty());
+        // ffmpeg reads at real time: the measuring pass takes 30 s.
+        const QString tools = throttledTools(folder + QStringLiteral("/tools"), 1);
+        QVERIFY(!tools.isEmpty());
+        const QString outputs = folder + QStringLiteral("/out");
+        QProcess process;
+        prepareCli(process,
+                   {QStringLiteral("convert"), QStringLiteral("-f"), QStringLiteral("mp3"),
+                    QStringLiteral("--normalize"), QStringLiteral("-16"), QStringLiteral("--ffmpeg"), tools,
+                    QStringLiteral("-q"), QStringLiteral("-o"), outputs, folder + QStringLiteral("/source")},
+                   folder + QStringLiteral("/home"));
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start();
+        QVERIFY(process.waitForStarted());
+        qint64 measuring = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((measuring = childWith(process.processId(), QStringLiteral("loudnorm@measure"))) != 0,
+                                 15000);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        const CliOutcome outcome = collectCli(process, 30000);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.exitCode, 130);
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(measuring), 5000);
+        QCOMPARE(QDir(outputs).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void refusesWhatCannotBeNormalized_data()
