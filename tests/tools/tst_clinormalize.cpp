@@ -57,7 +57,7 @@ Measured measure(const QString &path)
     return measured;
 }
 
-QString trackGainTag(const QString &path)
+QString tagOf(const QString &path, const QString &key)
 {
     QByteArray json;
     errorsOf(MediaFixtures::ffprobePath(),
@@ -71,7 +71,7 @@ QString trackGainTag(const QString &path)
     for (const QJsonObject &holder : holders) {
         const QJsonObject tags = holder.value(QStringLiteral("tags")).toObject();
         for (auto it = tags.begin(); it != tags.end(); ++it)
-            if (it.key().toUpper() == QLatin1String("REPLAYGAIN_TRACK_GAIN"))
+            if (it.key().toUpper() == key)
                 return it.value().toString();
     }
     return {};
@@ -196,17 +196,19 @@ private Q_SLOTS:
             if (!tagged)
                 continue;
             // The values describe the normalised output, not its source.
-            const QString gain = trackGainTag(output);
+            const QString gain = tagOf(output, QStringLiteral("REPLAYGAIN_TRACK_GAIN"));
             QVERIFY2(std::abs(gain.chopped(3).toDouble() - (-18 - measured.integrated)) <= 0.11, qPrintable(gain));
         }
     }
 
-    // One gain for the folder: the tones stay 20 LU apart, and together they reach the target.
+    // One gain for the folder: the tones stay 20 LU apart, and together they reach the target,
+    // which the album's ReplayGain values, measured after the gain, say too.
     void albumKeepsRelativeLevels()
     {
-        const CliOutcome outcome = convert({QStringLiteral("-f"), QStringLiteral("flac"), QStringLiteral("--normalize"),
-                                            QStringLiteral("-16"), QStringLiteral("--normalize-album")},
-                                           m_tones, m_dir.filePath(QStringLiteral("album")));
+        const CliOutcome outcome =
+            convert({QStringLiteral("-f"), QStringLiteral("flac"), QStringLiteral("--normalize"), QStringLiteral("-16"),
+                     QStringLiteral("--normalize-album"), QStringLiteral("--replaygain"), QStringLiteral("album")},
+                    m_tones, m_dir.filePath(QStringLiteral("album")));
         QVERIFY2(outcome.finished && outcome.exitCode == 0, outcome.err.constData());
         const QMap<QString, QString> outputs = outputsOf(outcome);
         QCOMPARE(outputs.size(), 2);
@@ -219,6 +221,10 @@ private Q_SLOTS:
             10 * std::log10((std::pow(10, loud.integrated / 10) + std::pow(10, quiet.integrated / 10)) / 2);
         QVERIFY2(std::abs(album + 16) <= 0.5, qPrintable(QString::number(album)));
         QVERIFY(loud.truePeak <= -1 + 0.1);
+        for (const QString &output : outputs) {
+            const QString gain = tagOf(output, QStringLiteral("REPLAYGAIN_ALBUM_GAIN"));
+            QVERIFY2(std::abs(gain.chopped(3).toDouble() - (-18 - album)) <= 0.11, qPrintable(gain));
+        }
     }
 
     // Raising the quiet tone with its clicks to the target by one gain would clip them:
