@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fuzz::require(reading == cut.reading(name), "the same reading however the output is cut");
             if (!reading)
                 continue;
-            for (const double figure : {reading->inputIntegrated, reading->inputTruePeak, reading->inputRange,
-                                        reading->inputThreshold, reading->targetOffset, reading->outputIntegrated,
-                                        reading->outputTruePeak})
+            for (const double figure :
+                 {reading->inputIntegrated, reading->inputTruePeak, reading->inputRange, reading->inputThreshold,
+                  reading->targetOffset, reading->outputIntegrated, reading->outputTruePeak})
                 Fuzz::require(!std::isnan(figure), "numbers");
         }
     }
