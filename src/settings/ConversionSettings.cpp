@@ -23,5 +23,9 @@ bool ConversionSettings::makesSameOutputAs(const ConversionSettings &other) cons
         return hardwareAcceleration == other.hardwareAcceleration
             && (format == OutputFormat::gif || resolution == other.resolution);
     }
-    return appliedRate(*this) == appliedRate(other) && channels == other.channels && replayGain == other.replayGain;
+    // Album mode changes the outputs only when they are normalised.
+    const bool sameLoudness = normalization == other.normalization
+        && (normalization == LoudnessTarget::off || normalizeAlbums == other.normalizeAlbums);
+    return appliedRate(*this) == appliedRate(other) && channels == other.channels && replayGain == other.replayGain
+        && sameLoudness;
 }

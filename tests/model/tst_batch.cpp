@@ -171,6 +171,13 @@ private Q_SLOTS:
         QTest::newRow("mono") << std::function<void(Preferences &)>([](Preferences &p) {
             p.setChannels(AudioChannels::mono);
         }) << before << strings({"a (1).mp3", "a.mp3", "b (1).mp3", "b.mp3"});
+        QTest::newRow("normalized") << std::function<void(Preferences &)>([](Preferences &p) {
+            p.setNormalization(LoudnessTarget::podcast);
+        }) << before << strings({"a (1).mp3", "a.mp3", "b (1).mp3", "b.mp3"});
+        // Album mode without normalising makes the same files.
+        QTest::newRow("album mode alone")
+            << std::function<void(Preferences &)>([](Preferences &p) { p.setNormalizeAlbums(true); }) << QStringList()
+            << before;
     }
     void convertingAgainWithOtherSettings()
     {
