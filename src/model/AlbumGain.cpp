@@ -2,6 +2,7 @@
 
 #include "model/ItemList.h"
 #include "model/ReplayGainWriter.h"
+#include "process/Detached.h"
 
 #include <algorithm>
 
@@ -121,4 +122,24 @@ QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> AlbumGain::write(Q
         if (!wanted(tracks.at(index)))
             errors[index] = FFmpegError::cancellation();
     co_return errors;
+}
+
+void AlbumGain::finishComplete(const ItemList &list, const QList<ConversionRun::Item> &batch, const Finish &finish)
+{
+    for (const QString &album : complete(list)) {
+        QList<Held> tracks = take(album);
+        if (const std::optional<QString> partial = partialNote(tracks, batch))
+            finish.note(*partial);
+        startDetached(finishAlbum(std::move(tracks), finish));
+    }
+}
+
+QCoro::Task<> AlbumGain::finishAlbum(QList<Held> tracks, Finish finish)
+{
+    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
+    QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> writing =
+        write(tracks, *finish.runner, *finish.journal, finish.owner, finish.wanted, finish.started);
+    const std::optional<QList<std::optional<FFmpegError>>> errors = co_await writing;
+    if (finish.owner && errors)
+        finish.done(tracks, *errors);
 }

@@ -78,7 +78,25 @@ public:
                                                                                QPointer<QObject> owner, Wanted wanted,
                                                                                Started started);
 
+    // What finishing an album needs beside its tracks.
+    struct Finish
+    {
+        ToolRunner *runner;
+        PartFileJournal *journal;
+        QPointer<QObject> owner;
+        Wanted wanted;
+        Started started;
+        std::function<void(const QString &)> note;
+        // Each track's outcome once all are written; not called when `owner` went away.
+        std::function<void(const QList<Held> &, const QList<std::optional<FFmpegError>> &)> done;
+    };
+    // The albums of `list` that are complete leave the hold, each with a note when it has fewer
+    // files than `batch` holds of it, and get their values written.
+    void finishComplete(const ItemList &list, const QList<ConversionRun::Item> &batch, const Finish &finish);
+
 private:
+    static QCoro::Task<> finishAlbum(QList<Held> tracks, Finish finish);
+
     QHash<QString, QList<Held>> m_albums;
     QHash<QUuid, QString> m_albumOf;
 };

@@ -2,6 +2,7 @@
 
 #include "ffmpeg/ConversionJob.h"
 #include "model/ItemList.h"
+#include "model/StartCandidates.h"
 #include "model/ToolRunner.h"
 #include "model/ToolState.h"
 #include "process/ChildLaunch.h"
@@ -14,17 +15,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-bool isStartCandidate(const ConversionItem &item)
-{
-    const ConversionStatus::Kind kind = item.status().kind();
-    return item.info()
-        && (kind == ConversionStatus::ready || kind == ConversionStatus::failed || kind == ConversionStatus::cancelled);
-}
-
-} // namespace
-
 BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools,
                                ToolRunner &runner, Options options, QObject *parent)
     : QObject(parent)
@@ -33,17 +23,16 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_tools(tools)
     , m_runner(runner)
     , m_terminationWait(options.terminationWait)
-    , m_maxGroupSize(std::max(1, options.maxGroupSize))
     , m_journal(options.journalDirectory.isEmpty() ? PartFileJournal::defaultDirectory() : options.journalDirectory)
     , m_outputs(preferences, &m_journal)
     , m_finisher(runner, m_journal, m_outputs, options.checkIdleLimit)
     , m_effects(*this, list, preferences, std::move(options.platform))
-    , m_nextLaunch(this, [this] { launchNext(); })
-    , m_analysisWait(options.groupWait, std::move(options.groupWaitClock), [this] { launchNext(); })
     , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
     , m_measurements(
           runner, options.encoderProfile, [this] { launchNext(); }, [this](const QString &message) { note(message); })
     , m_preparation(m_outputs, m_existing, m_companions, m_measurements, options.encoderProfile)
+    , m_slots(this, list, m_preparation, m_measurements, options.maxGroupSize, options.groupWait,
+              std::move(options.groupWaitClock), [this] { launchNext(); })
 {
     m_journal.recoverAbandoned();
     // A higher limit during a batch fills the free slots now, not at the next outcome.
@@ -53,10 +42,8 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
 BatchScheduler::~BatchScheduler()
 {
     // Jobs still running belong to a scheduler that goes away: stop them and drop their part files.
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->cancel();
-    discardPartFiles();
+    m_jobs.cancelAll();
+    m_jobs.discardPartFiles(m_finisher);
     m_companions.cancelAndWait(QDeadlineTimer(m_terminationWait));
 }
 
@@ -64,23 +51,9 @@ BatchScheduler::~BatchScheduler()
 
 QList<BatchScheduler::Item> BatchScheduler::startCandidates(const QSet<QUuid> *only, qsizetype limit) const
 {
-    QList<Item> candidates;
-    if (m_isConverting || m_stopping || !m_tools.tools() || (only && only->isEmpty()))
-        return candidates;
-    const auto take = [&](const auto &eligible) {
-        for (const Item &item : m_list.items()) {
-            if (candidates.size() >= limit)
-                return;
-            if (eligible(*item) && (!only || only->contains(item->id())))
-                candidates.append(item);
-        }
-    };
-    take(isStartCandidate);
-    // Pressing convert when everything is converted converts everything again (into another
-    // format, say).
-    if (candidates.isEmpty())
-        take([](const ConversionItem &item) { return item.status().is(ConversionStatus::done); });
-    return candidates;
+    if (m_isConverting || m_stopping || !m_tools.tools())
+        return {};
+    return StartCandidates::choose(m_list, only, limit);
 }
 
 ConversionSettings BatchScheduler::snapshotSettings() const
@@ -102,7 +75,7 @@ void BatchScheduler::begin(QList<Item> batch)
     m_companions.clear();
     m_companionsCopied = 0;
     m_batchNotes.clear();
-    m_singleRuns.clear();
+    m_slots.clearSingleRuns();
     m_existing.clear();
     m_measurements.clear();
     m_descriptors.reset();
@@ -126,26 +99,14 @@ void BatchScheduler::startWith(const QSet<QUuid> *only)
 
 QList<BatchScheduler::Item> BatchScheduler::outdated(const QSet<QUuid> &only) const
 {
-    QList<Item> found;
-    const ConversionSettings now = snapshotSettings();
-    for (const Item &item : m_list.items()) {
-        const ConversionSettings *before = item->convertedWith();
-        if (item->status().is(ConversionStatus::done) && only.contains(item->id()) && before
-            && !before->makesSameOutputAs(now))
-            found.append(item);
-    }
-    return found;
+    return StartCandidates::outdated(m_list, only, snapshotSettings());
 }
 
 void BatchScheduler::convertAgain(const QSet<QUuid> &only)
 {
-    QList<Item> chosen;
     if (m_isConverting || m_stopping || !m_tools.tools())
         return;
-    for (const Item &item : m_list.items())
-        if (only.contains(item->id()) && (isStartCandidate(*item) || item->status().is(ConversionStatus::done)))
-            chosen.append(item);
-    startBatch(chosen);
+    startBatch(StartCandidates::withConverted(m_list, only));
 }
 
 void BatchScheduler::startBatch(const QList<Item> &chosen)
@@ -166,7 +127,7 @@ void BatchScheduler::startBatch(const QList<Item> &chosen)
 void BatchScheduler::retry(const Item &item)
 {
     // Without tools nothing could be launched; a retry would only start an empty batch.
-    if (!item || !isStartCandidate(*item) || !m_tools.tools() || m_stopping)
+    if (!item || !StartCandidates::canStart(*item) || !m_tools.tools() || m_stopping)
         return;
     if (m_isConverting) {
         item->setStatus(ConversionStatus::waiting);
@@ -209,9 +170,7 @@ void BatchScheduler::pause()
 {
     if (!m_isConverting || m_paused)
         return;
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->setPaused(true);
+    m_jobs.setPaused(true);
     m_measurements.setPaused(true);
     // A held conversion has no speed; the rows show none until ffmpeg reports again.
     for (const Item &item : std::as_const(m_batch))
@@ -226,9 +185,7 @@ void BatchScheduler::resume()
 {
     if (!m_paused)
         return;
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->setPaused(false);
+    m_jobs.setPaused(false);
     m_measurements.setPaused(false);
     m_progress.resume();
     setPaused(false);
@@ -253,9 +210,7 @@ void BatchScheduler::stop()
     for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->cancel();
+    m_jobs.cancelAll();
     // Outputs waiting for their album are not finished either.
     for (const AlbumGain::Held &held : m_albumGain.takeAll())
         complete(held.member, FFmpegError::cancellation(), held.conversion);
@@ -273,9 +228,9 @@ void BatchScheduler::cancel(const QSet<QUuid> &ids)
         if (const std::optional<AlbumGain::Held> held = m_albumGain.takeItem(id)) {
             complete(held->member, FFmpegError::cancellation(), held->conversion);
             // The rest of its album may be complete now.
-            m_nextLaunch.request();
-        } else if (const auto running = m_jobs.constFind(id); running != m_jobs.cend() && running->job) {
-            running->job->cancel();
+            m_slots.again();
+        } else {
+            m_jobs.cancel(id);
         }
     }
 }
@@ -290,14 +245,6 @@ void BatchScheduler::forget(const QSet<QUuid> &ids)
 }
 
 // ---- Slots --------------------------------------------------------------------------------
-
-RunGrouping::Snapshot BatchScheduler::groupingSnapshot() const
-{
-    return {m_list.items(), m_list.firstAnalysingRow(),
-            m_list.count(ConversionStatus::waiting) + m_list.count(ConversionStatus::probing)
-                + m_list.count(ConversionStatus::converting),
-            m_singleRuns};
-}
 
 void BatchScheduler::launchNext()
 {
@@ -321,41 +268,9 @@ void BatchScheduler::launchNext()
     m_batchSettings->hardwareEncoders = m_tools.hardwareEncoders();
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
-    const RunGrouping::Limits limits{
-        m_descriptors.slotCount(slotLimit),
-        RunGrouping::groupSize(m_batchSettings->format, std::min(m_maxGroupSize, DescriptorLimit::filesPerRun()))};
-    bool started = false;
-    while (m_runs < limits.slotCount) {
-        const Item next = m_list.firstWaiting();
-        if (!next)
-            break;
-        // An output takes its name when it is launched, and equal names are numbered in list
-        // order: while an earlier file is still being analysed it may yet join and need the
-        // plain name, so later files wait for it. Its analysis ending launches them.
-        const qsizetype row = m_list.rowOf(next->id());
-        if (m_list.firstAnalysingRow() < row)
-            break;
-        // Starting a process costs milliseconds: one per pass of the event loop keeps the
-        // window responsive when many slots open at once.
-        if (started) {
-            m_nextLaunch.request();
-            break;
-        }
-        // A file converted before is known as such before it takes a name.
-        if (!m_preparation.isChecked(next, m_list, *m_batchSettings, tools->ffprobe))
-            break;
-        // Normalising needs the source measured first; the measurements take the free slots.
-        if (!m_measurements.isReady(next, m_list, *m_batchSettings, tools->ffmpeg, limits.slotCount - m_runs,
-                                    measurementNeed()))
-            break;
-        const RunGrouping::Snapshot snapshot = groupingSnapshot();
-        QList<Item> group = RunGrouping::groupAt(snapshot, row, *m_batchSettings, limits);
-        if (m_analysisWait.holds(RunGrouping::cutByAnalyses(snapshot, group, row, *m_batchSettings, limits)))
-            break;
-        m_preparation.dropUnchecked(group, *m_batchSettings);
-        m_measurements.dropUnready(group, m_list, *m_batchSettings, measurementNeed());
-        started = launch(group, *m_batchSettings, *tools);
-    }
+    m_slots.fill(m_runs, m_slots.limits(m_descriptors.slotCount(slotLimit), m_batchSettings->format), *m_batchSettings,
+                 *tools, measurementNeed(),
+                 [&](const QList<Item> &group) { return launch(group, *m_batchSettings, *tools); });
     finishCompleteAlbums();
     m_effects.updateBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
@@ -394,26 +309,14 @@ void BatchScheduler::abandonUnlaunchableBatch()
 // Launches one ffmpeg run for the items that can start; true when a run started.
 bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools)
 {
-    QList<Member> members;
-    for (const Item &item : items) {
-        if (std::optional<Member> member = m_preparation.prepare(item, settings))
-            members.append(std::move(*member));
-        else
-            finished(item);
-    }
-    if (members.isEmpty())
+    std::optional<LaunchPreparation::Run> prepared =
+        m_preparation.prepareRun(items, settings, [this](const Item &item) { finished(item); });
+    if (!prepared)
         return false;
-
-    std::optional<QStringList> arguments = ConversionRun::arguments(members);
-    if (!arguments) {
-        // Lists that do not merge run one by one, the first now.
-        for (const Member &member : members.sliced(1)) {
-            m_outputs.release(member.outputPath);
-            m_singleRuns.insert(member.item->id());
-        }
-        members.resize(1);
-        arguments = members.first().arguments;
-    }
+    for (const Item &item : std::as_const(prepared->alone))
+        m_slots.runAlone(item->id());
+    QList<Member> members = std::move(prepared->members);
+    const QStringList &arguments = prepared->arguments;
 
     QStringList sources;
     for (const Member &member : std::as_const(members)) {
@@ -426,15 +329,9 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
     // conversions, before a start fails for want of them.
     if (!ChildLaunch::descriptorsFree(2 * ChildLaunch::descriptorsAStartTakes))
         m_runner.yieldDescriptors();
-    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, *arguments, sources);
-    const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + *arguments;
-    for (const Member &member : std::as_const(members)) {
-        m_jobs.insert(member.item->id(), {job, member.partPath, command});
-        member.item->setStatus(ConversionStatus::converting);
-        member.item->setProgress(0);
-        member.item->setSpeed(std::nullopt);
-        member.item->setOutputURL(member.outputURL);
-    }
+    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, arguments, sources);
+    const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + arguments;
+    m_jobs.start(members, job, command);
     ++m_runs;
     Q_EMIT activityChanged();
     startDetached(run(std::move(members), job, settings.format, tools.ffprobe));
@@ -448,19 +345,18 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
 {
     QPointer<BatchScheduler> self(this);
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::optional<ConversionRun::Verdicts>> executing = ConversionRun::execute(
-        members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
-        {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
-         m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
-         [this](const Member &member, const QString &copyPath) { noteCopy(member, nullptr, copyPath); }});
+    QCoro::Task<std::optional<ConversionRun::Verdicts>> executing =
+        ConversionRun::execute(members, job, m_finisher, format, std::move(ffprobe), QPointer<QObject>(this),
+                               {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
+                                m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
+                                [this](const Member &member, const QString &copyPath) {
+                                    m_jobs.noteCopy(member.item->id(), nullptr, copyPath);
+                                }});
     const std::optional<ConversionRun::Verdicts> verdicts = co_await executing;
     if (!self || !verdicts)
         co_return;
 
     --m_runs;
-    // The outcomes settled now, by member; in a shared run the others go back to waiting.
-    QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing;
-    QSet<QUuid> heldBack; // could not start for want of descriptors
     // Files still being analysed: their analyses give back the descriptors they hold.
     const bool analysing = m_list.count(ConversionStatus::probing) > 0;
     const bool lacked = std::ranges::any_of(verdicts->errors, [](const std::optional<FFmpegError> &error) {
@@ -469,25 +365,19 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     // Analysis helpers kept for reuse give theirs to the conversions.
     if (lacked)
         m_runner.yieldDescriptors();
-    for (qsizetype index = 0; index < members.size(); ++index) {
-        const Member &member = members.at(index);
-        const ConversionRun::Ended ended{verdicts->errors.at(index), !m_list.contains(member.item),
-                                         verdicts->ranWell ? std::nullopt : job->sourceChange(int(index))};
-        const ConversionRun::Outcome outcome = ConversionRun::settle(
-            ended, members.size() == 1, !m_isConverting, m_descriptors.mayWait(member.item->id(), m_runs, analysing));
-        if (outcome.kind == ConversionRun::Outcome::heldBack)
-            heldBack.insert(member.item->id());
-        if (outcome.kind == ConversionRun::Outcome::finished)
-            finishing.append({index, outcome.error});
-        else
-            returnToWaiting(member, outcome.kind == ConversionRun::Outcome::backToWaiting);
-    }
-    if (const std::optional<QString> fewer = m_descriptors.runEnded(!heldBack.isEmpty(), m_runs, analysing, heldBack))
+    // The outcomes settled now, by member; in a shared run the others go back to waiting.
+    const ConversionRun::Settled settled = ConversionRun::settleAll(
+        members, *verdicts, *job, !m_isConverting, [this](const Item &item) { return m_list.contains(item); },
+        [&](const QUuid &id) { return m_descriptors.mayWait(id, m_runs, analysing); });
+    for (const auto &[index, alone] : settled.waiting)
+        returnToWaiting(members.at(index), alone);
+    if (const std::optional<QString> fewer =
+            m_descriptors.runEnded(!settled.heldBack.isEmpty(), m_runs, analysing, settled.heldBack))
         note(*fewer);
     // Each outcome says so itself; a file back to waiting has none.
-    if (finishing.size() < members.size())
+    if (settled.finishing.size() < members.size())
         Q_EMIT activityChanged();
-    for (const auto &[index, error] : std::as_const(finishing)) {
+    for (const auto &[index, error] : settled.finishing) {
         if (!error && m_batchSettings)
             if (const auto said =
                     m_measurements.outcomeNote(*members.at(index).item, *job, int(index), *m_batchSettings))
@@ -503,7 +393,7 @@ void BatchScheduler::returnToWaiting(const Member &member, bool runsAlone)
     m_outputs.release(member.outputPath);
     m_finisher.discardPartFile(member.partPath);
     if (runsAlone)
-        m_singleRuns.insert(member.item->id());
+        m_slots.runAlone(member.item->id());
     member.item->setSpeed(std::nullopt);
     member.item->setOutputURL(std::nullopt);
     member.item->setProgress(0);
@@ -520,14 +410,14 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
             complete(member, FFmpegError::cancellation(), job);
             return;
         }
-        m_jobs[item->id()].job.reset();
+        m_jobs.detachJob(item->id());
         item->setSpeed(std::nullopt);
         item->setProgress(1);
         m_albumGain.hold(
             {member, job, *albumTrack, m_batchSettings->format, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl()});
         return;
     }
-    const QStringList command = m_jobs.value(item->id()).command;
+    const QStringList command = m_jobs.command(item->id());
     m_jobs.remove(item->id());
     m_outputs.release(member.outputPath);
     if (const std::optional<QString> dates = m_finisher.finish(
@@ -556,39 +446,20 @@ void BatchScheduler::finishCompleteAlbums()
 {
     if (m_albumGain.isEmpty() || !m_isConverting || m_paused)
         return;
-    for (const QString &album : m_albumGain.complete(m_list))
-        startDetached(finishAlbum(m_albumGain.take(album)));
-}
-
-QCoro::Task<> BatchScheduler::finishAlbum(QList<AlbumGain::Held> tracks)
-{
-    QPointer<BatchScheduler> self(this);
-    if (const std::optional<QString> partial = AlbumGain::partialNote(tracks, m_batch))
-        note(*partial);
     const auto wanted = [this](const AlbumGain::Held &held) {
         return m_isConverting && m_list.contains(held.member.item);
     };
     const auto started = [this](const AlbumGain::Held &held, const std::shared_ptr<ConversionJob> &job,
-                                const QString &copyPath) { noteCopy(held.member, job, copyPath); };
-    // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<std::optional<QList<std::optional<FFmpegError>>>> writing =
-        AlbumGain::write(tracks, m_runner, m_journal, QPointer<QObject>(this), wanted, started);
-    const std::optional<QList<std::optional<FFmpegError>>> errors = co_await writing;
-    if (!self || !errors)
-        co_return;
+                                const QString &copyPath) { m_jobs.noteCopy(held.member.item->id(), job, copyPath); };
     // Every track's values are in its part file: now they take their names, one after another.
-    for (qsizetype index = 0; index < tracks.size(); ++index)
-        complete(tracks.at(index).member, errors->at(index), tracks.at(index).conversion);
-    runEnded();
-}
-
-void BatchScheduler::noteCopy(const Member &member, const std::shared_ptr<ConversionJob> &job, const QString &copyPath)
-{
-    if (const auto running = m_jobs.find(member.item->id()); running != m_jobs.end()) {
-        if (job)
-            running->job = job;
-        running->copyPath = copyPath;
-    }
+    const auto done = [this](const QList<AlbumGain::Held> &tracks, const QList<std::optional<FFmpegError>> &errors) {
+        for (qsizetype index = 0; index < tracks.size(); ++index)
+            complete(tracks.at(index).member, errors.at(index), tracks.at(index).conversion);
+        runEnded();
+    };
+    m_albumGain.finishComplete(
+        m_list, m_batch,
+        {&m_runner, &m_journal, this, wanted, started, [this](const QString &message) { note(message); }, done});
 }
 
 // A slot is free: the batch goes on, or ends.
@@ -657,7 +528,7 @@ void BatchScheduler::endBatch()
         m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
     m_outputs.useBatchNaming(nullptr);
-    m_analysisWait.reset();
+    m_slots.resetWait();
     m_progress.stop();
     Q_EMIT batchEnded();
 }
@@ -684,25 +555,11 @@ void BatchScheduler::cancelAllForTermination()
     setConverting(false);
     // Every conversion is asked to stop first, so they all stop together and quitting waits
     // once, whatever the number of slots.
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->cancel();
+    m_jobs.cancelAll();
     const QDeadlineTimer deadline(m_terminationWait);
     m_measurements.cancelForTermination(deadline);
-    for (const Running &running : std::as_const(m_jobs))
-        if (running.job)
-            running.job->waitForStop(deadline);
+    m_jobs.waitForStop(deadline);
     m_companions.cancelAndWait(deadline);
     // The reserved names were never written: only the part files hold unfinished output.
-    discardPartFiles();
-}
-
-void BatchScheduler::discardPartFiles()
-{
-    for (Running &running : m_jobs) {
-        m_finisher.discardPartFile(running.partPath);
-        m_finisher.discardPartFile(running.copyPath);
-        running.partPath.clear();
-        running.copyPath.clear();
-    }
+    m_jobs.discardPartFiles(m_finisher);
 }

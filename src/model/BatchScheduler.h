@@ -13,11 +13,12 @@
 #include "model/ExistingOutputs.h"
 #include "model/LaunchPreparation.h"
 #include "model/LoudnessMeasurements.h"
-#include "model/NextPass.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
 #include "model/PartFileJournal.h"
 #include "model/RunGrouping.h"
+#include "model/RunningConversions.h"
+#include "model/SlotFilling.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
 
@@ -155,14 +156,6 @@ Q_SIGNALS:
     void batchNote(const QString &message);
 
 private:
-    struct Running
-    {
-        std::shared_ptr<ConversionJob> job; // none while the output waits for its album
-        QString partPath;
-        QStringList command;
-        QString copyPath; // the copy that adds album values, while it is written
-    };
-
     using Member = ConversionRun::Member;
 
     // The items a start takes now, in list order: those of `only` (every item when null) that
@@ -175,7 +168,6 @@ private:
     // The item's outcome is known: a converted item remembers the settings it was made with.
     void finished(const Item &item);
     ConversionSettings snapshotSettings() const;
-    RunGrouping::Snapshot groupingSnapshot() const;
     bool launch(const QList<Item> &items, const ConversionSettings &settings, const FFmpegTools &tools);
     // One ffmpeg run of one or several files, and what becomes of each of them.
     QCoro::Task<> run(QList<Member> members, std::shared_ptr<ConversionJob> job, OutputFormat format, QUrl ffprobe);
@@ -186,10 +178,6 @@ private:
                   const std::shared_ptr<ConversionJob> &job, const std::optional<Loudness> &albumTrack = std::nullopt);
     // Albums none of whose files is still to convert get their values, then are committed.
     void finishCompleteAlbums();
-    QCoro::Task<> finishAlbum(QList<AlbumGain::Held> tracks);
-    // The copy that adds ReplayGain values to a member's part file: quitting deletes its part
-    // file, and with its job given, Stop cancels it.
-    void noteCopy(const Member &member, const std::shared_ptr<ConversionJob> &job, const QString &copyPath);
     void runEnded();
     void note(const QString &message);
     QCoro::Task<> copyCompanions();
@@ -203,7 +191,6 @@ private:
     void setConverting(bool converting);
     void setStopping(bool stopping);
     void setPaused(bool paused);
-    void discardPartFiles();
     bool keepsDates() const;
 
     const ItemList &m_list;
@@ -211,7 +198,6 @@ private:
     const ToolState &m_tools;
     ToolRunner &m_runner;
     std::chrono::milliseconds m_terminationWait;
-    int m_maxGroupSize;
     PartFileJournal m_journal;
     OutputDestination m_outputs;
     OutputFinisher m_finisher;
@@ -225,27 +211,22 @@ private:
     bool m_paused = false;
     BatchProgress m_progress;
     QList<Item> m_batch;
-    QHash<QUuid, Running> m_jobs;
+    RunningConversions m_jobs;
     // ffmpeg runs going, each holding a slot; a run may convert several items of `m_jobs`.
     int m_runs = 0;
-    // Items that left a run of several files without a good output: each gets a run of its
-    // own, so its outcome and message are its own.
-    QSet<QUuid> m_singleRuns;
     DescriptorLimit m_descriptors;
     std::optional<ConversionSettings> m_batchSettings;
     // What the items the batch converts remember as their settings (the batch's choice, as at
     // its start); kept after the batch for the outcomes of a stop.
     std::shared_ptr<const ConversionSettings> m_convertedWith;
-    NextPass m_nextLaunch;
-    // A run cut short by files still being analysed waits a moment for them; the wait's end
-    // launches it with the files it has.
-    RunGrouping::AnalysisWait m_analysisWait;
     // When the batch skips files converted before: which are.
     ExistingOutputs m_existing;
     // The first pass of loudness normalisation, ahead of the launches.
     LoudnessMeasurements m_measurements;
     // Each item's output name and arguments, or its outcome at once.
     LaunchPreparation m_preparation;
+    // Which waiting files the next runs take.
+    SlotFilling m_slots;
     // Outputs waiting for the rest of their album, with album values asked for.
     AlbumGain m_albumGain;
 };

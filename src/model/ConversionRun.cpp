@@ -228,4 +228,23 @@ Outcome settle(const Ended &member, bool alone, bool stopped, bool mayWait)
     return {Outcome::backToWaiting, std::nullopt};
 }
 
+Settled settleAll(const QList<Member> &members, const Verdicts &verdicts, const ConversionJob &job, bool stopped,
+                  const std::function<bool(const Item &)> &listed, const std::function<bool(const QUuid &)> &mayWait)
+{
+    Settled settled;
+    for (qsizetype index = 0; index < members.size(); ++index) {
+        const Item &item = members.at(index).item;
+        const Ended ended{verdicts.errors.at(index), !listed(item),
+                          verdicts.ranWell ? std::nullopt : job.sourceChange(int(index))};
+        const Outcome outcome = settle(ended, members.size() == 1, stopped, mayWait(item->id()));
+        if (outcome.kind == Outcome::heldBack)
+            settled.heldBack.insert(item->id());
+        if (outcome.kind == Outcome::finished)
+            settled.finishing.append({index, outcome.error});
+        else
+            settled.waiting.append({index, outcome.kind == Outcome::backToWaiting});
+    }
+    return settled;
+}
+
 } // namespace ConversionRun

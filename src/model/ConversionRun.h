@@ -11,9 +11,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 
 #include <qcoro/qcorotask.h>
 
@@ -107,5 +109,17 @@ struct Outcome
 // was stopped meanwhile, `mayWait` when a member short of descriptors may wait for another
 // try (other runs still go, which give theirs back).
 Outcome settle(const Ended &member, bool alone, bool stopped, bool mayWait);
+
+// The outcomes of every member of an ended run, by index.
+struct Settled
+{
+    QList<std::pair<qsizetype, std::optional<FFmpegError>>> finishing; // with each one's error
+    QList<std::pair<qsizetype, bool>> waiting; // with whether it runs alone from now on
+    QSet<QUuid> heldBack; // could not start for want of descriptors
+};
+// `listed`: whether an item is still in the list; `mayWait`: whether it may wait for another
+// try when it lacked descriptors.
+Settled settleAll(const QList<Member> &members, const Verdicts &verdicts, const ConversionJob &job, bool stopped,
+                  const std::function<bool(const Item &)> &listed, const std::function<bool(const QUuid &)> &mayWait);
 
 } // namespace ConversionRun

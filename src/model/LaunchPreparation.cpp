@@ -88,3 +88,30 @@ std::optional<ConversionRun::Member> LaunchPreparation::prepare(const Item &item
         return fail(member.error());
     return std::move(*member);
 }
+
+std::optional<LaunchPreparation::Run> LaunchPreparation::prepareRun(const QList<Item> &items,
+                                                                    const ConversionSettings &settings,
+                                                                    const std::function<void(const Item &)> &finished)
+{
+    Run run;
+    for (const Item &item : items) {
+        if (std::optional<ConversionRun::Member> member = prepare(item, settings))
+            run.members.append(std::move(*member));
+        else
+            finished(item);
+    }
+    if (run.members.isEmpty())
+        return std::nullopt;
+    if (std::optional<QStringList> arguments = ConversionRun::arguments(run.members)) {
+        run.arguments = std::move(*arguments);
+        return run;
+    }
+    // Lists that do not merge run one by one, the first now.
+    for (const ConversionRun::Member &member : run.members.sliced(1)) {
+        m_outputs.release(member.outputPath);
+        run.alone.append(member.item);
+    }
+    run.members.resize(1);
+    run.arguments = run.members.first().arguments;
+    return run;
+}

@@ -4,7 +4,9 @@
 #include "model/ConversionRun.h"
 
 #include <QList>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,19 @@ public:
     void dropUnchecked(QList<Item> &group, const ConversionSettings &settings) const;
     // None: the item has its status now and is finished, to be reported like any other outcome.
     std::optional<ConversionRun::Member> prepare(const Item &item, const ConversionSettings &settings);
+
+    struct Run
+    {
+        QList<ConversionRun::Member> members;
+        QStringList arguments;
+        // Files prepared with the others whose argument lists did not merge: their names are
+        // released, and each gets a run of its own.
+        QList<Item> alone;
+    };
+    // One run of those of `items` that can start; `finished` is told of each of the others.
+    // None when none can.
+    std::optional<Run> prepareRun(const QList<Item> &items, const ConversionSettings &settings,
+                                  const std::function<void(const Item &)> &finished);
 
 private:
     bool skipAlreadyConverted(const Item &item, const ConversionSettings &settings);
