@@ -155,4 +155,20 @@ QStringList channelArguments(QStringView encoder, const AudioStreamInfo &audio)
     return channelCountArguments(target, limit->layoutFor[target]);
 }
 
+QString encoderIn(const QStringList &args)
+{
+    const qsizetype at = args.indexOf(QLatin1String("-c:a"));
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+QStringList fitted(QStringList audioArgs, const MediaInfo &info, Container container)
+{
+    if (!info.audio)
+        return audioArgs;
+    const QString encoder = encoderIn(audioArgs);
+    if (!audioArgs.contains(QLatin1String("-ar")))
+        audioArgs << sampleRateArguments(encoder, container, *info.audio);
+    return audioArgs << channelArguments(encoder, *info.audio);
+}
+
 } // namespace AudioEncoderLimits

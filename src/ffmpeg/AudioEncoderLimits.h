@@ -23,4 +23,10 @@ QStringList sampleRateArguments(QStringView encoder, Container container, const 
 // with the most the encoder carries (a downmix) above that. Nothing when the source fits.
 QStringList channelArguments(QStringView encoder, const AudioStreamInfo &audio);
 
+// The audio encoder that `args` name ("-c:a"), or nothing.
+QString encoderIn(const QStringList &args);
+// `audioArgs` with the rate and channel arguments a source needs that their encoder cannot take
+// as it is; a rate they set already stays.
+QStringList fitted(QStringList audioArgs, const MediaInfo &info, Container container);
+
 } // namespace AudioEncoderLimits

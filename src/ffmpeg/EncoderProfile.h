@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // Which platform encoders stand behind the command lines. The macOS build uses
@@ -26,6 +27,12 @@ public:
     constexpr Kind kind() const
     {
         return m_kind;
+    }
+
+    // The AAC encoder: AudioToolbox's, else ffmpeg's own.
+    QString aacEncoder() const
+    {
+        return m_kind == vaapi ? QStringLiteral("aac") : QStringLiteral("aac_at");
     }
 
     friend constexpr bool operator==(EncoderProfile, EncoderProfile) = default;

@@ -3,8 +3,7 @@
 #include "ffmpeg/AudioEncoderLimits.h"
 #include "ffmpeg/LoudnessArguments.h"
 #include "ffmpeg/LoudnessNormalization.h"
-
-#include <array>
+#include "ffmpeg/VideoArguments.h"
 
 namespace {
 
@@ -18,11 +17,6 @@ QString s(const char *latin1)
 bool isVaapi(EncoderProfile profile)
 {
     return profile.kind() == EncoderProfile::vaapi;
-}
-
-QString aacEncoder(EncoderProfile profile)
-{
-    return isVaapi(profile) ? s("aac") : s("aac_at");
 }
 
 // ---- Audio formats ----
@@ -54,7 +48,7 @@ Args audioEncoderArguments(const ConversionSettings &settings, const AudioStream
             args << s("-b:a") << kbps;
         return args << s("-id3v2_version") << s("3");
     }
-    case OutputFormat::aac: return {s("-c:a"), aacEncoder(profile), s("-b:a"), kbps};
+    case OutputFormat::aac: return {s("-c:a"), profile.aacEncoder(), s("-b:a"), kbps};
     case OutputFormat::alac: return {s("-c:a"), s("alac"), s("-sample_fmt"), deep ? s("s32p") : s("s16p")};
     case OutputFormat::flac:
         if (deep)
@@ -69,24 +63,6 @@ Args audioEncoderArguments(const ConversionSettings &settings, const AudioStream
     case OutputFormat::ac3: return {s("-c:a"), s("ac3"), s("-b:a"), kbps};
     default: return {};
     }
-}
-
-// The audio encoder that `args` name.
-QString audioEncoderIn(const Args &args)
-{
-    const qsizetype at = args.indexOf(QLatin1String("-c:a"));
-    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
-}
-
-// Rate and channel arguments for a source the audio encoder of a video format cannot take as it is.
-Args fittedAudio(Args audioArgs, const MediaInfo &info, AudioEncoderLimits::Container container)
-{
-    if (!info.audio)
-        return audioArgs;
-    const QString encoder = audioEncoderIn(audioArgs);
-    if (!audioArgs.contains(QLatin1String("-ar")))
-        audioArgs << AudioEncoderLimits::sampleRateArguments(encoder, container, *info.audio);
-    return audioArgs << AudioEncoderLimits::channelArguments(encoder, *info.audio);
 }
 
 bool capsAt48k(OutputFormat format)
@@ -158,7 +134,7 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
     if (info.albumTrack)
         args << albumTrackArguments(*info.albumTrack);
     const Args encoderArgs = audioEncoderArguments(settings, audio, profile);
-    const QString encoder = audioEncoderIn(encoderArgs);
+    const QString encoder = AudioEncoderLimits::encoderIn(encoderArgs);
     args << encoderArgs;
 
     if (settings.sampleRate != AudioSampleRate::original && format.sampleRateOptions().contains(settings.sampleRate))
@@ -186,190 +162,6 @@ std::expected<Args, ConversionError> audioArguments(const MediaInfo &info, const
             LoudnessArguments::appendAudioFilter(args, filters);
     }
     LoudnessArguments::addMeasurement(args, settings);
-    return args;
-}
-
-// ---- Video formats ----
-
-int qualityIndex(const QString &presetID)
-{
-    if (presetID == QLatin1String("high"))
-        return 0;
-    if (presetID == QLatin1String("low"))
-        return 2;
-    return 1;
-}
-
-using Qualities = std::array<const char *, 3>;
-
-enum class VideoEncoder { hardware, software, vaapi };
-
-// The H.264 or HEVC encoder for `mp4`, `mkv` and `hevc`.
-VideoEncoder videoEncoderChoice(const ConversionSettings &settings, EncoderProfile profile)
-{
-    const bool isHevc = settings.format == OutputFormat::hevc;
-    const QString softwareEncoder = isHevc ? s("libx265") : s("libx264");
-    const bool hardwareWanted = settings.hardwareAcceleration || !settings.softwareEncoders.contains(softwareEncoder);
-    if (!isVaapi(profile))
-        return hardwareWanted ? VideoEncoder::hardware : VideoEncoder::software;
-    const HardwareEncoders &vaapi = settings.hardwareEncoders;
-    const bool vaapiUsable = vaapi.contains(isHevc ? s("hevc_vaapi") : s("h264_vaapi")) && !vaapi.renderNode.isEmpty();
-    return hardwareWanted && vaapiUsable ? VideoEncoder::vaapi : VideoEncoder::software;
-}
-
-bool encodesWithVaapi(const ConversionSettings &settings, EncoderProfile profile)
-{
-    const auto format = settings.format.value();
-    const bool h264OrHevc = format == OutputFormat::mp4 || format == OutputFormat::mkv || format == OutputFormat::hevc;
-    return h264OrHevc && settings.presetID != QLatin1String("copy")
-        && videoEncoderChoice(settings, profile) == VideoEncoder::vaapi;
-}
-
-Args aacAudio(const MediaInfo &info, EncoderProfile profile)
-{
-    Args args{s("-c:a"), aacEncoder(profile), s("-b:a"), s("192k")};
-    if (info.audio && info.audio->sampleRate && *info.audio->sampleRate > 48000)
-        args << s("-ar") << s("48000");
-    return args;
-}
-
-QString gifFilter(const QString &presetID)
-{
-    int width = 480;
-    int fps = 12;
-    if (presetID == QLatin1String("high")) {
-        width = 640;
-        fps = 15;
-    } else if (presetID == QLatin1String("low")) {
-        width = 320;
-        fps = 10;
-    }
-    return QStringLiteral("fps=%1,scale='min(%2,iw)':-2:flags=lanczos,split[a][b];"
-                          "[a]palettegen=stats_mode=diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=4:"
-                          "diff_mode=rectangle")
-        .arg(fps)
-        .arg(width);
-}
-
-QStringList filters(const VideoStreamInfo &video, const ConversionSettings &settings)
-{
-    if (settings.format == OutputFormat::gif)
-        return {gifFilter(settings.presetID)};
-    if (const std::optional<int> limit = shortSideLimit(settings.resolution))
-        return {QStringLiteral("scale=w='if(gte(iw,ih),-2,trunc(min(iw,%1)/2)*2)'"
-                               ":h='if(gte(iw,ih),trunc(min(ih,%1)/2)*2,-2)'")
-                    .arg(*limit)};
-    if (video.width % 2 != 0 || video.height % 2 != 0)
-        return {s("scale=trunc(iw/2)*2:trunc(ih/2)*2")};
-    return {};
-}
-
-Args h264Arguments(const ConversionSettings &settings, int q, EncoderProfile profile)
-{
-    switch (videoEncoderChoice(settings, profile)) {
-    case VideoEncoder::hardware:
-        return {s("-c:v"), s("h264_videotoolbox"), s("-q:v"),   s(Qualities{"70", "60", "48"}[q]), s("-profile:v"),
-                s("high"), s("-pix_fmt"),          s("yuv420p")};
-    case VideoEncoder::software:
-        return {s("-c:v"),     s("libx264"), s("-preset"), s("medium"), s("-crf"), s(Qualities{"18", "22", "27"}[q]),
-                s("-pix_fmt"), s("yuv420p")};
-    case VideoEncoder::vaapi:
-        // The frames reach the encoder as VA-API surfaces, so no pixel format is forced here.
-        return {s("-c:v"), s("h264_vaapi"), s("-qp"), s(Qualities{"20", "24", "28"}[q]), s("-profile:v"), s("high")};
-    }
-    return {};
-}
-
-Args hevcArguments(const ConversionSettings &settings, int q, EncoderProfile profile)
-{
-    Args args;
-    switch (videoEncoderChoice(settings, profile)) {
-    case VideoEncoder::hardware:
-        args = {s("-c:v"), s("hevc_videotoolbox"), s("-q:v"), s(Qualities{"68", "58", "46"}[q])};
-        break;
-    case VideoEncoder::software:
-        args = {s("-c:v"),         s("libx265"),        s("-preset"),
-                s("medium"),       s("-crf"),           s(Qualities{"20", "24", "28"}[q]),
-                s("-x265-params"), s("log-level=error")};
-        break;
-    case VideoEncoder::vaapi: args = {s("-c:v"), s("hevc_vaapi"), s("-qp"), s(Qualities{"22", "26", "30"}[q])}; break;
-    }
-    return args << s("-tag:v") << s("hvc1");
-}
-
-Args proresArguments(const ConversionSettings &settings, EncoderProfile profile)
-{
-    if (settings.hardwareAcceleration && !isVaapi(profile))
-        return {s("-c:v"), s("prores_videotoolbox"), s("-profile:v"), settings.presetID, s("-c:a"), s("pcm_s16le")};
-    const QString &p = settings.presetID;
-    const QString profileNumber = p == QLatin1String("proxy") ? s("0")
-        : p == QLatin1String("lt")                            ? s("1")
-        : p == QLatin1String("hq")                            ? s("3")
-                                                              : s("2");
-    return {s("-c:v"),        s("prores_ks"), s("-profile:v"), profileNumber, s("-pix_fmt"),
-            s("yuv422p10le"), s("-vendor"),   s("apl0"),       s("-c:a"),     s("pcm_s16le")};
-}
-
-std::expected<Args, ConversionError> videoArguments(const MediaInfo &info, const ConversionSettings &settings,
-                                                    EncoderProfile profile)
-{
-    if (!info.video)
-        return std::unexpected(ConversionError::noVideo);
-    const VideoStreamInfo &video = *info.video;
-    const OutputFormat format = settings.format;
-
-    Args args{s("-map"), s("0:V:0")};
-    if (format != OutputFormat::gif)
-        args << s("-map") << s("0:a?");
-    args << s("-map_metadata") << s("0");
-
-    if (settings.presetID == QLatin1String("copy")) {
-        args << s("-c") << s("copy");
-        if (format == OutputFormat::mp4) {
-            if (video.codec == QLatin1String("hevc"))
-                args << s("-tag:v") << s("hvc1");
-            args << s("-movflags") << s("+faststart");
-        }
-        return args;
-    }
-
-    QStringList filterList = filters(video, settings);
-    const int q = qualityIndex(settings.presetID);
-    using AudioEncoderLimits::Container;
-    switch (format.value()) {
-    case OutputFormat::mp4:
-    case OutputFormat::mkv:
-        args << h264Arguments(settings, q, profile) << fittedAudio(aacAudio(info, profile), info, Container::any);
-        break;
-    case OutputFormat::hevc:
-        args << hevcArguments(settings, q, profile) << fittedAudio(aacAudio(info, profile), info, Container::any);
-        break;
-    case OutputFormat::prores: args << proresArguments(settings, profile); break;
-    case OutputFormat::webm:
-        args << s("-c:v") << s("libvpx-vp9") << s("-crf") << s(Qualities{"28", "33", "38"}[q]) << s("-b:v") << s("0")
-             << s("-row-mt") << s("1") << s("-deadline") << s("good") << s("-cpu-used") << s("4") << s("-pix_fmt")
-             << s("yuv420p") << fittedAudio({s("-c:a"), s("libopus"), s("-b:a"), s("128k")}, info, Container::any);
-        break;
-    case OutputFormat::avi:
-        args << s("-c:v") << s("mpeg4") << s("-vtag") << s("xvid") << s("-q:v") << s(Qualities{"2", "4", "7"}[q])
-             << fittedAudio({s("-c:a"), s("libmp3lame"), s("-b:a"), s("192k")}, info, Container::avi);
-        break;
-    case OutputFormat::wmv:
-        args << s("-c:v") << s("wmv2") << s("-q:v") << s(Qualities{"2", "4", "7"}[q])
-             << fittedAudio({s("-c:a"), s("wmav2"), s("-b:a"), s("192k")}, info, Container::any);
-        break;
-    case OutputFormat::gif: args << s("-loop") << s("0"); break;
-    default: break;
-    }
-
-    // Software-decoded frames are uploaded to the GPU after scaling.
-    if (encodesWithVaapi(settings, profile))
-        filterList << s("format=nv12,hwupload");
-    if (!filterList.isEmpty())
-        args << s("-vf") << filterList.join(QLatin1Char(','));
-
-    if (format == OutputFormat::mp4 || format == OutputFormat::hevc || format == OutputFormat::prores)
-        args << s("-movflags") << s("+faststart");
     return args;
 }
 
@@ -440,8 +232,9 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
         && info.video->rotation % 360 != 0)
         settings.presetID = QStringLiteral("medium");
     const bool isVideo = settings.format.isVideo();
-    const std::expected<Args, ConversionError> middle =
-        isVideo ? videoArguments(info, settings, profile) : audioArguments(info, settings, profile, normalization);
+    const std::expected<Args, ConversionError> middle = isVideo
+        ? VideoArguments::arguments(info, settings, profile)
+        : audioArguments(info, settings, profile, normalization);
     if (!middle)
         return std::unexpected(middle.error());
 
@@ -455,7 +248,7 @@ std::expected<QStringList, ConversionError> arguments(const QUrl &input, const Q
         args << s("-filter_threads") << s("1");
     if (isVideo && settings.presetID != QLatin1String("copy") && settings.hardwareAcceleration && !isVaapi(profile))
         args << s("-hwaccel") << s("videotoolbox");
-    if (isVideo && encodesWithVaapi(settings, profile))
+    if (isVideo && VideoArguments::encodesWithVaapi(settings, profile))
         args << s("-vaapi_device") << settings.hardwareEncoders.renderNode;
     args << s("-y") << inputOptions(info, isVideo) << s("-i") << pathArgument(input);
     args << *middle;
