@@ -23,6 +23,19 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Whether `message` is nothing but the system's text for some error number.
+bool isSystemErrorText(const QString &message)
+{
+    for (int error = 1; error < 134; ++error)
+        if (message == qt_error_string(error))
+            return true;
+    return false;
+}
+
+} // namespace
+
 FFmpegJob::FFmpegJob(const QString &executable, const QStringList &arguments, QObject *parent)
     : QObject(parent)
     , m_process(new QProcess)
@@ -97,6 +110,12 @@ QCoro::Task<std::expected<void, FFmpegError>> FFmpegJob::run(ProgressHandler pro
         const QString message = m_process->errorString();
         if (message.contains(qt_error_string(EMFILE)) || message.contains(qt_error_string(ENFILE)))
             co_return std::unexpected(FFmpegError::descriptorShortage(message));
+        // Failed before a child was made, told by the system's text alone: a pipe or a file for
+        // the child could not be opened, which here only the want of descriptors causes. Qt 6.4
+        // words a pipe it could not make with the error number its own warning left, which the
+        // logging may have changed (seen as "No such file or directory").
+        if (m_launch->failedAtOnce() && isSystemErrorText(message))
+            co_return std::unexpected(FFmpegError::descriptorShortage(qt_error_string(EMFILE)));
         co_return std::unexpected(FFmpegError::launchFailure(message));
     }
     // Qt gives the signal's number as the exit code of a process a signal ended.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
@@ -58,6 +59,26 @@ QObject &launcher()
     return *context;
 }
 
+struct BeforeStart
+{
+    QMutex mutex;
+    std::function<void()> hook;
+};
+
+BeforeStart &beforeStart()
+{
+    static BeforeStart hook;
+    return hook;
+}
+
+void runBeforeStart()
+{
+    BeforeStart &before = beforeStart();
+    const QMutexLocker locker(&before.mutex);
+    if (before.hook)
+        before.hook();
+}
+
 } // namespace
 
 ChildLaunch::ChildLaunch(QProcess &process, ChildProcess::Priority priority, QIODevice::OpenMode mode,
@@ -93,9 +114,13 @@ void ChildLaunch::await_suspend(std::coroutine_handle<> awaiting)
             } else {
                 if (waits)
                     waitForDescriptors();
+                runBeforeStart();
                 process->start(mode);
+                // Nothing has run on this thread since, so a process not running failed in start().
                 if (process->state() != QProcess::NotRunning)
                     ChildProcess::lowerPriority(*process, priority);
+                else
+                    shared->failedAtOnce.store(process->error() == QProcess::FailedToStart, std::memory_order_relaxed);
             }
             // The process's socket notifiers re-register with the origin's event loop as they
             // move, and the resume is queued behind that, so nothing the child writes is missed.
@@ -148,4 +173,16 @@ bool ChildLaunch::startSkipped() const
 bool ChildLaunch::lackedDescriptors() const
 {
     return m_shared->lackedDescriptors.load(std::memory_order_relaxed);
+}
+
+bool ChildLaunch::failedAtOnce() const
+{
+    return m_shared->failedAtOnce.load(std::memory_order_relaxed);
+}
+
+void ChildLaunch::setBeforeStart(std::function<void()> hook)
+{
+    BeforeStart &before = beforeStart();
+    const QMutexLocker locker(&before.mutex);
+    before.hook = std::move(hook);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <coroutine>
+#include <functional>
 #include <memory>
 
 // Starts a configured process from a thread kept for starting children, and resumes the
@@ -57,6 +58,11 @@ public:
     bool startSkipped() const;
     // With `DescriptorWait::none`: the start was not tried for want of descriptors.
     bool lackedDescriptors() const;
+    // The start failed before any child was made: the parent could not open the child's pipes or
+    // redirected files, or fork. A child that cannot run its program fails later, not here.
+    bool failedAtOnce() const;
+    // For tests: runs on the launcher thread just before each start, after the descriptor check.
+    static void setBeforeStart(std::function<void()> hook);
     // Blocks until the launcher thread has handed the process back, for code that cannot
     // return to its event loop (a cancel at quit). Returns at once when it is not away.
     void waitUntilBack() const;
@@ -75,6 +81,7 @@ private:
         std::atomic<bool> skipRequested = false;
         std::atomic<bool> skipped = false;
         std::atomic<bool> lackedDescriptors = false;
+        std::atomic<bool> failedAtOnce = false;
     };
     // Shared with the launcher thread, which may still be writing it when the awaiting side is gone.
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();

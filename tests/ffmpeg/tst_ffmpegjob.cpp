@@ -1,6 +1,7 @@
 #include "ffmpeg/FFmpegErrorTail.h"
 #include "ffmpeg/FFmpegJob.h"
 #include "ffmpeg/FFmpegProgressParser.h"
+#include "process/ChildLaunch.h"
 #include "process/ChildProcess.h"
 #include "process/Detached.h"
 
@@ -9,12 +10,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -438,6 +442,59 @@ private Q_SLOTS:
         QVERIFY(!result.has_value());
         QCOMPARE(result.error().kind(), FFmpegError::launchFailed);
         QVERIFY(!result.error().errorDescription().isEmpty());
+    }
+
+    // A start that fails part-way for want of descriptors holds its file back, whichever step
+    // fails: the descriptors free at the start are only what the row says, taken after the check.
+    // The message handler looks for an absent file, as the logging does when it first reads its
+    // settings, which changes errno while Qt warns of a pipe it could not make.
+    void startShortOfDescriptorsIsTold_data()
+    {
+        QTest::addColumn<int>("free");
+        QTest::newRow("null input") << 0;
+        QTest::newRow("output pipe") << 1;
+        QTest::newRow("log file") << 3;
+        QTest::newRow("start report pipe") << 4;
+        QTest::newRow("process descriptor") << 6;
+    }
+    void startShortOfDescriptorsIsTold()
+    {
+        QFETCH(int, free);
+        FFmpegJob job(script(QStringLiteral("short.sh"), "touch \"$0.started\"\n"), {});
+        // Taken on the launcher thread once its check has passed, all but `free` of them.
+        const auto held = std::make_shared<std::vector<int>>();
+        ChildLaunch::setBeforeStart([free, held] {
+            for (int fd = ::open("/", O_PATH | O_CLOEXEC); fd >= 0; fd = ::open("/", O_PATH | O_CLOEXEC))
+                held->push_back(fd);
+            for (int i = 0; i < free && !held->empty(); ++i) {
+                ::close(held->back());
+                held->pop_back();
+            }
+        });
+        rlimit original{};
+        ::getrlimit(RLIMIT_NOFILE, &original);
+        rlimit lowered = original;
+        lowered.rlim_cur = 256;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {
+                (void)::access("/nonexistent/qtlogging.ini", F_OK);
+            });
+        const auto restore = [&] {
+            ChildLaunch::setBeforeStart({});
+            qInstallMessageHandler(previous);
+            for (const int fd : *held)
+                ::close(fd);
+            held->clear();
+            ::setrlimit(RLIMIT_NOFILE, &original);
+        };
+        auto restoreOnFailure = qScopeGuard(restore);
+        const auto result = QCoro::waitFor(job.run({}));
+        restoreOnFailure.dismiss();
+        restore();
+        QVERIFY(!result.has_value());
+        QVERIFY2(result.error().is(FFmpegError::tooManyOpenFiles), qPrintable(result.error().errorDescription()));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("short.sh.started"))));
     }
 
     void cancelBeforeRunStartsNothing()
