@@ -126,6 +126,10 @@ QList<QUrl> AppModel::outputFolders() const
     if (m_preferences.outputLocation() == OutputLocation::customFolder)
         if (const std::optional<QUrl> folder = m_preferences.outputFolderURL())
             folders << *folder;
+    // A batch keeps the destination it started with.
+    if (const std::optional<QUrl> batchFolder = m_scheduler.outputs().customFolder();
+        batchFolder && !folders.contains(*batchFolder))
+        folders << *batchFolder;
     const QSet<QString> &claimed = m_scheduler.outputs().claimed();
     if (claimed.isEmpty())
         return folders;

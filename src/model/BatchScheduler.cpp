@@ -69,7 +69,7 @@ void BatchScheduler::begin(QList<Item> batch)
 {
     m_batchSettings = snapshotSettings();
     m_convertedWith = std::make_shared<const ConversionSettings>(*m_batchSettings);
-    m_outputs.useBatchNaming(&*m_batchSettings);
+    m_outputs.useBatchSettings(&*m_batchSettings);
     m_batch = std::move(batch);
     m_progress.restart();
     m_companions.clear();
@@ -527,7 +527,7 @@ void BatchScheduler::endBatch()
     if (m_jobs.isEmpty())
         m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
-    m_outputs.useBatchNaming(nullptr);
+    m_outputs.useBatchSettings(nullptr);
     m_slots.resetWait();
     m_progress.stop();
     Q_EMIT batchEnded();

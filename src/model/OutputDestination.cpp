@@ -31,11 +31,13 @@ OutputDestination::~OutputDestination()
     removeEmptyCreatedFolders();
 }
 
-void OutputDestination::useBatchNaming(const ConversionSettings *settings)
+void OutputDestination::useBatchSettings(const ConversionSettings *settings)
 {
     m_batchNaming.reset();
+    m_batchPlace.reset();
     if (!settings)
         return;
+    m_batchPlace = Place{settings->outputLocation, settings->outputFolder, settings->preserveFolderStructure};
     // The snapshot holds a pattern the preferences accepted; any other text names as the default.
     auto pattern = NamePattern::parse(settings->namePattern);
     if (!pattern)
@@ -50,6 +52,19 @@ OutputDestination::Naming OutputDestination::naming() const
     return {m_preferences.outputNamePattern(), m_preferences.replacesUnsafeCharacters()};
 }
 
+OutputDestination::Place OutputDestination::place() const
+{
+    if (m_batchPlace)
+        return *m_batchPlace;
+    return {m_preferences.outputLocation(), m_preferences.outputFolderURL(), m_preferences.preserveFolderStructure()};
+}
+
+std::optional<QUrl> OutputDestination::customFolder() const
+{
+    const Place now = place();
+    return now.location == OutputLocation::customFolder ? now.folder : std::nullopt;
+}
+
 QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
 {
     return outputDirectory(item.url(), item.baseFolder());
@@ -58,10 +73,11 @@ QUrl OutputDestination::outputDirectory(const ConversionItem &item) const
 QUrl OutputDestination::outputDirectory(const QUrl &source, const std::optional<QUrl> &baseFolder) const
 {
     const QString sourceFolder = QFileInfo(source.toLocalFile()).path();
-    const std::optional<QUrl> target = m_preferences.outputFolderURL();
-    if (m_preferences.outputLocation() != OutputLocation::customFolder || !target)
+    const Place now = place();
+    const std::optional<QUrl> target = customFolder();
+    if (!target)
         return QUrl::fromLocalFile(sourceFolder);
-    if (!m_preferences.preserveFolderStructure() || !baseFolder)
+    if (!now.preservesFolders || !baseFolder)
         return *target;
 
     // The folder that contains the folder the user gave: the relative path then starts with
@@ -113,8 +129,7 @@ OutputDestination::Name OutputDestination::outputName(const ConversionItem &item
 QString OutputDestination::keyOf(const Name &name) const
 {
     QString folder = QDir::cleanPath(name.folder);
-    const std::optional<QUrl> target = m_preferences.outputFolderURL();
-    if (m_preferences.outputLocation() == OutputLocation::customFolder && target) {
+    if (const std::optional<QUrl> target = customFolder()) {
         const QString root = QDir::cleanPath(target->toLocalFile());
         folder = folder == root ? QString() : QDir(root).relativeFilePath(folder);
     }
@@ -133,8 +148,7 @@ QString OutputDestination::outputKey(const ConversionItem &item) const
 
 bool OutputDestination::mirrorsFolders(const ConversionItem &item) const
 {
-    return m_preferences.outputLocation() == OutputLocation::customFolder && m_preferences.outputFolderURL()
-        && m_preferences.preserveFolderStructure() && item.baseFolder();
+    return customFolder() && place().preservesFolders && item.baseFolder();
 }
 
 bool OutputDestination::heldByAnother(const QString &path, const QUrl &source) const

@@ -4,6 +4,7 @@
 #include "model/OutputNaming.h"
 #include "settings/NamePattern.h"
 #include "settings/OutputFormat.h"
+#include "settings/OutputLocation.h"
 
 #include <QHash>
 #include <QSet>
@@ -33,9 +34,13 @@ public:
     OutputDestination(const OutputDestination &) = delete;
     OutputDestination &operator=(const OutputDestination &) = delete;
 
-    // During a batch, names come from its settings' pattern and unsafe-characters switch, so a
-    // change to the preferences reaches only the next batch; null: the preferences' own.
-    void useBatchNaming(const ConversionSettings *settings);
+    // During a batch, outputs go where its settings say and are named by their pattern and
+    // unsafe-characters switch, so a change to the preferences reaches only the next batch;
+    // null: the preferences' own.
+    void useBatchSettings(const ConversionSettings *settings);
+    // The folder outputs go into when it is one of their own (not beside their sources): the
+    // batch's, else the preferences'.
+    std::optional<QUrl> customFolder() const;
 
     // Beside the source, or in the chosen folder, with the given folder's structure when asked.
     QUrl outputDirectory(const ConversionItem &item) const;
@@ -93,10 +98,19 @@ private:
     };
     Naming naming() const;
 
+    struct Place
+    {
+        OutputLocation location = OutputLocation::sourceFolder;
+        std::optional<QUrl> folder;
+        bool preservesFolders = true;
+    };
+    Place place() const;
+
     const Preferences &m_preferences;
     PartFileJournal *m_journal;
     OutputNaming m_naming;
     std::optional<Naming> m_batchNaming;
+    std::optional<Place> m_batchPlace;
     // Each output this model made or counted as already converted, with its source.
     QHash<QString, QUrl> m_sources;
     // The name each output path handed out was made from, for the next free one at the end.

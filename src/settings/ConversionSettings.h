@@ -3,9 +3,13 @@
 #include "settings/NamePattern.h"
 #include "settings/OptionEnums.h"
 #include "settings/OutputFormat.h"
+#include "settings/OutputLocation.h"
 
 #include <QSet>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 // The VA-API encoders that really work on this computer, and the render node they use.
 struct HardwareEncoders
@@ -41,6 +45,12 @@ struct ConversionSettings
     // FAT, exFAT and SMB cannot store, decided for the batch's destination.
     QString namePattern = NamePattern::defaultPattern();
     bool replacesUnsafeCharacters = false;
+    // Where outputs go: beside their sources, or into `outputFolder` (a folder URL), recreating
+    // the added folders' structure when `preserveFolderStructure`. A batch keeps the destination
+    // it started with, so one chosen meanwhile takes the next batch's files.
+    OutputLocation outputLocation = OutputLocation::sourceFolder;
+    std::optional<QUrl> outputFolder;
+    bool preserveFolderStructure = true;
 
     // Converting with `other` makes the same output, in content and name: the same format,
     // preset and the options that apply to the format, loudness tags and name pattern. What a

@@ -71,6 +71,9 @@ ConversionSettings Preferences::conversionSettings() const
     settings.copyCompanionFiles = copyCompanionFiles();
     settings.namePattern = outputNamePattern().text();
     settings.replacesUnsafeCharacters = replacesUnsafeCharacters();
+    settings.outputLocation = outputLocation();
+    settings.outputFolder = outputFolderURL();
+    settings.preserveFolderStructure = preserveFolderStructure();
     return settings;
 }
 

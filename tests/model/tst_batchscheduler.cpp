@@ -869,6 +869,48 @@ private Q_SLOTS:
         QCOMPARE(b->outputURL()->fileName(), str("second b_.mp3"));
     }
 
+    // A batch writes into the destination it started with: another one chosen while its first
+    // file converts takes only the next batch's files.
+    void destinationChangedDuringABatchTakesTheNextOne_data()
+    {
+        QTest::addColumn<bool>("besideSources");
+        QTest::newRow("another folder") << false;
+        QTest::newRow("beside the sources") << true;
+    }
+    void destinationChangedDuringABatchTakesTheNextOne()
+    {
+        QFETCH(bool, besideSources);
+        Fixture f([](Preferences &p) {
+            p.setMaxConcurrentJobs(1);
+            p.setOutputLocation(OutputLocation::customFolder);
+        });
+        const QString first = f.home.filePath(str("first"));
+        const QString second = f.home.filePath(str("second"));
+        f.preferences.setOutputFolderPath(first);
+        const Item a = f.add(str("a.wav"));
+        const Item b = f.add(str("b.wav"));
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(a));
+        if (besideSources)
+            f.preferences.setOutputLocation(OutputLocation::sourceFolder);
+        else
+            f.preferences.setOutputFolderPath(second);
+        f.runOf(a)->succeed();
+        QTRY_VERIFY(f.runOf(b));
+        f.runOf(b)->succeed();
+        QTRY_VERIFY(!f.scheduler->isConverting());
+        QCOMPARE(a->outputURL()->toLocalFile(), first + str("/a.mp3"));
+        QCOMPARE(b->outputURL()->toLocalFile(), first + str("/b.mp3"));
+
+        // The next batch goes where the preferences say now.
+        const QString now = besideSources ? QFileInfo(b->url().toLocalFile()).path() : second;
+        f.scheduler->start();
+        QTRY_VERIFY(f.runOf(a) && a->status().is(ConversionStatus::converting));
+        QCOMPARE(QFileInfo(a->outputURL()->toLocalFile()).path(), now);
+        f.scheduler->stop();
+        QTRY_VERIFY(!f.scheduler->isStopping());
+    }
+
     // One slot; A and C ready, B still analysed when the batch starts: B joins after C but,
     // analysed while A converts, is launched before C. The batch does not end while B waits
     // for its analysis.
