@@ -9,7 +9,6 @@
 #include "process/Detached.h"
 #include "settings/Preferences.h"
 
-#include <QDeadlineTimer>
 #include <QPointer>
 
 #include <algorithm>
@@ -27,11 +26,12 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
     , m_outputs(preferences, &m_journal)
     , m_finisher(runner, m_journal, m_outputs, options.checkIdleLimit)
     , m_effects(*this, list, preferences, std::move(options.platform))
+    , m_work(
+          runner, m_journal, options.encoderProfile, [this] { launchNext(); },
+          [this](const QString &message) { note(message); })
     , m_existing(runner, m_outputs, options.checkIdleLimit, [this] { launchNext(); })
-    , m_measurements(
-          runner, options.encoderProfile, [this] { launchNext(); }, [this](const QString &message) { note(message); })
-    , m_preparation(m_outputs, m_existing, m_companions, m_measurements, options.encoderProfile)
-    , m_slots(this, list, m_preparation, m_measurements, options.maxGroupSize, options.groupWait,
+    , m_preparation(m_outputs, m_existing, m_work.companions, m_work.measurements, options.encoderProfile)
+    , m_slots(this, list, m_preparation, m_work.measurements, options.maxGroupSize, options.groupWait,
               std::move(options.groupWaitClock), [this] { launchNext(); })
 {
     m_journal.recoverAbandoned();
@@ -42,9 +42,7 @@ BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferen
 BatchScheduler::~BatchScheduler()
 {
     // Jobs still running belong to a scheduler that goes away: stop them and drop their part files.
-    m_jobs.cancelAll();
-    m_jobs.discardPartFiles(m_finisher);
-    m_companions.cancelAndWait(QDeadlineTimer(m_terminationWait));
+    m_work.discard(m_terminationWait, m_finisher);
 }
 
 // ---- Start, retry, stop -------------------------------------------------------------------
@@ -72,12 +70,11 @@ void BatchScheduler::begin(QList<Item> batch)
     m_outputs.useBatchSettings(&*m_batchSettings);
     m_batch = std::move(batch);
     m_progress.restart();
-    m_companions.clear();
+    m_work.clear();
     m_companionsCopied = 0;
     m_batchNotes.clear();
     m_slots.clearSingleRuns();
     m_existing.clear();
-    m_measurements.clear();
     m_descriptors.reset();
     Q_EMIT batchChanged();
 }
@@ -170,8 +167,7 @@ void BatchScheduler::pause()
 {
     if (!m_isConverting || m_paused)
         return;
-    m_jobs.setPaused(true);
-    m_measurements.setPaused(true);
+    m_work.setPaused(true);
     // A held conversion has no speed; the rows show none until ffmpeg reports again.
     for (const Item &item : std::as_const(m_batch))
         if (item->status().is(ConversionStatus::converting))
@@ -185,8 +181,7 @@ void BatchScheduler::resume()
 {
     if (!m_paused)
         return;
-    m_jobs.setPaused(false);
-    m_measurements.setPaused(false);
+    m_work.setPaused(false);
     m_progress.resume();
     setPaused(false);
     launchNext();
@@ -210,27 +205,21 @@ void BatchScheduler::stop()
     for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
-    m_jobs.cancelAll();
-    // Outputs waiting for their album are not finished either.
-    for (const AlbumGain::Held &held : m_albumGain.takeAll())
-        complete(held.member, FFmpegError::cancellation(), held.conversion);
-    // A stop copies no companions, and ends a copy under way at its next chunk.
-    m_companions.cancel();
-    m_companions.clear();
-    m_measurements.clear();
-    setStopping(stillStopping());
+    m_work.stop(
+        [this](const AlbumGain::Held &held) { complete(held.member, FFmpegError::cancellation(), held.conversion); });
+    setStopping(m_work.isStopping());
     endBatch();
 }
 
 void BatchScheduler::cancel(const QSet<QUuid> &ids)
 {
     for (const QUuid &id : ids) {
-        if (const std::optional<AlbumGain::Held> held = m_albumGain.takeItem(id)) {
+        if (const std::optional<AlbumGain::Held> held = m_work.albums.takeItem(id)) {
             complete(held->member, FFmpegError::cancellation(), held->conversion);
             // The rest of its album may be complete now.
             m_slots.again();
         } else {
-            m_jobs.cancel(id);
+            m_work.jobs.cancel(id);
         }
     }
 }
@@ -250,7 +239,7 @@ void BatchScheduler::launchNext()
 {
     // A paused batch starts nothing and does not end: it waits for resume or stop. Nor does a
     // batch copying its companion files: files that join meanwhile launch once that is done.
-    if (!m_isConverting || !m_batchSettings || m_paused || m_companions.isCopying())
+    if (!m_isConverting || !m_batchSettings || m_paused || m_work.companions.isCopying())
         return;
     const std::optional<FFmpegTools> &tools = m_tools.tools();
     if (!tools) {
@@ -269,25 +258,13 @@ void BatchScheduler::launchNext()
     // A stored limit below one would keep every item waiting forever.
     const int slotLimit = std::max(1, m_preferences.maxConcurrentJobs());
     m_slots.fill(m_runs, m_slots.limits(m_descriptors.slotCount(slotLimit), m_batchSettings->format), *m_batchSettings,
-                 *tools, measurementNeed(),
+                 *tools, m_existing.measurementNeed(m_batchSettings->skipAlreadyConverted),
                  [&](const QList<Item> &group) { return launch(group, *m_batchSettings, *tools); });
     finishCompleteAlbums();
     m_effects.updateBadge();
     const bool pending = m_list.count(ConversionStatus::waiting) > 0 || m_list.count(ConversionStatus::probing) > 0;
-    if (m_jobs.isEmpty() && !pending)
+    if (m_work.jobs.isEmpty() && !pending)
         finishBatch();
-}
-
-LoudnessMeasurements::NeedOf BatchScheduler::measurementNeed() const
-{
-    using Need = LoudnessMeasurements::Need;
-    return [this](const ConversionItem &item) {
-        if (!m_batchSettings || !m_batchSettings->skipAlreadyConverted)
-            return Need::yes;
-        if (!m_existing.isKnown(item))
-            return Need::notYet;
-        return m_existing.converted(item).isEmpty() ? Need::yes : Need::no;
-    };
 }
 
 // The tools were lost during a batch (their location changed to one without them): nothing
@@ -295,12 +272,12 @@ LoudnessMeasurements::NeedOf BatchScheduler::measurementNeed() const
 // quietly once the jobs already running have reported back.
 void BatchScheduler::abandonUnlaunchableBatch()
 {
-    m_companions.clear();
+    m_work.companions.clear();
     for (const Item &item : m_list.items())
         if (item->status().is(ConversionStatus::waiting))
             item->setStatus(ConversionStatus::ready);
     m_effects.updateBadge();
-    if (m_jobs.isEmpty()) {
+    if (m_work.jobs.isEmpty()) {
         setConverting(false);
         endBatch();
     }
@@ -331,7 +308,7 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
         m_runner.yieldDescriptors();
     const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, arguments, sources);
     const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + arguments;
-    m_jobs.start(members, job, command);
+    m_work.jobs.start(members, job, command);
     ++m_runs;
     Q_EMIT activityChanged();
     startDetached(run(std::move(members), job, settings.format, tools.ffprobe));
@@ -350,7 +327,7 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
                                {&m_runner, &m_journal, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl(),
                                 m_batchSettings ? m_batchSettings->replayGain : ReplayGainMode::off,
                                 [this](const Member &member, const QString &copyPath) {
-                                    m_jobs.noteCopy(member.item->id(), nullptr, copyPath);
+                                    m_work.jobs.noteCopy(member.item->id(), nullptr, copyPath);
                                 }});
     const std::optional<ConversionRun::Verdicts> verdicts = co_await executing;
     if (!self || !verdicts)
@@ -380,7 +357,7 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     for (const auto &[index, error] : settled.finishing) {
         if (!error && m_batchSettings)
             if (const auto said =
-                    m_measurements.outcomeNote(*members.at(index).item, *job, int(index), *m_batchSettings))
+                    m_work.measurements.outcomeNote(*members.at(index).item, *job, int(index), *m_batchSettings))
                 note(*said);
         complete(members.at(index), error, job, verdicts->albumTracks.at(index));
     }
@@ -389,7 +366,7 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
 
 void BatchScheduler::returnToWaiting(const Member &member, bool runsAlone)
 {
-    m_jobs.remove(member.item->id());
+    m_work.jobs.remove(member.item->id());
     m_outputs.release(member.outputPath);
     m_finisher.discardPartFile(member.partPath);
     if (runsAlone)
@@ -410,15 +387,15 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
             complete(member, FFmpegError::cancellation(), job);
             return;
         }
-        m_jobs.detachJob(item->id());
+        m_work.jobs.detachJob(item->id());
         item->setSpeed(std::nullopt);
         item->setProgress(1);
-        m_albumGain.hold(
+        m_work.albums.hold(
             {member, job, *albumTrack, m_batchSettings->format, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl()});
         return;
     }
-    const QStringList command = m_jobs.command(item->id());
-    m_jobs.remove(item->id());
+    const QStringList command = m_work.jobs.command(item->id());
+    m_work.jobs.remove(item->id());
     m_outputs.release(member.outputPath);
     if (const std::optional<QString> dates = m_finisher.finish(
             *item, member.partPath, member.outputPath, error,
@@ -429,8 +406,8 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
         note(*dates);
     if (item->status().is(ConversionStatus::done) && (!m_batchSettings || m_batchSettings->copyCompanionFiles)
         && m_outputs.mirrorsFolders(*item))
-        m_companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile(),
-                                   item->cueTrack() ? item->cueTrack()->cueSheet : QUrl());
+        m_work.companions.noteConverted(item->url().toLocalFile(), item->outputURL()->toLocalFile(),
+                                        item->cueTrack() ? item->cueTrack()->cueSheet : QUrl());
     Q_EMIT activityChanged();
     finished(item);
 }
@@ -444,20 +421,22 @@ void BatchScheduler::finished(const Item &item)
 
 void BatchScheduler::finishCompleteAlbums()
 {
-    if (m_albumGain.isEmpty() || !m_isConverting || m_paused)
+    if (m_work.albums.isEmpty() || !m_isConverting || m_paused)
         return;
     const auto wanted = [this](const AlbumGain::Held &held) {
         return m_isConverting && m_list.contains(held.member.item);
     };
     const auto started = [this](const AlbumGain::Held &held, const std::shared_ptr<ConversionJob> &job,
-                                const QString &copyPath) { m_jobs.noteCopy(held.member.item->id(), job, copyPath); };
+                                const QString &copyPath) {
+        m_work.jobs.noteCopy(held.member.item->id(), job, copyPath);
+    };
     // Every track's values are in its part file: now they take their names, one after another.
     const auto done = [this](const QList<AlbumGain::Held> &tracks, const QList<std::optional<FFmpegError>> &errors) {
         for (qsizetype index = 0; index < tracks.size(); ++index)
             complete(tracks.at(index).member, errors.at(index), tracks.at(index).conversion);
         runEnded();
     };
-    m_albumGain.finishComplete(
+    m_work.albums.finishComplete(
         m_list, m_batch,
         {&m_runner, &m_journal, this, wanted, started, [this](const QString &message) { note(message); }, done});
 }
@@ -465,9 +444,9 @@ void BatchScheduler::finishCompleteAlbums()
 // A slot is free: the batch goes on, or ends.
 void BatchScheduler::runEnded()
 {
-    if (!stillStopping())
+    if (!m_work.isStopping())
         setStopping(false);
-    if (m_jobs.isEmpty() && !m_isConverting) // the last conversion a stop cancelled
+    if (m_work.jobs.isEmpty() && !m_isConverting) // the last conversion a stop cancelled
         m_outputs.removeEmptyCreatedFolders();
     launchNext();
 }
@@ -485,16 +464,11 @@ void BatchScheduler::note(const QString &message)
     Q_EMIT batchNote(message);
 }
 
-bool BatchScheduler::stillStopping() const
-{
-    return !m_jobs.isEmpty() || m_companions.isCopying();
-}
-
 QCoro::Task<> BatchScheduler::copyCompanions()
 {
     QPointer<BatchScheduler> self(this);
     // g++ 12 destroys temporaries of a co_await expression twice: start the task first.
-    QCoro::Task<CompanionFiles::Outcome> copying = m_companions.copyNoted(keepsDates());
+    QCoro::Task<CompanionFiles::Outcome> copying = m_work.companions.copyNoted(keepsDates());
     const CompanionFiles::Outcome outcome = co_await copying;
     if (!self)
         co_return;
@@ -503,7 +477,7 @@ QCoro::Task<> BatchScheduler::copyCompanions()
         Q_EMIT companionCopied(copied.source, copied.destination);
     for (const QString &message : outcome.notes)
         note(message);
-    if (!stillStopping())
+    if (!m_work.isStopping())
         setStopping(false);
     // The batch ends now, or launches the files that joined it meanwhile.
     launchNext();
@@ -513,7 +487,7 @@ void BatchScheduler::finishBatch()
 {
     // The companions of the converted files are the batch's last work: it ends once they are
     // copied, and a stop or quitting meanwhile ends their copy.
-    if (m_companions.hasNoted()) {
+    if (m_work.companions.hasNoted()) {
         startDetached(copyCompanions());
         return;
     }
@@ -524,7 +498,7 @@ void BatchScheduler::finishBatch()
 
 void BatchScheduler::endBatch()
 {
-    if (m_jobs.isEmpty())
+    if (m_work.jobs.isEmpty())
         m_outputs.removeEmptyCreatedFolders();
     m_batchSettings.reset();
     m_outputs.useBatchSettings(nullptr);
@@ -553,13 +527,5 @@ void BatchScheduler::cancelAllForTermination()
 {
     setPaused(false);
     setConverting(false);
-    // Every conversion is asked to stop first, so they all stop together and quitting waits
-    // once, whatever the number of slots.
-    m_jobs.cancelAll();
-    const QDeadlineTimer deadline(m_terminationWait);
-    m_measurements.cancelForTermination(deadline);
-    m_jobs.waitForStop(deadline);
-    m_companions.cancelAndWait(deadline);
-    // The reserved names were never written: only the part files hold unfinished output.
-    m_jobs.discardPartFiles(m_finisher);
+    m_work.cancelForTermination(m_terminationWait, m_finisher);
 }

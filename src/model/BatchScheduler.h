@@ -3,21 +3,18 @@
 #include "ffmpeg/EncoderProfile.h"
 #include "ffmpeg/FFmpegError.h"
 #include "ffmpeg/FFmpegTools.h"
-#include "model/AlbumGain.h"
 #include "model/BatchEffects.h"
 #include "model/BatchProgress.h"
-#include "model/CompanionFiles.h"
+#include "model/BatchWork.h"
 #include "model/ConversionItem.h"
 #include "model/ConversionRun.h"
 #include "model/DescriptorLimit.h"
 #include "model/ExistingOutputs.h"
 #include "model/LaunchPreparation.h"
-#include "model/LoudnessMeasurements.h"
 #include "model/OutputDestination.h"
 #include "model/OutputFinisher.h"
 #include "model/PartFileJournal.h"
 #include "model/RunGrouping.h"
-#include "model/RunningConversions.h"
 #include "model/SlotFilling.h"
 #include "platform/PlatformServices.h"
 #include "settings/ConversionSettings.h"
@@ -87,7 +84,7 @@ public:
     bool isPaused() const { return m_paused; }
     const QList<Item> &batch() const { return m_batch; }
     // The items being converted; a run of several files counts each of them.
-    int runningJobs() const { return int(m_jobs.size()); }
+    int runningJobs() const { return int(m_work.jobs.size()); }
     OutputDestination &outputs() { return m_outputs; }
     const OutputDestination &outputs() const { return m_outputs; }
     // The outputs a killed run had converted and checked that this start gave their names.
@@ -181,13 +178,9 @@ private:
     void runEnded();
     void note(const QString &message);
     QCoro::Task<> copyCompanions();
-    // Cancelled work has not ended yet: conversions, or a companion's copy.
-    bool stillStopping() const;
     void finishBatch();
     void endBatch();
     void abandonUnlaunchableBatch();
-    // Whether a waiting file needs its loudness measured: not when it will be skipped.
-    LoudnessMeasurements::NeedOf measurementNeed() const;
     void setConverting(bool converting);
     void setStopping(bool stopping);
     void setPaused(bool paused);
@@ -201,8 +194,9 @@ private:
     PartFileJournal m_journal;
     OutputDestination m_outputs;
     OutputFinisher m_finisher;
-    CompanionFiles m_companions{m_journal};
     BatchEffects m_effects;
+    // Conversions, measurements, outputs held for their album, companion copies.
+    BatchWork m_work;
     int m_companionsCopied = 0;
     QStringList m_batchNotes;
 
@@ -211,8 +205,7 @@ private:
     bool m_paused = false;
     BatchProgress m_progress;
     QList<Item> m_batch;
-    RunningConversions m_jobs;
-    // ffmpeg runs going, each holding a slot; a run may convert several items of `m_jobs`.
+    // ffmpeg runs going, each holding a slot; a run may convert several items of `m_work.jobs`.
     int m_runs = 0;
     DescriptorLimit m_descriptors;
     std::optional<ConversionSettings> m_batchSettings;
@@ -221,12 +214,8 @@ private:
     std::shared_ptr<const ConversionSettings> m_convertedWith;
     // When the batch skips files converted before: which are.
     ExistingOutputs m_existing;
-    // The first pass of loudness normalisation, ahead of the launches.
-    LoudnessMeasurements m_measurements;
     // Each item's output name and arguments, or its outcome at once.
     LaunchPreparation m_preparation;
     // Which waiting files the next runs take.
     SlotFilling m_slots;
-    // Outputs waiting for the rest of their album, with album values asked for.
-    AlbumGain m_albumGain;
 };

@@ -161,3 +161,15 @@ QCoro::Task<> ExistingOutputs::analyse(Item item, QStringList candidates, Output
     // in the middle of its launches.
     QMetaObject::invokeMethod(this, m_checked, Qt::QueuedConnection);
 }
+
+LoudnessMeasurements::NeedOf ExistingOutputs::measurementNeed(bool skipsConverted) const
+{
+    using Need = LoudnessMeasurements::Need;
+    return [this, skipsConverted](const ConversionItem &item) {
+        if (!skipsConverted)
+            return Need::yes;
+        if (!isKnown(item))
+            return Need::notYet;
+        return converted(item).isEmpty() ? Need::yes : Need::no;
+    };
+}

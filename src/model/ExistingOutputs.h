@@ -2,6 +2,7 @@
 
 #include "media/MediaInfo.h"
 #include "model/ConversionItem.h"
+#include "model/LoudnessMeasurements.h"
 #include "settings/OutputFormat.h"
 
 #include <QHash>
@@ -45,6 +46,9 @@ public:
     // The earlier outputs that would make the item converted, in name order; which one is the
     // item's is settled at launch, in list order, as files of one name compete for them.
     QStringList converted(const ConversionItem &item) const { return m_verdicts.value(item.id()); }
+    // Whether a waiting file needs its loudness measured: not when it will be skipped as
+    // converted before (`skipsConverted`), which is not known before its verdict.
+    LoudnessMeasurements::NeedOf measurementNeed(bool skipsConverted) const;
     // Gives verdicts on `items` that have none and are not being checked, in order: at once
     // for those without an earlier output, else by analysing, up to `checksAtOnce` at once.
     void check(const QList<Item> &items, OutputFormat format, const QUrl &ffprobe);
