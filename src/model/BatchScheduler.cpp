@@ -5,14 +5,12 @@
 #include "model/StartCandidates.h"
 #include "model/ToolRunner.h"
 #include "model/ToolState.h"
-#include "process/ChildLaunch.h"
 #include "process/Detached.h"
 #include "settings/Preferences.h"
 
 #include <QPointer>
 
 #include <algorithm>
-#include <limits>
 
 BatchScheduler::BatchScheduler(const ItemList &list, const Preferences &preferences, const ToolState &tools,
                                ToolRunner &runner, Options options, QObject *parent)
@@ -81,17 +79,12 @@ void BatchScheduler::begin(QList<Item> batch)
 
 void BatchScheduler::start()
 {
-    startWith(nullptr);
+    startBatch(startCandidates(nullptr));
 }
 
 void BatchScheduler::start(const QSet<QUuid> &only)
 {
-    startWith(&only);
-}
-
-void BatchScheduler::startWith(const QSet<QUuid> *only)
-{
-    startBatch(startCandidates(only, std::numeric_limits<qsizetype>::max()));
+    startBatch(startCandidates(&only));
 }
 
 QList<BatchScheduler::Item> BatchScheduler::outdated(const QSet<QUuid> &only) const
@@ -293,22 +286,7 @@ bool BatchScheduler::launch(const QList<Item> &items, const ConversionSettings &
     for (const Item &item : std::as_const(prepared->alone))
         m_slots.runAlone(item->id());
     QList<Member> members = std::move(prepared->members);
-    const QStringList &arguments = prepared->arguments;
-
-    QStringList sources;
-    for (const Member &member : std::as_const(members)) {
-        m_journal.add(member.partPath);
-        sources.append(member.item->url().toLocalFile());
-    }
-    if (const std::optional<QString> problem = m_journal.takeProblem())
-        note(*problem);
-    // Under a low limit of open files the analysis helpers kept for reuse give theirs to the
-    // conversions, before a start fails for want of them.
-    if (!ChildLaunch::descriptorsFree(2 * ChildLaunch::descriptorsAStartTakes))
-        m_runner.yieldDescriptors();
-    const std::shared_ptr<ConversionJob> job = m_runner.conversion(tools.ffmpeg, arguments, sources);
-    const QStringList command = QStringList{tools.ffmpeg.toLocalFile()} + arguments;
-    m_work.jobs.start(members, job, command);
+    const std::shared_ptr<ConversionJob> job = m_work.startRun(members, tools.ffmpeg, prepared->arguments);
     ++m_runs;
     Q_EMIT activityChanged();
     startDetached(run(std::move(members), job, settings.format, tools.ffprobe));
@@ -336,11 +314,8 @@ QCoro::Task<> BatchScheduler::run(QList<Member> members, std::shared_ptr<Convers
     --m_runs;
     // Files still being analysed: their analyses give back the descriptors they hold.
     const bool analysing = m_list.count(ConversionStatus::probing) > 0;
-    const bool lacked = std::ranges::any_of(verdicts->errors, [](const std::optional<FFmpegError> &error) {
-        return error && error->is(FFmpegError::tooManyOpenFiles);
-    });
     // Analysis helpers kept for reuse give theirs to the conversions.
-    if (lacked)
+    if (verdicts->lackedDescriptors())
         m_runner.yieldDescriptors();
     // The outcomes settled now, by member; in a shared run the others go back to waiting.
     const ConversionRun::Settled settled = ConversionRun::settleAll(
@@ -387,10 +362,7 @@ void BatchScheduler::complete(const Member &member, const std::optional<FFmpegEr
             complete(member, FFmpegError::cancellation(), job);
             return;
         }
-        m_work.jobs.detachJob(item->id());
-        item->setSpeed(std::nullopt);
-        item->setProgress(1);
-        m_work.albums.hold(
+        m_work.holdForAlbum(
             {member, job, *albumTrack, m_batchSettings->format, m_tools.tools() ? m_tools.tools()->ffmpeg : QUrl()});
         return;
     }
@@ -426,19 +398,13 @@ void BatchScheduler::finishCompleteAlbums()
     const auto wanted = [this](const AlbumGain::Held &held) {
         return m_isConverting && m_list.contains(held.member.item);
     };
-    const auto started = [this](const AlbumGain::Held &held, const std::shared_ptr<ConversionJob> &job,
-                                const QString &copyPath) {
-        m_work.jobs.noteCopy(held.member.item->id(), job, copyPath);
-    };
     // Every track's values are in its part file: now they take their names, one after another.
     const auto done = [this](const QList<AlbumGain::Held> &tracks, const QList<std::optional<FFmpegError>> &errors) {
         for (qsizetype index = 0; index < tracks.size(); ++index)
             complete(tracks.at(index).member, errors.at(index), tracks.at(index).conversion);
         runEnded();
     };
-    m_work.albums.finishComplete(
-        m_list, m_batch,
-        {&m_runner, &m_journal, this, wanted, started, [this](const QString &message) { note(message); }, done});
+    m_work.finishCompleteAlbums(m_list, m_batch, this, wanted, done);
 }
 
 // A slot is free: the batch goes on, or ends.

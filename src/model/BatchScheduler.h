@@ -29,6 +29,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -158,8 +159,7 @@ private:
     // The items a start takes now, in list order: those of `only` (every item when null) that
     // can start, else the converted ones among them again; at most `limit`. None while a batch
     // runs or stops, or without tools.
-    QList<Item> startCandidates(const QSet<QUuid> *only, qsizetype limit) const;
-    void startWith(const QSet<QUuid> *only);
+    QList<Item> startCandidates(const QSet<QUuid> *only, qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
     void startBatch(const QList<Item> &chosen);
     void begin(QList<Item> batch);
     // The item's outcome is known: a converted item remembers the settings it was made with.

@@ -6,11 +6,17 @@
 #include "model/LoudnessMeasurements.h"
 #include "model/RunningConversions.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
+class ConversionJob;
+class ItemList;
 class OutputFinisher;
 class PartFileJournal;
 class ToolRunner;
@@ -24,6 +30,16 @@ public:
     BatchWork(ToolRunner &runner, PartFileJournal &journal, EncoderProfile profile, std::function<void()> measured,
               std::function<void(const QString &)> note);
 
+    // One ffmpeg run of `members` starts: their part files journalled (a problem with the journal
+    // is a note), descriptors given back by the analysis helpers when few are left, each member
+    // converting.
+    std::shared_ptr<ConversionJob> startRun(const QList<ConversionRun::Member> &members, const QUrl &ffmpeg,
+                                            const QStringList &arguments);
+    // A good output waits for its album's values: its run has ended, its part file and name stay.
+    void holdForAlbum(AlbumGain::Held held);
+    // The complete albums of `list` get their values written, as `AlbumGain::finishComplete`.
+    void finishCompleteAlbums(const ItemList &list, const QList<ConversionRun::Item> &batch, QObject *owner,
+                              AlbumGain::Wanted wanted, decltype(AlbumGain::Finish::done) done);
     // A new batch starts with no companions noted and no measurements.
     void clear();
     void setPaused(bool paused);
@@ -41,4 +57,9 @@ public:
     LoudnessMeasurements measurements;
     AlbumGain albums;
     CompanionFiles companions;
+
+private:
+    ToolRunner &m_runner;
+    PartFileJournal &m_journal;
+    std::function<void(const QString &)> m_note;
 };

@@ -88,6 +88,13 @@ bool hasLineBreak(const QString &text)
 
 } // namespace
 
+bool Verdicts::lackedDescriptors() const
+{
+    return std::ranges::any_of(errors, [](const std::optional<FFmpegError> &error) {
+        return error && error->is(FFmpegError::tooManyOpenFiles);
+    });
+}
+
 std::expected<Member, QString> prepare(const Item &item, const ConversionSettings &settings, OutputDestination &outputs,
                                        const EncoderProfile &profile, const std::optional<Normalization> &normalization)
 {

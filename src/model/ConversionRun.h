@@ -65,6 +65,9 @@ struct Verdicts
     // By member, with album values asked for: the loudness of a good output, whose values are
     // written once its album is done.
     QList<std::optional<Loudness>> albumTracks;
+
+    // A member failed for want of open files.
+    bool lackedDescriptors() const;
 };
 
 // What a run needs to give its good outputs the ReplayGain values it measured; nothing is
