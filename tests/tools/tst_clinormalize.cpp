@@ -2,6 +2,7 @@
 // with --normalize, and each output is measured apart from the conversion by ffmpeg's own
 // EBU R128 meter. Two files of one call share an ffmpeg run, each with its own filters.
 #include "CliRun.h"
+#include "LoudnessMeter.h"
 #include "MediaFixtures.h"
 #include "TestProcesses.h"
 #include "ThrottledTools.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-struct Measured
-{
-    double integrated = NAN;
-    double truePeak = NAN;
-};
-
 QByteArray errorsOf(const QString &program, const QStringList &arguments, QByteArray *out = nullptr)
 {
     QProcess process;
@@ -39,22 +34,9 @@ QByteArray errorsOf(const QString &program, const QStringList &arguments, QByteA
 }
 
 // ffmpeg's ebur128 filter over the whole file.
-Measured measure(const QString &path)
+MeasuredLoudness measure(const QString &path)
 {
-    const QString text = QString::fromUtf8(errorsOf(
-        MediaFixtures::ffmpegPath(),
-        {QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-i"), path, QStringLiteral("-af"),
-         QStringLiteral("ebur128=peak=true"), QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")}));
-    const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
-    Measured measured;
-    if (summary < 0)
-        return measured;
-    const QString tail = text.sliced(summary);
-    static const QRegularExpression integrated(QStringLiteral(R"(I:\s+(-?[0-9.]+) LUFS)"));
-    static const QRegularExpression peak(QStringLiteral(R"(Peak:\s+(-?[0-9.]+) dBFS)"));
-    measured.integrated = integrated.match(tail).captured(1).toDouble();
-    measured.truePeak = peak.match(tail).captured(1).toDouble();
-    return measured;
+    return measureLoudness({path});
 }
 
 QString tagOf(const QString &path, const QString &key)
@@ -189,7 +171,7 @@ private Q_SLOTS:
         const QMap<QString, QString> outputs = outputsOf(outcome);
         QCOMPARE(outputs.size(), 2);
         for (const QString &output : outputs) {
-            const Measured measured = measure(output);
+            const MeasuredLoudness measured = measure(output);
             QVERIFY2(std::abs(measured.integrated - target) <= 0.5,
                      qPrintable(QStringLiteral("%1: %2 LUFS").arg(output).arg(measured.integrated)));
             QVERIFY2(measured.truePeak <= -1 + 0.1, qPrintable(QString::number(measured.truePeak)));
@@ -212,8 +194,8 @@ private Q_SLOTS:
         QVERIFY2(outcome.finished && outcome.exitCode == 0, outcome.err.constData());
         const QMap<QString, QString> outputs = outputsOf(outcome);
         QCOMPARE(outputs.size(), 2);
-        const Measured loud = measure(outputs.value(QStringLiteral("loud.wav")));
-        const Measured quiet = measure(outputs.value(QStringLiteral("quiet.wav")));
+        const MeasuredLoudness loud = measure(outputs.value(QStringLiteral("loud.wav")));
+        const MeasuredLoudness quiet = measure(outputs.value(QStringLiteral("quiet.wav")));
         QVERIFY2(std::abs((loud.integrated - quiet.integrated) - 20) <= 0.2,
                  qPrintable(QStringLiteral("%1 and %2").arg(loud.integrated).arg(quiet.integrated)));
         // Equal lengths: the album's loudness is the mean of the two energies.
@@ -237,7 +219,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.finished && outcome.exitCode == 0, outcome.err.constData());
         QVERIFY2(outcome.err.contains("normalized it dynamically"), outcome.err.constData());
         QVERIFY2(outcome.err.contains("past \u22121.0 dBTP"), outcome.err.constData());
-        const Measured measured = measure(outputsOf(outcome).value(QStringLiteral("clicks.wav")));
+        const MeasuredLoudness measured = measure(outputsOf(outcome).value(QStringLiteral("clicks.wav")));
         QVERIFY2(std::abs(measured.integrated + 14) <= 0.5, qPrintable(QString::number(measured.integrated)));
         QVERIFY2(measured.truePeak <= -1 + 0.1, qPrintable(QString::number(measured.truePeak)));
     }

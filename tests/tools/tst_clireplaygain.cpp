@@ -3,6 +3,7 @@
 // checked against ffmpeg's own EBU R128 measurement of the finished file, read apart from the
 // conversion. Formats whose muxer cannot carry the values get none, and say no loudness.
 #include "CliRun.h"
+#include "LoudnessMeter.h"
 #include "MediaFixtures.h"
 #include "ThrottledTools.h"
 
@@ -55,39 +56,6 @@ QMap<QString, QString> tagsOf(const QString &path)
     for (const QJsonValue &stream : root.value(QStringLiteral("streams")).toArray())
         take(stream.toObject());
     return tags;
-}
-
-struct Measured
-{
-    double integrated = NAN;
-    double truePeak = NAN;
-};
-
-// ffmpeg's ebur128 filter over the whole of the finished files, played one after another.
-Measured measure(const QStringList &paths)
-{
-    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner")};
-    QString inputs;
-    for (qsizetype index = 0; index < paths.size(); ++index) {
-        arguments << QStringLiteral("-i") << paths.at(index);
-        inputs += QStringLiteral("[%1:a]").arg(index);
-    }
-    arguments << QStringLiteral("-filter_complex")
-              << inputs + QStringLiteral("concat=n=%1:v=0:a=1,ebur128=peak=true").arg(paths.size())
-              << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
-    QByteArray log;
-    run(MediaFixtures::ffmpegPath(), arguments, &log);
-    const QString text = QString::fromUtf8(log);
-    const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
-    Measured measured;
-    if (summary < 0)
-        return measured;
-    const QString tail = text.sliced(summary);
-    static const QRegularExpression integrated(QStringLiteral(R"(I:\s+(-?[0-9.]+) LUFS)"));
-    static const QRegularExpression peak(QStringLiteral(R"(Peak:\s+(-?[0-9.]+) dBFS)"));
-    measured.integrated = integrated.match(tail).captured(1).toDouble();
-    measured.truePeak = peak.match(tail).captured(1).toDouble();
-    return measured;
 }
 
 // The samples a file decodes to.
@@ -223,7 +191,7 @@ private Q_SLOTS:
                 QVERIFY(!tags.contains(QStringLiteral("R128_TRACK_GAIN")));
                 continue;
             }
-            const Measured measured = measure({output});
+            const MeasuredLoudness measured = measureLoudness({output});
             QVERIFY2(std::isfinite(measured.integrated), qPrintable(output));
             // What the done line says is what the file measures.
             QVERIFY(std::abs(reported.value(QStringLiteral("integrated")).toDouble() - measured.integrated)
@@ -335,13 +303,13 @@ private Q_SLOTS:
         for (const QStringList &files : std::as_const(albums)) {
             double albumGain = NAN;
             QSet<QString> albumTexts; // one value for the whole album
-            const Measured together = measure(files);
+            const MeasuredLoudness together = measureLoudness(files);
             QVERIFY(std::isfinite(together.integrated));
             QStringList albumPeaks;
             double highestTrackPeak = 0;
             for (const QString &file : files) {
                 const QMap<QString, QString> tags = tagsOf(file);
-                const Measured own = measure({file});
+                const MeasuredLoudness own = measureLoudness({file});
                 albumTexts << tags.value(albumKey);
                 if (opus) {
                     bool ok = false;
